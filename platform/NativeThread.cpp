@@ -1,0 +1,69 @@
+#include "platform/NativeThread.h"
+
+#include "platform/ThreadId.h"
+
+#include <pthread.h>
+
+namespace Tavrin::Platform {
+
+namespace {
+constexpr size_t kStackSize = 1024 * 1024;
+
+struct StartData {
+    uint32_t id;
+    std::function<void()> body;
+};
+
+void* entry(void* arg) {
+    std::unique_ptr<StartData> data(static_cast<StartData*>(arg));
+    adoptThreadId(data->id);
+    data->body();
+    return nullptr;
+}
+} // namespace
+
+struct NativeThread::Impl {
+    pthread_t thread{};
+    bool joined = false;
+};
+
+NativeThread::NativeThread(uint32_t id, std::unique_ptr<Impl> impl) : m_id(id), m_impl(std::move(impl)) {}
+
+std::unique_ptr<NativeThread> NativeThread::start(uint32_t id, std::function<void()> body) {
+    auto impl = std::make_unique<Impl>();
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0) {
+        return nullptr;
+    }
+    pthread_attr_setstacksize(&attr, kStackSize);
+    auto* data = new StartData{id, std::move(body)};
+    int rc = pthread_create(&impl->thread, &attr, entry, data);
+    pthread_attr_destroy(&attr);
+    if (rc != 0) {
+        delete data;
+        return nullptr;
+    }
+    return std::unique_ptr<NativeThread>(new NativeThread(id, std::move(impl)));
+}
+
+bool NativeThread::join() {
+    if (m_impl->joined) {
+        return true;
+    }
+    if (pthread_equal(m_impl->thread, pthread_self())) {
+        return false;
+    }
+    if (pthread_join(m_impl->thread, nullptr) != 0) {
+        return false;
+    }
+    m_impl->joined = true;
+    return true;
+}
+
+NativeThread::~NativeThread() {
+    if (!m_impl->joined) {
+        pthread_detach(m_impl->thread);
+    }
+}
+
+} // namespace Tavrin::Platform

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace Tavrin::Platform {
+
+// An operating-system thread. Its id is chosen before it starts (see `allocateThreadId`),
+// so the owner can store it before the body runs. Stacks are at least 1 MiB; thread
+// priorities do not exist here.
+class NativeThread {
+public:
+    // Starts `body` on a new thread that carries `id`. Null when the thread could not be created.
+    static std::unique_ptr<NativeThread> start(uint32_t id, std::function<void()> body);
+
+    ~NativeThread(); // detaches a thread that was not joined
+    NativeThread(const NativeThread&) = delete;
+    NativeThread& operator=(const NativeThread&) = delete;
+
+    uint32_t id() const { return m_id; }
+    // Waits for the thread's end; true once it ended. Joining from the thread itself fails.
+    bool join();
+
+private:
+    struct Impl;
+    NativeThread(uint32_t id, std::unique_ptr<Impl> impl);
+    uint32_t m_id;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace Tavrin::Platform

@@ -1,0 +1,19 @@
+#include "platform/Platform.h"
+
+#include <atomic>
+
+namespace Tavrin::Platform {
+
+namespace {
+std::atomic<Backend> g_backend{Backend::Sdl};
+}
+
+void selectBackend(Backend backend) {
+    g_backend.store(backend);
+}
+
+Backend currentBackend() {
+    return g_backend.load();
+}
+
+} // namespace Tavrin::Platform

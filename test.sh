@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Installs what the build needs, then builds and runs every test: the sanitized build
+# (ASan + UBSan) runs all tests, a ThreadSanitizer build runs the thread-heavy ones, the
+# fuzz targets run for a short time each, and the sources must be clang-formatted.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/deps.sh
+
+JOBS=$(nproc)
+FUZZ_SECONDS=${FUZZ_SECONDS:-30}
+phase_start=0
+phase() { phase_start=$(date +%s); echo; echo "=== $1"; }
+phase_end() { echo "=== $1 took $(( $(date +%s) - phase_start )) s"; }
+
+phase "dependencies"
+install_deps
+phase_end "dependencies"
+
+phase "format check"
+git ls-files '*.h' '*.cpp' | xargs -r clang-format --dry-run --Werror
+phase_end "format check"
+
+phase "ASan+UBSan build"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SANITIZE=address \
+  -DTAVRIN_BUILD_BENCH=ON -DCMAKE_CXX_FLAGS="-O1" >/dev/null
+cmake --build build/asan -j "$JOBS"
+phase_end "ASan+UBSan build"
+
+phase "tests (ASan+UBSan)"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir build/asan -j "$JOBS" --output-on-failure --timeout 300
+phase_end "tests (ASan+UBSan)"
+
+phase "TSan build and thread tests"
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SANITIZE=thread \
+  -DTAVRIN_BUILD_CONTENT=OFF -DCMAKE_CXX_FLAGS="-O1" >/dev/null
+cmake --build build/tsan -j "$JOBS" --target tsan_tests
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  ctest --test-dir build/tsan -L tsan -j "$JOBS" --output-on-failure --timeout 300
+phase_end "TSan build and thread tests"
+
+phase "fuzz targets"
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTAVRIN_SANITIZE=address -DTAVRIN_BUILD_FUZZ=ON -DTAVRIN_BUILD_TESTS=OFF -DTAVRIN_BUILD_CONTENT=OFF >/dev/null
+cmake --build build/fuzz -j "$JOBS" --target all_fuzzers
+for target in $(tr ';' ' ' < build/fuzz/fuzz_targets.txt); do
+  exe=$(find build/fuzz -type f -name "$target" -perm -u+x | head -n 1)
+  corpus="build/fuzz/corpus/$target"
+  mkdir -p "$corpus"
+  seeds="fuzz/seeds/$target"
+  echo "--- $target for ${FUZZ_SECONDS}s"
+  if [ -d "$seeds" ]; then
+    "$exe" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 "$corpus" "$seeds" 2>&1 | tail -n 3
+  else
+    "$exe" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 "$corpus" 2>&1 | tail -n 3
+  fi
+  test "${PIPESTATUS[0]}" -eq 0
+done
+phase_end "fuzz targets"
+
+echo
+echo "All checks passed."

@@ -1,0 +1,90 @@
+#include "engine/thread/CriticalSection.h"
+#include "engine/system/Exception.h"
+#include "engine/thread/Singleton.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace Tavrin::Thread;
+using Tavrin::Exception::TvRuntimeException;
+
+TEST(CriticalSection, EnterThreeTimesLeaveThreeTimesThenAFourthLeaveThrows) {
+    TvCriticalSection section;
+    for (int i = 0; i < 3; ++i) {
+        section.enter();
+    }
+    EXPECT_TRUE(section.isOwner());
+    EXPECT_EQ(section.getEntryCount(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        section.leave();
+    }
+    EXPECT_EQ(section.getEntryCount(), 0u);
+    EXPECT_EQ(section.getOwnerThreadId(), TvCriticalSection::kNoOwner);
+    EXPECT_THROW(section.leave(), TvRuntimeException);
+    EXPECT_EQ(section.getEntryCount(), 0u);
+}
+
+TEST(CriticalSection, GuardLeavesAsOftenAsItEntered) {
+    TvCriticalSection section;
+    {
+        TvCriticalLock lock(section);
+        lock.unlock();
+        lock.lock();
+        lock.lock();
+        EXPECT_EQ(section.getEntryCount(), 2u);
+    }
+    EXPECT_EQ(section.getEntryCount(), 0u);
+}
+
+TEST(CriticalSection, OtherThreadIsNotOwnerAndWaits) {
+    TvCriticalSection section;
+    std::atomic<bool> entered{false};
+    section.enter();
+    std::thread other([&] {
+        EXPECT_FALSE(section.isOwner());
+        TvCriticalLock lock(section);
+        entered = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(entered.load());
+    section.leave();
+    other.join();
+    EXPECT_TRUE(entered.load());
+}
+
+namespace {
+struct Counted {
+    static inline std::atomic<int> constructed{0};
+    Counted() {
+        ++constructed;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+};
+struct Plain {};
+} // namespace
+
+TEST(Singleton, TwoThreadsRacingCreateOneInstance) {
+    Tavrin::TvTavrinManager engine;
+    using S = Tavrin::System::singleton<Counted>;
+    Counted* a = nullptr;
+    Counted* b = nullptr;
+    std::thread t1([&] { a = S::getInstance(); });
+    std::thread t2([&] { b = S::getInstance(); });
+    t1.join();
+    t2.join();
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(Counted::constructed.load(), 1);
+    S::release();
+}
+
+TEST(Singleton, ReleaseTwiceDestroysOnceAndCreationWorksWithoutEngine) {
+    using S = Tavrin::System::singleton<Plain>;
+    S::release();
+    EXPECT_FALSE(S::exists());
+    EXPECT_NE(S::getInstance(), nullptr);
+    S::release();
+    S::release();
+    EXPECT_FALSE(S::exists());
+}
