@@ -1,0 +1,463 @@
+#include "engine/movie/TheoraDecoder.h"
+
+#include "engine/movie/YuvConverter.h"
+#include "engine/system/DebugOutput.h"
+#include "platform/Clock.h"
+#include "platform/ThreadId.h"
+
+#include <algorithm>
+
+namespace Theora {
+
+using Tavrin::Platform::Event;
+using Tavrin::Platform::kInfinite;
+using Tavrin::Platform::NativeThread;
+using Tavrin::Thread::TvCriticalLock;
+
+namespace {
+constexpr uint32_t kChunkSize = 4096;
+constexpr uint32_t kLateWindowMs = 250;
+constexpr uint32_t kWaitSliceMs = 5;
+} // namespace
+
+TheoraDecoder::TheoraDecoder() {
+    th_info_init(&m_theoraInfo);
+    th_comment_init(&m_theoraComment);
+    vorbis_info_init(&m_vorbisInfo);
+    vorbis_comment_init(&m_vorbisComment);
+}
+
+TheoraDecoder::~TheoraDecoder() {
+    m_stop.set();
+    joinThreads();
+    releaseCodecs();
+    th_comment_clear(&m_theoraComment);
+    th_info_clear(&m_theoraInfo);
+    vorbis_comment_clear(&m_vorbisComment);
+    vorbis_info_clear(&m_vorbisInfo);
+    if (m_reader) {
+        m_reader->close();
+    }
+}
+
+void TheoraDecoder::joinThreads() {
+    if (m_master) {
+        m_master->join(); // the master joins the picture and sound threads before it ends
+        m_master.reset();
+    }
+}
+
+void TheoraDecoder::releaseCodecs() {
+    if (m_vorbisReady) {
+        vorbis_block_clear(&m_vorbisBlock);
+        vorbis_dsp_clear(&m_vorbisDsp);
+        m_vorbisReady = false;
+    }
+    if (m_theora) {
+        th_decode_free(m_theora);
+        m_theora = nullptr;
+    }
+    if (m_setup) {
+        th_setup_free(m_setup);
+        m_setup = nullptr;
+    }
+    if (m_videoStreamReady) {
+        ogg_stream_clear(&m_videoStream);
+        m_videoStreamReady = false;
+    }
+    if (m_audioStreamReady) {
+        ogg_stream_clear(&m_audioStream);
+        m_audioStreamReady = false;
+    }
+    if (m_syncReady) {
+        ogg_sync_clear(&m_sync);
+        m_syncReady = false;
+    }
+    m_hasVideo = m_hasAudio = false;
+}
+
+bool TheoraDecoder::readChunk() {
+    char* buffer = ogg_sync_buffer(&m_sync, kChunkSize);
+    uint32_t count = 0;
+    if (buffer == nullptr || !m_reader->read(buffer, kChunkSize, &count) || count == 0) {
+        return false;
+    }
+    ogg_sync_wrote(&m_sync, static_cast<long>(count));
+    return true;
+}
+
+bool TheoraDecoder::open(const std::u16string& name,
+                         std::shared_ptr<Tavrin::IO::StreamIO::ITavrinStreamReader> reader) {
+    if (m_opened || !reader) {
+        return false;
+    }
+    if (!reader->isOpen() && !reader->open(name)) {
+        return false;
+    }
+    m_reader = std::move(reader);
+    ogg_sync_init(&m_sync);
+    m_syncReady = true;
+    if (!parseHeaders()) {
+        Tavrin::Utility::debugPrint(u"TheoraDecoder: broken movie headers in %s\n", name);
+        releaseCodecs();
+        m_reader->close();
+        m_reader.reset();
+        return false;
+    }
+    if (m_hasVideo) {
+        const uint32_t width = m_theoraInfo.pic_width, height = m_theoraInfo.pic_height;
+        const bool sane = width > 0 && height > 0 && width <= kMaxPictureSize && height <= kMaxPictureSize &&
+                          m_theoraInfo.pic_x + width <= m_theoraInfo.frame_width &&
+                          m_theoraInfo.pic_y + height <= m_theoraInfo.frame_height;
+        m_theora = sane ? th_decode_alloc(&m_theoraInfo, m_setup) : nullptr;
+        if (m_theora == nullptr) {
+            m_hasVideo = false;
+        } else {
+            m_granule = 0;
+            m_frameWidth = static_cast<int>(width);
+            m_frameHeight = static_cast<int>(height);
+            m_frame.assign(static_cast<size_t>(width) * height, 0xFF000000u);
+        }
+    }
+    if (m_hasAudio) {
+        const int channels = m_vorbisInfo.channels;
+        if (channels < 1 || channels > 8 || vorbis_synthesis_init(&m_vorbisDsp, &m_vorbisInfo) != 0) {
+            m_hasAudio = false;
+        } else {
+            vorbis_block_init(&m_vorbisDsp, &m_vorbisBlock);
+            m_vorbisReady = true;
+        }
+    }
+    if (!m_hasVideo && !m_hasAudio) {
+        releaseCodecs();
+        m_reader->close();
+        m_reader.reset();
+        return false;
+    }
+    m_opened = true;
+    return true;
+}
+
+bool TheoraDecoder::parseHeaders() {
+    if (!m_reader->seekToBegin() || !readChunk()) {
+        return false;
+    }
+    int videoHeaders = 0, audioHeaders = 0;
+    ogg_page page;
+    // Beginning-of-stream pages: pick the first Theora and the first Vorbis stream.
+    for (;;) {
+        while (ogg_sync_pageout(&m_sync, &page) != 1) {
+            if (!readChunk()) {
+                return false;
+            }
+        }
+        if (!ogg_page_bos(&page)) {
+            if (m_hasVideo) {
+                ogg_stream_pagein(&m_videoStream, &page);
+            }
+            if (m_hasAudio) {
+                ogg_stream_pagein(&m_audioStream, &page);
+            }
+            break;
+        }
+        ogg_stream_state test;
+        ogg_stream_init(&test, ogg_page_serialno(&page));
+        ogg_stream_pagein(&test, &page);
+        ogg_packet packet;
+        const bool gotPacket = ogg_stream_packetout(&test, &packet) == 1;
+        if (gotPacket && !m_hasVideo &&
+            th_decode_headerin(&m_theoraInfo, &m_theoraComment, &m_setup, &packet) > 0) {
+            m_videoStream = test;
+            m_videoStreamReady = m_hasVideo = true;
+            videoHeaders = 1;
+        } else if (gotPacket && !m_hasAudio &&
+                   vorbis_synthesis_headerin(&m_vorbisInfo, &m_vorbisComment, &packet) == 0) {
+            m_audioStream = test;
+            m_audioStreamReady = m_hasAudio = true;
+            audioHeaders = 1;
+        } else {
+            ogg_stream_clear(&test);
+        }
+    }
+    // The remaining header packets of the chosen streams.
+    while ((m_hasVideo && videoHeaders < 3) || (m_hasAudio && audioHeaders < 3)) {
+        ogg_packet packet;
+        int result;
+        while (m_hasVideo && videoHeaders < 3 &&
+               (result = ogg_stream_packetout(&m_videoStream, &packet)) != 0) {
+            if (result < 0 || th_decode_headerin(&m_theoraInfo, &m_theoraComment, &m_setup, &packet) <= 0) {
+                return false;
+            }
+            ++videoHeaders;
+        }
+        while (m_hasAudio && audioHeaders < 3 &&
+               (result = ogg_stream_packetout(&m_audioStream, &packet)) != 0) {
+            if (result < 0 || vorbis_synthesis_headerin(&m_vorbisInfo, &m_vorbisComment, &packet) != 0) {
+                return false;
+            }
+            ++audioHeaders;
+        }
+        if ((m_hasVideo && videoHeaders < 3) || (m_hasAudio && audioHeaders < 3)) {
+            if (ogg_sync_pageout(&m_sync, &page) == 1) {
+                if (m_hasVideo) {
+                    ogg_stream_pagein(&m_videoStream, &page);
+                }
+                if (m_hasAudio) {
+                    ogg_stream_pagein(&m_audioStream, &page);
+                }
+            } else if (!readChunk()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Under the decode lock: the next page of the file, given to every active stream. With loop
+// set, the end of the data rewinds the reader.
+bool TheoraDecoder::pumpPage() {
+    ogg_page page;
+    while (ogg_sync_pageout(&m_sync, &page) != 1) {
+        if (readChunk()) {
+            continue;
+        }
+        if (!m_loop.load() || m_stop.isSignalled() || !m_reader->seekToBegin()) {
+            return false;
+        }
+        ogg_sync_reset(&m_sync);
+        if (!readChunk()) {
+            return false;
+        }
+    }
+    if (m_hasVideo) {
+        ogg_stream_pagein(&m_videoStream, &page);
+    }
+    if (m_hasAudio) {
+        ogg_stream_pagein(&m_audioStream, &page);
+    }
+    return true;
+}
+
+bool TheoraDecoder::takePacket(ogg_stream_state& stream, ogg_packet& packet) {
+    for (;;) {
+        const int result = ogg_stream_packetout(&stream, &packet);
+        if (result == 1) {
+            return true;
+        }
+        if (result == 0 && !pumpPage()) {
+            return false;
+        }
+        // A gap in the data (-1): go on with the next packet.
+    }
+}
+
+bool TheoraDecoder::play() {
+    if (!m_opened || m_running.load()) {
+        return false;
+    }
+    joinThreads();
+    m_stop.reset();
+    m_videoEnded.reset();
+    m_audioEnded.reset();
+    m_running.store(true);
+    m_master = NativeThread::start(Tavrin::Platform::allocateThreadId(), [this] { masterThread(); });
+    if (!m_master) {
+        m_running.store(false);
+        return false;
+    }
+    return true;
+}
+
+bool TheoraDecoder::stop() {
+    m_stop.set();
+    return true;
+}
+
+void TheoraDecoder::masterThread() {
+    if (m_hasAudio) {
+        m_audio = NativeThread::start(Tavrin::Platform::allocateThreadId(), [this] { audioThread(); });
+    }
+    if (m_hasVideo) {
+        m_video = NativeThread::start(Tavrin::Platform::allocateThreadId(), [this] { videoThread(); });
+    }
+    if (!m_audio) {
+        m_audioEnded.set();
+    }
+    if (!m_video) {
+        m_videoEnded.set();
+    }
+    while (!m_stop.isSignalled() && !(m_videoEnded.isSignalled() && m_audioEnded.isSignalled())) {
+        Tavrin::Platform::waitAny({&m_stop, &m_videoEnded, &m_audioEnded}, kInfinite);
+    }
+    m_running.store(false);
+    // Everybody waiting on the movie (the voice feeder among them) learns that it is over.
+    m_stop.set();
+    if (m_video) {
+        m_video->join();
+        m_video.reset();
+    }
+    if (m_audio) {
+        m_audio->join();
+        m_audio.reset();
+    }
+}
+
+bool TheoraDecoder::shouldShowFrame(double frameTime, double elapsed, bool anyShown, uint32_t msSinceShown) {
+    const bool late = frameTime <= elapsed;
+    return !(late && anyShown && msSinceShown < kLateWindowMs);
+}
+
+// Waits until the clock reaches `targetMs`, in short slices so that a stop is seen at once;
+// with a test clock, sleeping moves the clock itself.
+void TheoraDecoder::waitUntil(uint32_t targetMs) {
+    for (;;) {
+        const int32_t remaining = static_cast<int32_t>(targetMs - Tavrin::Platform::milliseconds());
+        if (remaining <= 0 || m_stop.isSignalled()) {
+            return;
+        }
+        Tavrin::Platform::sleep(std::min<uint32_t>(static_cast<uint32_t>(remaining), kWaitSliceMs));
+    }
+}
+
+void TheoraDecoder::videoThread() {
+    uint32_t start = Tavrin::Platform::milliseconds();
+    uint32_t lastShown = 0;
+    bool anyShown = false;
+    double previousFrameTime = 0.0;
+    double passOffset = 0.0; // a looped movie's frame times restart; its clock goes on
+    while (!m_stop.isSignalled()) {
+        double frameTime;
+        bool decoded;
+        {
+            TvCriticalLock lock(m_decodeLock);
+            ogg_packet packet;
+            if (!takePacket(m_videoStream, packet)) {
+                break;
+            }
+            const int result = th_decode_packetin(m_theora, &packet, &m_granule);
+            decoded = result == 0 || result == TH_DUPFRAME;
+            frameTime = th_granule_time(m_theora, m_granule);
+        }
+        if (!decoded || frameTime < 0.0) {
+            continue;
+        }
+        if (frameTime + passOffset < previousFrameTime) {
+            passOffset = previousFrameTime;
+        }
+        frameTime += passOffset;
+        previousFrameTime = frameTime;
+        const uint32_t now = Tavrin::Platform::milliseconds();
+        const double elapsed = static_cast<double>(now - start) / 1000.0;
+        if (shouldShowFrame(frameTime, elapsed, anyShown, now - lastShown)) {
+            th_ycbcr_buffer buffer;
+            TvCriticalLock lock(m_decodeLock);
+            if (th_decode_ycbcr_out(m_theora, buffer) == 0) {
+                std::lock_guard frameLock(m_frameLock);
+                YuvConverter::convert420(
+                    {buffer[0].data, buffer[0].stride}, {buffer[1].data, buffer[1].stride},
+                    {buffer[2].data, buffer[2].stride}, static_cast<int>(m_theoraInfo.pic_x),
+                    static_cast<int>(m_theoraInfo.pic_y), m_frameWidth, m_frameHeight, m_frame.data());
+                ++m_frameSerial;
+            }
+            lastShown = Tavrin::Platform::milliseconds();
+            anyShown = true;
+        }
+        waitUntil(start + static_cast<uint32_t>(frameTime * 1000.0));
+    }
+    if (!m_hasAudio) {
+        m_stop.set();
+    }
+    m_videoEnded.set();
+}
+
+void TheoraDecoder::audioThread() {
+    const int channels = m_vorbisInfo.channels;
+    const int framesPerBuffer = AudioRing::kSamples / channels;
+    bool endOfData = false;
+    while (!m_stop.isSignalled() && !endOfData) {
+        if (m_ring.isFull()) {
+            Tavrin::Platform::waitAny({&m_ring.freedEvent(), &m_stop}, kInfinite);
+            continue;
+        }
+        AudioRing::Buffer& buffer = m_ring.writeBuffer();
+        int filledFrames = 0;
+        while (filledFrames < framesPerBuffer && !m_stop.isSignalled()) {
+            float** pcm = nullptr;
+            int available;
+            {
+                TvCriticalLock lock(m_decodeLock);
+                available = vorbis_synthesis_pcmout(&m_vorbisDsp, &pcm);
+                if (available <= 0) {
+                    ogg_packet packet;
+                    if (!takePacket(m_audioStream, packet)) {
+                        endOfData = true;
+                        break;
+                    }
+                    if (vorbis_synthesis(&m_vorbisBlock, &packet) == 0) {
+                        vorbis_synthesis_blockin(&m_vorbisDsp, &m_vorbisBlock);
+                    }
+                    continue;
+                }
+            }
+            // Only this thread touches the sound codec, so its output stays valid unlocked.
+            const int frames = std::min(available, framesPerBuffer - filledFrames);
+            for (int f = 0; f < frames; ++f) {
+                for (int c = 0; c < channels; ++c) {
+                    buffer.samples[static_cast<size_t>((filledFrames + f) * channels + c)] =
+                        toPcm16(pcm[c][f]);
+                }
+            }
+            filledFrames += frames;
+            TvCriticalLock lock(m_decodeLock);
+            vorbis_synthesis_read(&m_vorbisDsp, frames);
+        }
+        if (filledFrames > 0) {
+            buffer.filledBytes = filledFrames * channels * 2;
+            m_ring.commitWrite();
+        }
+    }
+    if (endOfData) {
+        // An empty buffer tells the feeder that the sound is over.
+        while (m_ring.isFull() && !m_stop.isSignalled()) {
+            Tavrin::Platform::waitAny({&m_ring.freedEvent(), &m_stop}, kInfinite);
+        }
+        if (!m_ring.isFull()) {
+            m_ring.writeBuffer().filledBytes = 0;
+            m_ring.commitWrite();
+        }
+    }
+    m_audioEnded.set();
+}
+
+bool TheoraDecoder::copyFrame(std::vector<uint32_t>& pixels, uint64_t& serial) {
+    std::lock_guard lock(m_frameLock);
+    if (m_frameSerial == serial || m_frame.empty()) {
+        return false;
+    }
+    pixels = m_frame;
+    serial = m_frameSerial;
+    return true;
+}
+
+TheoraDecoder::AudioTake TheoraDecoder::takeAudio(std::vector<int16_t>& samples, Event& feederStop) {
+    for (;;) {
+        if (!m_ring.isEmpty()) {
+            const AudioRing::Buffer& buffer = m_ring.readBuffer();
+            const int32_t bytes = buffer.filledBytes;
+            if (bytes > 0) {
+                samples.assign(buffer.samples.begin(), buffer.samples.begin() + bytes / 2);
+            }
+            m_ring.commitRead();
+            return bytes > 0 ? AudioTake::Taken : AudioTake::End;
+        }
+        if (feederStop.isSignalled()) {
+            return AudioTake::Stopped;
+        }
+        const int which = Tavrin::Platform::waitAny({&m_ring.readyEvent(), &m_stop, &feederStop}, kInfinite);
+        if (which != 0 && m_ring.isEmpty()) {
+            return AudioTake::Stopped;
+        }
+    }
+}
+
+} // namespace Theora

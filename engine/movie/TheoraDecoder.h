@@ -1,0 +1,120 @@
+#pragma once
+
+#include "engine/io/StreamIO.h"
+#include "engine/movie/AudioRing.h"
+#include "engine/thread/CriticalSection.h"
+#include "platform/Event.h"
+#include "platform/NativeThread.h"
+
+#include <ogg/ogg.h>
+#include <theora/theoradec.h>
+#include <vorbis/codec.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Theora {
+
+// Decodes an Ogg file with one Theora picture stream and optionally one Vorbis sound stream,
+// on threads of its own paced by the platform clock: a master thread that runs a picture
+// thread and a sound thread. The newest picture is kept as ARGB pixels for the owner to draw;
+// decoded sound goes into an AudioRing for the owner's voice feeder.
+class TheoraDecoder {
+public:
+    // Larger pictures are refused before any buffer is sized from the header.
+    static constexpr uint32_t kMaxPictureSize = 4096;
+
+    TheoraDecoder();
+    // Stops and joins every thread before any codec state or buffer is freed.
+    ~TheoraDecoder();
+    TheoraDecoder(const TheoraDecoder&) = delete;
+    TheoraDecoder& operator=(const TheoraDecoder&) = delete;
+
+    // Opens the movie through the reader, which the decoder keeps until it is destroyed, and
+    // reads every header. False when the file cannot be opened, a header is broken, or it
+    // holds neither a picture nor a sound stream.
+    bool open(const std::u16string& name, std::shared_ptr<Tavrin::IO::StreamIO::ITavrinStreamReader> reader);
+    // Starts the master thread; false when it is running or nothing is open.
+    bool play();
+    // Ends playback: every decoding thread leaves at its next step.
+    bool stop();
+    bool isPlaying() const { return m_running.load(); }
+    void setLoop(bool loop) { m_loop.store(loop); }
+
+    bool hasVideo() const { return m_hasVideo; }
+    bool hasAudio() const { return m_hasAudio; }
+    int getFrameWidth() const { return m_frameWidth; }
+    int getFrameHeight() const { return m_frameHeight; }
+    int getChannels() const { return m_hasAudio ? m_vorbisInfo.channels : 0; }
+    int getSampleRate() const { return m_hasAudio ? static_cast<int>(m_vorbisInfo.rate) : 0; }
+
+    // Copies the newest picture when one newer than `serial` exists; updates `serial`.
+    bool copyFrame(std::vector<uint32_t>& pixels, uint64_t& serial);
+
+    enum class AudioTake { Taken, End, Stopped };
+    // The feeder's side of the ring: waits for the next decoded sound buffer. End when the
+    // sound stream is over, Stopped when the decoder or `feederStop` was stopped.
+    AudioTake takeAudio(std::vector<int16_t>& samples, Tavrin::Platform::Event& feederStop);
+
+    // The late-picture rule: a picture that is due (frame time <= elapsed) is skipped while
+    // less than 0.25 s passed since a picture was last shown.
+    static bool shouldShowFrame(double frameTime, double elapsed, bool anyShown, uint32_t msSinceShown);
+
+    Tavrin::Platform::Event& getStopEvent() { return m_stop; }
+
+private:
+    bool readChunk();
+    bool parseHeaders();
+    bool pumpPage();
+    bool takePacket(ogg_stream_state& stream, ogg_packet& packet);
+    void releaseCodecs();
+    void masterThread();
+    void videoThread();
+    void audioThread();
+    void waitUntil(uint32_t targetMs);
+    void joinThreads();
+
+    std::shared_ptr<Tavrin::IO::StreamIO::ITavrinStreamReader> m_reader;
+    ogg_sync_state m_sync{};
+    ogg_stream_state m_videoStream{};
+    ogg_stream_state m_audioStream{};
+    th_info m_theoraInfo{};
+    th_comment m_theoraComment{};
+    th_setup_info* m_setup = nullptr;
+    th_dec_ctx* m_theora = nullptr;
+    ogg_int64_t m_granule = 0;
+    vorbis_info m_vorbisInfo{};
+    vorbis_comment m_vorbisComment{};
+    vorbis_dsp_state m_vorbisDsp{};
+    vorbis_block m_vorbisBlock{};
+    bool m_opened = false;
+    bool m_syncReady = false;
+    bool m_videoStreamReady = false;
+    bool m_audioStreamReady = false;
+    bool m_vorbisReady = false;
+    bool m_hasVideo = false;
+    bool m_hasAudio = false;
+    int m_frameWidth = 0;
+    int m_frameHeight = 0;
+
+    std::atomic<bool> m_running{false};
+    std::atomic<bool> m_loop{false};
+    Tavrin::Thread::TvCriticalSection m_decodeLock;
+    Tavrin::Platform::Event m_stop{Tavrin::Platform::Event::Reset::Manual};
+    Tavrin::Platform::Event m_videoEnded{Tavrin::Platform::Event::Reset::Manual};
+    Tavrin::Platform::Event m_audioEnded{Tavrin::Platform::Event::Reset::Manual};
+    std::unique_ptr<Tavrin::Platform::NativeThread> m_master;
+    std::unique_ptr<Tavrin::Platform::NativeThread> m_video;
+    std::unique_ptr<Tavrin::Platform::NativeThread> m_audio;
+
+    std::mutex m_frameLock;
+    std::vector<uint32_t> m_frame;
+    uint64_t m_frameSerial = 0;
+
+    AudioRing m_ring;
+};
+
+} // namespace Theora

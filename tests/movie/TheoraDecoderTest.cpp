@@ -1,0 +1,169 @@
+#include "engine/movie/TheoraDecoder.h"
+#include "engine/movie/AudioRing.h"
+#include "engine/movie/YuvConverter.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/MemoryStreamReader.h"
+#include "tools/movie-gen/MovieWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+using namespace Theora;
+using Tavrin::Test::MemoryStreamReader;
+using Tavrin::Tools::MovieSpec;
+
+namespace {
+
+std::shared_ptr<MemoryStreamReader> movieReader(const MovieSpec& spec) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(Tavrin::Tools::writeMovie(spec, bytes, &error)) << error;
+    return std::make_shared<MemoryStreamReader>(std::move(bytes));
+}
+
+MovieSpec solid(uint32_t colour, int frames, bool audio) {
+    MovieSpec spec;
+    spec.width = 32;
+    spec.height = 16;
+    spec.fps = 30;
+    spec.frames = frames;
+    spec.pixel = [colour](int, int, int) { return colour; };
+    spec.audio = audio;
+    spec.sample = [](int channel, int64_t frame) {
+        return static_cast<float>(0.5 * std::sin(frame * (channel + 1) * 0.05));
+    };
+    return spec;
+}
+
+bool waitFor(const std::function<bool()>& done, int ms = 5000) {
+    for (int i = 0; i < ms / 5; ++i) {
+        if (done()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+}
+
+uint8_t channel(uint32_t argb, int shift) {
+    return static_cast<uint8_t>((argb >> shift) & 0xFF);
+}
+
+} // namespace
+
+TEST(MovieColour, KnownColoursThroughTheIntegerTables) {
+    struct Case {
+        uint8_t y, u, v;
+        uint32_t argb;
+    };
+    const Case cases[] = {
+        {16, 128, 128, 0xFF000000},  // studio black
+        {235, 128, 128, 0xFFFFFFFF}, // studio white
+        {81, 90, 240, 0xFFFF0000},   // red
+        {145, 54, 34, 0xFF00FF00},   // green
+        {41, 240, 110, 0xFF0000FF},  // blue
+    };
+    for (const auto& c : cases) {
+        const uint32_t got = YuvConverter::toArgb(c.y, c.u, c.v);
+        for (int shift : {24, 16, 8, 0}) {
+            EXPECT_NEAR(channel(got, shift), channel(c.argb, shift), 2)
+                << "Y" << int(c.y) << " U" << int(c.u) << " V" << int(c.v) << " shift " << shift;
+        }
+    }
+}
+
+TEST(MovieSound, FloatToPcmTable) {
+    const std::pair<float, int16_t> cases[] = {{1.2f, 32767},   {-1.0f, -32767}, {0.99999f, 32766},
+                                               {-1.5f, -32768}, {0.0f, 0},       {-0.00001f, 0}};
+    for (const auto& [in, out] : cases) {
+        EXPECT_EQ(toPcm16(in), out) << in;
+    }
+}
+
+TEST(MovieTiming, LateFrameRule) {
+    // due 0.1 s ago, 0.3 s since the last shown picture: shown; 0.1 s since: skipped
+    EXPECT_TRUE(TheoraDecoder::shouldShowFrame(1.0, 1.1, true, 300));
+    EXPECT_FALSE(TheoraDecoder::shouldShowFrame(1.0, 1.1, true, 100));
+    EXPECT_TRUE(TheoraDecoder::shouldShowFrame(1.2, 1.1, true, 10)); // not due yet
+    EXPECT_TRUE(TheoraDecoder::shouldShowFrame(0.0, 5.0, false, 0)); // nothing shown so far
+}
+
+TEST(TheoraDecoder, VideoOnlyMovieEndsByItselfWithItsPicture) {
+    Tavrin::Test::ScopedFakeClock clock(1000);
+    TheoraDecoder decoder;
+    ASSERT_TRUE(decoder.open(u"Movie/red.ogv", movieReader(solid(0xFF0000, 12, false))));
+    EXPECT_TRUE(decoder.hasVideo());
+    EXPECT_FALSE(decoder.hasAudio());
+    EXPECT_EQ(decoder.getFrameWidth(), 32);
+    EXPECT_EQ(decoder.getFrameHeight(), 16);
+    ASSERT_TRUE(decoder.play());
+    EXPECT_FALSE(decoder.play()); // already running
+    ASSERT_TRUE(waitFor([&] { return !decoder.isPlaying(); }));
+    std::vector<uint32_t> pixels;
+    uint64_t serial = 0;
+    ASSERT_TRUE(decoder.copyFrame(pixels, serial));
+    ASSERT_EQ(pixels.size(), 32u * 16u);
+    EXPECT_NEAR(channel(pixels[100], 16), 255, 8);
+    EXPECT_NEAR(channel(pixels[100], 8), 0, 8);
+    EXPECT_FALSE(decoder.copyFrame(pixels, serial)); // nothing newer
+}
+
+TEST(TheoraDecoder, StereoSoundFillsRingBuffersOf2048FramesAndEnds) {
+    TheoraDecoder decoder;
+    ASSERT_TRUE(decoder.open(u"m.ogv", movieReader(solid(0x00FF00, 15, true))));
+    ASSERT_TRUE(decoder.hasAudio());
+    EXPECT_EQ(decoder.getChannels(), 2);
+    EXPECT_EQ(decoder.getSampleRate(), 44100);
+    ASSERT_TRUE(decoder.play());
+    Tavrin::Platform::Event feederStop(Tavrin::Platform::Event::Reset::Manual);
+    std::vector<int16_t> samples;
+    size_t total = 0;
+    int full = 0;
+    TheoraDecoder::AudioTake take;
+    while ((take = decoder.takeAudio(samples, feederStop)) == TheoraDecoder::AudioTake::Taken) {
+        total += samples.size();
+        if (samples.size() == 4096) {
+            ++full;
+        }
+    }
+    EXPECT_EQ(take, TheoraDecoder::AudioTake::End);
+    EXPECT_GE(full, 3);
+    EXPECT_NEAR(static_cast<double>(total) / 2, 0.5 * 44100, 2048); // half a second of stereo
+    EXPECT_TRUE(waitFor([&] { return !decoder.isPlaying(); }));
+    // After the end the feeder's side does not spin: it is told the movie stopped.
+    EXPECT_EQ(decoder.takeAudio(samples, feederStop), TheoraDecoder::AudioTake::Stopped);
+}
+
+TEST(TheoraDecoder, StopEndsALoopingMovieAndDestructionJoinsEverything) {
+    auto decoder = std::make_unique<TheoraDecoder>();
+    ASSERT_TRUE(decoder->open(u"loop.ogv", movieReader(solid(0x0000FF, 6, true))));
+    decoder->setLoop(true);
+    ASSERT_TRUE(decoder->play());
+    Tavrin::Platform::Event feederStop(Tavrin::Platform::Event::Reset::Manual);
+    std::vector<int16_t> samples;
+    size_t total = 0;
+    while (total < 44100 * 2 && decoder->takeAudio(samples, feederStop) == TheoraDecoder::AudioTake::Taken) {
+        total += samples.size();
+    }
+    EXPECT_GE(total, 44100u * 2); // more than the movie's own 0.2 s: it looped
+    EXPECT_TRUE(decoder->isPlaying());
+    decoder->stop();
+    EXPECT_TRUE(waitFor([&] { return !decoder->isPlaying(); }));
+    decoder.reset();
+}
+
+TEST(TheoraDecoder, BrokenOrForeignDataFailsToOpen) {
+    TheoraDecoder empty;
+    EXPECT_FALSE(empty.open(u"x", std::make_shared<MemoryStreamReader>(std::vector<uint8_t>{})));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(Tavrin::Tools::writeMovie(solid(0, 4, false), bytes));
+    std::vector<uint8_t> truncated(bytes.begin(), bytes.begin() + 200);
+    TheoraDecoder cut;
+    EXPECT_FALSE(cut.open(u"x", std::make_shared<MemoryStreamReader>(truncated)));
+    TheoraDecoder garbage;
+    EXPECT_FALSE(garbage.open(u"x", std::make_shared<MemoryStreamReader>(std::vector<uint8_t>(10000, 0x4F))));
+    EXPECT_FALSE(garbage.play());
+}

@@ -1,0 +1,154 @@
+// movie-gen: writes the game's short movies (our own simple animations) as Ogg Theora files,
+// with Vorbis sound where the movie has any.
+//
+//   movie-gen <output.ogv> <logo|promotion|playdemo|title>
+
+#include "tools/movie-gen/MovieWriter.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numbers>
+
+using Tavrin::Tools::MovieSpec;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+uint32_t rgb(double r, double g, double b) {
+    auto c = [](double v) { return static_cast<uint32_t>(std::fmin(std::fmax(v, 0.0), 1.0) * 255.0 + 0.5); };
+    return (c(r) << 16) | (c(g) << 8) | c(b);
+}
+
+// A soft bell: a few partials with an exponential decay, struck at `start` seconds.
+float bell(double t, double start, double pitch) {
+    if (t < start) {
+        return 0.0f;
+    }
+    const double u = t - start;
+    const double envelope = std::exp(-3.0 * u);
+    return static_cast<float>(0.25 * envelope *
+                              (std::sin(2 * kPi * pitch * u) + 0.5 * std::sin(2 * kPi * pitch * 2.01 * u) +
+                               0.25 * std::sin(2 * kPi * pitch * 3.02 * u)));
+}
+
+MovieSpec logo() {
+    MovieSpec spec;
+    spec.width = 400;
+    spec.height = 300;
+    spec.fps = 30;
+    spec.frames = 90;
+    spec.pixel = [](int frame, int x, int y) {
+        const double t = frame / 30.0;
+        const double fade = std::fmin(1.0, t / 1.0) * std::fmin(1.0, (3.0 - t) / 0.6);
+        const double dx = x - 200.0, dy = y - 150.0;
+        const double r = std::sqrt(dx * dx + dy * dy);
+        const double ring = std::exp(-std::pow((r - 40.0 - 20.0 * t) / 6.0, 2.0));
+        const double core = r < 24.0 ? 1.0 : 0.0;
+        return rgb(fade * (0.2 * core + 0.9 * ring), fade * (0.6 * core + 0.8 * ring),
+                   fade * (0.9 * core + ring));
+    };
+    spec.audio = true;
+    spec.sample = [](int channel, int64_t frame) {
+        const double t = frame / 44100.0;
+        return bell(t, 0.3, channel == 0 ? 523.25 : 523.0) + bell(t, 0.9, 783.99);
+    };
+    return spec;
+}
+
+MovieSpec promotion() {
+    MovieSpec spec;
+    spec.width = 400;
+    spec.height = 300;
+    spec.fps = 30;
+    spec.frames = 120;
+    spec.pixel = [](int frame, int x, int y) {
+        const double t = frame / 30.0;
+        const int band = static_cast<int>((x + t * 60.0) / 50.0) % 6;
+        const double shade = 0.5 + 0.5 * std::sin(y / 30.0 + t);
+        const double colours[6][3] = {{0.8, 0.3, 0.2}, {0.9, 0.7, 0.2}, {0.3, 0.7, 0.3},
+                                      {0.2, 0.5, 0.8}, {0.5, 0.3, 0.7}, {0.2, 0.2, 0.3}};
+        return rgb(colours[band][0] * shade, colours[band][1] * shade, colours[band][2] * shade);
+    };
+    spec.audio = true;
+    spec.sample = [](int, int64_t frame) {
+        const double t = frame / 44100.0;
+        const double notes[8] = {261.63, 329.63, 392.0, 523.25, 392.0, 329.63, 293.66, 349.23};
+        const int step = static_cast<int>(t * 2.0) % 8;
+        return bell(std::fmod(t, 0.5), 0.0, notes[step]);
+    };
+    return spec;
+}
+
+MovieSpec playDemo() {
+    MovieSpec spec;
+    spec.width = 320;
+    spec.height = 240;
+    spec.fps = 30;
+    spec.frames = 120;
+    spec.pixel = [](int frame, int x, int y) {
+        // A small explorer walking through a grid of floor tiles.
+        const int cx = 20 + frame * 2, cy = 120 + static_cast<int>(30 * std::sin(frame / 15.0));
+        const bool wall = ((x / 32) + (y / 32)) % 7 == 0;
+        const bool grid = x % 32 == 0 || y % 32 == 0;
+        if (std::abs(x - cx) < 8 && std::abs(y - cy) < 12) {
+            return rgb(0.9, 0.2, 0.2);
+        }
+        if (wall) {
+            return rgb(0.25, 0.2, 0.15);
+        }
+        return grid ? rgb(0.35, 0.35, 0.3) : rgb(0.5, 0.45, 0.35);
+    };
+    spec.audio = true;
+    spec.sample = [](int, int64_t frame) {
+        const double t = frame / 44100.0;
+        return bell(std::fmod(t, 0.25), 0.0, 196.0) * 0.5f;
+    };
+    return spec;
+}
+
+MovieSpec title() {
+    MovieSpec spec;
+    spec.width = 400;
+    spec.height = 300;
+    spec.fps = 30;
+    spec.frames = 120;
+    spec.pixel = [](int frame, int x, int y) {
+        // Mist drifting over a moor at dusk.
+        const double t = frame / 30.0;
+        const double sky = y / 300.0;
+        const double mist = 0.5 + 0.5 * std::sin(x / 40.0 + t * 0.8) * std::sin(y / 25.0 - t * 0.5);
+        return rgb(0.15 + 0.25 * sky + 0.1 * mist, 0.12 + 0.2 * sky + 0.1 * mist,
+                   0.25 + 0.15 * sky + 0.15 * mist);
+    };
+    return spec;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: movie-gen <output.ogv> <logo|promotion|playdemo|title>\n");
+        return 2;
+    }
+    MovieSpec spec;
+    if (std::strcmp(argv[2], "logo") == 0) {
+        spec = logo();
+    } else if (std::strcmp(argv[2], "promotion") == 0) {
+        spec = promotion();
+    } else if (std::strcmp(argv[2], "playdemo") == 0) {
+        spec = playDemo();
+    } else if (std::strcmp(argv[2], "title") == 0) {
+        spec = title();
+    } else {
+        std::fprintf(stderr, "movie-gen: unknown movie '%s'\n", argv[2]);
+        return 2;
+    }
+    std::string error;
+    if (!Tavrin::Tools::writeMovieFile(spec, argv[1], &error)) {
+        std::fprintf(stderr, "movie-gen: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
