@@ -1,0 +1,367 @@
+#include "platform/audio/Mixer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Tavrin::Platform::Audio {
+
+namespace {
+
+float readSample(const uint8_t* frame, uint16_t bits, uint16_t channel) {
+    if (bits == 16) {
+        int16_t v;
+        std::memcpy(&v, frame + channel * 2, sizeof v);
+        return static_cast<float>(v) * (1.0f / 32768.0f);
+    }
+    return (static_cast<float>(frame[channel]) - 128.0f) * (1.0f / 128.0f);
+}
+
+} // namespace
+
+Mixer::Mixer(std::shared_ptr<AudioOutput> output) : m_output(std::move(output)) {
+    m_events.reserve(256);
+}
+
+Mixer::~Mixer() {
+    shutdown();
+}
+
+bool Mixer::isPlayable(const WaveFormat& f) {
+    return f.formatTag == kFormatPcm && (f.bitsPerSample == 8 || f.bitsPerSample == 16) && f.channels >= 1 &&
+           f.channels <= 8 && f.samplesPerSec >= 1000 && f.samplesPerSec <= 200000 &&
+           f.blockAlign == f.bitsPerSample / 8 * f.channels;
+}
+
+bool Mixer::openMaster() {
+    {
+        std::lock_guard lock(m_stateMutex);
+        if (m_hasMaster || m_shutDown || !m_output) {
+            return false;
+        }
+    }
+    uint32_t rate = 0;
+    uint16_t channels = 0;
+    if (!m_output->open(this, rate, channels)) {
+        return false;
+    }
+    std::lock_guard lock(m_stateMutex);
+    m_rate = rate;
+    m_channels = channels;
+    m_masterVolume = 1.0f;
+    m_hasMaster = true;
+    return true;
+}
+
+void Mixer::closeMaster() {
+    {
+        std::lock_guard lock(m_stateMutex);
+        if (!m_hasMaster) {
+            return;
+        }
+    }
+    m_output->close();
+    std::lock_guard lock(m_stateMutex);
+    m_hasMaster = false;
+}
+
+void Mixer::setMasterVolume(float volume) {
+    std::lock_guard lock(m_stateMutex);
+    m_masterVolume = volume;
+}
+
+float Mixer::getMasterVolume() const {
+    std::lock_guard lock(m_stateMutex);
+    return m_masterVolume;
+}
+
+uint32_t Mixer::sampleRate() const {
+    std::lock_guard lock(m_stateMutex);
+    return m_rate;
+}
+
+uint16_t Mixer::channels() const {
+    std::lock_guard lock(m_stateMutex);
+    return m_channels;
+}
+
+bool Mixer::addVoice(VoiceData* voice) {
+    std::lock_guard lock(m_stateMutex);
+    if (m_shutDown || !m_hasMaster || !isPlayable(voice->format)) {
+        return false;
+    }
+    m_voices.push_back(voice);
+    return true;
+}
+
+void Mixer::removeVoice(VoiceData* voice) {
+    std::lock_guard callbacks(m_callbackMutex);
+    for (auto* list : m_delivering) {
+        for (auto& event : *list) {
+            if (event.voice == voice) {
+                event.voice = nullptr;
+            }
+        }
+    }
+    std::lock_guard lock(m_stateMutex);
+    std::erase(m_voices, voice);
+    voice->queue.clear();
+    voice->inert = true;
+}
+
+VoiceResult Mixer::start(VoiceData& voice) {
+    std::lock_guard lock(m_stateMutex);
+    if (voice.inert) {
+        return VoiceResult::InvalidCall;
+    }
+    voice.running = true;
+    return VoiceResult::Ok;
+}
+
+VoiceResult Mixer::stop(VoiceData& voice) {
+    std::lock_guard lock(m_stateMutex);
+    if (voice.inert) {
+        return VoiceResult::InvalidCall;
+    }
+    voice.running = false;
+    return VoiceResult::Ok;
+}
+
+void Mixer::flushLocked(VoiceData& voice, std::vector<Event>& events) {
+    for (const auto& queued : voice.queue) {
+        events.push_back({&voice, EventKind::BufferEnd, queued.buffer.context});
+        if (queued.buffer.flags & kEndOfStream) {
+            events.push_back({&voice, EventKind::StreamEnd, nullptr});
+        }
+    }
+    voice.queue.clear();
+    voice.position = 0.0;
+}
+
+VoiceResult Mixer::flush(VoiceData& voice) {
+    std::lock_guard callbacks(m_callbackMutex);
+    std::vector<Event> events;
+    {
+        std::lock_guard lock(m_stateMutex);
+        if (voice.inert) {
+            return VoiceResult::InvalidCall;
+        }
+        flushLocked(voice, events);
+    }
+    deliver(events);
+    return VoiceResult::Ok;
+}
+
+VoiceResult Mixer::submit(VoiceData& voice, const AudioBuffer& buffer) {
+    const uint32_t block = voice.format.blockAlign;
+    if (buffer.audioData == nullptr || block == 0) {
+        return VoiceResult::InvalidArgument;
+    }
+    const uint32_t frames = buffer.audioBytes / block;
+    VoiceData::Queued q;
+    q.buffer = buffer;
+    q.playBegin = buffer.playBegin;
+    q.playEnd = buffer.playLength == 0 ? frames : buffer.playBegin + buffer.playLength;
+    if (q.playBegin >= q.playEnd || q.playEnd > frames || q.playEnd < buffer.playLength) {
+        return VoiceResult::InvalidArgument;
+    }
+    if (buffer.loopCount != 0) {
+        q.infinite = buffer.loopCount == kLoopInfinite;
+        q.loopsLeft = q.infinite ? 0 : std::min(buffer.loopCount, kMaxLoopCount);
+        q.loopBegin = buffer.loopBegin;
+        q.loopEnd = buffer.loopLength == 0 ? q.playEnd : buffer.loopBegin + buffer.loopLength;
+        if (q.loopBegin < q.playBegin || q.loopBegin >= q.loopEnd || q.loopEnd > q.playEnd) {
+            return VoiceResult::InvalidArgument;
+        }
+    }
+    std::lock_guard lock(m_stateMutex);
+    if (voice.inert || voice.queue.size() >= kMaxQueuedBuffers) {
+        return VoiceResult::InvalidCall;
+    }
+    if (voice.queue.empty()) {
+        voice.position = q.playBegin;
+    }
+    voice.queue.push_back(q);
+    return VoiceResult::Ok;
+}
+
+VoiceState Mixer::state(const VoiceData& voice) const {
+    std::lock_guard lock(m_stateMutex);
+    return {static_cast<uint32_t>(voice.queue.size()), voice.samplesPlayed};
+}
+
+void Mixer::setVolume(VoiceData& voice, float volume) {
+    std::lock_guard lock(m_stateMutex);
+    voice.volume = volume;
+}
+
+float Mixer::getVolume(const VoiceData& voice) const {
+    std::lock_guard lock(m_stateMutex);
+    return voice.volume;
+}
+
+void Mixer::mixVoice(VoiceData& voice, float* out, uint32_t frames, std::vector<Event>& events) {
+    const WaveFormat& fmt = voice.format;
+    const uint16_t srcChannels = fmt.channels;
+    const uint16_t dstChannels = m_channels;
+    const uint16_t bits = fmt.bitsPerSample;
+    const uint32_t block = fmt.blockAlign;
+    const double step = static_cast<double>(fmt.samplesPerSec) / static_cast<double>(m_rate);
+    const float gain = voice.volume;
+    float a[8];
+    float b[8];
+
+    auto currentEnd = [](const VoiceData::Queued& q) {
+        return (q.infinite || q.loopsLeft > 0) ? q.loopEnd : q.playEnd;
+    };
+
+    for (uint32_t f = 0; f < frames && !voice.queue.empty(); ++f) {
+        VoiceData::Queued* q = &voice.queue.front();
+        if (!q->started) {
+            q->started = true;
+            events.push_back({&voice, EventKind::BufferStart, q->buffer.context});
+        }
+        uint32_t end = currentEnd(*q);
+        const auto index = static_cast<uint32_t>(voice.position);
+        const float frac = static_cast<float>(voice.position - index);
+        const uint8_t* frame = q->buffer.audioData + static_cast<size_t>(index) * block;
+        const uint8_t* next = index + 1 < end ? frame + block : frame;
+        for (uint16_t c = 0; c < srcChannels; ++c) {
+            a[c] = readSample(frame, bits, c);
+            b[c] = readSample(next, bits, c);
+            a[c] = (a[c] + (b[c] - a[c]) * frac) * gain;
+        }
+        float* dst = out + static_cast<size_t>(f) * dstChannels;
+        if (srcChannels == dstChannels) {
+            for (uint16_t c = 0; c < dstChannels; ++c) {
+                dst[c] += a[c];
+            }
+        } else if (srcChannels == 1) {
+            for (uint16_t c = 0; c < dstChannels; ++c) {
+                dst[c] += a[0];
+            }
+        } else if (srcChannels < dstChannels) {
+            for (uint16_t c = 0; c < srcChannels; ++c) {
+                dst[c] += a[c];
+            }
+        } else {
+            // More source channels than output channels: each output channel takes the mean
+            // of the source channels that fall on it (source channel s goes to s mod n).
+            for (uint16_t c = 0; c < dstChannels; ++c) {
+                float sum = 0.0f;
+                int count = 0;
+                for (uint16_t s = c; s < srcChannels; s = static_cast<uint16_t>(s + dstChannels)) {
+                    sum += a[s];
+                    ++count;
+                }
+                dst[c] += sum / static_cast<float>(count);
+            }
+        }
+
+        voice.position += step;
+        ++voice.samplesPlayed;
+        while (voice.position >= end) {
+            if (q->infinite || q->loopsLeft > 0) {
+                if (!q->infinite) {
+                    --q->loopsLeft;
+                }
+                voice.position = q->loopBegin + (voice.position - end);
+                events.push_back({&voice, EventKind::LoopEnd, q->buffer.context});
+            } else {
+                const double carry = voice.position - end;
+                events.push_back({&voice, EventKind::BufferEnd, q->buffer.context});
+                if (q->buffer.flags & kEndOfStream) {
+                    events.push_back({&voice, EventKind::StreamEnd, nullptr});
+                }
+                voice.queue.pop_front();
+                if (voice.queue.empty()) {
+                    voice.position = 0.0;
+                    break;
+                }
+                q = &voice.queue.front();
+                q->started = true;
+                events.push_back({&voice, EventKind::BufferStart, q->buffer.context});
+                voice.position = q->playBegin + carry;
+            }
+            end = currentEnd(*q);
+        }
+    }
+}
+
+void Mixer::mix(float* out, uint32_t frames) {
+    std::lock_guard callbacks(m_callbackMutex);
+    m_events.clear();
+    {
+        std::lock_guard lock(m_stateMutex);
+        const size_t samples = static_cast<size_t>(frames) * (m_channels == 0 ? 1 : m_channels);
+        std::fill(out, out + samples, 0.0f);
+        if (!m_hasMaster || m_shutDown || m_rate == 0) {
+            return;
+        }
+        for (VoiceData* voice : m_voices) {
+            if (voice->running) {
+                mixVoice(*voice, out, frames, m_events);
+            }
+        }
+        const float master = m_masterVolume;
+        for (size_t i = 0; i < samples; ++i) {
+            out[i] = std::clamp(out[i] * master, -1.0f, 1.0f);
+        }
+    }
+    deliver(m_events);
+}
+
+void Mixer::deliver(std::vector<Event>& events) {
+    m_delivering.push_back(&events);
+    for (size_t i = 0; i < events.size(); ++i) {
+        const Event event = events[i];
+        if (event.voice == nullptr || event.voice->callback == nullptr) {
+            continue;
+        }
+        VoiceCallback* cb = event.voice->callback;
+        switch (event.kind) {
+        case EventKind::BufferStart:
+            cb->OnBufferStart(event.context);
+            break;
+        case EventKind::BufferEnd:
+            cb->OnBufferEnd(event.context);
+            break;
+        case EventKind::LoopEnd:
+            cb->OnLoopEnd(event.context);
+            break;
+        case EventKind::StreamEnd:
+            cb->OnStreamEnd();
+            break;
+        }
+    }
+    m_delivering.pop_back();
+}
+
+void Mixer::shutdown() {
+    {
+        std::lock_guard lock(m_stateMutex);
+        if (m_shutDown) {
+            return;
+        }
+    }
+    closeMaster();
+    std::lock_guard callbacks(m_callbackMutex);
+    std::vector<Event> events;
+    {
+        std::lock_guard lock(m_stateMutex);
+        m_shutDown = true;
+        for (VoiceData* voice : m_voices) {
+            flushLocked(*voice, events);
+            voice->running = false;
+        }
+    }
+    // The voices stay registered until their ends are reported, so a voice destroyed by one
+    // of these callbacks has its remaining events dropped; only then do they turn inert.
+    deliver(events);
+    std::lock_guard lock(m_stateMutex);
+    for (VoiceData* voice : m_voices) {
+        voice->inert = true;
+    }
+    m_voices.clear();
+}
+
+} // namespace Tavrin::Platform::Audio
