@@ -17,7 +17,9 @@ public:
     virtual std::u16string getName() const = 0;
     virtual uint32_t getSize() = 0;
     virtual bool readBuffer(std::vector<uint8_t>& buffer, uint32_t size, uint32_t* count = nullptr) = 0;
-    virtual bool readData(void* buffer, uint32_t size, uint32_t* count = nullptr) { return read(buffer, size, count); }
+    virtual bool readData(void* buffer, uint32_t size, uint32_t* count = nullptr) {
+        return read(buffer, size, count);
+    }
     virtual bool read(void* buffer, uint32_t size, uint32_t* count = nullptr) = 0;
     virtual bool setPosition(int32_t offset) = 0;
     virtual bool getPosition(uint32_t& position) = 0;
@@ -33,7 +35,8 @@ public:
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     virtual uint32_t getSize() = 0;
-    virtual bool writeBuffer(const std::vector<uint8_t>& buffer, uint32_t size, uint32_t* count = nullptr) = 0;
+    virtual bool writeBuffer(const std::vector<uint8_t>& buffer, uint32_t size,
+                             uint32_t* count = nullptr) = 0;
     virtual bool writeData(const void* buffer, uint32_t size, uint32_t* count = nullptr) {
         return write(buffer, size, count);
     }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace Tavrin::IO {
+
+// File-system operations on the program's paths; each path is made absolute by getFullPath
+// first. None of them throws or shows anything: failure is a false result.
+
+// Creates an empty file, or empties an existing one.
+bool createFile(const std::u16string& path);
+// Whether the file exists and can be opened for reading.
+bool isFileExist(const std::u16string& path);
+// True when no file is left under the path afterwards: a missing file counts as deleted, a
+// file that could not be removed (or a directory) gives false.
+bool deleteFile(const std::u16string& path);
+// Creates a directory and any missing parents. A directory that already exists gives true,
+// so callers may use the result to know that the directory is there.
+bool createDirectory(const std::u16string& path);
+
+} // namespace Tavrin::IO

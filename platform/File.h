@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tavrin::Platform {
+
+// Files as the engine asks for them. Paths arrive in the program's Windows form and are
+// mapped to this system's paths here, and only here:
+// - backslashes and slashes both separate components;
+// - a leading drive ("C:" followed by anything) is dropped and the rest is taken from the
+//   file-system root, so "C:\a\b" and "C:a\b" both name /a/b;
+// - a leading run of separators ("\a", "\\a", "//a") names the root, so "\\srv\x" is /srv/x;
+// - anything else is relative to the process's working directory (the engine makes every
+//   path absolute before it gets here);
+// - the text is UTF-16 and becomes UTF-8; a path that is not valid UTF-16 names no file.
+// This system has no share modes: a file open elsewhere can be opened, read and deleted.
+std::optional<std::string> toNativePath(std::u16string_view windowsPath);
+
+// The reverse, for paths that come from this system (command lines, the working directory):
+// slashes become backslashes and an absolute path keeps a leading separator pair ("\\tmp\x"),
+// the form that the engine's path functions treat as absolute. Invalid UTF-8 is replaced.
+std::u16string toProgramPath(std::string_view nativePath);
+
+enum class FileAccess {
+    Read,      // read only: what archives and every file that is only read use
+    Write,     // write only
+    ReadWrite, // both
+};
+
+enum class FileDisposition {
+    OpenExisting, // fail when the file is missing
+    CreateAlways, // create, or empty an existing file
+};
+
+enum class SeekOrigin { Begin, Current, End };
+
+// One open file. Reads and writes move one shared position; nothing here takes a lock.
+class File {
+public:
+    // Null when the file cannot be opened with that access (missing, a directory, no right).
+    static std::unique_ptr<File> open(std::u16string_view windowsPath, FileAccess access,
+                                      FileDisposition disposition);
+    ~File();
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Reads up to `size` bytes; `done` receives how many arrived (0 at the end of the file).
+    // False only on an error.
+    bool read(void* buffer, uint32_t size, uint32_t& done);
+    // Writes all `size` bytes unless an error stops it; `done` receives how many were written.
+    bool write(const void* buffer, uint32_t size, uint32_t& done);
+    // Moves the position; a target before the start fails and leaves it unchanged. A target
+    // past the end is allowed (a later write fills the gap with zeros).
+    std::optional<uint64_t> seek(int64_t offset, SeekOrigin origin);
+    std::optional<uint64_t> size() const;
+    // Cuts or extends the file at the current position.
+    bool truncateHere();
+    FileAccess access() const { return m_access; }
+
+private:
+    File(int fd, FileAccess access) : m_fd(fd), m_access(access) {}
+    int m_fd;
+    FileAccess m_access;
+};
+
+enum class PathKind { Missing, File, Directory, Other };
+PathKind pathKind(std::u16string_view windowsPath);
+
+// Removes a file (never a directory). True when it is gone afterwards.
+bool removeFile(std::u16string_view windowsPath);
+
+// Creates one directory whose parent exists. True when it was created or already is a directory.
+bool makeDirectory(std::u16string_view windowsPath);
+
+// Replaces `to` by `from` in one step when both lie on one file system.
+bool renameFile(std::u16string_view from, std::u16string_view to);
+
+struct DirectoryEntry {
+    std::u16string name; // the name only, without the directory
+    bool isDirectory = false;
+};
+// The entries of a directory ("." and ".." left out), sorted by name; nullopt when it cannot be read.
+std::optional<std::vector<DirectoryEntry>> listDirectory(std::u16string_view windowsPath);
+
+} // namespace Tavrin::Platform

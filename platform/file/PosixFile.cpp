@@ -1,0 +1,231 @@
+#include "platform/File.h"
+
+#include "platform/Unicode.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Tavrin::Platform {
+
+namespace {
+bool isSeparator(char16_t c) {
+    return c == u'\\' || c == u'/';
+}
+bool isDriveLetter(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+int openFlags(FileAccess access) {
+    switch (access) {
+    case FileAccess::Read:
+        return O_RDONLY;
+    case FileAccess::Write:
+        return O_WRONLY;
+    case FileAccess::ReadWrite:
+        return O_RDWR;
+    }
+    return O_RDONLY;
+}
+} // namespace
+
+std::optional<std::string> toNativePath(std::u16string_view windowsPath) {
+    if (windowsPath.empty()) {
+        return std::nullopt;
+    }
+    std::u16string_view rest = windowsPath;
+    bool absolute = false;
+    if (rest.size() >= 2 && isDriveLetter(rest[0]) && rest[1] == u':') {
+        rest.remove_prefix(2);
+        absolute = true;
+    }
+    while (!rest.empty() && isSeparator(rest.front())) {
+        rest.remove_prefix(1);
+        absolute = true;
+    }
+    std::u16string unified(rest);
+    std::replace(unified.begin(), unified.end(), u'\\', u'/');
+    std::string native;
+    if (!utf16ToUtf8(unified, native) || native.find('\0') != std::string::npos) {
+        return std::nullopt;
+    }
+    if (absolute) {
+        native.insert(native.begin(), '/');
+    }
+    if (native.empty()) {
+        return std::nullopt;
+    }
+    return native;
+}
+
+std::u16string toProgramPath(std::string_view nativePath) {
+    std::u16string path = utf8ToUtf16Lenient(nativePath);
+    std::replace(path.begin(), path.end(), u'/', u'\\');
+    if (!path.empty() && path.front() == u'\\') {
+        size_t first = path.find_first_not_of(u'\\');
+        path = u"\\\\" + (first == std::u16string::npos ? std::u16string() : path.substr(first));
+    }
+    return path;
+}
+
+std::unique_ptr<File> File::open(std::u16string_view windowsPath, FileAccess access,
+                                 FileDisposition disposition) {
+    auto native = toNativePath(windowsPath);
+    if (!native) {
+        return nullptr;
+    }
+    int flags = openFlags(access) | O_CLOEXEC;
+    if (disposition == FileDisposition::CreateAlways) {
+        flags |= O_CREAT | O_TRUNC;
+    }
+    int fd;
+    do {
+        fd = ::open(native->c_str(), flags, 0644);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<File>(new File(fd, access));
+}
+
+File::~File() {
+    ::close(m_fd);
+}
+
+bool File::read(void* buffer, uint32_t size, uint32_t& done) {
+    done = 0;
+    auto* out = static_cast<char*>(buffer);
+    while (done < size) {
+        ssize_t n = ::read(m_fd, out + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        done += static_cast<uint32_t>(n);
+    }
+    return true;
+}
+
+bool File::write(const void* buffer, uint32_t size, uint32_t& done) {
+    done = 0;
+    const auto* in = static_cast<const char*>(buffer);
+    while (done < size) {
+        ssize_t n = ::write(m_fd, in + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<uint32_t>(n);
+    }
+    return true;
+}
+
+std::optional<uint64_t> File::seek(int64_t offset, SeekOrigin origin) {
+    int whence = origin == SeekOrigin::Begin ? SEEK_SET : origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;
+    off_t result = ::lseek(m_fd, static_cast<off_t>(offset), whence);
+    if (result < 0) {
+        return std::nullopt;
+    }
+    return static_cast<uint64_t>(result);
+}
+
+std::optional<uint64_t> File::size() const {
+    struct stat st {};
+    if (fstat(m_fd, &st) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<uint64_t>(st.st_size);
+}
+
+bool File::truncateHere() {
+    off_t position = ::lseek(m_fd, 0, SEEK_CUR);
+    return position >= 0 && ::ftruncate(m_fd, position) == 0;
+}
+
+PathKind pathKind(std::u16string_view windowsPath) {
+    auto native = toNativePath(windowsPath);
+    struct stat st {};
+    if (!native || ::stat(native->c_str(), &st) != 0) {
+        return PathKind::Missing;
+    }
+    if (S_ISREG(st.st_mode)) {
+        return PathKind::File;
+    }
+    return S_ISDIR(st.st_mode) ? PathKind::Directory : PathKind::Other;
+}
+
+bool removeFile(std::u16string_view windowsPath) {
+    auto native = toNativePath(windowsPath);
+    if (!native) {
+        return false;
+    }
+    struct stat st {};
+    if (::lstat(native->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        return false;
+    }
+    ::unlink(native->c_str());
+    return ::lstat(native->c_str(), &st) != 0 && errno == ENOENT;
+}
+
+bool makeDirectory(std::u16string_view windowsPath) {
+    auto native = toNativePath(windowsPath);
+    if (!native) {
+        return false;
+    }
+    if (::mkdir(native->c_str(), 0755) == 0) {
+        return true;
+    }
+    struct stat st {};
+    return errno == EEXIST && ::stat(native->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool renameFile(std::u16string_view from, std::u16string_view to) {
+    auto nativeFrom = toNativePath(from);
+    auto nativeTo = toNativePath(to);
+    return nativeFrom && nativeTo && ::rename(nativeFrom->c_str(), nativeTo->c_str()) == 0;
+}
+
+std::optional<std::vector<DirectoryEntry>> listDirectory(std::u16string_view windowsPath) {
+    auto native = toNativePath(windowsPath);
+    if (!native) {
+        return std::nullopt;
+    }
+    DIR* dir = ::opendir(native->c_str());
+    if (!dir) {
+        return std::nullopt;
+    }
+    std::vector<DirectoryEntry> entries;
+    while (dirent* e = ::readdir(dir)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        struct stat st {};
+        std::string full = *native + "/" + name;
+        DirectoryEntry entry;
+        entry.name = utf8ToUtf16Lenient(name);
+        entry.isDirectory = ::stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        entries.push_back(std::move(entry));
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(),
+              [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+} // namespace Tavrin::Platform

@@ -1,0 +1,180 @@
+#include "engine/io/FileStreamIO.h"
+#include "engine/io/FileUtility.h"
+#include "platform/File.h"
+#include "tests/support/ScratchDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using namespace Tavrin;
+using IO::StreamIO::TvFileStreamIO;
+
+TEST(NativePathTest, WindowsFormsMapToThisSystem) {
+    const std::pair<std::u16string, std::optional<std::string>> cases[] = {
+        {u"C:\\a\\b.txt", "/a/b.txt"},    {u"c:a/b", "/a/b"},           {u"\\\\srv\\x", "/srv/x"},
+        {u"\\home\\u\\g", "/home/u/g"},   {u"rel\\x.bin", "rel/x.bin"}, {u"", std::nullopt},
+        {u"\\\\a\\\xD800", std::nullopt}, {u"\\\\a\\日本", "/a/日本"},
+    };
+    for (const auto& [windows, native] : cases) {
+        EXPECT_EQ(Platform::toNativePath(windows), native);
+    }
+    EXPECT_EQ(Platform::toProgramPath("/tmp/x"), u"\\\\tmp\\x");
+    EXPECT_EQ(Platform::toProgramPath("rel/x"), u"rel\\x");
+}
+
+class FileStreamIOTest : public testing::Test {
+protected:
+    Tavrin::Test::ScratchDirectory m_dir;
+};
+
+TEST_F(FileStreamIOTest, OpensOnlyExistingFilesAndOnlyOnce) {
+    TvFileStreamIO stream;
+    EXPECT_FALSE(stream.open(u"data.bin"));
+    EXPECT_FALSE(stream.isOpen());
+    ASSERT_TRUE(IO::createFile(u"data.bin"));
+    ASSERT_TRUE(stream.open(u"data.bin"));
+    EXPECT_EQ(stream.getName(), u"data.bin");
+    EXPECT_FALSE(stream.open(u"data.bin"));
+    EXPECT_FALSE(stream.openReadOnly(u"data.bin"));
+    EXPECT_EQ(stream.getName(), u"data.bin");
+    stream.close();
+    EXPECT_EQ(stream.getName(), u"");
+    stream.close();
+    EXPECT_FALSE(stream.isOpen());
+}
+
+TEST_F(FileStreamIOTest, ClosedStreamFailsEveryOperation) {
+    TvFileStreamIO stream;
+    uint8_t byte = 0;
+    uint32_t position = 7;
+    std::vector<uint8_t> buffer{1};
+    EXPECT_EQ(stream.getSize(), 0u);
+    EXPECT_FALSE(stream.read(&byte, 1));
+    EXPECT_FALSE(stream.write(&byte, 1));
+    EXPECT_FALSE(stream.readBuffer(buffer, 0));
+    EXPECT_FALSE(stream.writeBuffer(buffer, 0));
+    EXPECT_FALSE(stream.setPosition(0));
+    EXPECT_FALSE(stream.getPosition(position));
+    EXPECT_EQ(position, 7u);
+    EXPECT_FALSE(stream.seek(0));
+    EXPECT_FALSE(stream.seekToBegin());
+    EXPECT_FALSE(stream.seekToEnd());
+    EXPECT_FALSE(stream.setEndOfFile());
+}
+
+TEST_F(FileStreamIOTest, WritesReadsAndPositions) {
+    ASSERT_TRUE(IO::createFile(u"data.bin"));
+    TvFileStreamIO stream;
+    ASSERT_TRUE(stream.open(u"data.bin"));
+    uint32_t count = 99;
+    EXPECT_FALSE(stream.write("x", 0, &count)) << "an empty write fails";
+    EXPECT_TRUE(stream.writeBuffer({1, 2, 3, 4}, 0, &count)) << "size 0 writes the whole vector";
+    EXPECT_EQ(count, 4u);
+    EXPECT_TRUE(stream.writeBuffer({5, 6}, 10, &count)) << "a size beyond the vector writes the vector";
+    EXPECT_EQ(count, 2u);
+    EXPECT_TRUE(stream.writeBuffer({7, 8, 9}, 1, &count));
+    EXPECT_EQ(count, 1u);
+    EXPECT_FALSE(stream.writeBuffer({}, 0));
+    EXPECT_EQ(stream.getSize(), 7u);
+
+    uint32_t position = 0;
+    ASSERT_TRUE(stream.setPosition(2));
+    ASSERT_TRUE(stream.seek(-1));
+    ASSERT_TRUE(stream.getPosition(position));
+    EXPECT_EQ(position, 1u);
+    EXPECT_FALSE(stream.setPosition(-1));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(stream.readBuffer(bytes, 3, &count));
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{2, 3, 4}));
+    ASSERT_TRUE(stream.seekToBegin());
+    ASSERT_TRUE(stream.readBuffer(bytes, 0, &count)) << "size 0 reads the whole file";
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7}));
+
+    ASSERT_TRUE(stream.seekToEnd());
+    uint8_t byte = 0;
+    count = 99;
+    EXPECT_FALSE(stream.read(&byte, 1, &count)) << "reading at the end fails";
+    EXPECT_EQ(count, 0u);
+
+    ASSERT_TRUE(stream.setPosition(3));
+    ASSERT_TRUE(stream.setEndOfFile());
+    EXPECT_EQ(stream.getSize(), 3u);
+}
+
+TEST_F(FileStreamIOTest, StringsRoundTripAndLeaveThePositionAfterTheTerminator) {
+    ASSERT_TRUE(IO::createFile(u"s.bin"));
+    TvFileStreamIO stream;
+    ASSERT_TRUE(stream.open(u"s.bin"));
+    const std::u16string longText(300, u'あ');
+    ASSERT_TRUE(stream.writeString(longText, true));
+    ASSERT_TRUE(stream.writeString(u"tail", false));
+    ASSERT_TRUE(stream.seekToBegin());
+    std::u16string text;
+    ASSERT_TRUE(stream.readString(text));
+    EXPECT_EQ(text, longText);
+    uint32_t position = 0;
+    ASSERT_TRUE(stream.getPosition(position));
+    EXPECT_EQ(position, 602u);
+    ASSERT_TRUE(stream.readString(text)) << "an unterminated string ends at the end of the file";
+    EXPECT_EQ(text, u"tail");
+    EXPECT_FALSE(stream.readString(text));
+    EXPECT_EQ(text, u"");
+}
+
+TEST_F(FileStreamIOTest, ReadOnlyFilesOpenForReading) {
+    m_dir.write("ro.bin", {1, 2, 3});
+    chmod((m_dir.path() / "ro.bin").c_str(), 0444);
+    TvFileStreamIO stream;
+    if (!stream.open(u"ro.bin")) { // root may open anything for writing
+        ASSERT_TRUE(stream.openReadOnly(u"ro.bin"));
+        EXPECT_FALSE(stream.write("x", 1));
+    }
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(stream.readBuffer(bytes, 0));
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3}));
+}
+
+TEST_F(FileStreamIOTest, FileHelpers) {
+    EXPECT_TRUE(IO::deleteFile(u"missing.bin")) << "a missing file counts as deleted";
+    EXPECT_FALSE(IO::isFileExist(u"a.bin"));
+    m_dir.write("a.bin", {1, 2});
+    EXPECT_TRUE(IO::isFileExist(u"a.bin"));
+    ASSERT_TRUE(IO::createFile(u"a.bin"));
+    EXPECT_EQ(m_dir.read("a.bin").size(), 0u) << "createFile empties an existing file";
+    EXPECT_TRUE(IO::deleteFile(u"a.bin"));
+    EXPECT_FALSE(IO::isFileExist(u"a.bin"));
+
+    ASSERT_TRUE(IO::createDirectory(u"Save\\Slot\\One"));
+    EXPECT_TRUE(std::filesystem::is_directory(m_dir.path() / "Save/Slot/One"));
+    EXPECT_TRUE(IO::createDirectory(u"Save/Slot")) << "an existing directory is reported as there";
+    EXPECT_FALSE(IO::deleteFile(u"Save")) << "a directory is not deleted as a file";
+    m_dir.write("plain", {});
+    EXPECT_FALSE(IO::createDirectory(u"plain"));
+    EXPECT_FALSE(IO::createDirectory(u"plain\\sub"));
+}
+
+TEST_F(FileStreamIOTest, DeleteReportsFalseWhenTheFileStays) {
+    std::filesystem::create_directories(m_dir.path() / "locked");
+    m_dir.write("locked/f.bin", {1});
+    chmod((m_dir.path() / "locked").c_str(), 0555);
+    const bool removable = access((m_dir.path() / "locked").c_str(), W_OK) == 0; // root ignores modes
+    EXPECT_EQ(IO::deleteFile(u"locked\\f.bin"), removable);
+    EXPECT_EQ(IO::isFileExist(u"locked\\f.bin"), !removable);
+    chmod((m_dir.path() / "locked").c_str(), 0755);
+}
+
+TEST_F(FileStreamIOTest, DeletingAnOpenFileRemovesItsName) {
+    ASSERT_TRUE(IO::createFile(u"open.bin"));
+    TvFileStreamIO stream;
+    ASSERT_TRUE(stream.open(u"open.bin"));
+    EXPECT_TRUE(stream.deleteFile(u"open.bin"));
+    EXPECT_FALSE(IO::isFileExist(u"open.bin"));
+    EXPECT_TRUE(stream.write("ab", 2)) << "the open stream keeps working";
+    auto copy = stream.createInstance();
+    EXPECT_FALSE(copy->isOpen());
+}
+
+} // namespace
