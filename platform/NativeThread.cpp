@@ -25,6 +25,7 @@ void* entry(void* arg) {
 struct NativeThread::Impl {
     pthread_t thread{};
     bool joined = false;
+    bool adopted = false;
 };
 
 NativeThread::NativeThread(uint32_t id, std::unique_ptr<Impl> impl) : m_id(id), m_impl(std::move(impl)) {}
@@ -46,9 +47,19 @@ std::unique_ptr<NativeThread> NativeThread::start(uint32_t id, std::function<voi
     return std::unique_ptr<NativeThread>(new NativeThread(id, std::move(impl)));
 }
 
+std::unique_ptr<NativeThread> NativeThread::adoptCurrent(uint32_t id) {
+    auto impl = std::make_unique<Impl>();
+    impl->thread = pthread_self();
+    impl->adopted = true;
+    return std::unique_ptr<NativeThread>(new NativeThread(id, std::move(impl)));
+}
+
 bool NativeThread::join() {
     if (m_impl->joined) {
         return true;
+    }
+    if (m_impl->adopted) {
+        return false;
     }
     if (pthread_equal(m_impl->thread, pthread_self())) {
         return false;
@@ -61,7 +72,7 @@ bool NativeThread::join() {
 }
 
 NativeThread::~NativeThread() {
-    if (!m_impl->joined) {
+    if (!m_impl->joined && !m_impl->adopted) {
         pthread_detach(m_impl->thread);
     }
 }

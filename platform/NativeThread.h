@@ -14,12 +14,17 @@ public:
     // Starts `body` on a new thread that carries `id`. Null when the thread could not be created.
     static std::unique_ptr<NativeThread> start(uint32_t id, std::function<void()> body);
 
+    // A handle for the calling thread, which this process did not start through `start`
+    // (the main thread). It cannot be joined: `join` reports false at once.
+    static std::unique_ptr<NativeThread> adoptCurrent(uint32_t id);
+
     ~NativeThread(); // detaches a thread that was not joined
     NativeThread(const NativeThread&) = delete;
     NativeThread& operator=(const NativeThread&) = delete;
 
     uint32_t id() const { return m_id; }
-    // Waits for the thread's end; true once it ended. Joining from the thread itself fails.
+    // Waits for the thread's end; true once it ended. Joining from the thread itself, or an
+    // adopted thread, fails.
     bool join();
 
 private:

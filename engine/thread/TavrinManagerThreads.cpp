@@ -1,4 +1,5 @@
 #include "engine/thread/TavrinManager.h"
+#include "engine/thread/ThreadManager.h"
 
 namespace Tavrin {
 
@@ -6,7 +7,13 @@ namespace Tavrin {
 void TvTavrinManager::onConstructed() {}
 
 void TvTavrinManager::onDestroying() {
-    // waitAllThread and endMainThread of the thread manager come with it.
+    // A program that never started a thread has no manager to close.
+    if (!System::singleton<Thread::TvThreadManager>::exists()) {
+        return;
+    }
+    Thread::TvThreadManager* manager = Thread::TvThreadManager::getInstance();
+    manager->waitAllThread();
+    manager->endMainThread();
 }
 
 } // namespace Tavrin

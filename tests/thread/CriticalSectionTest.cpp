@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 using namespace Tavrin::Thread;
@@ -66,17 +67,24 @@ struct Plain {};
 } // namespace
 
 TEST(Singleton, TwoThreadsRacingCreateOneInstance) {
-    Tavrin::TvTavrinManager engine;
-    using S = Tavrin::System::singleton<Counted>;
-    Counted* a = nullptr;
-    Counted* b = nullptr;
-    std::thread t1([&] { a = S::getInstance(); });
-    std::thread t2([&] { b = S::getInstance(); });
-    t1.join();
-    t2.join();
-    EXPECT_EQ(a, b);
-    EXPECT_EQ(Counted::constructed.load(), 1);
-    S::release();
+    // The engine manager closes the process's thread manager at its end, so this runs in a
+    // process of its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Tavrin::TvTavrinManager engine;
+            using S = Tavrin::System::singleton<Counted>;
+            Counted* a = nullptr;
+            Counted* b = nullptr;
+            std::thread t1([&] { a = S::getInstance(); });
+            std::thread t2([&] { b = S::getInstance(); });
+            t1.join();
+            t2.join();
+            const bool ok = a != nullptr && a == b && Counted::constructed.load() == 1;
+            S::release();
+            std::exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(Singleton, ReleaseTwiceDestroysOnceAndCreationWorksWithoutEngine) {
