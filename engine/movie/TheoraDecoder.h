@@ -43,6 +43,12 @@ public:
     bool stop();
     bool isPlaying() const { return m_running.load(); }
     void setLoop(bool loop) { m_loop.store(loop); }
+    // Plays the pictures only (no sound device); call before `play`.
+    void dropAudio() {
+        if (!m_running.load()) {
+            m_hasAudio = false;
+        }
+    }
 
     bool hasVideo() const { return m_hasVideo; }
     bool hasAudio() const { return m_hasAudio; }

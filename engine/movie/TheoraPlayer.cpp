@@ -1,0 +1,167 @@
+#include "engine/movie/TheoraPlayer.h"
+
+#include "platform/ThreadId.h"
+
+namespace Theora {
+
+using namespace Tavrin::Graphics;
+using Tavrin::Platform::kInfinite;
+namespace Audio = Tavrin::Platform::Audio;
+
+TheoraPlayer::TheoraPlayer(ITavrinRenderer* renderer, Audio::VoiceEngine* voices)
+    : m_renderer(renderer), m_voices(voices) {}
+
+TheoraPlayer::~TheoraPlayer() {
+    m_feederStop.set();
+    m_decoder.stop();
+    if (m_feeder) {
+        m_feeder->join();
+        m_feeder.reset();
+    }
+    releaseDeviceObjects();
+    m_voice.reset(); // no callback runs once the voice is gone
+    m_voiceContext.reset();
+    // The decoder's own destructor joins its threads before freeing its codecs.
+}
+
+bool TheoraPlayer::open(const std::u16string& path,
+                        std::shared_ptr<Tavrin::IO::StreamIO::ITavrinStreamReader> reader, uint16_t x,
+                        uint16_t y, uint16_t width, uint16_t height, bool startNow) {
+    if (!m_decoder.open(path, std::move(reader))) {
+        return false;
+    }
+    m_x = x;
+    m_y = y;
+    m_width = width;
+    m_height = height;
+    if (m_decoder.hasVideo() && !recreateDeviceObjects()) {
+        return false;
+    }
+    if (m_decoder.hasAudio()) {
+        const auto format = Audio::WaveFormat::pcm(static_cast<uint32_t>(m_decoder.getSampleRate()),
+                                                   static_cast<uint16_t>(m_decoder.getChannels()), 16);
+        m_voiceContext = std::make_unique<StreamingVoiceContext>();
+        m_voice = m_voices ? m_voices->createSourceVoice(format, m_voiceContext.get(), 1.0f) : nullptr;
+        if (!m_voice) {
+            // No sound device: the pictures play on in silence.
+            m_voiceContext.reset();
+            m_decoder.dropAudio();
+        } else {
+            for (auto& buffer : m_voiceBuffers) {
+                buffer.assign(AudioRing::kSamples, 0);
+            }
+        }
+    }
+    if (startNow && !m_decoder.play()) {
+        return false;
+    }
+    m_feederStop.reset();
+    m_feederRunning.store(true);
+    m_feeder = Tavrin::Platform::NativeThread::start(Tavrin::Platform::allocateThreadId(),
+                                                     [this] { feederThread(); });
+    if (!m_feeder) {
+        m_feederRunning.store(false);
+        m_decoder.stop();
+        return false;
+    }
+    return true;
+}
+
+bool TheoraPlayer::play() {
+    return m_decoder.play();
+}
+
+void TheoraPlayer::stop() {
+    m_feederStop.set();
+    m_decoder.stop();
+}
+
+void TheoraPlayer::feederThread() {
+    if (!m_voice) {
+        m_feederRunning.store(false);
+        return;
+    }
+    m_voice->start();
+    m_voice->setVolume(kVoiceVolume);
+    std::vector<int16_t> samples;
+    bool stopped = false;
+    while (!m_feederStop.isSignalled()) {
+        // At most six buffers queued, so none of the eight is rewritten while it plays.
+        while (m_voice->getState().buffersQueued >= kMaxQueued && !m_feederStop.isSignalled()) {
+            Tavrin::Platform::waitAny({&m_voiceContext->bufferEndEvent(), &m_feederStop}, kInfinite);
+        }
+        if (m_feederStop.isSignalled()) {
+            stopped = true;
+            break;
+        }
+        const auto take = m_decoder.takeAudio(samples, m_feederStop);
+        if (take != TheoraDecoder::AudioTake::Taken) {
+            stopped = take == TheoraDecoder::AudioTake::Stopped;
+            break;
+        }
+        auto& buffer = m_voiceBuffers[static_cast<size_t>(m_nextVoiceBuffer)];
+        buffer.assign(samples.begin(), samples.end());
+        Audio::AudioBuffer submit;
+        submit.audioBytes = static_cast<uint32_t>(buffer.size() * sizeof(int16_t));
+        submit.audioData = reinterpret_cast<const uint8_t*>(buffer.data());
+        m_voice->submitSourceBuffer(submit);
+        m_nextVoiceBuffer = (m_nextVoiceBuffer + 1) % kVoiceBuffers;
+    }
+    // A movie whose sound ran out plays what is queued to its end; a stopped one is cut.
+    while (!stopped && !m_feederStop.isSignalled() && m_voice->getState().buffersQueued > 0) {
+        Tavrin::Platform::waitAny({&m_voiceContext->bufferEndEvent(), &m_feederStop}, 100);
+    }
+    m_voice->stop();
+    m_voice->flushSourceBuffers();
+    m_feederRunning.store(false);
+}
+
+void TheoraPlayer::releaseDeviceObjects() {
+    m_texture.reset();
+}
+
+bool TheoraPlayer::recreateDeviceObjects() {
+    if (m_renderer == nullptr || !m_decoder.hasVideo()) {
+        return false;
+    }
+    const int frameWidth = m_decoder.getFrameWidth(), frameHeight = m_decoder.getFrameHeight();
+    ITavrinTextureManager* textures = m_renderer->getTextureManager();
+    if (textures == nullptr ||
+        tvFailed(textures->createDynamicTexture(m_texture.put(), static_cast<uint32_t>(frameWidth),
+                                                static_cast<uint32_t>(frameHeight)))) {
+        return false;
+    }
+    const float w = m_width ? m_width : static_cast<float>(frameWidth);
+    const float h = m_height ? m_height : static_cast<float>(frameHeight);
+    m_target = {static_cast<float>(m_x), static_cast<float>(m_y), m_x + w, m_y + h};
+    m_frameSerial = 0; // upload the newest picture into the new texture
+    return true;
+}
+
+void TheoraPlayer::draw() {
+    if (!m_texture || m_renderer == nullptr) {
+        return;
+    }
+    if (m_decoder.copyFrame(m_pixels, m_frameSerial)) {
+        m_texture->update(m_pixels.data(), m_decoder.getFrameWidth() * 4, TvTextureFormats::eX8R8G8B8);
+    }
+    ITavrinSprite* sprite = m_renderer->getSprite();
+    if (sprite == nullptr) {
+        return;
+    }
+    // Texture times white diffuse, alpha-blended: the picture as it is.
+    TvColor diffuse;
+    sprite->getDiffuseColor(diffuse);
+    const int32_t textureMode = sprite->getTextureBlendMode();
+    const int32_t diffuseMode = sprite->getDiffuseBlendMode();
+    sprite->setDiffuseColor(TvColor{});
+    sprite->setTextureBlendMode(TvTextureBlendModes::eAlphaBlend);
+    sprite->setDiffuseBlendMode(TvTextureBlendModes::eModulate);
+    sprite->draw(m_texture.get(), m_target, nullptr);
+    sprite->flush();
+    sprite->setDiffuseColor(diffuse);
+    sprite->setTextureBlendMode(textureMode);
+    sprite->setDiffuseBlendMode(diffuseMode);
+}
+
+} // namespace Theora
