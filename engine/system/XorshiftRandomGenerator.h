@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/system/RandomGenerator.h"
+
+namespace Tavrin::Random {
+
+// Xorshift-128 with the shifts 11, 19 and 8. Saved games and replays depend on this exact
+// sequence: any change breaks them.
+class TvXorshiftRandomGenerator : public ITavrinRandomGenerator {
+public:
+    TvXorshiftRandomGenerator() = default;
+    void setSeed(uint32_t seed) override;
+    uint32_t getSeed() const override { return m_seed; }
+    uint32_t get() override;
+
+private:
+    uint32_t m_seed = 0;
+    uint32_t m_x = 0;
+    uint32_t m_y = 0xAAAAAAAAu;
+    uint32_t m_z = 0x55555555u;
+    uint32_t m_w = 0xFFFFFFFFu;
+};
+
+} // namespace Tavrin::Random
