@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/font/Font.h"
+#include "engine/graphics/TavrinGraphics.h"
+#include "engine/io/StreamIO.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tavrin::FontLib {
+
+// Reads bitmap fonts in the binary description format, version 3, and their page images
+// through a stream reader (normally one over the packed archives). Font N lives at
+// <directory>\N\N.fnt, its pages next to it.
+class TvBitmapFontLoader {
+public:
+    TvBitmapFontLoader(Graphics::ITavrinRenderer* renderer,
+                       std::shared_ptr<IO::StreamIO::ITavrinStreamReader> reader);
+    TvBitmapFontLoader(const TvBitmapFontLoader&) = delete;
+    TvBitmapFontLoader& operator=(const TvBitmapFontLoader&) = delete;
+
+    void setDirectory(const std::u16string& directory) { m_directory = directory; }
+    const std::u16string& getDirectory() const { return m_directory; }
+
+    // Fills the font with font `name`: kFontResultOk, kFontResultNoFont without a font, or
+    // kFontResultFailed when the description or a page cannot be opened, parsed or created;
+    // the font is then cleared.
+    int32_t load(TvFont* font, const std::u16string& name);
+
+    // Parses a description held in memory into the font's metrics, glyphs and page array,
+    // and the page file names (one per page; a page the file does not name stays empty).
+    // False on any malformed content; the font may then hold part of the file.
+    static bool parseDescription(const uint8_t* data, std::size_t size, TvFont& font,
+                                 std::vector<std::u16string>& pageNames);
+
+private:
+    void reset();
+    int32_t fail();
+    bool readDescription(std::vector<uint8_t>& bytes);
+    bool loadPages();
+
+    Graphics::ITavrinRenderer* m_renderer;
+    std::shared_ptr<IO::StreamIO::ITavrinStreamReader> m_reader;
+    std::u16string m_directory;
+
+    // Working state of one load.
+    TvFont* m_font = nullptr;
+    std::u16string m_fontName;
+    std::u16string m_fontDirectory;
+    std::vector<std::u16string> m_pagePaths;
+};
+
+} // namespace Tavrin::FontLib

@@ -1,0 +1,44 @@
+#include "engine/font/Font.h"
+
+namespace Tavrin::FontLib {
+
+TvFont::~TvFont() = default;
+
+void TvFont::clear() {
+    m_name.clear();
+    m_size = 0;
+    m_lineHeight = 0;
+    m_base = 0;
+    m_glyphs.clear();
+    m_pages.clear();
+}
+
+const TvCharDesc* TvFont::findChar(uint32_t code) const {
+    const std::shared_ptr<TvCharDesc>* desc = m_glyphs.find(code);
+    return desc != nullptr ? desc->get() : nullptr;
+}
+
+void TvFont::setChar(uint32_t code, std::shared_ptr<TvCharDesc> desc) {
+    m_glyphs.insert(code, desc);
+}
+
+void TvFont::resizePages(std::size_t count) {
+    m_pages.resize(count);
+}
+
+void TvFont::setPage(std::size_t index, Graphics::TvTexturePtr texture) {
+    if (index < m_pages.size()) {
+        m_pages[index] = std::move(texture);
+    }
+}
+
+Graphics::ITavrinTexture* TvFont::getPage(std::size_t index) const {
+    return index < m_pages.size() ? m_pages[index].get() : nullptr;
+}
+
+int32_t TvOutlineFont::load(const std::u16string&) {
+    clear();
+    return kFontResultFailed;
+}
+
+} // namespace Tavrin::FontLib
