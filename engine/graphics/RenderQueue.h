@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <list>
+
+namespace Tavrin::Graphics {
+
+// The frame's drawing calls, each with a priority. After `sort` (ascending, stable),
+// `execute` runs them from the last to the first: the highest priority is drawn first and
+// lies underneath, the lowest is drawn last, on top. Entries of equal priority run in the
+// reverse order of their addition. Used on the game thread only; not locked.
+class TvRenderQueue {
+public:
+    using Callback = std::function<void()>;
+
+    TvRenderQueue() = default;
+    virtual ~TvRenderQueue() = default;
+    TvRenderQueue(const TvRenderQueue&) = delete;
+    TvRenderQueue& operator=(const TvRenderQueue&) = delete;
+
+    void addRenderQueue(uint32_t priority, Callback callback);
+    void sort();
+    // Calls every entry once; the queue is left as it is. Empty callbacks are skipped.
+    void execute() const;
+    void clear();
+    size_t size() const { return m_entries.size(); }
+
+private:
+    struct Entry {
+        uint32_t priority;
+        Callback callback;
+    };
+    std::list<Entry> m_entries;
+};
+
+} // namespace Tavrin::Graphics

@@ -1,0 +1,76 @@
+#include "engine/graphics/SoftwareTexture.h"
+
+namespace Tavrin::Graphics {
+
+TvSoftwareTexture* TvSoftwareTexture::create(const std::shared_ptr<TvRendererCore>& core, Kind kind,
+                                             uint32_t width, uint32_t height, std::u16string name) {
+    if (!core || width == 0 || height == 0 || width > 16384 || height > 16384) {
+        return nullptr;
+    }
+    std::lock_guard lock(core->mutex);
+    if (!core->canvas) {
+        return nullptr;
+    }
+    Platform::CanvasTexture* handle = core->canvas->createTexture(
+        static_cast<int>(width), static_cast<int>(height),
+        kind == Kind::Target ? Platform::CanvasTextureKind::Target : Platform::CanvasTextureKind::Streaming);
+    if (!handle) {
+        return nullptr;
+    }
+    auto* texture = new TvSoftwareTexture(core, kind, width, height, std::move(name), handle);
+    core->textures.insert(texture);
+    return texture;
+}
+
+TvSoftwareTexture::TvSoftwareTexture(std::shared_ptr<TvRendererCore> core, Kind kind, uint32_t width,
+                                     uint32_t height, std::u16string name, Platform::CanvasTexture* handle)
+    : m_core(std::move(core)), m_kind(kind), m_width(width), m_height(height), m_name(std::move(name)),
+      m_handle(handle) {}
+
+TvSoftwareTexture::~TvSoftwareTexture() {
+    std::lock_guard lock(m_core->mutex);
+    m_core->textures.erase(this);
+    detachLocked();
+}
+
+uint32_t TvSoftwareTexture::addRef() {
+    return m_references.fetch_add(1) + 1;
+}
+
+uint32_t TvSoftwareTexture::release() {
+    const uint32_t left = m_references.fetch_sub(1) - 1;
+    if (left == 0) {
+        delete this;
+    }
+    return left;
+}
+
+void TvSoftwareTexture::detachLocked() {
+    if (m_handle && m_core->canvas) {
+        m_core->canvas->destroyTexture(m_handle);
+    }
+    m_handle = nullptr;
+}
+
+bool TvSoftwareTexture::uploadLocked(const void* pixels, int32_t pitch, bool opaque) {
+    return m_handle && m_core->canvas && m_core->canvas->upload(m_handle, pixels, pitch, opaque);
+}
+
+TvResult TvSoftwareTexture::update(const void* pixels, int32_t pitch, int32_t format) {
+    if (m_kind == Kind::File || !pixels || pitch < static_cast<int32_t>(m_width * 4) ||
+        (format != TvTextureFormats::eA8R8G8B8 && format != TvTextureFormats::eX8R8G8B8)) {
+        return kTvInvalidArgument;
+    }
+    std::lock_guard lock(m_core->mutex);
+    return uploadLocked(pixels, pitch, format == TvTextureFormats::eX8R8G8B8) ? kTvOk : kTvFail;
+}
+
+TvResult TvSoftwareTexture::readPixels(std::vector<uint32_t>& argb) const {
+    std::lock_guard lock(m_core->mutex);
+    if (!m_handle || !m_core->canvas) {
+        return kTvFail;
+    }
+    return m_core->canvas->readPixels(m_handle, argb) ? kTvOk : kTvFail;
+}
+
+} // namespace Tavrin::Graphics

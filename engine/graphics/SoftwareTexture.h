@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/graphics/RendererCore.h"
+#include "engine/graphics/TavrinGraphics.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+namespace Tavrin::Graphics {
+
+// A texture of the software renderer: one canvas texture plus its reference count.
+class TvSoftwareTexture final : public ITavrinTexture {
+public:
+    enum class Kind { File, Dynamic, Target };
+
+    // Null when the canvas cannot make the texture (or the renderer is shut down). The new
+    // texture holds one reference for the caller.
+    static TvSoftwareTexture* create(const std::shared_ptr<TvRendererCore>& core, Kind kind, uint32_t width,
+                                     uint32_t height, std::u16string name);
+
+    uint32_t addRef() override;
+    uint32_t release() override;
+    uint32_t getWidth() const override { return m_width; }
+    uint32_t getHeight() const override { return m_height; }
+    std::u16string getName() const override { return m_name; }
+    bool isRenderTarget() const override { return m_kind == Kind::Target; }
+    bool isDynamic() const override { return m_kind == Kind::Dynamic; }
+    TvResult update(const void* pixels, int32_t pitch, int32_t format) override;
+    TvResult readPixels(std::vector<uint32_t>& argb) const override;
+
+    // Loads decoded pixels (any kind); the caller holds the core's lock.
+    bool uploadLocked(const void* pixels, int32_t pitch, bool opaque);
+    uint32_t referenceCount() const { return m_references.load(); }
+    bool belongsTo(const TvRendererCore* core) const { return m_core.get() == core; }
+    // The canvas texture; use under the core's lock. Null once detached.
+    Platform::CanvasTexture* handle() const { return m_handle; }
+    // Frees the canvas texture (renderer shutdown); the object stays valid and draws nothing.
+    void detachLocked();
+
+private:
+    TvSoftwareTexture(std::shared_ptr<TvRendererCore> core, Kind kind, uint32_t width, uint32_t height,
+                      std::u16string name, Platform::CanvasTexture* handle);
+    ~TvSoftwareTexture() override;
+
+    std::shared_ptr<TvRendererCore> m_core;
+    Kind m_kind;
+    uint32_t m_width;
+    uint32_t m_height;
+    std::u16string m_name;
+    Platform::CanvasTexture* m_handle;
+    std::atomic<uint32_t> m_references{1};
+};
+
+} // namespace Tavrin::Graphics

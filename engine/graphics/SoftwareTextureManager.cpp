@@ -1,0 +1,253 @@
+#include "engine/graphics/SoftwareTextureManager.h"
+
+#include "engine/system/DebugOutput.h"
+#include "platform/graphics/Image.h"
+
+#include <algorithm>
+
+namespace Tavrin::Graphics {
+
+std::u16string textureCacheKey(const std::u16string& name) {
+    std::u16string key = name;
+    for (char16_t& c : key) {
+        if (c >= u'A' && c <= u'Z') {
+            c = static_cast<char16_t>(c - u'A' + u'a');
+        } else if (c == u'/') {
+            c = u'\\';
+        }
+    }
+    return key;
+}
+
+TvSoftwareTextureManager::TvSoftwareTextureManager(std::shared_ptr<TvRendererCore> core,
+                                                   std::function<Platform::CanvasTexture*()> currentTarget)
+    : m_core(std::move(core)), m_currentTarget(std::move(currentTarget)) {}
+
+TvSoftwareTextureManager::~TvSoftwareTextureManager() {
+    releaseAll();
+}
+
+ITavrinTexture* TvSoftwareTextureManager::findCachedLocked(const std::u16string& key) {
+    for (auto& entry : m_cache) {
+        if (entry.key == key) {
+            entry.texture->addRef();
+            return entry.texture;
+        }
+    }
+    return nullptr;
+}
+
+TvResult TvSoftwareTextureManager::createTexture(ITavrinTexture** out,
+                                                 IO::StreamIO::ITavrinStreamReader* reader) {
+    if (!out) {
+        return kTvInvalidArgument;
+    }
+    *out = nullptr;
+    if (!reader || !reader->isOpen()) {
+        return kTvInvalidArgument;
+    }
+    const std::u16string name = reader->getName();
+    if (!name.empty()) {
+        std::lock_guard lock(m_core->mutex);
+        if (ITavrinTexture* cached = findCachedLocked(textureCacheKey(name))) {
+            *out = cached;
+            return kTvOk;
+        }
+    }
+    const uint32_t size = reader->getSize();
+    if (size == 0 || size > kMaxEncodedSize || !reader->seekToBegin()) {
+        Utility::debugPrint(u"texture %s: unreadable size %u\n", name, size);
+        return kTvFail;
+    }
+    std::vector<uint8_t> bytes(size);
+    uint32_t count = 0;
+    if (!reader->read(bytes.data(), size, &count) || count != size) {
+        Utility::debugPrint(u"texture %s: short read\n", name);
+        return kTvFail;
+    }
+    return createTextureFromMemory(out, bytes.data(), bytes.size(), name);
+}
+
+TvResult TvSoftwareTextureManager::createTextureFromFile(ITavrinTexture** out,
+                                                         IO::StreamIO::ITavrinStreamReader* reader,
+                                                         const std::u16string& path) {
+    if (!out) {
+        return kTvInvalidArgument;
+    }
+    *out = nullptr;
+    if (!reader) {
+        return kTvInvalidArgument;
+    }
+    if (!reader->open(path)) {
+        reader->close();
+        return kTvNotFound;
+    }
+    TvResult result = createTexture(out, reader);
+    reader->close();
+    return result;
+}
+
+TvResult TvSoftwareTextureManager::createTextureFromMemory(ITavrinTexture** out, const void* data,
+                                                           size_t size, const std::u16string& name) {
+    if (!out) {
+        return kTvInvalidArgument;
+    }
+    *out = nullptr;
+    if (!data || size == 0) {
+        return kTvInvalidArgument;
+    }
+    const std::u16string key = textureCacheKey(name);
+    if (!key.empty()) {
+        std::lock_guard lock(m_core->mutex);
+        if (ITavrinTexture* cached = findCachedLocked(key)) {
+            *out = cached;
+            return kTvOk;
+        }
+    }
+    // Decoding happens outside the lock, so loader threads never hold up drawing.
+    Platform::Image image;
+    std::string error;
+    if (!Platform::decodeImage(static_cast<const uint8_t*>(data), size, image, &error)) {
+        Utility::debugPrint(u"texture %s: %s\n", name, error);
+        return Platform::sniffImageFormat(static_cast<const uint8_t*>(data), size) ==
+                       Platform::ImageFormat::Unknown
+                   ? kTvUnsupportedFormat
+                   : kTvFail;
+    }
+    std::lock_guard lock(m_core->mutex);
+    if (!key.empty()) {
+        // Another thread may have made it meanwhile.
+        if (ITavrinTexture* cached = findCachedLocked(key)) {
+            *out = cached;
+            return kTvOk;
+        }
+    }
+    TvSoftwareTexture* texture =
+        TvSoftwareTexture::create(m_core, TvSoftwareTexture::Kind::File, static_cast<uint32_t>(image.width),
+                                  static_cast<uint32_t>(image.height), name);
+    if (!texture) {
+        return kTvFail;
+    }
+    if (!texture->uploadLocked(image.argb.data(), image.width * 4, false)) {
+        texture->release();
+        return kTvFail;
+    }
+    if (!key.empty()) {
+        texture->addRef();
+        m_cache.push_back({key, texture});
+    }
+    *out = texture;
+    return kTvOk;
+}
+
+TvResult TvSoftwareTextureManager::createDynamicTexture(ITavrinTexture** out, uint32_t width,
+                                                        uint32_t height) {
+    if (!out) {
+        return kTvInvalidArgument;
+    }
+    *out = TvSoftwareTexture::create(m_core, TvSoftwareTexture::Kind::Dynamic, width, height, {});
+    return *out ? kTvOk : kTvFail;
+}
+
+TvResult TvSoftwareTextureManager::createRenderTarget(ITavrinTexture** out, uint32_t width, uint32_t height,
+                                                      int32_t format) {
+    if (!out) {
+        return kTvInvalidArgument;
+    }
+    *out = nullptr;
+    if (format != TvTextureFormats::eA8R8G8B8 && format != TvTextureFormats::eX8R8G8B8) {
+        return kTvInvalidArgument;
+    }
+    *out = TvSoftwareTexture::create(m_core, TvSoftwareTexture::Kind::Target, width, height, {});
+    return *out ? kTvOk : kTvFail;
+}
+
+TvResult TvSoftwareTextureManager::copyScreenToTexture(ITavrinTexture* target) {
+    auto* texture = dynamic_cast<TvSoftwareTexture*>(target);
+    if (!texture || !texture->belongsTo(m_core.get())) {
+        return kTvInvalidArgument;
+    }
+    std::lock_guard lock(m_core->mutex);
+    if (!m_core->canvas) {
+        return kTvFail;
+    }
+    if (m_core->state != TvDeviceState::Ok) {
+        return kTvDeviceLost;
+    }
+    Platform::CanvasTexture* source = m_currentTarget ? m_currentTarget() : nullptr;
+    if (!source || !texture->handle() || source == texture->handle()) {
+        return kTvFail;
+    }
+    std::vector<uint32_t> pixels;
+    if (!m_core->canvas->readPixels(source, pixels)) {
+        return kTvFail;
+    }
+    const uint32_t sw = static_cast<uint32_t>(Platform::canvasTextureWidth(source));
+    const uint32_t sh = static_cast<uint32_t>(Platform::canvasTextureHeight(source));
+    const uint32_t dw = texture->getWidth(), dh = texture->getHeight();
+    if (sw != dw || sh != dh) {
+        // Nearest-texel scaling to the capture's size.
+        std::vector<uint32_t> scaled(static_cast<size_t>(dw) * dh);
+        for (uint32_t y = 0; y < dh; ++y) {
+            const uint32_t sy = static_cast<uint32_t>((uint64_t{y} * sh) / dh);
+            for (uint32_t x = 0; x < dw; ++x) {
+                scaled[static_cast<size_t>(y) * dw + x] =
+                    pixels[static_cast<size_t>(sy) * sw + static_cast<uint32_t>((uint64_t{x} * sw) / dw)];
+            }
+        }
+        pixels.swap(scaled);
+    }
+    return texture->uploadLocked(pixels.data(), static_cast<int32_t>(dw * 4), false) ? kTvOk : kTvFail;
+}
+
+void TvSoftwareTextureManager::cleanTexture() {
+    std::vector<TvSoftwareTexture*> unheld;
+    {
+        std::lock_guard lock(m_core->mutex);
+        auto held = std::stable_partition(m_cache.begin(), m_cache.end(), [](const Cached& entry) {
+            return entry.texture->referenceCount() > 1;
+        });
+        for (auto it = held; it != m_cache.end(); ++it) {
+            unheld.push_back(it->texture);
+        }
+        m_cache.erase(held, m_cache.end());
+    }
+    for (TvSoftwareTexture* texture : unheld) {
+        texture->release();
+    }
+}
+
+void TvSoftwareTextureManager::cleanTexture(const std::u16string& name) {
+    const std::u16string key = textureCacheKey(name);
+    TvSoftwareTexture* unheld = nullptr;
+    {
+        std::lock_guard lock(m_core->mutex);
+        auto it = std::find_if(m_cache.begin(), m_cache.end(),
+                               [&](const Cached& entry) { return entry.key == key; });
+        if (it != m_cache.end() && it->texture->referenceCount() == 1) {
+            unheld = it->texture;
+            m_cache.erase(it);
+        }
+    }
+    if (unheld) {
+        unheld->release();
+    }
+}
+
+size_t TvSoftwareTextureManager::getTextureCount() const {
+    std::lock_guard lock(m_core->mutex);
+    return m_cache.size();
+}
+
+void TvSoftwareTextureManager::releaseAll() {
+    std::vector<Cached> cache;
+    {
+        std::lock_guard lock(m_core->mutex);
+        cache.swap(m_cache);
+    }
+    for (auto& entry : cache) {
+        entry.texture->release();
+    }
+}
+
+} // namespace Tavrin::Graphics

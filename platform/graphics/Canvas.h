@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Tavrin::Platform {
+
+// How a drawn pixel S meets the target pixel D (straight alpha):
+// None:     D = S
+// Blend:    D.rgb = S.rgb * S.a + D.rgb * (1 - S.a), D.a = S.a + D.a * (1 - S.a)
+// Add:      D.rgb = S.rgb * S.a + D.rgb (saturated), D.a kept
+// Modulate: D.rgb = S.rgb * D.rgb, D.a kept
+// Multiply: D.rgb = S.rgb * D.rgb + D.rgb * (1 - S.a), D.a kept
+enum class CanvasBlend { None, Blend, Add, Modulate, Multiply };
+
+enum class CanvasTextureKind {
+    // Filled by upload, read by lock: loaded pictures and streamed frames.
+    Streaming,
+    // Drawn into; read back by drawing-side reads.
+    Target,
+};
+
+struct CanvasRect {
+    float x = 0, y = 0, w = 0, h = 0;
+};
+
+// A texture of one canvas; only that canvas uses or destroys it.
+class CanvasTexture;
+
+// Parameters of one textured draw.
+struct CanvasCopy {
+    // Source in texels (whole numbers), already inside the texture and not empty.
+    int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+    CanvasRect dst;
+    // Clockwise, about the centre of dst.
+    double angleDegrees = 0.0;
+    bool flipHorizontal = false;
+    bool flipVertical = false;
+    // The texel is multiplied by these (255 = unchanged).
+    uint8_t modR = 255, modG = 255, modB = 255, modA = 255;
+    CanvasBlend blend = CanvasBlend::Blend;
+    bool linearFilter = false;
+};
+
+// A software rasteriser that draws into textures of its own; it needs no display and belongs
+// to no thread, but it is not synchronised: its owner serialises every call. Pixels are
+// 0xAARRGGBB throughout.
+class Canvas {
+public:
+    // Null when the rasteriser cannot be created.
+    static std::unique_ptr<Canvas> create();
+    virtual ~Canvas() = default;
+
+    // Null on failure (sizes outside 1..16384, out of memory). A new texture is transparent
+    // black.
+    virtual CanvasTexture* createTexture(int width, int height, CanvasTextureKind kind) = 0;
+    virtual void destroyTexture(CanvasTexture* texture) = 0;
+    // Replaces the pixels of a whole texture; `pitch` is the byte distance of rows. With
+    // `opaque` the top byte of each pixel is read as 0xFF.
+    virtual bool upload(CanvasTexture* texture, const void* pixels, int pitch, bool opaque) = 0;
+    // The pixels of any texture, rows top to bottom.
+    virtual bool readPixels(CanvasTexture* texture, std::vector<uint32_t>& argb) = 0;
+
+    // Where drawing goes: a Target texture (null: nothing is drawn until one is set).
+    virtual bool setTarget(CanvasTexture* target) = 0;
+    virtual void clear(uint32_t argb) = 0;
+    virtual void fill(const CanvasRect& rect, uint32_t argb, CanvasBlend blend) = 0;
+    virtual bool copy(CanvasTexture* texture, const CanvasCopy& copy) = 0;
+    // Finishes queued drawing.
+    virtual void flush() = 0;
+};
+
+int canvasTextureWidth(const CanvasTexture* texture);
+int canvasTextureHeight(const CanvasTexture* texture);
+
+// Raised by the window when its own display renderer was reset (the graphics device was
+// lost); the graphics library polls the count and treats a change as a lost device.
+void signalGraphicsDeviceReset();
+uint64_t graphicsDeviceResetCount();
+
+} // namespace Tavrin::Platform

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/FrameMailbox.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tavrin::Platform {
+
+// A decoded picture: width x height pixels 0xAARRGGBB (straight alpha), rows top to bottom.
+using Image = Frame;
+
+// The largest width or height any decoder accepts.
+inline constexpr int kMaxImageSide = 16384;
+
+enum class ImageFormat { Unknown, Png, Tga, Bmp, Dds };
+
+// Tells the format from the first bytes: PNG, BMP and DDS by their signatures; TGA, which
+// has none, by a plausible header (image type, colour-map type, sizes, pixel depth).
+ImageFormat sniffImageFormat(const uint8_t* data, size_t size);
+
+// Decodes PNG, TGA and BMP (SDL2_image) or DDS (our own decoder), sniffed from the bytes.
+// Safe on any thread. On failure returns false, leaves `out` empty and, when `error` is
+// given, says why.
+bool decodeImage(const uint8_t* data, size_t size, Image& out, std::string* error = nullptr);
+
+// The DDS decoder on its own: uncompressed 32- and 24-bit RGB(A) with any channel masks, and
+// DXT1, DXT3 and DXT5. Only the top mip level is read. Every size is checked against the
+// bytes present.
+bool decodeDds(const uint8_t* data, size_t size, Image& out, std::string* error = nullptr);
+
+// PNG files of images, for the golden-image tests and tools.
+bool saveImagePng(const std::string& path, const Image& image, std::string* error = nullptr);
+bool loadImageFile(const std::string& path, Image& out, std::string* error = nullptr);
+
+} // namespace Tavrin::Platform

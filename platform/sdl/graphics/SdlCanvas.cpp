@@ -1,0 +1,217 @@
+#include "platform/graphics/Canvas.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstring>
+
+namespace Tavrin::Platform {
+
+class CanvasTexture {
+public:
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    CanvasTextureKind kind = CanvasTextureKind::Streaming;
+};
+
+int canvasTextureWidth(const CanvasTexture* texture) {
+    return texture ? texture->width : 0;
+}
+
+int canvasTextureHeight(const CanvasTexture* texture) {
+    return texture ? texture->height : 0;
+}
+
+namespace {
+
+std::atomic<uint64_t> g_deviceResets{0};
+
+SDL_BlendMode toSdl(CanvasBlend blend) {
+    switch (blend) {
+    case CanvasBlend::None:
+        return SDL_BLENDMODE_NONE;
+    case CanvasBlend::Blend:
+        return SDL_BLENDMODE_BLEND;
+    case CanvasBlend::Add:
+        return SDL_BLENDMODE_ADD;
+    case CanvasBlend::Modulate:
+        return SDL_BLENDMODE_MOD;
+    case CanvasBlend::Multiply:
+        return SDL_BLENDMODE_MUL;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+// SDL's software renderer drawing into textures that are plain memory surfaces. It is
+// created on a 1 x 1 surface that is never drawn to: every picture, the back buffer
+// included, is a target texture, so the drawing survives a change of back-buffer size.
+class SdlCanvas final : public Canvas {
+public:
+    SdlCanvas(SDL_Surface* dummy, SDL_Renderer* renderer) : m_dummy(dummy), m_renderer(renderer) {}
+    ~SdlCanvas() override {
+        SDL_DestroyRenderer(m_renderer);
+        SDL_FreeSurface(m_dummy);
+    }
+
+    CanvasTexture* createTexture(int width, int height, CanvasTextureKind kind) override {
+        if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+            return nullptr;
+        }
+        int access =
+            kind == CanvasTextureKind::Target ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STREAMING;
+        SDL_Texture* texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, access, width, height);
+        if (!texture) {
+            return nullptr;
+        }
+        auto* result = new CanvasTexture{texture, width, height, kind};
+        // Streaming textures start with whatever memory they got; make them transparent.
+        std::vector<uint32_t> zero(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
+        SDL_UpdateTexture(texture, nullptr, zero.data(), width * 4);
+        return result;
+    }
+
+    void destroyTexture(CanvasTexture* texture) override {
+        if (!texture) {
+            return;
+        }
+        if (texture == m_target) {
+            SDL_SetRenderTarget(m_renderer, nullptr);
+            m_target = nullptr;
+        }
+        SDL_DestroyTexture(texture->texture);
+        delete texture;
+    }
+
+    bool upload(CanvasTexture* texture, const void* pixels, int pitch, bool opaque) override {
+        if (!texture || !pixels || pitch < texture->width * 4) {
+            return false;
+        }
+        if (!opaque) {
+            return SDL_UpdateTexture(texture->texture, nullptr, pixels, pitch) == 0;
+        }
+        std::vector<uint32_t> rows(static_cast<size_t>(texture->width) *
+                                   static_cast<size_t>(texture->height));
+        const auto* source = static_cast<const uint8_t*>(pixels);
+        for (int y = 0; y < texture->height; ++y) {
+            uint32_t* row = rows.data() + static_cast<size_t>(y) * static_cast<size_t>(texture->width);
+            std::memcpy(row, source + static_cast<size_t>(y) * static_cast<size_t>(pitch),
+                        static_cast<size_t>(texture->width) * 4);
+            for (int x = 0; x < texture->width; ++x) {
+                row[x] |= 0xFF000000u;
+            }
+        }
+        return SDL_UpdateTexture(texture->texture, nullptr, rows.data(), texture->width * 4) == 0;
+    }
+
+    bool readPixels(CanvasTexture* texture, std::vector<uint32_t>& argb) override {
+        if (!texture) {
+            return false;
+        }
+        const size_t count = static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height);
+        argb.resize(count);
+        if (texture->kind == CanvasTextureKind::Streaming) {
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(texture->texture, nullptr, &pixels, &pitch) != 0) {
+                return false;
+            }
+            for (int y = 0; y < texture->height; ++y) {
+                std::memcpy(argb.data() + static_cast<size_t>(y) * static_cast<size_t>(texture->width),
+                            static_cast<const uint8_t*>(pixels) +
+                                static_cast<size_t>(y) * static_cast<size_t>(pitch),
+                            static_cast<size_t>(texture->width) * 4);
+            }
+            SDL_UnlockTexture(texture->texture);
+            return true;
+        }
+        CanvasTexture* previous = m_target;
+        if (SDL_SetRenderTarget(m_renderer, texture->texture) != 0) {
+            return false;
+        }
+        bool ok = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(),
+                                       texture->width * 4) == 0;
+        SDL_SetRenderTarget(m_renderer, previous ? previous->texture : nullptr);
+        return ok;
+    }
+
+    bool setTarget(CanvasTexture* target) override {
+        if (target && target->kind != CanvasTextureKind::Target) {
+            return false;
+        }
+        if (SDL_SetRenderTarget(m_renderer, target ? target->texture : nullptr) != 0) {
+            return false;
+        }
+        m_target = target;
+        return true;
+    }
+
+    void clear(uint32_t argb) override {
+        if (!m_target) {
+            return;
+        }
+        SDL_SetRenderDrawColor(m_renderer, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, argb >> 24);
+        SDL_RenderClear(m_renderer);
+    }
+
+    void fill(const CanvasRect& rect, uint32_t argb, CanvasBlend blend) override {
+        if (!m_target || rect.w <= 0 || rect.h <= 0) {
+            return;
+        }
+        SDL_SetRenderDrawBlendMode(m_renderer, toSdl(blend));
+        SDL_SetRenderDrawColor(m_renderer, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, argb >> 24);
+        SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
+        SDL_RenderFillRectF(m_renderer, &r);
+    }
+
+    bool copy(CanvasTexture* texture, const CanvasCopy& c) override {
+        if (!m_target || !texture || texture == m_target) {
+            return false;
+        }
+        SDL_Texture* t = texture->texture;
+        SDL_SetTextureColorMod(t, c.modR, c.modG, c.modB);
+        SDL_SetTextureAlphaMod(t, c.modA);
+        SDL_SetTextureBlendMode(t, toSdl(c.blend));
+        SDL_SetTextureScaleMode(t, c.linearFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        SDL_Rect src{c.srcX, c.srcY, c.srcW, c.srcH};
+        SDL_FRect dst{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
+        int flip = (c.flipHorizontal ? SDL_FLIP_HORIZONTAL : 0) | (c.flipVertical ? SDL_FLIP_VERTICAL : 0);
+        if (c.angleDegrees == 0.0 && flip == 0) {
+            return SDL_RenderCopyF(m_renderer, t, &src, &dst) == 0;
+        }
+        return SDL_RenderCopyExF(m_renderer, t, &src, &dst, c.angleDegrees, nullptr,
+                                 static_cast<SDL_RendererFlip>(flip)) == 0;
+    }
+
+    void flush() override { SDL_RenderFlush(m_renderer); }
+
+private:
+    SDL_Surface* m_dummy;
+    SDL_Renderer* m_renderer;
+    CanvasTexture* m_target = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<Canvas> Canvas::create() {
+    SDL_Surface* dummy = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!dummy) {
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(dummy);
+    if (!renderer) {
+        SDL_FreeSurface(dummy);
+        return nullptr;
+    }
+    return std::make_unique<SdlCanvas>(dummy, renderer);
+}
+
+void signalGraphicsDeviceReset() {
+    g_deviceResets.fetch_add(1);
+}
+
+uint64_t graphicsDeviceResetCount() {
+    return g_deviceResets.load();
+}
+
+} // namespace Tavrin::Platform

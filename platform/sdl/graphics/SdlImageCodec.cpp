@@ -1,0 +1,135 @@
+#include "platform/graphics/Image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+namespace Tavrin::Platform {
+
+namespace {
+
+void setError(std::string* error, std::string text) {
+    if (error) {
+        *error = std::move(text);
+    }
+}
+
+// SDL2_image loads its codec libraries on first use; doing that once up front keeps
+// decoders on several threads from racing to do it.
+void initCodecs() {
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG); });
+}
+
+bool fromSurface(SDL_Surface* loaded, Image& out, std::string* error) {
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!surface) {
+        setError(error, std::string("cannot convert the picture: ") + SDL_GetError());
+        return false;
+    }
+    if (surface->w <= 0 || surface->h <= 0 || surface->w > kMaxImageSide || surface->h > kMaxImageSide) {
+        SDL_FreeSurface(surface);
+        setError(error, "picture size out of range");
+        return false;
+    }
+    out.width = surface->w;
+    out.height = surface->h;
+    out.argb.resize(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h));
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y) {
+        std::memcpy(out.argb.data() + static_cast<size_t>(y) * static_cast<size_t>(surface->w),
+                    static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
+                    static_cast<size_t>(surface->w) * 4);
+    }
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+} // namespace
+
+bool decodeImage(const uint8_t* data, size_t size, Image& out, std::string* error) {
+    out = Image{};
+    if (!data || size == 0) {
+        setError(error, "no picture data");
+        return false;
+    }
+    const char* type = nullptr;
+    switch (sniffImageFormat(data, size)) {
+    case ImageFormat::Dds:
+        return decodeDds(data, size, out, error);
+    case ImageFormat::Png:
+        type = "PNG";
+        break;
+    case ImageFormat::Bmp:
+        type = "BMP";
+        break;
+    case ImageFormat::Tga:
+        type = "TGA";
+        break;
+    case ImageFormat::Unknown:
+        setError(error, "unknown picture format");
+        return false;
+    }
+    if (size > static_cast<size_t>(INT32_MAX)) {
+        setError(error, "picture data too large");
+        return false;
+    }
+    initCodecs();
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (!rw) {
+        setError(error, SDL_GetError());
+        return false;
+    }
+    SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, type);
+    if (!loaded) {
+        setError(error, std::string("cannot decode the ") + type + " picture: " + IMG_GetError());
+        return false;
+    }
+    if (!fromSurface(loaded, out, error)) {
+        out = Image{};
+        return false;
+    }
+    return true;
+}
+
+bool saveImagePng(const std::string& path, const Image& image, std::string* error) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.argb.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height)) {
+        setError(error, "no picture to save");
+        return false;
+    }
+    initCodecs();
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.argb.data()), image.width,
+                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        setError(error, SDL_GetError());
+        return false;
+    }
+    bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!ok) {
+        setError(error, std::string("cannot write ") + path + ": " + IMG_GetError());
+    }
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+bool loadImageFile(const std::string& path, Image& out, std::string* error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        out = Image{};
+        setError(error, "cannot open " + path);
+        return false;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return decodeImage(bytes.data(), bytes.size(), out, error);
+}
+
+} // namespace Tavrin::Platform
