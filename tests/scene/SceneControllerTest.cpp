@@ -256,7 +256,7 @@ TEST_F(SceneControllerTest, AJumpToASceneTheFactoryCannotCreateIsReported) {
     EXPECT_FALSE(controller.update());
     EXPECT_EQ(journal, (Journal{"finalize 1", "destroy 1", "create 14"}));
     EXPECT_TRUE(controller.isEmpty()) << "the old scene was already gone";
-    EXPECT_TRUE(log.contains("14"));
+    EXPECT_TRUE(log.contains("cannot create scene 14"));
     EXPECT_TRUE(controller.update()) << "an empty stack with no request updates nothing";
     EXPECT_TRUE(controller.draw());
 }
