@@ -1,0 +1,379 @@
+#include "game/core/script/ScriptController.h"
+
+#include "engine/system/DebugOutput.h"
+#include "engine/system/Text.h"
+#include "game/core/script/LuaAccess.h"
+#include "game/core/script/ScriptError.h"
+
+#include <mutex>
+
+namespace Fenmoor {
+
+namespace {
+
+std::mutex& factoryMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+CScriptController::CommandFactory& firstCommandFactory() {
+    static CScriptController::CommandFactory factory;
+    return factory;
+}
+
+bool isPassable(ScriptValueType type) {
+    switch (type) {
+    case ScriptValueType::Nil:
+    case ScriptValueType::Boolean:
+    case ScriptValueType::Number:
+    case ScriptValueType::String:
+    case ScriptValueType::LightUserdata:
+    case ScriptValueType::Integer:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+CScriptValue readScriptResult(lua_State* L, int index) {
+    switch (lua_type(L, index)) {
+    case LUA_TNUMBER:
+        return CScriptValue(static_cast<double>(lua_tonumber(L, index)));
+    case LUA_TSTRING: {
+        if (lua_isnumber(L, index)) {
+            return CScriptValue(static_cast<double>(lua_tonumber(L, index)));
+        }
+        size_t length = 0;
+        const char* text = lua_tolstring(L, index, &length);
+        return CScriptValue(std::string(text, length));
+    }
+    case LUA_TBOOLEAN:
+        return CScriptValue(lua_toboolean(L, index) != 0);
+    case LUA_TLIGHTUSERDATA:
+        return CScriptValue(lua_touserdata(L, index));
+    default:
+        return CScriptValue();
+    }
+}
+
+bool pushScriptValue(lua_State* L, const CScriptValue& value) {
+    switch (value.getType()) {
+    case ScriptValueType::Nil:
+        lua_pushnil(L);
+        return true;
+    case ScriptValueType::Boolean:
+        lua_pushboolean(L, value.getBoolean() ? 1 : 0);
+        return true;
+    case ScriptValueType::Number:
+    case ScriptValueType::Integer:
+        lua_pushnumber(L, value.getNumber());
+        return true;
+    case ScriptValueType::String:
+        lua_pushlstring(L, value.getString().data(), value.getString().size());
+        return true;
+    case ScriptValueType::LightUserdata:
+        lua_pushlightuserdata(L, value.getPointer());
+        return true;
+    default:
+        return false;
+    }
+}
+
+CScriptController::CScriptController() {
+    m_commands.reserve(8);
+}
+
+CScriptController::CScriptController(std::shared_ptr<IScriptReaderProvider> provider)
+    : m_provider(std::move(provider)) {
+    m_commands.reserve(8);
+}
+
+CScriptController::~CScriptController() {
+    terminate();
+}
+
+void CScriptController::setFirstCommandFactory(CommandFactory factory) {
+    std::lock_guard lock(factoryMutex());
+    firstCommandFactory() = std::move(factory);
+}
+
+bool CScriptController::readScript(const std::u16string& fileName, std::vector<uint8_t>& bytes) {
+    std::shared_ptr<IScriptReaderProvider> provider = m_provider ? m_provider : getScriptReaderProvider();
+    if (!provider) {
+        Tavrin::Utility::debugPrint(u"CScriptController::load: no archive reader for %s\n", fileName);
+        return false;
+    }
+    for (int attempt = 0; attempt < kReaderAttempts; ++attempt) {
+        std::shared_ptr<Tavrin::IO::StreamIO::ITavrinStreamReader> reader = provider->getStreamReader();
+        if (!reader) {
+            Tavrin::Utility::debugPrint(u"CScriptController::load: no free archive reader for %s\n",
+                                        fileName);
+            return false;
+        }
+        if (reader->open(fileName)) {
+            // An empty entry is an empty chunk, which Lua runs as doing nothing.
+            const uint32_t size = reader->getSize();
+            uint32_t count = 0;
+            bytes.clear();
+            const bool read = size == 0 || (reader->readBuffer(bytes, size, &count) && count == size);
+            reader->close();
+            if (!read) {
+                Tavrin::Utility::debugPrint(u"CScriptController::load: cannot read %s\n", fileName);
+            }
+            return read;
+        }
+        if (!provider->hasEntry(fileName)) {
+            Tavrin::Utility::debugPrint(u"CScriptController::load: no archive holds %s\n", fileName);
+            return false;
+        }
+        // The reader was taken by another thread in between: ask for another one.
+    }
+    Tavrin::Utility::debugPrint(u"CScriptController::load: every archive reader was busy for %s\n", fileName);
+    return false;
+}
+
+bool CScriptController::load(const std::u16string& path, uint32_t capacity) {
+    if (m_api) {
+        return false;
+    }
+    const std::u16string fileName = path + u".lcd";
+    std::string moduleName;
+    if (!Tavrin::Utility::toAnsiString(path, moduleName)) {
+        Tavrin::Utility::debugPrint(u"CScriptController::load: bad script path\n");
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    if (!readScript(fileName, bytes)) {
+        terminate();
+        return false;
+    }
+    if (bytes.size() > UINT32_MAX) {
+        return false;
+    }
+    m_moduleName = std::move(moduleName);
+    if (!createState(bytes.data(), static_cast<uint32_t>(bytes.size()), capacity)) {
+        terminate();
+        return false;
+    }
+    m_scriptPath = fileName;
+    return true;
+}
+
+bool CScriptController::createState(const uint8_t* bytes, uint32_t size, uint32_t capacity) {
+    if (m_api) {
+        return false;
+    }
+    m_buffer = std::make_unique<uint8_t[]>(capacity); // zero-filled
+    m_capacity = capacity;
+    auto api = std::make_shared<CLuaApi>(m_buffer.get(), capacity);
+    api->create();
+    if (api->getState() == nullptr) {
+        api.reset();
+        m_buffer.reset();
+        m_capacity = 0;
+        return false;
+    }
+    m_api = std::move(api);
+    const char* name = m_moduleName.empty() ? kMainModuleName : m_moduleName.c_str();
+    if (m_api->getChunkList().add(name, bytes, size) == nullptr) {
+        Tavrin::Utility::debugPrint(
+            u"CScriptController: the script %s does not fit its chunk buffer (%u bytes)\n", name, capacity);
+        terminate();
+        return false;
+    }
+    CommandFactory factory;
+    {
+        std::lock_guard lock(factoryMutex());
+        factory = firstCommandFactory();
+    }
+    if (factory) {
+        std::shared_ptr<IScriptCommand> first = factory();
+        if (!first || !addCommand(std::move(first))) {
+            terminate();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CScriptController::run() {
+    if (!m_api) {
+        return false;
+    }
+    const char* name = m_moduleName.empty() ? kMainModuleName : m_moduleName.c_str();
+    const int32_t status = m_api->runChunk(name);
+    if (status == 0) {
+        return true;
+    }
+    terminate();
+    return false;
+}
+
+void CScriptController::terminate() {
+    if (!m_api) {
+        return;
+    }
+    // Binding objects may still reach the state while they go.
+    m_commands.clear();
+    m_api->close();
+    // Whoever still holds the wrapper must not reach the buffer that is freed next.
+    m_api->getChunkList().detach();
+    m_api.reset();
+    m_buffer.reset();
+    m_capacity = 0;
+    m_scriptPath.clear();
+}
+
+bool CScriptController::addCommand(std::shared_ptr<IScriptCommand> command) {
+    lua_State* L = getLuaState();
+    if (L == nullptr || !command) {
+        return false;
+    }
+    if (!command->bindState(L)) {
+        return false;
+    }
+    if (!command->registerTable(this)) {
+        return false;
+    }
+    m_commands.push_back(std::move(command));
+    return true;
+}
+
+std::vector<CScriptValue> CScriptController::callNames(const char* const* names, size_t count,
+                                                       int32_t resultCount, const CScriptValue* arguments,
+                                                       size_t argumentCount) {
+    std::vector<CScriptValue> results;
+    lua_State* L = getLuaState();
+    if (L == nullptr || count == 0) {
+        return results;
+    }
+    for (size_t i = 0; i < argumentCount; ++i) {
+        if (!isPassable(arguments[i].getType())) {
+            Tavrin::Utility::debugPrint(
+                u"CScriptController: argument %u of %hs has a type that cannot be passed\n",
+                static_cast<uint32_t>(i + 1), names[count - 1]);
+            return results;
+        }
+    }
+    if (resultCount < 0) {
+        resultCount = 0;
+    }
+    Tavrin::Thread::TvCriticalLock lock(m_callLock);
+    if (argumentCount > 1000000 || !lua_checkstack(L, static_cast<int>(argumentCount) + resultCount + 4)) {
+        return results;
+    }
+    const int top = lua_gettop(L);
+    if (!getFieldProtected(L, LUA_GLOBALSINDEX, names[0])) {
+        lua_settop(L, top);
+        return results;
+    }
+    for (size_t i = 1; i < count; ++i) {
+        // A missing element, or one that is no table, ends the walk before anything is called.
+        if (!lua_istable(L, -1) || !getFieldProtected(L, -1, names[i])) {
+            lua_settop(L, top);
+            return results;
+        }
+        lua_remove(L, -2);
+    }
+    for (size_t i = 0; i < argumentCount; ++i) {
+        pushScriptValue(L, arguments[i]);
+    }
+    protectedCall(L, static_cast<int>(argumentCount), resultCount);
+    results.reserve(static_cast<size_t>(resultCount));
+    for (int32_t i = 0; i < resultCount && lua_gettop(L) > top; ++i) {
+        CScriptValue value = readScriptResult(L, -1);
+        if (!value.isNil()) {
+            results.push_back(std::move(value));
+        }
+        lua_pop(L, 1);
+    }
+    lua_settop(L, top);
+    return results;
+}
+
+std::vector<CScriptValue> CScriptController::callByPath(const std::vector<std::string>& path,
+                                                        int32_t resultCount,
+                                                        const std::vector<CScriptValue>& arguments) {
+    if (path.empty()) {
+        return {};
+    }
+    // Small paths are the rule: keep the names on the stack of this frame.
+    constexpr size_t kInline = 8;
+    const char* inlineNames[kInline];
+    std::vector<const char*> heapNames;
+    const char** names = inlineNames;
+    if (path.size() > kInline) {
+        heapNames.resize(path.size());
+        names = heapNames.data();
+    }
+    for (size_t i = 0; i < path.size(); ++i) {
+        names[i] = path[i].c_str();
+    }
+    return callNames(names, path.size(), resultCount, arguments.data(), arguments.size());
+}
+
+std::vector<CScriptValue> CScriptController::call(const char* name, int32_t resultCount,
+                                                  const std::vector<CScriptValue>& arguments) {
+    if (name == nullptr) {
+        return {};
+    }
+    return callNames(&name, 1, resultCount, arguments.data(), arguments.size());
+}
+
+std::vector<CScriptValue> CScriptController::callWithArgument(const char* name, int32_t resultCount,
+                                                              const CScriptValue& argument) {
+    if (name == nullptr) {
+        return {};
+    }
+    return callNames(&name, 1, resultCount, &argument, 1);
+}
+
+std::vector<CScriptValue> CScriptController::callWithoutArguments(const char* name, int32_t resultCount) {
+    if (name == nullptr) {
+        return {};
+    }
+    return callNames(&name, 1, resultCount, nullptr, 0);
+}
+
+CScriptValue CScriptController::callGetter(const char* name) {
+    lua_State* L = getLuaState();
+    if (L == nullptr || name == nullptr || !lua_checkstack(L, 4)) {
+        return CScriptValue();
+    }
+    const int top = lua_gettop(L);
+    if (!getFieldProtected(L, LUA_GLOBALSINDEX, name)) {
+        lua_settop(L, top);
+        return CScriptValue();
+    }
+    protectedCall(L, 0, 1);
+    CScriptValue result = lua_gettop(L) > top ? readScriptResult(L, -1) : CScriptValue();
+    lua_settop(L, top);
+    return result;
+}
+
+void CScriptController::callAndDiscard(const std::string& name) {
+    const char* names[] = {name.c_str()};
+    callNames(names, 1, 0, nullptr, 0);
+}
+
+bool CScriptController::callNamedFunction(const std::string& name) {
+    lua_State* L = getLuaState();
+    if (L == nullptr) {
+        return true;
+    }
+    Tavrin::Thread::TvCriticalLock lock(m_callLock);
+    if (!lua_checkstack(L, 4)) {
+        return true;
+    }
+    const int top = lua_gettop(L);
+    getFieldProtected(L, LUA_GLOBALSINDEX, name.c_str());
+    if (!lua_isnil(L, -1)) {
+        protectedCall(L, 0, 0);
+    }
+    lua_settop(L, top);
+    return true;
+}
+
+} // namespace Fenmoor

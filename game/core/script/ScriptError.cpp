@@ -1,0 +1,202 @@
+#include "game/core/script/ScriptError.h"
+
+#include "platform/Log.h"
+#include "platform/MessageBox.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace Fenmoor {
+
+namespace {
+
+std::mutex& handlerMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+ScriptErrorHandler& installedHandler() {
+    static ScriptErrorHandler handler;
+    return handler;
+}
+
+constexpr const char* kTracebackHeader = "stack traceback:";
+constexpr int kFirstLevels = 12; // levels shown from the top of the call stack
+constexpr int kLastLevels = 10;  // levels shown from its bottom when the stack is deeper
+
+// Walks the call stack from `level` up, handing each piece of text to `append`. Only Lua's debug
+// interface is used, which raises no errors.
+template <typename Append> void writeTraceback(lua_State* L, int level, Append&& append) {
+    append(kTracebackHeader);
+    lua_Debug ar;
+    bool skipped = false;
+    while (lua_getstack(L, level, &ar) != 0) {
+        if (level >= kFirstLevels && !skipped) {
+            // Too deep: jump to the last levels.
+            lua_Debug probe;
+            if (lua_getstack(L, level + kLastLevels, &probe) != 0) {
+                int last = level + kLastLevels;
+                while (lua_getstack(L, last + 1, &probe) != 0) {
+                    ++last;
+                }
+                append("\n\t...");
+                level = last - kLastLevels + 1;
+                skipped = true;
+                continue;
+            }
+        }
+        if (lua_getinfo(L, "Snl", &ar) == 0) {
+            ++level;
+            continue;
+        }
+        char line[LUA_IDSIZE + 128];
+        int n = std::snprintf(line, sizeof line, "\n\t%s:", ar.short_src);
+        if (ar.currentline > 0 && n >= 0 && n < static_cast<int>(sizeof line)) {
+            n += std::snprintf(line + n, sizeof line - n, "%d:", ar.currentline);
+        }
+        if (n >= 0 && n < static_cast<int>(sizeof line)) {
+            if (ar.namewhat != nullptr && *ar.namewhat != '\0') {
+                std::snprintf(line + n, sizeof line - n, " in function '%s'", ar.name ? ar.name : "?");
+            } else if (*ar.what == 'm') {
+                std::snprintf(line + n, sizeof line - n, " in main chunk");
+            } else if (*ar.what == 'C' || *ar.what == 't') {
+                std::snprintf(line + n, sizeof line - n, " ?");
+            } else {
+                std::snprintf(line + n, sizeof line - n, " in function <%s:%d>", ar.short_src,
+                              ar.linedefined);
+            }
+        }
+        append(line);
+        ++level;
+    }
+}
+
+void describeErrorValue(lua_State* L, int index, char* out, size_t size) {
+    std::snprintf(out, size, "(error object is a %s value)", lua_typename(L, lua_type(L, index)));
+}
+
+ScriptError splitErrorText(const char* text, size_t length) {
+    std::string whole(text, length);
+    const std::string marker = std::string("\n") + kTracebackHeader;
+    ScriptError error;
+    const size_t at = whole.rfind(marker);
+    if (at == std::string::npos) {
+        error.message = std::move(whole);
+    } else {
+        error.message = whole.substr(0, at);
+        error.traceback = whole.substr(at + 1);
+    }
+    return error;
+}
+
+} // namespace
+
+ScriptErrorHandler setScriptErrorHandler(ScriptErrorHandler handler) {
+    std::lock_guard lock(handlerMutex());
+    ScriptErrorHandler previous = std::move(installedHandler());
+    installedHandler() = std::move(handler);
+    return previous;
+}
+
+void reportScriptError(const ScriptError& error) {
+    ScriptErrorHandler handler;
+    {
+        std::lock_guard lock(handlerMutex());
+        handler = installedHandler();
+    }
+    if (handler) {
+        handler(error);
+    } else {
+        defaultScriptErrorHandler(error);
+    }
+}
+
+void defaultScriptErrorHandler(const ScriptError& error) {
+    std::string text = error.message;
+    if (!error.traceback.empty()) {
+        text += "\n";
+        text += error.traceback;
+    }
+    Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Script, text);
+    Tavrin::Platform::showMessageBox(text, "Script Error");
+    std::fflush(nullptr);
+    // Other threads may still be running game code: end at once, without static destructors.
+    std::_Exit(1);
+}
+
+CScopedScriptErrorHandler::CScopedScriptErrorHandler(ScriptErrorHandler handler)
+    : m_previous(setScriptErrorHandler(std::move(handler))) {}
+
+CScopedScriptErrorHandler::~CScopedScriptErrorHandler() {
+    setScriptErrorHandler(std::move(m_previous));
+}
+
+int luaScriptTraceback(lua_State* L) {
+    // Runs inside Lua's error handling: only Lua's own buffer holds text here, so a memory
+    // error raised by Lua leaves nothing of ours behind.
+    luaL_Buffer buffer;
+    if (lua_type(L, 1) == LUA_TSTRING || lua_type(L, 1) == LUA_TNUMBER) {
+        lua_pushvalue(L, 1);
+    } else {
+        char description[64];
+        describeErrorValue(L, 1, description, sizeof description);
+        lua_pushstring(L, description);
+    }
+    luaL_buffinit(L, &buffer);
+    lua_pushvalue(L, -2);
+    luaL_addvalue(&buffer);
+    luaL_addchar(&buffer, '\n');
+    writeTraceback(L, 1, [&buffer](const char* text) { luaL_addstring(&buffer, text); });
+    luaL_pushresult(&buffer);
+    return 1;
+}
+
+int luaScriptPanic(lua_State* L) {
+    ScriptError error;
+    size_t length = 0;
+    const char* text = lua_isstring(L, -1) ? lua_tolstring(L, -1, &length) : nullptr;
+    if (text != nullptr) {
+        error.message.assign(text, length);
+    } else {
+        char description[64];
+        describeErrorValue(L, -1, description, sizeof description);
+        error.message = description;
+    }
+    writeTraceback(L, 0, [&error](const char* piece) { error.traceback += piece; });
+    reportScriptError(error);
+    // Lua ends the process when the panic function returns.
+    return 0;
+}
+
+int protectedCall(lua_State* L, int nargs, int nresults) {
+    const int base = lua_gettop(L) - nargs;
+    lua_pushcfunction(L, luaScriptTraceback);
+    lua_insert(L, base);
+    const int status = lua_pcall(L, nargs, nresults, base);
+    lua_remove(L, base);
+    if (status == 0) {
+        return 0;
+    }
+    {
+        size_t length = 0;
+        const char* text = lua_isstring(L, -1) ? lua_tolstring(L, -1, &length) : nullptr;
+        ScriptError error;
+        if (text != nullptr) {
+            error = splitErrorText(text, length);
+        } else {
+            char description[64];
+            describeErrorValue(L, -1, description, sizeof description);
+            error.message = description;
+        }
+        reportScriptError(error);
+    }
+    lua_pop(L, 1);
+    for (int i = 0; i < nresults; ++i) {
+        lua_pushnil(L);
+    }
+    return status;
+}
+
+} // namespace Fenmoor

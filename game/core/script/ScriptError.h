@@ -1,0 +1,60 @@
+#pragma once
+
+#include <lua5.1/lua.hpp>
+
+#include <functional>
+#include <string>
+
+namespace Fenmoor {
+
+// A Lua error that reached the host: the message as Lua gave it and the call stack at the
+// point of the error ("stack traceback:" followed by one line per level).
+struct ScriptError {
+    std::string message;
+    std::string traceback;
+};
+
+// Every call from the game into Lua is protected; a script error that comes back from such a
+// call goes to one handler. The default handler writes the message and traceback to stderr and
+// the log sink, shows a message box where a display exists and ends the process with status 1.
+// Tests install a handler that records the error and returns; the call that failed then
+// behaves as if the script function had returned nothing (nil for each expected result).
+using ScriptErrorHandler = std::function<void(const ScriptError&)>;
+
+// Installs a handler; an empty function brings back the default. Returns the previous handler
+// (empty when it was the default). Safe to call from any thread.
+ScriptErrorHandler setScriptErrorHandler(ScriptErrorHandler handler);
+
+// Hands the error to the installed handler. With the default handler this does not return.
+void reportScriptError(const ScriptError& error);
+
+[[noreturn]] void defaultScriptErrorHandler(const ScriptError& error);
+
+// Installs a handler for the lifetime of the object and restores the previous one afterwards.
+class CScopedScriptErrorHandler {
+public:
+    explicit CScopedScriptErrorHandler(ScriptErrorHandler handler);
+    ~CScopedScriptErrorHandler();
+    CScopedScriptErrorHandler(const CScopedScriptErrorHandler&) = delete;
+    CScopedScriptErrorHandler& operator=(const CScopedScriptErrorHandler&) = delete;
+
+private:
+    ScriptErrorHandler m_previous;
+};
+
+// lua_pcall message handler: replaces the error value by "<message>\nstack traceback:..." (a
+// non-text error value is described by its type).
+int luaScriptTraceback(lua_State* L);
+
+// Panic function installed on every state the host creates: reports the error that escaped
+// every protected call, after which Lua ends the process.
+int luaScriptPanic(lua_State* L);
+
+// Calls the function below the `nargs` arguments on the top of the stack in protected mode with
+// the traceback handler. On success the results are left as lua_pcall leaves them. On an error
+// the error goes to the script error handler and the stack is left as a successful call
+// without results would leave it: `nresults` nils in place of the function and its arguments
+// (nothing for LUA_MULTRET). Returns the Lua status (0 on success).
+int protectedCall(lua_State* L, int nargs, int nresults);
+
+} // namespace Fenmoor

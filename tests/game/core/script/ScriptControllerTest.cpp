@@ -1,0 +1,310 @@
+#include "game/core/script/ScriptController.h"
+
+#include "ScriptTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Fenmoor::CScriptController;
+using Fenmoor::CScriptValue;
+using Fenmoor::ScriptValueType;
+using Fenmoor::Test::MemoryArchive;
+using Fenmoor::Test::MemoryReaderProvider;
+using Fenmoor::Test::ScriptErrorRecorder;
+
+constexpr uint32_t kCapacity = 64 * 1024;
+
+class ScriptControllerTest : public ::testing::Test {
+protected:
+    // Loads and runs the script as "Script/Test.lua".
+    void start(const std::string& script) {
+        archive->put(u"Script/Test.lua.lcd", script);
+        ASSERT_TRUE(controller.load(u"Script/Test.lua", kCapacity));
+        ASSERT_TRUE(controller.run());
+    }
+    double global(const char* name) {
+        lua_State* L = controller.getLuaState();
+        lua_getglobal(L, name);
+        const double value = lua_tonumber(L, -1);
+        lua_pop(L, 1);
+        return value;
+    }
+
+    std::shared_ptr<MemoryArchive> archive = std::make_shared<MemoryArchive>();
+    std::shared_ptr<MemoryReaderProvider> provider = std::make_shared<MemoryReaderProvider>(archive);
+    CScriptController controller{provider};
+};
+
+TEST_F(ScriptControllerTest, LoadNamesTheModuleAfterThePathAndRefusesASecondLoad) {
+    EXPECT_EQ("__main__", controller.getModuleName());
+    start("loaded = 1");
+    EXPECT_EQ("Script/Test.lua", controller.getModuleName());
+    EXPECT_EQ(u"Script/Test.lua.lcd", controller.getScriptPath());
+    EXPECT_EQ(1, global("loaded"));
+
+    archive->put(u"Other.lua.lcd", "other = 1");
+    lua_State* before = controller.getLuaState();
+    EXPECT_FALSE(controller.load(u"Other.lua", kCapacity));
+    EXPECT_EQ(before, controller.getLuaState());
+    EXPECT_EQ("Script/Test.lua", controller.getModuleName());
+}
+
+TEST_F(ScriptControllerTest, ResultsComeBackLastFirstWithNumbersAsNumbers) {
+    start("function three() return 1, 'x', true end\n"
+          "function numeric() return '12' end\n"
+          "function many() return nil, {}, print, 7 end\n"
+          "function echo(a, b) return type(a), a, b end\n"
+          "function pointer(p) return p end");
+
+    EXPECT_EQ((std::vector<CScriptValue>{true, "x", 1.0}), controller.callWithoutArguments("three", 3));
+
+    const auto numeric = controller.callWithoutArguments("numeric", 1);
+    ASSERT_EQ(1u, numeric.size());
+    EXPECT_EQ(ScriptValueType::Number, numeric[0].getType());
+    EXPECT_EQ(12.0, numeric[0].getNumber());
+
+    // Nil, tables and functions are dropped; an integral number is a Number, never an Integer.
+    const auto many = controller.callWithoutArguments("many", 4);
+    ASSERT_EQ(1u, many.size());
+    EXPECT_EQ(ScriptValueType::Number, many[0].getType());
+
+    // An Integer argument reaches the script as a number.
+    EXPECT_EQ((std::vector<CScriptValue>{"b", 7.0, "number"}),
+              controller.call("echo", 3, {CScriptValue(int32_t{7}), CScriptValue(u"b")}));
+
+    int object = 0;
+    const auto handle = controller.callWithArgument("pointer", 1, CScriptValue(&object));
+    ASSERT_EQ(1u, handle.size());
+    EXPECT_EQ(&object, handle[0].getPointer());
+}
+
+TEST_F(ScriptControllerTest, ATableResultGivesNothingAndLeavesTheStackBalanced) {
+    start("function table() return {1, 2} end");
+    lua_State* L = controller.getLuaState();
+    lua_pushstring(L, "caller's value");
+    const int top = lua_gettop(L);
+    EXPECT_TRUE(controller.callWithoutArguments("table", 1).empty());
+    EXPECT_EQ(top, lua_gettop(L));
+    EXPECT_STREQ("caller's value", lua_tostring(L, -1));
+}
+
+TEST_F(ScriptControllerTest, AMissingPathElementCallsNothingAndKeepsTheCallersStack) {
+    start("calls = 0\n"
+          "Menu = { Item = { open = function(n) calls = calls + n return 'opened' end }, Leaf = 5 }\n"
+          "Menu.Other = {}");
+    lua_State* L = controller.getLuaState();
+    lua_pushnumber(L, 1);
+    lua_pushnumber(L, 2);
+    const int top = lua_gettop(L);
+
+    EXPECT_EQ((std::vector<CScriptValue>{"opened"}),
+              controller.callByPath({"Menu", "Item", "open"}, 1, {CScriptValue(int32_t{3})}));
+    EXPECT_EQ(3, global("calls"));
+
+    const std::vector<std::vector<std::string>> missing = {
+        {"Menu", "Missing", "open"},    // missing middle element
+        {"Menu", "Other", "x", "open"}, // missing deeper down
+        {"Menu", "Leaf", "open"},       // a number where a table should be
+        {"Nothing", "Item", "open"},    {"Menu", "Item", "open", "deeper"},
+    };
+    for (const auto& path : missing) {
+        EXPECT_TRUE(controller.callByPath(path, 1, {CScriptValue(int32_t{1})}).empty());
+        EXPECT_EQ(top, lua_gettop(L));
+        EXPECT_EQ(2, lua_tonumber(L, -1));
+    }
+    EXPECT_EQ(3, global("calls"));
+    EXPECT_TRUE(controller.callByPath({}, 1, {}).empty());
+}
+
+TEST_F(ScriptControllerTest, CallsIntoTheSameControllerFromAScriptDoNotBlock) {
+    start("function inner() return 5 end\n"
+          "function outer() return callBack() + 1 end");
+    static CScriptController* self = nullptr;
+    self = &controller;
+    controller.getLuaApi()->registerFunction("callBack", [](lua_State* L) {
+        const auto results = self->callWithoutArguments("inner", 1);
+        lua_pushnumber(L, results.empty() ? -1 : results[0].getNumber());
+        return 1;
+    });
+    EXPECT_EQ((std::vector<CScriptValue>{6.0}), controller.callWithoutArguments("outer", 1));
+}
+
+TEST_F(ScriptControllerTest, GetterNamedAndDiscardingCalls) {
+    start("count = 0\n"
+          "function name() return 'fenmoor' end\n"
+          "function flag() return false end\n"
+          "function nothing() end\n"
+          "function bump() count = count + 1 return 1, 2 end");
+    EXPECT_EQ(CScriptValue("fenmoor"), controller.callGetter("name"));
+    EXPECT_EQ(CScriptValue(false), controller.callGetter("flag"));
+    EXPECT_TRUE(controller.callGetter("nothing").isNil());
+
+    lua_State* L = controller.getLuaState();
+    const int top = lua_gettop(L);
+    controller.callAndDiscard("bump");
+    EXPECT_TRUE(controller.callNamedFunction("bump"));
+    EXPECT_TRUE(controller.callNamedFunction("noSuchFunction"));
+    EXPECT_EQ(2, global("count"));
+    EXPECT_EQ(top, lua_gettop(L));
+}
+
+TEST_F(ScriptControllerTest, AScriptErrorInACallReachesTheHandlerAndTheCallReturnsNothing) {
+    ScriptErrorRecorder recorder;
+    start("function fail() local t = nil return t.field end");
+    lua_State* L = controller.getLuaState();
+    const int top = lua_gettop(L);
+    EXPECT_TRUE(controller.callWithoutArguments("fail", 2).empty());
+    EXPECT_TRUE(controller.callWithoutArguments("undefined", 1).empty());
+    EXPECT_EQ(top, lua_gettop(L));
+    ASSERT_EQ(2u, recorder.errors().size());
+    EXPECT_NE(std::string::npos, recorder.errors()[0].message.find("attempt to index local 't'"));
+    EXPECT_NE(std::string::npos,
+              recorder.errors()[0].traceback.find("in function <[string \"Script/Test.lua\"]:1>"))
+        << recorder.errors()[0].traceback;
+    EXPECT_NE(std::string::npos, recorder.errors()[1].message.find("attempt to call a nil value"));
+}
+
+TEST_F(ScriptControllerTest, RunFailuresTerminate) {
+    ScriptErrorRecorder recorder;
+    archive->put(u"Broken.lua.lcd", "function (");
+    ASSERT_TRUE(controller.load(u"Broken.lua", kCapacity));
+    EXPECT_FALSE(controller.run());
+    EXPECT_FALSE(controller.hasState());
+    EXPECT_TRUE(controller.getScriptPath().empty());
+    EXPECT_EQ("Broken.lua", controller.getModuleName()); // kept after terminate
+    EXPECT_FALSE(controller.run());
+
+    archive->put(u"Raises.lua.lcd", "error('at start')");
+    ASSERT_TRUE(controller.load(u"Raises.lua", kCapacity));
+    EXPECT_FALSE(controller.run());
+    EXPECT_FALSE(controller.hasState());
+    EXPECT_EQ(1u, recorder.errors().size());
+}
+
+TEST_F(ScriptControllerTest, LoadFailuresLeaveTheControllerEmpty) {
+    EXPECT_FALSE(controller.load(u"Missing.lua", kCapacity));
+    EXPECT_FALSE(controller.hasState());
+
+    archive->put(u"Big.lua.lcd", std::string(100, ' '));
+    EXPECT_FALSE(controller.load(u"Big.lua", 99)); // the main chunk does not fit its buffer
+    EXPECT_FALSE(controller.hasState());
+    EXPECT_TRUE(controller.load(u"Big.lua", 100));
+    controller.terminate();
+
+    archive->put(u"Empty.lua.lcd", "");
+    EXPECT_TRUE(controller.load(u"Empty.lua", 16));
+    EXPECT_TRUE(controller.run());
+}
+
+TEST_F(ScriptControllerTest, LoadAsksAgainWhenItsReaderWasTaken) {
+    auto busy = std::make_shared<MemoryReaderProvider>(archive, 2);
+    CScriptController other(busy);
+    archive->put(u"Busy.lua.lcd", "ok = 1");
+    EXPECT_TRUE(other.load(u"Busy.lua", kCapacity));
+    EXPECT_EQ(3, busy->handedOut());
+
+    auto alwaysBusy = std::make_shared<MemoryReaderProvider>(archive, 1000);
+    CScriptController starved(alwaysBusy);
+    EXPECT_FALSE(starved.load(u"Busy.lua", kCapacity));
+    EXPECT_EQ(CScriptController::kReaderAttempts, alwaysBusy->handedOut());
+}
+
+TEST_F(ScriptControllerTest, TerminateAllowsANewLoadAndCutsTheWrapperOffItsBuffer) {
+    start("a = 1");
+    std::shared_ptr<Fenmoor::CLuaApi> kept = controller.getLuaApi();
+    controller.terminate();
+    EXPECT_EQ(nullptr, controller.getLuaState());
+    EXPECT_EQ(0u, kept->getChunkList().capacity());
+    EXPECT_TRUE(controller.callWithoutArguments("anything", 1).empty());
+    EXPECT_FALSE(controller.addCommand(nullptr));
+    start("b = 2");
+    EXPECT_EQ(2, global("b"));
+}
+
+// Records the order of the binding steps and can refuse either.
+class RecordingCommand : public Fenmoor::IScriptCommand {
+public:
+    RecordingCommand(std::vector<std::string>& log, std::string name, bool bind = true, bool registers = true)
+        : m_log(log), m_name(std::move(name)), m_bind(bind), m_register(registers) {}
+    ~RecordingCommand() override { m_log.push_back(m_name + ".destroyed"); }
+    bool bindState(lua_State* L) override {
+        m_log.push_back(m_name + ".bind");
+        m_state = L;
+        return m_bind;
+    }
+    bool registerTable(CScriptController* controller) override {
+        m_log.push_back(m_name + ".register");
+        static const luaL_Reg functions[] = {{"answer",
+                                              [](lua_State* L) {
+                                                  lua_pushnumber(L, 42);
+                                                  return 1;
+                                              }},
+                                             {nullptr, nullptr}};
+        Fenmoor::registerGlobalTable(controller->getLuaState(), m_name.c_str(), functions);
+        return m_register;
+    }
+    lua_State* m_state = nullptr;
+
+private:
+    std::vector<std::string>& m_log;
+    std::string m_name;
+    bool m_bind;
+    bool m_register;
+};
+
+TEST_F(ScriptControllerTest, CommandsBindThenRegisterAndAreKeptOnlyOnSuccess) {
+    std::vector<std::string> log;
+    CScriptController::setFirstCommandFactory(
+        [&log] { return std::make_shared<RecordingCommand>(log, "Lua"); });
+    start("");
+    CScriptController::setFirstCommandFactory(nullptr);
+
+    EXPECT_FALSE(controller.addCommand(std::make_shared<RecordingCommand>(log, "Refused", false)));
+    EXPECT_FALSE(controller.addCommand(std::make_shared<RecordingCommand>(log, "Failed", true, false)));
+    EXPECT_TRUE(controller.addCommand(std::make_shared<RecordingCommand>(log, "Actor")));
+    ASSERT_EQ(2u, controller.getCommands().size());
+    EXPECT_EQ(controller.getLuaState(), controller.findCommand<RecordingCommand>()->m_state);
+    EXPECT_EQ((std::vector<CScriptValue>{42.0}), controller.callByPath({"Actor", "answer"}, 1, {}));
+
+    controller.terminate();
+    EXPECT_EQ((std::vector<std::string>{"Lua.bind", "Lua.register", "Refused.bind", "Refused.destroyed",
+                                        "Failed.bind", "Failed.register", "Failed.destroyed", "Actor.bind",
+                                        "Actor.register", "Lua.destroyed", "Actor.destroyed"}),
+              log);
+}
+
+TEST(ScriptValue, ConversionsKeepTextsAndLargeIntegers) {
+    const CScriptValue japanese(u"名無しの巫女");
+    EXPECT_EQ(ScriptValueType::String, japanese.getType());
+    EXPECT_EQ("名無しの巫女", japanese.getString());
+    EXPECT_EQ(u"名無しの巫女", japanese.toWString());
+
+    EXPECT_EQ(ScriptValueType::Integer, CScriptValue(uint32_t{7}).getType());
+    const CScriptValue serial(uint32_t{0x80000000u});
+    EXPECT_EQ(ScriptValueType::Number, serial.getType());
+    EXPECT_EQ(2147483648.0, serial.getNumber());
+    EXPECT_EQ(ScriptValueType::Number, CScriptValue(1.5f).getType());
+    EXPECT_EQ(-3, CScriptValue(-3.9).getInteger());
+    EXPECT_TRUE(CScriptValue().isNil());
+}
+
+TEST(ScriptErrorHandler, TheDefaultHandlerReportsAndEndsTheProcessWithStatusOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto archive = std::make_shared<MemoryArchive>();
+            archive->put(u"Fatal.lua.lcd", "function f() error('fatal script error') end");
+            CScriptController controller(std::make_shared<MemoryReaderProvider>(archive));
+            controller.load(u"Fatal.lua", 1024);
+            controller.run();
+            controller.callWithoutArguments("f", 0);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), "fatal script error(.|\n)*stack traceback:");
+}
+
+} // namespace
