@@ -12,8 +12,8 @@ namespace Tavrin::Timer {
 // is "late" (for at most 250 ms at a stretch), which tells the frame loop to skip drawing.
 //
 // The timer belongs to the game thread. `reset` may be called from any thread: it only
-// raises a request that the next `waitFrame` applies first, and until then the readers
-// answer as if the reset had happened.
+// raises a request that the next `waitFrame` applies first, and until then the last
+// duration, the late flag and the measured rate read as if the reset had happened.
 class TvFPSTimer {
 public:
     static constexpr uint32_t kDefaultFPS = 60;
