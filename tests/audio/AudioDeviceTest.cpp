@@ -1,0 +1,216 @@
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/xaudio2/WaveFile.h"
+#include "tests/audio/AudioFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace Tavrin::AudioSystem;
+using Tavrin::Test::AudioDeviceFixture;
+namespace SoundGen = Tavrin::Tools::SoundGen;
+
+namespace {
+
+void patch32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
+    std::memcpy(bytes.data() + offset, &value, 4);
+}
+
+} // namespace
+
+using AudioDevice = AudioDeviceFixture;
+
+TEST_F(AudioDevice, WavePlaysToItsEndAndReportsStatus0) {
+    addRamp(u"SE/a.wav", 1000);
+    auto source = wave(u"SE/a.wav");
+    ASSERT_FALSE(source->isNull());
+    EXPECT_EQ(source->getType(), 0u);
+    EXPECT_EQ(source->getStatus(), kAudioStatusStopped);
+    EXPECT_TRUE(source->play(0.0f));
+    EXPECT_EQ(source->getStatus(), kAudioStatusPlaying);
+    const auto out = pump(999);
+    EXPECT_FLOAT_EQ(out[0], 1 / 32768.0f);
+    EXPECT_FLOAT_EQ(out[1], -1 / 32768.0f);
+    EXPECT_FLOAT_EQ(out[998 * 2], 999 / 32768.0f);
+    EXPECT_EQ(source->getStatus(), kAudioStatusPlaying);
+    pump(1);
+    EXPECT_EQ(source->getStatus(), kAudioStatusStopped) << "the end is reported without any call";
+}
+
+TEST_F(AudioDevice, MalformedWavesGiveNullSourcesOfTheRequestedKind) {
+    const auto good = SoundGen::makeWav(std::vector<int16_t>(200, 5), kRate, 2);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases;
+    auto withFmt18 = good;
+    patch32(withFmt18, 16, 18);
+    cases.push_back({"fmt chunk of 18 bytes", withFmt18});
+    auto notRiff = good;
+    notRiff[0] = 'X';
+    cases.push_back({"no RIFF", notRiff});
+    auto notWave = good;
+    notWave[8] = 'X';
+    cases.push_back({"no WAVE", notWave});
+    auto junkFirst = good;
+    std::memcpy(junkFirst.data() + 12, "JUNK", 4);
+    cases.push_back({"another chunk before fmt", junkFirst});
+    auto floatData = good;
+    floatData[20] = 3;
+    cases.push_back({"float samples", floatData});
+    auto tooLong = good;
+    patch32(tooLong, 40, 0x7FFFFFF0u);
+    cases.push_back({"data size beyond the entry", tooLong});
+    cases.push_back({"header only half there", std::vector<uint8_t>(good.begin(), good.begin() + 30)});
+    auto noData = good;
+    noData.resize(44);
+    patch32(noData, 40, 0);
+    cases.push_back({"no samples", noData});
+    auto bits24 = SoundGen::makeWav(std::vector<uint8_t>(60, 1), kRate, 2, 24);
+    cases.push_back({"24-bit samples the voices cannot play", bits24});
+
+    for (auto& c : cases) {
+        archive->add(u"bad.wav", c.bytes);
+        auto source = wave(u"bad.wav");
+        EXPECT_TRUE(source->isNull()) << c.what;
+        EXPECT_EQ(source->getType(), 0u) << c.what;
+        EXPECT_EQ(source->getStatus(), 0) << c.what;
+        EXPECT_FALSE(archive->isOpen()) << c.what << ": the reader is closed again";
+        EXPECT_FALSE(device->isCached(u"bad.wav")) << c.what;
+    }
+    auto missing = device->createAudioSource(u"none.wav", archive, kAudioSourceVorbis, 0.0f);
+    EXPECT_TRUE(missing->isNull());
+    EXPECT_EQ(missing->getType(), 1u);
+    EXPECT_EQ(device->createAudioSource(u"none.wav", archive, 7, 0.0f)->getType(), 7u);
+}
+
+TEST(WaveHeader, DataSizeIsCheckedAgainstTheEntryBeforeAnythingIsAllocated) {
+    const auto bytes = SoundGen::makeWav(std::vector<int16_t>(10, 0), 44100, 1);
+    Tavrin::Platform::Audio::WaveFormat format;
+    uint32_t size = 0;
+    EXPECT_TRUE(XAudio2::parseWaveHeader(bytes, static_cast<uint32_t>(bytes.size()), format, size));
+    EXPECT_EQ(size, 20u);
+    EXPECT_EQ(format.channels, 1);
+    EXPECT_EQ(format.samplesPerSec, 44100u);
+    EXPECT_FALSE(XAudio2::parseWaveHeader(bytes, static_cast<uint32_t>(bytes.size()) - 1, format, size));
+}
+
+TEST_F(AudioDevice, TheSameNameIsReadEachTimeButBankedOnce) {
+    addRamp(u"SE/SystemSE/se000.wav", 100);
+    auto first = wave(u"SE/SystemSE/se000.wav");
+    auto second = wave(u"SE/SystemSE/se000.wav");
+    EXPECT_EQ(archive->openCount(u"SE/SystemSE/se000.wav"), 2);
+    EXPECT_TRUE(device->isCached(u"SE/SystemSE/se000.wav"));
+
+    device->uncache(u"SE/SystemSE/se000.wav");
+    EXPECT_TRUE(device->isCached(u"SE/SystemSE/se000.wav")) << "the first source still uses the banked wave";
+    second.reset();
+    device->cleanUpCache();
+    EXPECT_TRUE(device->isCached(u"SE/SystemSE/se000.wav"));
+    first.reset();
+    device->cleanUpCache();
+    EXPECT_FALSE(device->isCached(u"SE/SystemSE/se000.wav"));
+
+    auto third = wave(u"SE/SystemSE/se000.wav");
+    device->clearCache();
+    EXPECT_FALSE(device->isCached(u"SE/SystemSE/se000.wav"));
+    third->play(0.0f);
+    pump(100);
+    EXPECT_EQ(third->getStatus(), 0) << "a source keeps its own wave after the bank let go";
+}
+
+TEST_F(AudioDevice, MuteTwiceThenUnmuteOnceRestoresTheVolume) {
+    device->setMasterVolume(0.8f);
+    device->setMute(true);
+    EXPECT_TRUE(device->isMute());
+    EXPECT_FLOAT_EQ(device->getMasterVolume(), 0.0f);
+    device->setMute(true);
+    device->setMute(false);
+    EXPECT_FALSE(device->isMute());
+    EXPECT_FLOAT_EQ(device->getMasterVolume(), 0.8f);
+}
+
+TEST_F(AudioDevice, VolumeSetWhileMutedStaysSilentUntilUnmuted) {
+    addRamp(u"a.wav", 4000);
+    auto source = wave(u"a.wav");
+    source->play(0.0f);
+    device->setMute(true);
+    device->setMasterVolume(0.5f);
+    EXPECT_TRUE(device->isMute());
+    EXPECT_FLOAT_EQ(device->getMasterVolume(), 0.0f);
+    const auto silent = pump(100);
+    EXPECT_EQ(silent[0], 0.0f);
+    EXPECT_EQ(silent[199], 0.0f);
+    device->setMute(false);
+    EXPECT_FLOAT_EQ(device->getMasterVolume(), 0.5f);
+    const auto out = pump(1);
+    EXPECT_FLOAT_EQ(out[0], 101 * 0.5f / 32768.0f);
+}
+
+TEST_F(AudioDevice, StopAllStopsEveryLiveSource) {
+    addRamp(u"a.wav", 10000);
+    auto a = wave(u"a.wav");
+    auto b = wave(u"a.wav");
+    a->play(0.0f);
+    b->play(0.0f);
+    device->stopAll();
+    EXPECT_EQ(a->getStatus(), 0);
+    EXPECT_EQ(b->getStatus(), 0);
+    EXPECT_EQ(pump(10)[0], 0.0f);
+}
+
+TEST_F(AudioDevice, SourcesOutliveTheDeviceAndItsEngine) {
+    addRamp(u"a.wav", 10000);
+    auto source = wave(u"a.wav");
+    source->play(0.0f);
+    device->terminate();
+    EXPECT_EQ(source->getStatus(), 0) << "the queued sound's end was reported at shutdown";
+    EXPECT_FLOAT_EQ(device->getMasterVolume(), 0.0f);
+    EXPECT_TRUE(device->createAudioSource(u"a.wav", archive, kAudioSourceWave, 0.0f)->isNull());
+    device.reset();
+    EXPECT_TRUE(source->play(0.0f));
+    source->update(0.1f);
+    EXPECT_TRUE(source->stop(0.0f));
+    source.reset();
+}
+
+TEST(NullAudioDevice, IsSilentMutedAndMakesNullSources) {
+    TvNullAudioDevice device;
+    EXPECT_TRUE(device.initialize());
+    device.setMasterVolume(0.7f);
+    device.setMute(false);
+    EXPECT_TRUE(device.isMute());
+    EXPECT_EQ(device.getMasterVolume(), 0.0f);
+    auto source = device.createAudioSource(u"a.wav", nullptr, 1, 0.0f);
+    EXPECT_TRUE(source->isNull());
+    EXPECT_EQ(source->getType(), 1u);
+    EXPECT_TRUE(source->play(1.0f));
+    EXPECT_EQ(source->getStatus(), 0);
+    EXPECT_TRUE(source->setLoopCount(3));
+    EXPECT_EQ(source->getLoopCount(), 0u);
+}
+
+TEST(AudioSystem, FallsBackToTheNullDeviceWithoutOutputAndUsesTheOutputWhenThereIsOne) {
+    {
+        TvAudioSystem system; // nothing installed: no output device
+        EXPECT_EQ(system.initialize(), 0);
+        ASSERT_TRUE(system.getDevice());
+        EXPECT_TRUE(system.getDevice()->isMute());
+        EXPECT_TRUE(std::dynamic_pointer_cast<TvNullAudioDevice>(system.getDevice()));
+        system.terminate();
+        EXPECT_FALSE(system.getDevice());
+    }
+    Tavrin::Test::ScopedVirtualOutput virt(44100, 2);
+    TvAudioSystem system;
+    system.setStartupMasterVolume(0.5f);
+    EXPECT_EQ(system.initialize(), 0);
+    auto device = system.getDevice();
+    ASSERT_TRUE(std::dynamic_pointer_cast<XAudio2::XAudio2Device>(device));
+    EXPECT_FALSE(device->isMute());
+    EXPECT_FLOAT_EQ(device->getMasterVolume(), 0.5f);
+    EXPECT_TRUE(virt.output->isOpen());
+    system.terminate();
+    EXPECT_FALSE(virt.output->isOpen());
+}

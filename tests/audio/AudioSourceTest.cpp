@@ -1,0 +1,152 @@
+#include "engine/audio/xaudio2/XAudio2Source.h"
+#include "tests/audio/AudioFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace Tavrin::AudioSystem;
+using Tavrin::Test::AudioDeviceFixture;
+
+namespace {
+
+float volumeOf(const std::shared_ptr<ITavrinAudioSource>& source) {
+    return std::dynamic_pointer_cast<XAudio2::XAudio2Source>(source)->getVolume();
+}
+
+} // namespace
+
+using AudioSource = AudioDeviceFixture;
+
+TEST_F(AudioSource, StopWithAFadeFallsLinearlyThenStops) {
+    addRamp(u"a.wav", 44100);
+    auto source = wave(u"a.wav");
+    source->play(0.0f);
+    EXPECT_FALSE(source->stop(0.5f));
+    for (int i = 1; i <= 4; ++i) {
+        device->update(0.1f);
+        EXPECT_NEAR(volumeOf(source), 1.0f - 0.2f * i, 1e-5f) << i;
+        EXPECT_EQ(source->getStatus(), kAudioStatusPlaying) << i;
+    }
+    device->update(0.1f);
+    EXPECT_EQ(source->getStatus(), kAudioStatusStopped);
+    EXPECT_EQ(pump(4)[0], 0.0f);
+}
+
+TEST_F(AudioSource, FadeInRisesLinearlyAndIsNotRestartedByAnotherPlay) {
+    addRamp(u"a.wav", 44100);
+    auto source = wave(u"a.wav");
+    EXPECT_TRUE(source->play(1.0f));
+    EXPECT_FLOAT_EQ(volumeOf(source), 0.0f);
+    device->update(0.25f);
+    EXPECT_NEAR(volumeOf(source), 0.25f, 1e-6f);
+    source->play(1.0f);
+    device->update(0.25f);
+    EXPECT_NEAR(volumeOf(source), 0.5f, 1e-6f);
+    device->update(0.5f);
+    EXPECT_FLOAT_EQ(volumeOf(source), 1.0f);
+    device->update(0.5f);
+    EXPECT_FLOAT_EQ(volumeOf(source), 1.0f) << "the fade-in has ended";
+}
+
+TEST_F(AudioSource, StopDuringAFadeInFadesOutFromTheVolumeReached) {
+    addRamp(u"a.wav", 44100);
+    auto source = wave(u"a.wav");
+    source->play(1.0f);
+    device->update(0.6f);
+    EXPECT_FALSE(source->stop(0.4f));
+    device->update(0.2f);
+    EXPECT_NEAR(volumeOf(source), 0.3f, 1e-5f);
+    EXPECT_EQ(source->getStatus(), kAudioStatusPlaying);
+    device->update(0.2f);
+    EXPECT_EQ(source->getStatus(), kAudioStatusStopped) << "the stop was not dropped";
+}
+
+TEST_F(AudioSource, PlayDuringAFadeOutCancelsItAndAFadedOutSoundPlaysAgainAtFullVolume) {
+    addRamp(u"a.wav", 44100);
+    auto source = wave(u"a.wav");
+    source->play(0.0f);
+    source->stop(1.0f);
+    device->update(0.5f);
+    source->play(0.0f);
+    EXPECT_FLOAT_EQ(volumeOf(source), 1.0f);
+    device->update(2.0f);
+    EXPECT_EQ(source->getStatus(), kAudioStatusPlaying);
+
+    source->stop(0.5f);
+    device->update(0.5f);
+    ASSERT_EQ(source->getStatus(), kAudioStatusStopped);
+    source->playNew();
+    device->update(0.1f);
+    EXPECT_EQ(source->getStatus(), kAudioStatusPlaying);
+    EXPECT_FLOAT_EQ(volumeOf(source), 1.0f);
+    EXPECT_FLOAT_EQ(pump(1)[0], 1 / 32768.0f);
+}
+
+TEST_F(AudioSource, LoopCountsRepeatAndAreOnlyChangedWhileStopped) {
+    addRamp(u"a.wav", 10);
+    auto source = wave(u"a.wav");
+    EXPECT_TRUE(source->setLoopCount(kAudioLoopInfinite));
+    EXPECT_EQ(source->getLoopCount(), kAudioLoopInfinite);
+    source->play(0.0f);
+    const auto out = pump(10 * 1000);
+    EXPECT_EQ(source->getStatus(), kAudioStatusPlaying) << "an infinite loop never ends";
+    EXPECT_FLOAT_EQ(out[(10 * 999 + 3) * 2], 4 / 32768.0f);
+    EXPECT_FALSE(source->setLoopCount(3));
+    EXPECT_EQ(source->getLoopCount(), kAudioLoopInfinite);
+    source->pause();
+    EXPECT_FALSE(source->setLoopCount(3));
+    source->stop(0.0f);
+
+    // Counts above 254 repeat 254 times: 255 plays in all.
+    EXPECT_TRUE(source->setLoopCount(1000));
+    EXPECT_EQ(source->getLoopCount(), 1000u);
+    source->playNew();
+    pump(10 * 255 - 1);
+    EXPECT_EQ(source->getStatus(), kAudioStatusPlaying);
+    pump(1);
+    EXPECT_EQ(source->getStatus(), kAudioStatusStopped);
+}
+
+TEST_F(AudioSource, PauseHoldsThePositionAndReplayGoesOn) {
+    addRamp(u"a.wav", 100);
+    auto source = wave(u"a.wav");
+    source->play(0.0f);
+    pump(10);
+    source->pause();
+    EXPECT_EQ(source->getStatus(), kAudioStatusPaused);
+    EXPECT_EQ(pump(5)[0], 0.0f);
+    source->replay();
+    EXPECT_EQ(source->getStatus(), kAudioStatusPlaying);
+    EXPECT_FLOAT_EQ(pump(1)[0], 11 / 32768.0f);
+    source->playNew();
+    EXPECT_FLOAT_EQ(pump(1)[0], 1 / 32768.0f) << "playNew starts from the beginning";
+}
+
+// The mixer runs on its own thread here, as SDL's callback does: a sound replayed at once,
+// while the mixer may be delivering the end of the flushed buffer, keeps playing.
+TEST_F(AudioSource, ReplayAfterFlushKeepsPlayingWhileTheMixerRuns) {
+    addRamp(u"long.wav", 44100 * 4);
+    addRamp(u"short.wav", 64);
+    auto longSound = wave(u"long.wav");
+    auto shortSound = wave(u"short.wav");
+    std::atomic<bool> stop{false};
+    std::thread mixer([&] {
+        while (!stop) {
+            pump(32);
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+    });
+    for (int i = 0; i < 300; ++i) {
+        longSound->playNew();
+        ASSERT_EQ(longSound->getStatus(), kAudioStatusPlaying) << i;
+        shortSound->playNew();
+        std::this_thread::sleep_for(std::chrono::microseconds(i % 7 * 20));
+        ASSERT_EQ(longSound->getStatus(), kAudioStatusPlaying) << i;
+    }
+    stop = true;
+    mixer.join();
+    EXPECT_EQ(longSound->getStatus(), kAudioStatusPlaying);
+}

@@ -1,0 +1,246 @@
+#include "engine/audio/vorbis/VorbisDecoder.h"
+#include "engine/audio/xaudio2/XAudio2SourceVorbis.h"
+#include "tests/audio/AudioFixture.h"
+#include "tests/support/FakeClock.h"
+#include "tools/sound-gen/Synth.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <thread>
+
+using namespace Tavrin::AudioSystem;
+using Tavrin::Test::AudioDeviceFixture;
+using Tavrin::Test::MemoryArchive;
+namespace SoundGen = Tavrin::Tools::SoundGen;
+
+namespace {
+
+constexpr uint32_t kRate = 44100;
+
+// One second of stereo whose pitch rises all the time, so every position sounds different.
+std::vector<int16_t> sweep(double seconds) {
+    const auto frames = static_cast<size_t>(seconds * kRate);
+    std::vector<int16_t> samples(frames * 2);
+    double phase = 0.0;
+    for (size_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        phase += 2.0 * 3.14159265358979 * (200.0 + 800.0 * t) / kRate;
+        samples[i * 2] = static_cast<int16_t>(std::sin(phase) * 12000);
+        samples[i * 2 + 1] = static_cast<int16_t>(std::cos(phase) * 12000);
+    }
+    return samples;
+}
+
+std::vector<uint8_t> ogg(const std::vector<std::string>& comments, double seconds = 1.0) {
+    return SoundGen::makeOggVorbis(sweep(seconds), kRate, 2, comments);
+}
+
+// The whole file decoded straight through, as 16-bit samples.
+std::vector<int16_t> decodeAll(const std::vector<uint8_t>& file) {
+    auto archive = std::make_shared<MemoryArchive>();
+    archive->add(u"x.ogg", file);
+    Vorbis::VorbisDecoder decoder;
+    EXPECT_TRUE(decoder.open(u"x.ogg", archive));
+    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> chunk(65536);
+    uint32_t got = 0;
+    while (decoder.read(chunk.data(), 65536, 0, &got)) {
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
+    }
+    std::vector<int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+double loopStartOf(const std::vector<std::string>& comments) {
+    auto archive = std::make_shared<MemoryArchive>();
+    archive->add(u"x.ogg",
+                 SoundGen::makeOggVorbis(SoundGen::sineTone(440, 0.1, kRate, 1), kRate, 1, comments));
+    Vorbis::VorbisDecoder decoder;
+    EXPECT_TRUE(decoder.open(u"x.ogg", archive));
+    return decoder.getLoopStart();
+}
+
+} // namespace
+
+TEST(VorbisDecoder, LoopStartComesFromTheLastExactLoopStartCommentShorterThan256Bytes) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> comments;
+        double loopStart;
+    };
+    const std::string padded = "LOOP_START=1.5" + std::string(286, ' '); // 300 bytes
+    const std::vector<Case> cases = {
+        {"none", {"TITLE=x"}, 0.0},
+        {"one", {"LOOP_START=12.5"}, 12.5},
+        {"the later of two wins", {"LOOP_START=1.0", "ARTIST=y", "LOOP_START=2.0"}, 2.0},
+        {"the key is case-sensitive", {"loop_start=3"}, 0.0},
+        {"a comment of 300 bytes is ignored", {padded}, 0.0},
+        {"a value that is no number is ignored", {"LOOP_START=1.25", "LOOP_START=abc"}, 1.25},
+        {"a key that only starts the same", {"LOOP_START_X=4"}, 0.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(loopStartOf(c.comments), c.loopStart) << c.what;
+    }
+}
+
+TEST(VorbisDecoder, ReadsInStepsAndRefusesASmallBufferOrAStreamAtItsEnd) {
+    auto archive = std::make_shared<MemoryArchive>();
+    archive->add(u"x.ogg", ogg({}));
+    Vorbis::VorbisDecoder decoder;
+    ASSERT_TRUE(decoder.open(u"x.ogg", archive));
+    EXPECT_FALSE(decoder.open(u"x.ogg", archive)) << "already open";
+    EXPECT_EQ(decoder.getFormat().channels, 2);
+    EXPECT_EQ(decoder.getFormat().samplesPerSec, kRate);
+    EXPECT_EQ(decoder.getFormat().blockAlign, 4);
+    std::vector<uint8_t> buffer(65536);
+    uint32_t got = 0;
+    EXPECT_FALSE(decoder.read(buffer.data(), 4095, 0, &got));
+    ASSERT_TRUE(decoder.read(buffer.data(), 65536, 0, &got));
+    EXPECT_GE(got, 61441u);
+    EXPECT_LE(got, 65536u);
+    while (decoder.read(buffer.data(), 65536, 0, &got)) {
+    }
+    EXPECT_TRUE(decoder.isEndOfStream());
+    EXPECT_TRUE(decoder.seek(0.5));
+    EXPECT_FALSE(decoder.isEndOfStream());
+    decoder.close();
+    EXPECT_FALSE(archive->isOpen());
+}
+
+TEST(VorbisDecoder, AnEntryThatIsNoOggVorbisIsRefusedAndItsReaderClosed) {
+    auto archive = std::make_shared<MemoryArchive>();
+    archive->add(u"x.ogg", std::vector<uint8_t>(5000, 0x4F));
+    Vorbis::VorbisDecoder decoder;
+    EXPECT_FALSE(decoder.open(u"x.ogg", archive));
+    EXPECT_FALSE(archive->isOpen());
+    EXPECT_FALSE(decoder.open(u"missing.ogg", archive));
+}
+
+using VorbisStream = AudioDeviceFixture;
+
+TEST_F(VorbisStream, LoopsBackToItsLoopStart) {
+    const auto file = ogg({"LOOP_START=0.5"});
+    const auto reference = decodeAll(file);
+    const size_t total = reference.size() / 2;
+    const size_t loopFrame = kRate / 2;
+    archive->add(u"BGM/bgm000.ogg", file);
+    auto source = device->createAudioSource(u"BGM/bgm000.ogg", archive, kAudioSourceVorbis, 0.0f);
+    ASSERT_FALSE(source->isNull());
+    EXPECT_EQ(source->getType(), 1u);
+    ASSERT_TRUE(source->play(0.0f));
+    const auto out = pump(static_cast<uint32_t>(total + kRate / 4));
+    constexpr float tolerance = 2.5f / 32768.0f;
+    for (size_t f : {size_t{0}, size_t{1000}, total - 2, total - 1}) {
+        EXPECT_NEAR(out[f * 2], reference[f * 2] / 32768.0f, tolerance) << f;
+    }
+    for (size_t k = 0; k < 2000; ++k) {
+        ASSERT_NEAR(out[(total + k) * 2], reference[(loopFrame + k) * 2] / 32768.0f, tolerance) << k;
+        ASSERT_NEAR(out[(total + k) * 2 + 1], reference[(loopFrame + k) * 2 + 1] / 32768.0f, tolerance) << k;
+    }
+    EXPECT_EQ(source->getStatus(), kAudioStatusPlaying);
+}
+
+TEST_F(VorbisStream, TheStreamingThreadRefillsAsBuffersEnd) {
+    const auto file = ogg({"LOOP_START=0.25"}, 2.0);
+    archive->add(u"m.ogg", file);
+    auto source = device->createAudioSource(u"m.ogg", archive, kAudioSourceVorbis, 0.0f);
+    auto stream = std::dynamic_pointer_cast<XAudio2::XAudio2SourceVorbis>(source);
+    ASSERT_TRUE(stream);
+    ASSERT_TRUE(source->play(0.0f));
+    EXPECT_EQ(stream->getQueuedBufferCount(), 14u);
+    // Twenty seconds, four times what play queued: only refills on the streaming thread,
+    // woken by the ends of buffers, keep it going.
+    for (int i = 0; i < 20 * 10; ++i) {
+        const auto out = pump(kRate / 10);
+        bool sound = false;
+        for (size_t f = 0; f < out.size() && !sound; ++f) {
+            sound = out[f] != 0.0f;
+        }
+        ASSERT_TRUE(sound) << "pump " << i;
+        for (int wait = 0; wait < 2000 && stream->getQueuedBufferCount() < 12; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    EXPECT_EQ(source->getStatus(), kAudioStatusPlaying);
+}
+
+TEST_F(VorbisStream, StartsAtTheStartTimeAndPlayNewDoesNotRewind) {
+    const auto file = ogg({});
+    const auto reference = decodeAll(file);
+    archive->add(u"m.ogg", file);
+    auto source = device->createAudioSource(u"m.ogg", archive, kAudioSourceVorbis, 0.25f);
+    ASSERT_TRUE(source->playNew());
+    const size_t start = kRate / 4;
+    const auto out = pump(100);
+    EXPECT_NEAR(out[0], reference[start * 2] / 32768.0f, 2.5f / 32768.0f);
+    source->pause();
+    EXPECT_EQ(source->getStatus(), kAudioStatusPaused);
+    source->playNew();
+    EXPECT_EQ(source->getStatus(), kAudioStatusPlaying);
+    EXPECT_NEAR(pump(1)[0], reference[(start + 100) * 2] / 32768.0f, 2.5f / 32768.0f);
+}
+
+TEST_F(VorbisStream, StopAtOnceReturnsWithoutWaitingAndCannotBePlayedAgain) {
+    archive->add(u"m.ogg", ogg({"LOOP_START=0.5"}));
+    auto source = device->createAudioSource(u"m.ogg", archive, kAudioSourceVorbis, 0.0f);
+    ASSERT_TRUE(source->play(0.0f));
+    pump(1000);
+    {
+        // The bounded wait for the stop acknowledgement sleeps on the process clock.
+        Tavrin::Test::ScopedFakeClock clock;
+        EXPECT_TRUE(source->stop(0.0f));
+        EXPECT_LE(clock->milliseconds(), 10u);
+    }
+    EXPECT_EQ(source->getStatus(), kAudioStatusStopped);
+    EXPECT_FALSE(archive->isOpen()) << "the stream's reader is closed";
+    EXPECT_EQ(pump(10)[0], 0.0f);
+    EXPECT_FALSE(source->play(0.0f));
+    EXPECT_EQ(source->getStatus(), kAudioStatusStopped);
+}
+
+TEST_F(VorbisStream, AStreamWhoseLoopPointCannotBeReachedStopsItself) {
+    archive->add(u"m.ogg", ogg({"LOOP_START=30"}, 0.2));
+    auto source = device->createAudioSource(u"m.ogg", archive, kAudioSourceVorbis, 0.0f);
+    ASSERT_FALSE(source->isNull());
+    EXPECT_FALSE(source->play(0.0f));
+    EXPECT_EQ(source->getStatus(), kAudioStatusStopped);
+}
+
+TEST_F(VorbisStream, FadesAndStopAllWorkOnStreams) {
+    archive->add(u"m.ogg", ogg({}));
+    auto source = device->createAudioSource(u"m.ogg", archive, kAudioSourceVorbis, 0.0f);
+    source->play(0.0f);
+    EXPECT_FALSE(source->stop(0.2f));
+    device->update(0.1f);
+    EXPECT_EQ(source->getStatus(), kAudioStatusPlaying);
+    device->update(0.1f);
+    EXPECT_EQ(source->getStatus(), kAudioStatusStopped);
+
+    auto other = device->createAudioSource(u"m.ogg", archive, kAudioSourceVorbis, 0.0f);
+    other->play(0.0f);
+    device->stopAll();
+    EXPECT_EQ(other->getStatus(), kAudioStatusStopped);
+}
+
+TEST_F(VorbisStream, NoOggVorbisGivesANullStreamSource) {
+    archive->add(u"m.ogg", std::vector<uint8_t>(1000, 7));
+    auto source = device->createAudioSource(u"m.ogg", archive, kAudioSourceVorbis, 0.0f);
+    EXPECT_TRUE(source->isNull());
+    EXPECT_EQ(source->getType(), 1u);
+    EXPECT_FALSE(archive->isOpen());
+}
+
+TEST_F(VorbisStream, AStreamOutlivesTheDevice) {
+    archive->add(u"m.ogg", ogg({}));
+    auto source = device->createAudioSource(u"m.ogg", archive, kAudioSourceVorbis, 0.0f);
+    source->play(0.0f);
+    device->terminate();
+    device.reset();
+    source->update(0.1f);
+    source.reset();
+}
