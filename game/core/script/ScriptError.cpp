@@ -170,9 +170,27 @@ int luaScriptPanic(lua_State* L) {
     return 0;
 }
 
+namespace {
+// Registry key of the traceback handler: one closure per Lua universe instead of one per call.
+char tracebackKey;
+
+void pushTracebackHandler(lua_State* L) {
+    lua_pushlightuserdata(L, &tracebackKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_type(L, -1) == LUA_TFUNCTION) {
+        return;
+    }
+    lua_pop(L, 1);
+    lua_pushcfunction(L, luaScriptTraceback);
+    lua_pushlightuserdata(L, &tracebackKey);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+} // namespace
+
 int protectedCall(lua_State* L, int nargs, int nresults) {
     const int base = lua_gettop(L) - nargs;
-    lua_pushcfunction(L, luaScriptTraceback);
+    pushTracebackHandler(L);
     lua_insert(L, base);
     const int status = lua_pcall(L, nargs, nresults, base);
     lua_remove(L, base);
