@@ -1,0 +1,374 @@
+#include "platform/sdl/window/SdlWindow.h"
+
+#include "platform/FrameMailbox.h"
+#include "platform/Log.h"
+#include "platform/sdl/window/SdlEventTap.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Tavrin::Platform::Sdl {
+
+namespace {
+
+class SdlWindow;
+
+// Live SDL windows, for routing events by SDL window id. The first one shows the frames.
+std::mutex& windowsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::vector<SdlWindow*>& windows() {
+    static std::vector<SdlWindow*> list;
+    return list;
+}
+
+KeyCode translateKey(SDL_Scancode code) {
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
+        return static_cast<KeyCode>(static_cast<uint32_t>(KeyCode::A) + (code - SDL_SCANCODE_A));
+    }
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) {
+        return static_cast<KeyCode>(static_cast<uint32_t>(KeyCode::Digit0) + 1 + (code - SDL_SCANCODE_1));
+    }
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) {
+        return static_cast<KeyCode>(static_cast<uint32_t>(KeyCode::F1) + (code - SDL_SCANCODE_F1));
+    }
+    switch (code) {
+    case SDL_SCANCODE_0:
+        return KeyCode::Digit0;
+    case SDL_SCANCODE_ESCAPE:
+        return KeyCode::Escape;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+        return KeyCode::Return;
+    case SDL_SCANCODE_SPACE:
+        return KeyCode::Space;
+    case SDL_SCANCODE_TAB:
+        return KeyCode::Tab;
+    case SDL_SCANCODE_BACKSPACE:
+        return KeyCode::Backspace;
+    case SDL_SCANCODE_LEFT:
+        return KeyCode::Left;
+    case SDL_SCANCODE_UP:
+        return KeyCode::Up;
+    case SDL_SCANCODE_RIGHT:
+        return KeyCode::Right;
+    case SDL_SCANCODE_DOWN:
+        return KeyCode::Down;
+    case SDL_SCANCODE_LSHIFT:
+        return KeyCode::LeftShift;
+    case SDL_SCANCODE_RSHIFT:
+        return KeyCode::RightShift;
+    case SDL_SCANCODE_LCTRL:
+        return KeyCode::LeftControl;
+    case SDL_SCANCODE_RCTRL:
+        return KeyCode::RightControl;
+    case SDL_SCANCODE_LALT:
+        return KeyCode::LeftAlt;
+    case SDL_SCANCODE_RALT:
+        return KeyCode::RightAlt;
+    default:
+        return KeyCode::Unknown;
+    }
+}
+
+class SdlWindow : public Window {
+public:
+    SdlWindow(SDL_Window* window) : m_window(window), m_sdlId(SDL_GetWindowID(window)) {
+        // A renderer is optional: without one (no display driver that can draw) the window
+        // still works, it just shows no frames.
+        m_renderer = SDL_CreateRenderer(window, -1, 0);
+        if (m_renderer == nullptr) {
+            m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (m_renderer != nullptr) {
+            SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        }
+        {
+            std::lock_guard lock(windowsMutex());
+            windows().push_back(this);
+        }
+        queue()->setPump([] { pumpEvents(); });
+    }
+
+    ~SdlWindow() override {
+        sendDestroy();
+        queue()->setPump(nullptr);
+        {
+            std::lock_guard lock(windowsMutex());
+            std::erase(windows(), this);
+        }
+        if (m_texture != nullptr) {
+            SDL_DestroyTexture(m_texture);
+        }
+        if (m_renderer != nullptr) {
+            SDL_DestroyRenderer(m_renderer);
+        }
+        if (m_screenSaverInhibited) {
+            SDL_EnableScreenSaver();
+        }
+        if (!m_cursorVisible) {
+            SDL_ShowCursor(SDL_ENABLE);
+        }
+        SDL_DestroyWindow(m_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void show(bool visible) override {
+        if (visible) {
+            SDL_ShowWindow(m_window);
+            redraw();
+        } else {
+            SDL_HideWindow(m_window);
+        }
+    }
+    bool isVisible() const override { return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_SHOWN) != 0; }
+    void raise() override { SDL_RaiseWindow(m_window); }
+    bool setTitle(std::string_view utf8) override {
+        SDL_SetWindowTitle(m_window, std::string(utf8).c_str());
+        return true;
+    }
+    std::string getTitle() const override { return SDL_GetWindowTitle(m_window); }
+
+    bool setPosition(int32_t x, int32_t y) override {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right);
+        SDL_SetWindowPosition(m_window, x + left, y + top);
+        return true;
+    }
+    bool getPosition(int32_t& x, int32_t& y) const override {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right);
+        int cx = 0, cy = 0;
+        SDL_GetWindowPosition(m_window, &cx, &cy);
+        x = cx - left;
+        y = cy - top;
+        return true;
+    }
+    bool setClientSize(int32_t width, int32_t height) override {
+        if (width <= 0 || height <= 0) {
+            return false;
+        }
+        SDL_SetWindowSize(m_window, width, height);
+        return true;
+    }
+    bool getClientSize(int32_t& width, int32_t& height) const override {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(m_window, &w, &h);
+        width = w;
+        height = h;
+        return true;
+    }
+    bool getOuterSize(int32_t& width, int32_t& height) const override {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right);
+        getClientSize(width, height);
+        width += left + right;
+        height += top + bottom;
+        return true;
+    }
+    bool setFullScreen(bool fullScreen) override {
+        return SDL_SetWindowFullscreen(m_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    }
+    bool isFullScreen() const override {
+        return (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    }
+    void showCursor(bool show) override {
+        m_cursorVisible = show;
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    }
+    void inhibitScreenSaver(bool inhibit) override {
+        m_screenSaverInhibited = inhibit;
+        if (inhibit) {
+            SDL_DisableScreenSaver();
+        } else {
+            SDL_EnableScreenSaver();
+        }
+    }
+
+    uint32_t sdlId() const { return m_sdlId; }
+
+    void present(const Frame& frame) {
+        if (m_renderer == nullptr || frame.width <= 0 || frame.height <= 0 ||
+            frame.argb.size() < static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height)) {
+            return;
+        }
+        if (m_texture == nullptr || m_textureWidth != frame.width || m_textureHeight != frame.height) {
+            if (m_texture != nullptr) {
+                SDL_DestroyTexture(m_texture);
+            }
+            m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          frame.width, frame.height);
+            m_textureWidth = frame.width;
+            m_textureHeight = frame.height;
+            if (m_texture == nullptr) {
+                return;
+            }
+        }
+        SDL_UpdateTexture(m_texture, nullptr, frame.argb.data(), frame.width * 4);
+        redraw();
+    }
+
+    // Shows the last frame scaled to the window (black before the first frame).
+    void redraw() {
+        if (m_renderer == nullptr) {
+            return;
+        }
+        SDL_RenderClear(m_renderer);
+        if (m_texture != nullptr) {
+            SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+        }
+        SDL_RenderPresent(m_renderer);
+    }
+
+    void translate(const SDL_Event& event) {
+        switch (event.type) {
+        case SDL_KEYDOWN:
+            post(Message::KeyDown, static_cast<uint64_t>(translateKey(event.key.keysym.scancode)),
+                 event.key.repeat ? 1 : 0);
+            break;
+        case SDL_KEYUP:
+            post(Message::KeyUp, static_cast<uint64_t>(translateKey(event.key.keysym.scancode)), 0);
+            break;
+        case SDL_QUIT:
+            post(Message::Close);
+            break;
+        case SDL_WINDOWEVENT:
+            translateWindowEvent(event.window);
+            break;
+        default:
+            break;
+        }
+    }
+
+    static void pumpEvents();
+
+private:
+    void translateWindowEvent(const SDL_WindowEvent& event) {
+        switch (event.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            post(Message::Close);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            post(Message::Activate, 1);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            post(Message::Activate, 0);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            post(Message::Size, static_cast<uint64_t>(SizeKind::Restored),
+                 makeSizeParam(event.data1, event.data2));
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            post(Message::SystemCommand, static_cast<uint64_t>(SystemCommandKind::Minimize));
+            post(Message::Size, static_cast<uint64_t>(SizeKind::Minimized), 0);
+            break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            post(Message::SystemCommand, static_cast<uint64_t>(SystemCommandKind::Maximize));
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            post(Message::SystemCommand, static_cast<uint64_t>(SystemCommandKind::Restore));
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            redraw();
+            break;
+        default:
+            break;
+        }
+    }
+
+    SDL_Window* m_window;
+    uint32_t m_sdlId;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_texture = nullptr;
+    int m_textureWidth = 0, m_textureHeight = 0;
+    bool m_cursorVisible = true;
+    bool m_screenSaverInhibited = false;
+};
+
+// Runs on a window thread: every pending SDL event goes to the listeners and then, as
+// messages, to its window; a new frame from the mailbox is shown in the first window.
+void SdlWindow::pumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        notifySdlEventListeners(event);
+        uint32_t target = 0;
+        switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            target = event.key.windowID;
+            break;
+        case SDL_WINDOWEVENT:
+            target = event.window.windowID;
+            break;
+        default:
+            break;
+        }
+        std::lock_guard lock(windowsMutex());
+        for (SdlWindow* window : windows()) {
+            // Keys without a window (no focus) and the quit request go to every window.
+            if (target == 0 ? (event.type == SDL_QUIT || event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
+                            : window->sdlId() == target) {
+                window->translate(event);
+            }
+        }
+    }
+    Frame frame;
+    if (frameMailbox().take(frame)) {
+        std::lock_guard lock(windowsMutex());
+        if (!windows().empty()) {
+            windows().front()->present(frame);
+        }
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Window> createSdlWindow(const WindowCreateInfo& info) {
+    // The program maps termination signals to a close of its own.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        writeLog(LogCategory::Error, std::string("SDL video could not start: ") + SDL_GetError());
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (info.resizable) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
+    if (info.borderless) {
+        flags |= SDL_WINDOW_BORDERLESS;
+    }
+    const int x = info.x == kDefaultPosition ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : info.x;
+    const int y = info.y == kDefaultPosition ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : info.y;
+    SDL_Window* window =
+        SDL_CreateWindow(info.title.c_str(), x, y, info.clientWidth, info.clientHeight, flags);
+    if (window == nullptr) {
+        writeLog(LogCategory::Error, std::string("SDL window could not be created: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    return std::make_unique<SdlWindow>(window);
+}
+
+bool getSdlScreenSize(int32_t& width, int32_t& height) {
+    const bool started = SDL_WasInit(SDL_INIT_VIDEO) == 0;
+    if (started && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    SDL_DisplayMode mode;
+    const bool ok = SDL_GetDesktopDisplayMode(0, &mode) == 0;
+    if (ok) {
+        width = mode.w;
+        height = mode.h;
+    }
+    if (started) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    return ok;
+}
+
+} // namespace Tavrin::Platform::Sdl

@@ -1,0 +1,78 @@
+#include "platform/MessageQueue.h"
+#include "platform/Window.h"
+#include "platform/headless/window/HeadlessWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace Tavrin::Platform;
+
+TEST(MessageQueue, PostFromAnotherThreadWakesABlockingGet) {
+    auto queue = threadMessageQueue();
+    std::thread poster([queue] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        queue->post({7, Message::KeyDown, static_cast<uint64_t>(KeyCode::F1), 0});
+    });
+    WindowMessage message;
+    EXPECT_TRUE(queue->get(message));
+    poster.join();
+    EXPECT_EQ(message.window, 7u);
+    EXPECT_EQ(message.message, Message::KeyDown);
+    EXPECT_EQ(message.wParam, static_cast<uint64_t>(KeyCode::F1));
+}
+
+TEST(MessageQueue, PeekTakesInOrderAndQuitEndsGet) {
+    auto queue = threadMessageQueue();
+    WindowMessage message;
+    EXPECT_FALSE(queue->peek(message));
+    queue->post({1, Message::Activate, 1, 0});
+    postQuitMessage(3);
+    EXPECT_TRUE(queue->peek(message, false));
+    EXPECT_EQ(queue->size(), 2u);
+    EXPECT_TRUE(queue->peek(message));
+    EXPECT_EQ(message.message, Message::Activate);
+    EXPECT_FALSE(queue->get(message));
+    EXPECT_EQ(message.message, Message::Quit);
+    EXPECT_EQ(message.wParam, 3u);
+    EXPECT_EQ(queue->size(), 0u);
+}
+
+TEST(HeadlessWindow, ProcedureGetsItsMessagesAndDestroyLast) {
+    std::vector<Message> seen;
+    {
+        auto window = Window::create({"タイトル", kDefaultPosition, kDefaultPosition, 320, 200});
+        ASSERT_NE(window, nullptr);
+        window->setProcedure([&](const WindowMessage& m) {
+            seen.push_back(m.message);
+            return int64_t{0};
+        });
+        EXPECT_EQ(window->getTitle(), "タイトル");
+        int32_t w = 0, h = 0;
+        window->getOuterSize(w, h);
+        EXPECT_EQ(w, 320 + Headless::HeadlessWindow::kFrameLeft + Headless::HeadlessWindow::kFrameRight);
+        EXPECT_EQ(h, 200 + Headless::HeadlessWindow::kFrameTop + Headless::HeadlessWindow::kFrameBottom);
+        // A system close request becomes a close message through the default procedure.
+        window->post(Message::SystemCommand, static_cast<uint64_t>(SystemCommandKind::Close));
+        WindowMessage message;
+        ASSERT_TRUE(window->queue()->peek(message));
+        EXPECT_EQ(defaultWindowProcedure(message), 0);
+        ASSERT_TRUE(window->queue()->peek(message));
+        dispatchMessage(message);
+        EXPECT_TRUE(window->setFullScreen(true));
+        EXPECT_TRUE(window->isFullScreen());
+        window->getClientSize(w, h);
+        EXPECT_EQ(w, Headless::HeadlessWindow::kScreenWidth);
+        ASSERT_TRUE(window->queue()->peek(message));
+        EXPECT_EQ(message.message, Message::Size);
+        EXPECT_EQ(sizeParamHeight(message.lParam), Headless::HeadlessWindow::kScreenHeight);
+        EXPECT_TRUE(window->setFullScreen(false));
+        window->getClientSize(w, h);
+        EXPECT_EQ(w, 320);
+        while (window->queue()->peek(message)) {
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<Message>{Message::Close, Message::Destroy}));
+}
