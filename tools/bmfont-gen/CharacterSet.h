@@ -27,9 +27,9 @@ bool addJisLevel1Kanji(CharacterSet& set);
 // nothing and returns false.
 bool addUtf8Text(CharacterSet& set, std::string_view text);
 
-// Every character of the UTF-8 text files at path (a file, or a directory searched
-// recursively). Files that are not valid UTF-8 (images, sounds) are skipped. Returns false
-// when the path does not exist.
+// Every character of the UTF-8 text files at path: the file itself, or the text files (scripts,
+// sources, tables: .lua .txt .csv .ini .cpp .h .json .xml) of a directory searched recursively.
+// Files that are not valid UTF-8 are skipped. Returns false when the path does not exist.
 bool addFilesUnder(CharacterSet& set, const std::filesystem::path& path);
 
 } // namespace Tavrin::Tools::BmfontGen

@@ -15,11 +15,13 @@ using namespace Tavrin::Tools::BmfontGen;
 
 void usage() {
     std::fputs("usage: bmfont-gen --font FILE --size PIXELS --name NAME --out DIR\n"
-               "                  [--page-size PIXELS] [--japanese] [--text UTF8]... [--scan PATH]...\n"
+               "                  [--page-size PIXELS] [--max-pages N] [--japanese] [--text UTF8]...\n"
+               "                  [--scan PATH]...\n"
                "  Always includes printable ASCII. --japanese adds kana, punctuation, full-width\n"
                "  forms, the JIS X 0208 symbols and the level-1 kanji; --text adds the given\n"
                "  characters; --scan adds every character of the UTF-8 files under PATH.\n"
-               "  Writes DIR/NAME.fnt and DIR/NAME_<page>.png.\n",
+               "  Writes DIR/NAME.fnt and DIR/NAME_<page>.png; fails when more than --max-pages\n"
+               "  pages (default 256) would be needed.\n",
                stderr);
 }
 
@@ -36,6 +38,7 @@ int main(int argc, char** argv) {
     std::string outDir;
     uint32_t size = 0;
     uint32_t pageSize = 1024;
+    uint32_t maxPages = 256;
     bool japanese = false;
     std::vector<std::string> texts;
     std::vector<std::string> scans;
@@ -63,6 +66,11 @@ int main(int argc, char** argv) {
                 usage();
                 return 2;
             }
+        } else if (arg == "--max-pages") {
+            if (!parseNumber(argv[++i], maxPages)) {
+                usage();
+                return 2;
+            }
         } else if (arg == "--page-size") {
             if (!parseNumber(argv[++i], pageSize)) {
                 usage();
@@ -74,7 +82,7 @@ int main(int argc, char** argv) {
         }
     }
     if (fontFile.empty() || name.empty() || outDir.empty() || size == 0 || size > 512 || pageSize < 16 ||
-        pageSize > 4096) {
+        pageSize > 4096 || maxPages == 0 || maxPages > 256) {
         usage();
         return 2;
     }
