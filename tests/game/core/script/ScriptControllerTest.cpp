@@ -12,9 +12,9 @@ namespace {
 using Fenmoor::CScriptController;
 using Fenmoor::CScriptValue;
 using Fenmoor::ScriptValueType;
-using Fenmoor::Test::MemoryArchive;
-using Fenmoor::Test::MemoryReaderProvider;
 using Fenmoor::Test::ScriptErrorRecorder;
+using Fenmoor::Test::TestArchive;
+using Fenmoor::Test::TestReaderProvider;
 
 constexpr uint32_t kCapacity = 64 * 1024;
 
@@ -34,8 +34,8 @@ protected:
         return value;
     }
 
-    std::shared_ptr<MemoryArchive> archive = std::make_shared<MemoryArchive>();
-    std::shared_ptr<MemoryReaderProvider> provider = std::make_shared<MemoryReaderProvider>(archive);
+    std::shared_ptr<TestArchive> archive = std::make_shared<TestArchive>();
+    std::shared_ptr<TestReaderProvider> provider = std::make_shared<TestReaderProvider>(archive);
     CScriptController controller{provider};
 };
 
@@ -201,13 +201,13 @@ TEST_F(ScriptControllerTest, LoadFailuresLeaveTheControllerEmpty) {
 }
 
 TEST_F(ScriptControllerTest, LoadAsksAgainWhenItsReaderWasTaken) {
-    auto busy = std::make_shared<MemoryReaderProvider>(archive, 2);
+    auto busy = std::make_shared<TestReaderProvider>(archive, 2);
     CScriptController other(busy);
     archive->put(u"Busy.lua.lcd", "ok = 1");
     EXPECT_TRUE(other.load(u"Busy.lua", kCapacity));
     EXPECT_EQ(3, busy->handedOut());
 
-    auto alwaysBusy = std::make_shared<MemoryReaderProvider>(archive, 1000);
+    auto alwaysBusy = std::make_shared<TestReaderProvider>(archive, 1000);
     CScriptController starved(alwaysBusy);
     EXPECT_FALSE(starved.load(u"Busy.lua", kCapacity));
     EXPECT_EQ(CScriptController::kReaderAttempts, alwaysBusy->handedOut());
@@ -296,9 +296,9 @@ TEST(ScriptErrorHandler, TheDefaultHandlerReportsAndEndsTheProcessWithStatusOne)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            auto archive = std::make_shared<MemoryArchive>();
+            auto archive = std::make_shared<TestArchive>();
             archive->put(u"Fatal.lua.lcd", "function f() error('fatal script error') end");
-            CScriptController controller(std::make_shared<MemoryReaderProvider>(archive));
+            CScriptController controller(std::make_shared<TestReaderProvider>(archive));
             controller.load(u"Fatal.lua", 1024);
             controller.run();
             controller.callWithoutArguments("f", 0);
