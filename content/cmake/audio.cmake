@@ -1,0 +1,29 @@
+# The game's own sounds, synthesized at build time by sound-gen, all in d100.bin: the system
+# sounds SE/SystemSE/se000..se004.wav and jingles SE/Jingle/jg000..jg006.wav (canonical
+# 44-byte-header PCM WAV), and the looping music BGM/bgm000.ogg (Ogg Vorbis whose LOOP_START
+# comment names where it continues after its end).
+set(sound_dir "${CMAKE_BINARY_DIR}/generated/Sound")
+set(sound_specs)
+foreach(index 0 1 2 3 4)
+  list(APPEND sound_specs "se00${index}|SE/SystemSE/se00${index}.wav")
+endforeach()
+foreach(index 0 1 2 3 4 5 6)
+  list(APPEND sound_specs "jg00${index}|SE/Jingle/jg00${index}.wav")
+endforeach()
+list(APPEND sound_specs "bgm000|BGM/bgm000.ogg")
+
+foreach(spec IN LISTS sound_specs)
+  string(REPLACE "|" ";" spec "${spec}")
+  list(GET spec 0 preset)
+  list(GET spec 1 archive_path)
+  set(output "${sound_dir}/${archive_path}")
+  get_filename_component(output_dir "${output}" DIRECTORY)
+  add_custom_command(
+    OUTPUT "${output}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${output_dir}"
+    COMMAND sound-gen ${preset} "${output}"
+    DEPENDS sound-gen
+    COMMENT "Synthesizing ${archive_path}"
+    VERBATIM)
+  tavrin_content_generated(ARCHIVE d100.bin PATH "${archive_path}" FILE "${output}" DEPENDS "${output}")
+endforeach()
