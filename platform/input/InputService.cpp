@@ -1,0 +1,33 @@
+#include "platform/input/InputService.h"
+
+#include "platform/Platform.h"
+#include "platform/headless/input/HeadlessInput.h"
+#include "platform/sdl/input/SdlInput.h"
+
+#include <mutex>
+
+namespace Tavrin::Platform::Input {
+
+namespace {
+std::mutex g_mutex;
+std::unique_ptr<IInputService> g_service;
+} // namespace
+
+IInputService& inputService() {
+    std::lock_guard lock(g_mutex);
+    if (!g_service) {
+        if (currentBackend() == Backend::Sdl) {
+            g_service = Sdl::createSdlInput();
+        } else {
+            g_service = std::make_unique<Headless::HeadlessInput>();
+        }
+    }
+    return *g_service;
+}
+
+void resetInputService() {
+    std::lock_guard lock(g_mutex);
+    g_service.reset();
+}
+
+} // namespace Tavrin::Platform::Input
