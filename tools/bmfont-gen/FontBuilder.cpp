@@ -71,7 +71,9 @@ bool renderGlyphs(const std::filesystem::path& fontFile, uint32_t pixelSize, con
     const FT_Size_Metrics& metrics = face.face->size->metrics;
     out.faceName = face.face->family_name != nullptr ? face.face->family_name : "";
     out.base = static_cast<uint16_t>(std::max(0, roundedPixels(metrics.ascender)));
-    out.lineHeight = static_cast<uint16_t>(std::max(0, roundedPixels(metrics.height)));
+    // Some Japanese faces have no line gap at all; lines closer than 1.25 em look cramped.
+    const int32_t leading = static_cast<int32_t>((pixelSize * 5 + 2) / 4);
+    out.lineHeight = static_cast<uint16_t>(std::max(leading, roundedPixels(metrics.height)));
     out.glyphs.clear();
 
     for (const uint32_t c : characters) {

@@ -55,7 +55,8 @@ struct RenderedFont {
 
 // Renders every character of the set that the font file has a glyph for, at the given em
 // size in pixels. Characters the font lacks are left out (the renderer leaves a one-em gap
-// for them). Returns false with a reason in error when the font cannot be read.
+// for them). The line height is the face's own, at least 1.25 em. Returns false with a reason
+// in error when the font cannot be read.
 bool renderGlyphs(const std::filesystem::path& fontFile, uint32_t pixelSize, const CharacterSet& characters,
                   RenderedFont& out, std::string& error);
 
