@@ -52,6 +52,12 @@ bool fromSurface(SDL_Surface* loaded, Image& out, std::string* error) {
     return true;
 }
 
+// SDL keeps its error text in thread-local storage that is freed only for SDL's own
+// threads; decoders run on any thread, so each call frees what it may have allocated.
+struct ThreadStorageCleanup {
+    ~ThreadStorageCleanup() { SDL_TLSCleanup(); }
+};
+
 } // namespace
 
 bool decodeImage(const uint8_t* data, size_t size, Image& out, std::string* error) {
@@ -82,6 +88,7 @@ bool decodeImage(const uint8_t* data, size_t size, Image& out, std::string* erro
         return false;
     }
     initCodecs();
+    ThreadStorageCleanup cleanup;
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) {
         setError(error, SDL_GetError());
@@ -106,6 +113,7 @@ bool saveImagePng(const std::string& path, const Image& image, std::string* erro
         return false;
     }
     initCodecs();
+    ThreadStorageCleanup cleanup;
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.argb.data()), image.width,
                                            image.height, 32, image.width * 4, SDL_PIXELFORMAT_ARGB8888);

@@ -1,0 +1,222 @@
+#include "platform/graphics/Image.h"
+#include "tests/graphics/GraphicsTestSupport.h"
+
+#include <cstring>
+
+namespace Tavrin::Test {
+namespace {
+
+using Platform::Image;
+
+struct DdsSpec {
+    uint32_t width = 4, height = 4;
+    uint32_t flags = 0x4; // four-character code
+    const char* fourCC = "DXT1";
+    uint32_t bitCount = 0;
+    uint32_t masks[4] = {0, 0, 0, 0}; // r, g, b, a
+    uint32_t headerSize = 124;
+};
+
+std::vector<uint8_t> makeDds(const DdsSpec& spec, const std::vector<uint8_t>& payload) {
+    std::vector<uint8_t> out(128, 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            out[at + i] = static_cast<uint8_t>(v >> (8 * i));
+        }
+    };
+    std::memcpy(out.data(), "DDS ", 4);
+    put32(4, spec.headerSize);
+    put32(12, spec.height);
+    put32(16, spec.width);
+    put32(76, 32);
+    put32(80, spec.flags);
+    std::memcpy(out.data() + 84, spec.fourCC, 4);
+    put32(88, spec.bitCount);
+    for (int i = 0; i < 4; ++i) {
+        put32(92 + 4 * static_cast<size_t>(i), spec.masks[i]);
+    }
+    out.insert(out.end(), payload.begin(), payload.end());
+    return out;
+}
+
+// A colour block: red (0xF800) and blue (0x001F) end points; texels 0..3 take indices 0..3,
+// the rest index 0.
+std::vector<uint8_t> colorBlock(uint16_t c0, uint16_t c1) {
+    return {static_cast<uint8_t>(c0),
+            static_cast<uint8_t>(c0 >> 8),
+            static_cast<uint8_t>(c1),
+            static_cast<uint8_t>(c1 >> 8),
+            0xE4,
+            0,
+            0,
+            0};
+}
+
+std::vector<uint8_t> solidBlock(uint16_t c) {
+    return {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), 0, 0, 0, 0, 0, 0};
+}
+
+Image decode(const std::vector<uint8_t>& bytes) {
+    Image image;
+    std::string error;
+    EXPECT_TRUE(Platform::decodeImage(bytes.data(), bytes.size(), image, &error)) << error;
+    return image;
+}
+
+TEST(DdsDecoder, Dxt1FourAndThreeColourBlocks) {
+    Image four = decode(makeDds({}, colorBlock(0xF800, 0x001F)));
+    ASSERT_EQ(four.width, 4);
+    EXPECT_EQ(four.argb[0], 0xFFFF0000u);
+    EXPECT_EQ(four.argb[1], 0xFF0000FFu);
+    EXPECT_EQ(four.argb[2], 0xFFAA0055u);
+    EXPECT_EQ(four.argb[3], 0xFF5500AAu);
+    EXPECT_EQ(four.argb[15], 0xFFFF0000u);
+
+    Image three = decode(makeDds({}, colorBlock(0x001F, 0xF800)));
+    EXPECT_EQ(three.argb[2], 0xFF7F007Fu);
+    EXPECT_EQ(three.argb[3], 0x00000000u); // transparent black
+}
+
+TEST(DdsDecoder, Dxt3AndDxt5Alpha) {
+    DdsSpec dxt3;
+    dxt3.fourCC = "DXT3";
+    std::vector<uint8_t> payload = {0x8F, 0, 0, 0, 0, 0, 0, 0}; // texel 0: 15, texel 1: 8
+    std::vector<uint8_t> colors = colorBlock(0x001F, 0xF800);   // always four colours here
+    payload.insert(payload.end(), colors.begin(), colors.end());
+    Image explicitAlpha = decode(makeDds(dxt3, payload));
+    EXPECT_EQ(explicitAlpha.argb[0], 0xFF0000FFu);
+    EXPECT_EQ(explicitAlpha.argb[1] >> 24, 0x88u);
+    EXPECT_EQ(explicitAlpha.argb[3], 0x00AA0055u);
+
+    DdsSpec dxt5;
+    dxt5.fourCC = "DXT5";
+    // Indices of texels 0..3: 0, 1, 2, 7 (3 bits each, little-endian).
+    const uint32_t bits = 0 | (1 << 3) | (2 << 6) | (7 << 9);
+    for (auto [a0, a1, expected2, expected7] :
+         {std::tuple{255, 0, 218u, 36u}, std::tuple{0, 255, 51u, 255u}}) {
+        std::vector<uint8_t> block = {static_cast<uint8_t>(a0),
+                                      static_cast<uint8_t>(a1),
+                                      static_cast<uint8_t>(bits),
+                                      static_cast<uint8_t>(bits >> 8),
+                                      0,
+                                      0,
+                                      0,
+                                      0};
+        block.insert(block.end(), colors.begin(), colors.end());
+        Image interpolated = decode(makeDds(dxt5, block));
+        EXPECT_EQ(interpolated.argb[0] >> 24, static_cast<uint32_t>(a0));
+        EXPECT_EQ(interpolated.argb[1] >> 24, static_cast<uint32_t>(a1));
+        EXPECT_EQ(interpolated.argb[2] >> 24, expected2);
+        EXPECT_EQ(interpolated.argb[3] >> 24, expected7);
+    }
+}
+
+TEST(DdsDecoder, BlocksCoverSizesThatAreNotMultiplesOfFour) {
+    DdsSpec spec;
+    spec.width = 5;
+    spec.height = 3;
+    std::vector<uint8_t> payload = solidBlock(0xF800);
+    std::vector<uint8_t> second = solidBlock(0x07E0);
+    payload.insert(payload.end(), second.begin(), second.end());
+    Image image = decode(makeDds(spec, payload));
+    ASSERT_EQ(image.argb.size(), 15u);
+    EXPECT_EQ(image.argb[3], 0xFFFF0000u);
+    EXPECT_EQ(image.argb[4], 0xFF00FF00u);
+    EXPECT_EQ(image.argb[14], 0xFF00FF00u);
+}
+
+TEST(DdsDecoder, UncompressedWithAnyMasks) {
+    DdsSpec argb;
+    argb.width = 2;
+    argb.height = 1;
+    argb.flags = 0x40 | 0x1;
+    argb.fourCC = "\0\0\0\0";
+    argb.bitCount = 32;
+    argb.masks[0] = 0x000000FF; // stored as A B G R from the high byte down
+    argb.masks[1] = 0x0000FF00;
+    argb.masks[2] = 0x00FF0000;
+    argb.masks[3] = 0xFF000000;
+    Image image = decode(makeDds(argb, {0x11, 0x22, 0x33, 0x80, 0xFF, 0, 0, 0xFF}));
+    EXPECT_EQ(image.argb, (std::vector<uint32_t>{0x80112233u, 0xFFFF0000u}));
+
+    DdsSpec rgb = argb;
+    rgb.flags = 0x40;
+    rgb.bitCount = 24;
+    rgb.masks[0] = 0xFF0000;
+    rgb.masks[1] = 0x00FF00;
+    rgb.masks[2] = 0x0000FF;
+    rgb.masks[3] = 0;
+    image = decode(makeDds(rgb, {0x33, 0x22, 0x11, 0x66, 0x55, 0x44}));
+    EXPECT_EQ(image.argb, (std::vector<uint32_t>{0xFF112233u, 0xFF445566u}));
+}
+
+TEST(DdsDecoder, RejectsWhatItCannotTrust) {
+    DdsSpec truncated;
+    DdsSpec huge;
+    huge.width = 20000;
+    DdsSpec empty;
+    empty.height = 0;
+    DdsSpec unknown;
+    unknown.fourCC = "DXT2";
+    DdsSpec shallow;
+    shallow.flags = 0x40;
+    shallow.bitCount = 16;
+    DdsSpec badHeader;
+    badHeader.headerSize = 100;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    const std::vector<Case> cases = {
+        {"truncated", makeDds(truncated, {1, 2, 3})}, {"huge", makeDds(huge, colorBlock(0, 0))},
+        {"empty", makeDds(empty, colorBlock(0, 0))},  {"unknown", makeDds(unknown, colorBlock(0, 0))},
+        {"16-bit", makeDds(shallow, {0, 0})},         {"header", makeDds(badHeader, colorBlock(0, 0))},
+        {"short", {'D', 'D', 'S', ' ', 124, 0}},
+    };
+    for (const Case& c : cases) {
+        Image image;
+        std::string error;
+        EXPECT_FALSE(Platform::decodeImage(c.bytes.data(), c.bytes.size(), image, &error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+        EXPECT_TRUE(image.argb.empty()) << c.what;
+    }
+}
+
+TEST(ImageDecode, SniffsEachFormat) {
+    const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    std::vector<uint8_t> tga(18, 0);
+    tga[2] = 2;
+    tga[12] = 1;
+    tga[14] = 1;
+    tga[16] = 32;
+    std::vector<uint8_t> notTga = tga;
+    notTga[16] = 12;
+    const std::vector<uint8_t> bmp = makeBmp(1, 1, {0});
+    EXPECT_EQ(Platform::sniffImageFormat(png.data(), png.size()), Platform::ImageFormat::Png);
+    EXPECT_EQ(Platform::sniffImageFormat(tga.data(), tga.size()), Platform::ImageFormat::Tga);
+    EXPECT_EQ(Platform::sniffImageFormat(notTga.data(), notTga.size()), Platform::ImageFormat::Unknown);
+    EXPECT_EQ(Platform::sniffImageFormat(bmp.data(), bmp.size()), Platform::ImageFormat::Bmp);
+    EXPECT_EQ(Platform::sniffImageFormat(reinterpret_cast<const uint8_t*>("DDS "), 4),
+              Platform::ImageFormat::Dds);
+    EXPECT_EQ(Platform::sniffImageFormat(nullptr, 0), Platform::ImageFormat::Unknown);
+}
+
+TEST(ImageDecode, TgaAndBmpDecodeToArgb) {
+    // 2 x 1 uncompressed 32-bit TGA, top-left origin, pixels stored B G R A.
+    std::vector<uint8_t> tga(18, 0);
+    tga[2] = 2;
+    tga[12] = 2;
+    tga[14] = 1;
+    tga[16] = 32;
+    tga[17] = 0x28; // top-left origin, 8 alpha bits
+    const uint8_t pixels[] = {0x33, 0x22, 0x11, 0x80, 0x00, 0x00, 0xFF, 0xFF};
+    tga.insert(tga.end(), std::begin(pixels), std::end(pixels));
+    EXPECT_EQ(decode(tga).argb, (std::vector<uint32_t>{0x80112233u, 0xFFFF0000u}));
+
+    const std::vector<uint32_t> square = {0xFF010203u, 0xFF040506u, 0xFF070809u, 0xFF0A0B0Cu};
+    Image bmp = decode(makeBmp(2, 2, square));
+    EXPECT_EQ(bmp.argb, square);
+}
+
+} // namespace
+} // namespace Tavrin::Test

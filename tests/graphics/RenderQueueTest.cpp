@@ -1,0 +1,52 @@
+#include "engine/graphics/RenderQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Tavrin::Graphics {
+namespace {
+
+struct QueueCase {
+    std::vector<std::pair<uint32_t, char>> entries;
+    std::string executed;
+};
+
+class RenderQueueOrder : public ::testing::TestWithParam<QueueCase> {};
+
+TEST_P(RenderQueueOrder, HighestPriorityRunsFirstAndEqualOnesInReverse) {
+    TvRenderQueue queue;
+    std::string log;
+    for (auto [priority, name] : GetParam().entries) {
+        queue.addRenderQueue(priority, [&log, name = name] { log += name; });
+    }
+    queue.sort();
+    queue.execute();
+    EXPECT_EQ(log, GetParam().executed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RenderQueueOrder,
+    ::testing::Values(QueueCase{{{7'000'000, 'A'}, {2'000'000, 'B'}, {7'000'000, 'C'}}, "CAB"},
+                      // Compared unsigned: 3,000,000,000 lies behind 10,000,000 and runs first.
+                      QueueCase{{{10'000'000, 'A'}, {3'000'000'000u, 'B'}}, "BA"},
+                      QueueCase{{{0, 'A'}, {0xFFFFFFFFu, 'B'}, {5'500'000, 'C'}}, "BCA"}, QueueCase{{}, ""}));
+
+TEST(RenderQueue, ExecuteLeavesTheQueueAndClearEmptiesIt) {
+    TvRenderQueue queue;
+    int calls = 0;
+    queue.addRenderQueue(1, [&] { ++calls; });
+    queue.addRenderQueue(2, {}); // an empty callback is skipped
+    queue.sort();
+    queue.execute();
+    queue.execute();
+    EXPECT_EQ(calls, 2);
+    queue.clear();
+    queue.execute();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(queue.size(), 0u);
+}
+
+} // namespace
+} // namespace Tavrin::Graphics

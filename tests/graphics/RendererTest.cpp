@@ -1,0 +1,223 @@
+#include "engine/graphics/DXFont.h"
+#include "engine/graphics/DXSprite.h"
+#include "platform/graphics/Canvas.h"
+#include "tests/graphics/GraphicsTestSupport.h"
+
+#include <thread>
+
+namespace Tavrin::Test {
+namespace {
+
+using namespace Graphics;
+
+TEST(GraphicsEntry, OnlyTheKnownVersionAndAnInitializedLibraryMakeARenderer) {
+    EXPECT_EQ(createTavrinGraphics(0x80000002u), nullptr);
+    ITavrinGraphics* graphics = createTavrinGraphics(kTavrinGraphicsVersion);
+    ASSERT_NE(graphics, nullptr);
+    ITavrinRenderer* renderer = reinterpret_cast<ITavrinRenderer*>(1);
+    EXPECT_EQ(graphics->createRenderer(nullptr, &renderer), kTvFail);
+    EXPECT_EQ(renderer, nullptr);
+    TvDeviceParameters zero;
+    zero.backBufferWidth = 0;
+    EXPECT_LT(graphics->initialize(zero), 0);
+    graphics->release();
+}
+
+class Renderer : public RendererTest {};
+
+TEST_F(Renderer, SpriteBeginAndEndNest) {
+    EXPECT_EQ(sprite()->end(), kTvFail);
+    ASSERT_EQ(sprite()->begin(), kTvOk);
+    ASSERT_EQ(sprite()->begin(), kTvOk);
+    EXPECT_EQ(sprite()->end(), kTvOk);
+    EXPECT_EQ(sprite()->getBeginCount(), 1);
+    EXPECT_EQ(sprite()->end(), kTvOk);
+    EXPECT_EQ(sprite()->getBeginCount(), 0);
+
+    TvDXSprite dx;
+    EXPECT_FALSE(dx.begin());
+    ASSERT_TRUE(dx.create(renderer->getGraphicsDevice()));
+    EXPECT_EQ(dx.getWidth(), kWidth);
+    EXPECT_TRUE(dx.begin());
+    EXPECT_TRUE(dx.begin());
+    EXPECT_TRUE(dx.end());
+    EXPECT_EQ(sprite()->getBeginCount(), 1); // still begun
+    EXPECT_TRUE(dx.end());
+    EXPECT_EQ(sprite()->getBeginCount(), 0);
+    EXPECT_FALSE(dx.end());
+}
+
+TEST_F(Renderer, DebugFontDefaultsToSixteenPixels) {
+    TvDXSprite dx;
+    TvDXFont font;
+    EXPECT_FALSE(font.create(&dx)); // a sprite without a device
+    ASSERT_TRUE(dx.create(renderer->getGraphicsDevice()));
+    ASSERT_TRUE(font.create(&dx));
+    EXPECT_EQ(font.getDesc().height, 16);
+    EXPECT_EQ(font.getDesc().faceName, u"ＭＳ Ｐゴシック");
+    EXPECT_EQ(font.getCellHeight(), 16);
+    font.release();
+    EXPECT_FALSE(font.drawText(0, 0, u"x", 0xFFFFFFFFu));
+}
+
+TEST_F(Renderer, LostNotResetAndResetSequence) {
+    ITavrinGraphicsDevice* device = renderer->getGraphicsDevice();
+    TvTexturePtr quadrants = makeQuadrants();
+    EXPECT_EQ(device->testCooperativeLevel(), kTvOk);
+
+    device->setDeviceState(TvDeviceState::Lost);
+    EXPECT_EQ(device->testCooperativeLevel(), kTvDeviceLost);
+    EXPECT_EQ(device->testCooperativeLevel(), kTvDeviceLost); // stays lost until given back
+    EXPECT_EQ(renderer->beginScene(), kTvDeviceLost);
+    EXPECT_EQ(sprite()->begin(), kTvDeviceLost);
+    EXPECT_EQ(sprite()->draw(quadrants.get(), {0, 0, 16, 16}, nullptr), kTvDeviceLost);
+    EXPECT_EQ(sprite()->drawFill({}, {0, 0, 8, 8}), kTvDeviceLost);
+    EXPECT_EQ(renderer->present(), kTvDeviceLost);
+    TvViewport viewport;
+    EXPECT_EQ(device->getViewport(viewport), kTvDeviceLost);
+    EXPECT_EQ(renderer->reset(parameters), kTvDeviceLost);
+    device->setDeviceState(TvDeviceState::Ok); // refused: only a reset brings it back
+    EXPECT_EQ(device->getDeviceState(), TvDeviceState::Lost);
+
+    device->setDeviceState(TvDeviceState::NotReset);
+    EXPECT_EQ(device->testCooperativeLevel(), kTvDeviceNotReset);
+    EXPECT_EQ(renderer->beginScene(), kTvDeviceLost);
+    TvDeviceParameters bigger = parameters;
+    bigger.backBufferWidth = 96;
+    ASSERT_EQ(renderer->reset(bigger), kTvOk);
+    EXPECT_EQ(device->testCooperativeLevel(), kTvOk);
+    ASSERT_EQ(device->getViewport(viewport), kTvOk);
+    EXPECT_EQ(viewport.width, 96u);
+    EXPECT_EQ(viewport.height, kHeight);
+
+    // Textures survive the reset.
+    ASSERT_EQ(renderer->beginScene(), kTvOk);
+    ASSERT_EQ(sprite()->draw(quadrants.get(), {0, 0, 16, 16}, nullptr), kTvOk);
+    ASSERT_EQ(renderer->endScene(), kTvOk);
+    EXPECT_EQ(pixelAt(backBuffer(), 12, 12), 0xFFFFFFFFu);
+}
+
+TEST_F(Renderer, WindowResetSignalLosesTheDeviceUntilReset) {
+    ITavrinGraphicsDevice* device = renderer->getGraphicsDevice();
+    Platform::signalGraphicsDeviceReset();
+    EXPECT_EQ(device->testCooperativeLevel(), kTvDeviceLost);
+    EXPECT_EQ(device->testCooperativeLevel(), kTvDeviceNotReset);
+    ASSERT_EQ(renderer->reset(parameters), kTvOk);
+    EXPECT_EQ(device->testCooperativeLevel(), kTvOk);
+}
+
+TEST_F(Renderer, SceneAndPresentHandTheFrameToTheWindow) {
+    Platform::Frame stale;
+    Platform::frameMailbox().take(stale);
+    EXPECT_FALSE(renderer->getPresentedFrame(stale));
+    EXPECT_EQ(renderer->endScene(), kTvFail);
+    ASSERT_EQ(renderer->beginScene(), kTvOk);
+    EXPECT_EQ(renderer->beginScene(), kTvFail);
+    renderer->clear(TvClearFlags::eTarget, 0xFF112233u, 1.0f, 0);
+    renderer->clear(TvClearFlags::eZBuffer, 0xFFFFFFFFu, 1.0f, 0); // no colour flag: nothing
+    ASSERT_EQ(renderer->endScene(), kTvOk);
+    ASSERT_EQ(renderer->present(), kTvOk);
+
+    Platform::Frame posted;
+    ASSERT_TRUE(Platform::frameMailbox().take(posted));
+    EXPECT_FALSE(Platform::frameMailbox().take(posted));
+    ASSERT_EQ(posted.width, static_cast<int>(kWidth));
+    EXPECT_EQ(posted.argb.size(), size_t{kWidth} * kHeight);
+    EXPECT_EQ(posted.argb.front(), 0xFF112233u);
+    Platform::Frame kept;
+    ASSERT_TRUE(renderer->getPresentedFrame(kept));
+    EXPECT_EQ(kept.argb, posted.argb);
+}
+
+TEST_F(Renderer, DrawRejectsBadTexturesAndKeepsSpriteState) {
+    EXPECT_EQ(sprite()->draw(nullptr, {0, 0, 1, 1}, nullptr), kTvInvalidArgument);
+    EXPECT_EQ(sprite()->renderSprite(nullptr, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0), kTvInvalidArgument);
+    EXPECT_EQ(sprite()->getTextureBlendMode(), TvTextureBlendModes::eAlphaBlend);
+    EXPECT_EQ(sprite()->getDiffuseBlendMode(), TvTextureBlendModes::eModulate);
+    TvColor color{0.1f, 0.2f, 0.3f, 0.4f};
+    sprite()->setDiffuseColor(color);
+    TvColor read;
+    sprite()->getDiffuseColor(read);
+    EXPECT_EQ(read, color);
+    // A render target cannot be a plain texture, and a plain texture is no render target.
+    TvTexturePtr plain = makeQuadrants();
+    EXPECT_EQ(renderer->setRenderTarget(plain.get()), kTvInvalidArgument);
+    EXPECT_EQ(plain->update(nullptr, 64, TvTextureFormats::eA8R8G8B8), kTvInvalidArgument);
+    TvTexturePtr target;
+    EXPECT_EQ(textures()->createRenderTarget(target.put(), 8, 8, 21), kTvInvalidArgument);
+}
+
+TEST_F(Renderer, OpaqueUploadIgnoresTheTopByte) {
+    TvTexturePtr texture;
+    ASSERT_EQ(textures()->createDynamicTexture(texture.put(), 2, 1), kTvOk);
+    const uint32_t frame[2] = {0x00102030u, 0x7F405060u};
+    ASSERT_EQ(texture->update(frame, 8, TvTextureFormats::eX8R8G8B8), kTvOk);
+    std::vector<uint32_t> pixels;
+    ASSERT_EQ(texture->readPixels(pixels), kTvOk);
+    EXPECT_EQ(pixels, (std::vector<uint32_t>{0xFF102030u, 0xFF405060u}));
+}
+
+TEST_F(Renderer, TexturesOutliveTheRendererAsEmptyShells) {
+    TvTexturePtr quadrants = makeQuadrants();
+    renderer->release();
+    renderer = nullptr;
+    std::vector<uint32_t> pixels;
+    EXPECT_EQ(quadrants->readPixels(pixels), kTvFail);
+    EXPECT_EQ(quadrants->getWidth(), 16u);
+    quadrants.reset(); // must not touch the destroyed renderer
+}
+
+TEST_F(Renderer, TextureMadeOnAnotherThreadDrawsOnThisOne) {
+    std::vector<uint32_t> pattern(4 * 4);
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        pattern[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x0F0F0F);
+    }
+    const std::vector<uint8_t> bmp = makeBmp(4, 4, pattern);
+    ITavrinTexture* made = nullptr;
+    TvResult result = kTvFail;
+    std::thread loader(
+        [&] { result = textures()->createTextureFromMemory(&made, bmp.data(), bmp.size(), u""); });
+    loader.join();
+    ASSERT_EQ(result, kTvOk);
+    TvTexturePtr texture = TvTexturePtr::adopt(made);
+    sprite()->setTextureBlendMode(TvTextureBlendModes::eNone);
+    ASSERT_EQ(sprite()->draw(texture.get(), {10, 20, 14, 24}, nullptr), kTvOk);
+    const Platform::Frame frame = backBuffer();
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(pixelAt(frame, 10 + x, 20 + y), pattern[static_cast<size_t>(y * 4 + x)])
+                << x << "," << y;
+        }
+    }
+}
+
+// Threads load and release textures while this one draws; the renderer's lock keeps the
+// canvas consistent (run under TSan in CI).
+TEST_F(Renderer, ConcurrentLoadingAndDrawing) {
+    const std::vector<uint8_t> bmp = makeBmp(8, 8, std::vector<uint32_t>(64, 0xFF00FF00u));
+    std::vector<std::thread> loaders;
+    for (int t = 0; t < 3; ++t) {
+        loaders.emplace_back([&, t] {
+            for (int i = 0; i < 20; ++i) {
+                TvTexturePtr texture;
+                const std::u16string name = i % 2 ? u"shared.bmp" : std::u16string();
+                EXPECT_EQ(textures()->createTextureFromMemory(texture.put(), bmp.data(), bmp.size(), name),
+                          kTvOk)
+                    << t;
+            }
+        });
+    }
+    TvTexturePtr quadrants = makeQuadrants();
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(sprite()->draw(quadrants.get(), {0, 0, 64, 64}, nullptr), kTvOk);
+    }
+    for (auto& loader : loaders) {
+        loader.join();
+    }
+    EXPECT_EQ(textures()->getTextureCount(), 1u);
+    textures()->cleanTexture();
+    EXPECT_EQ(textures()->getTextureCount(), 0u);
+}
+
+} // namespace
+} // namespace Tavrin::Test

@@ -1,0 +1,104 @@
+#include "engine/graphics/SoftwareTextureManager.h"
+#include "platform/graphics/Image.h"
+#include "tests/graphics/GraphicsTestSupport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace Tavrin::Test {
+namespace {
+
+using namespace Graphics;
+
+std::vector<uint8_t> pngOf(const Platform::Image& image) {
+    const std::string path = (std::filesystem::temp_directory_path() / "tavrin_texture_test.png").string();
+    EXPECT_TRUE(Platform::saveImagePng(path, image));
+    std::ifstream file(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    return bytes;
+}
+
+class TextureManager : public RendererTest {
+protected:
+    void SetUp() override {
+        RendererTest::SetUp();
+        Platform::Image image{2, 1, {0x80FF0000u, 0xFF00FF00u}};
+        reader.files[u"Menu\\Title\\Title.png"] = pngOf(image);
+        reader.files[u"Menu\\Broken.png"] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 1, 2, 3};
+        reader.files[u"Menu\\Notes.txt"] = {'h', 'e', 'l', 'l', 'o'};
+    }
+    MemoryStreamReader reader;
+};
+
+TEST_F(TextureManager, CreatesFromAnArchiveEntryAndClosesTheReader) {
+    TvTexturePtr texture;
+    ASSERT_EQ(textures()->createTextureFromFile(texture.put(), &reader, u"Menu\\Title\\Title.png"), kTvOk);
+    EXPECT_FALSE(reader.isOpen());
+    EXPECT_EQ(texture->getWidth(), 2u);
+    EXPECT_EQ(texture->getHeight(), 1u);
+    EXPECT_EQ(texture->getName(), u"Menu\\Title\\Title.png");
+    std::vector<uint32_t> pixels;
+    ASSERT_EQ(texture->readPixels(pixels), kTvOk);
+    EXPECT_EQ(pixels, (std::vector<uint32_t>{0x80FF0000u, 0xFF00FF00u})); // straight alpha kept
+}
+
+TEST_F(TextureManager, FailuresLeaveNoTexture) {
+    struct Case {
+        std::u16string path;
+        TvResult result;
+    };
+    for (const Case& c : {Case{u"Menu\\Missing.png", kTvNotFound}, Case{u"Menu\\Broken.png", kTvFail},
+                          Case{u"Menu\\Notes.txt", kTvUnsupportedFormat}}) {
+        ITavrinTexture* texture = reinterpret_cast<ITavrinTexture*>(1);
+        EXPECT_EQ(textures()->createTextureFromFile(&texture, &reader, c.path), c.result);
+        EXPECT_EQ(texture, nullptr);
+        EXPECT_FALSE(reader.isOpen());
+    }
+    ITavrinTexture* texture = nullptr;
+    EXPECT_EQ(textures()->createTexture(&texture, &reader), kTvInvalidArgument); // nothing open
+    EXPECT_EQ(textures()->getTextureCount(), 0u);
+}
+
+TEST_F(TextureManager, SameNameGivesTheSameTextureAndCleaningDropsOnlyUnheldOnes) {
+    TvTexturePtr first, second;
+    ASSERT_EQ(textures()->createTextureFromFile(first.put(), &reader, u"Menu\\Title\\Title.png"), kTvOk);
+    ASSERT_TRUE(reader.open(u"Menu\\Title\\Title.png"));
+    ASSERT_EQ(textures()->createTexture(second.put(), &reader), kTvOk);
+    reader.close();
+    EXPECT_EQ(first.get(), second.get());
+    EXPECT_EQ(textures()->getTextureCount(), 1u);
+
+    textures()->cleanTexture();
+    EXPECT_EQ(textures()->getTextureCount(), 1u); // still held
+    textures()->cleanTexture(u"menu/title/TITLE.png");
+    EXPECT_EQ(textures()->getTextureCount(), 1u);
+    first.reset();
+    second.reset();
+    textures()->cleanTexture(u"menu/title/TITLE.png"); // same entry, other spelling
+    EXPECT_EQ(textures()->getTextureCount(), 0u);
+
+    ASSERT_EQ(textures()->createTextureFromFile(first.put(), &reader, u"Menu\\Title\\Title.png"), kTvOk);
+    first.reset();
+    textures()->cleanTexture();
+    EXPECT_EQ(textures()->getTextureCount(), 0u);
+}
+
+TEST_F(TextureManager, FormatIsSniffedFromTheBytesNotTheName) {
+    TvTexturePtr texture;
+    const std::vector<uint8_t> bmp = makeBmp(1, 1, {0xFF123456u});
+    ASSERT_EQ(textures()->createTextureFromMemory(texture.put(), bmp.data(), bmp.size(), u"looks_like.dds"),
+              kTvOk);
+    std::vector<uint32_t> pixels;
+    ASSERT_EQ(texture->readPixels(pixels), kTvOk);
+    EXPECT_EQ(pixels, (std::vector<uint32_t>{0xFF123456u}));
+}
+
+TEST(TextureCacheKey, FoldsCaseAndSlashes) {
+    EXPECT_EQ(textureCacheKey(u"Menu/Logo\\A.PNG"), u"menu\\logo\\a.png");
+    EXPECT_EQ(textureCacheKey(u"ＡＢ"), u"ＡＢ"); // only ASCII letters fold
+}
+
+} // namespace
+} // namespace Tavrin::Test
