@@ -88,6 +88,10 @@ int64_t dispatchMessage(const WindowMessage& message);
 // everything else is answered with 0.
 int64_t defaultWindowProcedure(const WindowMessage& message);
 
+// Ends the window system once no window is left (the end of the program): the SDL back end
+// releases everything SDL still holds.
+void shutdownWindowSystem();
+
 // The size of the primary screen in pixels; false when it is unknown.
 bool getScreenSize(int32_t& width, int32_t& height);
 

@@ -93,6 +93,12 @@ std::unique_ptr<Window> Window::create(const WindowCreateInfo& info) {
     return Headless::createHeadlessWindow(info);
 }
 
+void shutdownWindowSystem() {
+    if (currentBackend() == Backend::Sdl) {
+        Sdl::shutdownSdl();
+    }
+}
+
 bool getScreenSize(int32_t& width, int32_t& height) {
     if (currentBackend() == Backend::Sdl) {
         return Sdl::getSdlScreenSize(width, height);

@@ -116,6 +116,9 @@ public:
         }
         SDL_DestroyWindow(m_window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // SDL keeps per-thread data (its error text) for threads it did not start; the
+        // window thread ends soon after its window.
+        SDL_TLSCleanup();
     }
 
     void show(bool visible) override {
@@ -352,6 +355,10 @@ std::unique_ptr<Window> createSdlWindow(const WindowCreateInfo& info) {
         return nullptr;
     }
     return std::make_unique<SdlWindow>(window);
+}
+
+void shutdownSdl() {
+    SDL_Quit();
 }
 
 bool getSdlScreenSize(int32_t& width, int32_t& height) {

@@ -10,5 +10,6 @@ namespace Tavrin::Platform::Sdl {
 // message queue's get and peek) and shows the frames posted to the frame mailbox.
 std::unique_ptr<Window> createSdlWindow(const WindowCreateInfo& info);
 bool getSdlScreenSize(int32_t& width, int32_t& height);
+void shutdownSdl();
 
 } // namespace Tavrin::Platform::Sdl

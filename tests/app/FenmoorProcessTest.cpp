@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Starts the program with the dummy video driver and debug output on, stderr to a file.
+pid_t startFenmoor(const std::string& stderrPath) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("SDL_VIDEODRIVER=", 0) != 0 && entry.rfind("TAVRIN_DEBUG=", 0) != 0) {
+            env.push_back(entry);
+        }
+    }
+    env.push_back("SDL_VIDEODRIVER=dummy");
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    env.push_back("TAVRIN_DEBUG=1");
+    std::vector<char*> envp;
+    for (auto& entry : env) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::string program = FENMOOR_EXECUTABLE;
+    char* argv[] = {program.data(), nullptr};
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+// Waits up to the limit; the exit status, or -1 when it did not end (it is then killed).
+int waitForExit(pid_t pid, int limitMs) {
+    for (int waited = 0; waited < limitMs; waited += 10) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+} // namespace
+
+TEST(Fenmoor, TerminationRequestClosesTheWindowAndTheProgramEndsInOrder) {
+    const std::string log = testing::TempDir() + "fenmoor_stderr.txt";
+    const pid_t pid = startFenmoor(log);
+    ASSERT_GT(pid, 0);
+    // Let the window come up and its loop run before asking it to end.
+    for (int i = 0; i < 500 && readFile(log).find("MainWindowThread") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    EXPECT_EQ(waitForExit(pid, 10000), 0);
+
+    const std::string text = readFile(log);
+    const size_t started = text.find("MainWindowThread");
+    const size_t stopping = text.find("call stopAllThread()");
+    const size_t stopped = text.find("succeeded", stopping == std::string::npos ? 0 : stopping);
+    EXPECT_NE(started, std::string::npos) << text;
+    EXPECT_NE(stopping, std::string::npos) << text;
+    EXPECT_NE(stopped, std::string::npos) << text;
+    EXPECT_LT(started, stopping) << text;
+    EXPECT_EQ(text.find("endMainThread()"), std::string::npos) << text; // no misuse report
+}
