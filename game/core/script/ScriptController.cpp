@@ -260,8 +260,14 @@ std::vector<CScriptValue> CScriptController::callNames(const char* const* names,
     if (resultCount < 0) {
         resultCount = 0;
     }
+    // Lua's stack cannot hold more than LUAI_MAXCSTACK values pushed by C code.
+    if (argumentCount + static_cast<size_t>(resultCount) + 4 > static_cast<size_t>(LUAI_MAXCSTACK)) {
+        Tavrin::Utility::debugPrint(u"CScriptController: too many arguments or results for %hs\n",
+                                    names[count - 1]);
+        return results;
+    }
     Tavrin::Thread::TvCriticalLock lock(m_callLock);
-    if (argumentCount > 1000000 || !lua_checkstack(L, static_cast<int>(argumentCount) + resultCount + 4)) {
+    if (!lua_checkstack(L, static_cast<int>(argumentCount) + resultCount + 4)) {
         return results;
     }
     const int top = lua_gettop(L);

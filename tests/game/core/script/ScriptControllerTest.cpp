@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -305,6 +306,31 @@ TEST(ScriptErrorHandler, TheDefaultHandlerReportsAndEndsTheProcessWithStatusOne)
             std::exit(0);
         },
         ::testing::ExitedWithCode(1), "fatal script error(.|\n)*stack traceback:");
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScriptControllerThreads, CallsFromTwoThreadsAreSerialisedByTheCallLock) {
+    auto archive = std::make_shared<TestArchive>();
+    archive->put(u"Counter.lua.lcd", "count = 0\nfunction bump(n) count = count + n return count end");
+    CScriptController controller(std::make_shared<TestReaderProvider>(archive));
+    ASSERT_TRUE(controller.load(u"Counter.lua", 4096));
+    ASSERT_TRUE(controller.run());
+
+    constexpr int kCalls = 2000;
+    auto work = [&controller] {
+        for (int i = 0; i < kCalls; ++i) {
+            controller.callWithArgument("bump", 1, CScriptValue(int32_t{1}));
+        }
+    };
+    std::thread first(work);
+    std::thread second(work);
+    first.join();
+    second.join();
+    EXPECT_EQ((std::vector<CScriptValue>{2.0 * kCalls + 1}),
+              controller.callWithArgument("bump", 1, int32_t{1}));
 }
 
 } // namespace
