@@ -32,6 +32,12 @@ TvThreadManager::~TvThreadManager() {
             "WinMain()またはmain()から抜ける前にendMainThread()を呼び出さなければなりません。");
         Platform::writeLog(Platform::LogCategory::Error, misuse.getMessage());
     }
+    // The main thread's object must not try to stop itself through a manager that is going
+    // away (that would create a new one).
+    if (m_mainThread) {
+        m_mainThread->setHandle(nullptr);
+        m_mainThread->setThreadId(0);
+    }
 }
 
 TvResult TvThreadManager::startThread(const std::shared_ptr<TvThread>& thread) {

@@ -346,6 +346,17 @@ TEST(ThreadManager, EngineManagerWaitsForEveryThreadAndRunsMainExitHandlersAtIts
         testing::ExitedWithCode(0), "");
 }
 
+TEST(ThreadManager, ReleasedWithoutEndMainThreadReportsTheMisuseAndDoesNotComeBack) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TvThreadManager::getInstance();
+            Tavrin::System::singleton<TvThreadManager>::release();
+            std::exit(Tavrin::System::singleton<TvThreadManager>::exists() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "endMainThread");
+}
+
 TEST(COMInitialize, CountsPerThreadAndUndoesItselfWhenTheThreadEnds) {
     using Tavrin::Utility::TvCOMInitalize;
     std::atomic<int> first{-9}, second{-9};
