@@ -1,0 +1,168 @@
+#include "engine/movie/TheoraPlayer.h"
+#include "engine/graphics/TavrinGraphics.h"
+#include "platform/audio/VoiceEngine.h"
+#include "platform/headless/audio/VirtualAudioOutput.h"
+#include "tests/support/GoldenImage.h"
+#include "tests/support/MemoryStreamReader.h"
+#include "tools/movie-gen/MovieWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+using namespace Theora;
+using namespace Tavrin::Graphics;
+using Tavrin::Test::MemoryStreamReader;
+using Tavrin::Tools::MovieSpec;
+namespace Audio = Tavrin::Platform::Audio;
+
+namespace {
+
+// Four colour quadrants with a white bar: every orientation and scale error shows.
+uint32_t quadrants(int, int x, int y) {
+    if (y >= 28 && y < 36) {
+        return 0xFFFFFF;
+    }
+    if (y < 32) {
+        return x < 32 ? 0xE02020 : 0x20C020;
+    }
+    return x < 32 ? 0x2040E0 : 0xE0E020;
+}
+
+std::shared_ptr<MemoryStreamReader> movie(int frames, bool audio) {
+    MovieSpec spec;
+    spec.width = 64;
+    spec.height = 64;
+    spec.fps = 30;
+    spec.frames = frames;
+    spec.pixel = quadrants;
+    spec.audio = audio;
+    spec.channels = 2;
+    spec.sampleRate = 48000;
+    spec.sample = [](int, int64_t frame) { return static_cast<float>(0.5 * std::sin(frame * 0.06)); };
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(Tavrin::Tools::writeMovie(spec, bytes, &error)) << error;
+    return std::make_shared<MemoryStreamReader>(std::move(bytes));
+}
+
+bool waitFor(const std::function<bool()>& done, int ms = 5000) {
+    for (int i = 0; i < ms / 5 && !done(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+}
+
+class TheoraPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        graphics = createTavrinGraphics(kTavrinGraphicsVersion);
+        ASSERT_NE(graphics, nullptr);
+        TvDeviceParameters parameters;
+        parameters.backBufferWidth = 800;
+        parameters.backBufferHeight = 600;
+        ASSERT_EQ(graphics->initialize(parameters), kTvOk);
+        ASSERT_EQ(graphics->createRenderer(nullptr, &renderer), kTvOk);
+    }
+    void TearDown() override {
+        renderer->release();
+        graphics->release();
+    }
+
+    // Draws one frame of the player into a cleared back buffer and reads it back.
+    Tavrin::Platform::Frame drawFrame(TheoraPlayer& player) {
+        renderer->clear(TvClearFlags::eTarget, 0xFF000000u, 1.0f, 0);
+        renderer->beginScene();
+        renderer->getSprite()->begin();
+        player.draw();
+        renderer->getSprite()->end();
+        renderer->endScene();
+        Tavrin::Platform::Frame frame;
+        EXPECT_TRUE(renderer->readBackBuffer(frame));
+        return frame;
+    }
+
+    static uint32_t at(const Tavrin::Platform::Frame& frame, int x, int y) {
+        return frame.argb[static_cast<size_t>(y * frame.width + x)];
+    }
+
+    ITavrinGraphics* graphics = nullptr;
+    ITavrinRenderer* renderer = nullptr;
+};
+
+// Waits until the decoder has a picture to show.
+bool hasPicture(TheoraPlayer& player) {
+    std::vector<uint32_t> pixels;
+    uint64_t serial = 0;
+    bool got = false;
+    waitFor([&] { return got = got || player.getDecoder().copyFrame(pixels, serial); });
+    return got;
+}
+
+} // namespace
+
+TEST_F(TheoraPlayerTest, FrameDrawnIntoTheWholeScreen) {
+    TheoraPlayer player(renderer, nullptr);
+    ASSERT_TRUE(player.open(u"Movie/quadrants.ogv", movie(3, false), 0, 0, 800, 600, true));
+    ASSERT_TRUE(hasPicture(player));
+    EXPECT_TRUE(Tavrin::Test::matchesGolden(drawFrame(player), "movie_frame", 6));
+}
+
+TEST_F(TheoraPlayerTest, ZeroTargetSizeUsesThePictureSize) {
+    TheoraPlayer player(renderer, nullptr);
+    ASSERT_TRUE(player.open(u"m", movie(3, false), 10, 20, 0, 0, true));
+    ASSERT_TRUE(hasPicture(player));
+    auto frame = drawFrame(player);
+    EXPECT_NE(at(frame, 10 + 2, 20 + 2) & 0xFFFFFF, 0u); // inside the 64 x 64 picture
+    EXPECT_NE(at(frame, 10 + 60, 20 + 62) & 0xFFFFFF, 0u);
+    EXPECT_EQ(at(frame, 10 + 66, 20 + 66), 0xFF000000u); // outside: the clear colour
+    EXPECT_EQ(at(frame, 5, 5), 0xFF000000u);
+}
+
+TEST_F(TheoraPlayerTest, SoundReachesTheVoiceAndTheFeederLeavesAtTheEnd) {
+    auto output = std::make_shared<Audio::VirtualAudioOutput>(48000, 2);
+    Audio::VirtualAudioOutput::install(output);
+    {
+        auto voices = Audio::VoiceEngine::create();
+        auto master = voices->createMasteringVoice();
+        ASSERT_NE(master, nullptr);
+        TheoraPlayer player(renderer, voices.get());
+        ASSERT_TRUE(player.open(u"m", movie(12, true), 0, 0, 0, 0, true));
+        double energy = 0;
+        size_t pumped = 0;
+        // Pump about twice the movie's length of sound: enough for all of it to play.
+        while (pumped < 48000 && (player.isPlaying() || player.isFeederRunning())) {
+            for (float sample : output->pump(480)) {
+                energy += static_cast<double>(sample) * sample;
+            }
+            pumped += 480;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_GT(energy, 10.0);
+        // Once the movie is over the feeder is gone instead of spinning.
+        EXPECT_TRUE(waitFor([&] { return !player.isPlaying() && !player.isFeederRunning(); }));
+    }
+    Audio::VirtualAudioOutput::install(nullptr);
+}
+
+TEST_F(TheoraPlayerTest, WithoutASoundDeviceAMovieWithSoundPlaysItsPicturesInSilence) {
+    auto voices = Audio::VoiceEngine::create(); // the null output: no device, no voices
+    TheoraPlayer player(renderer, voices.get());
+    ASSERT_TRUE(player.open(u"m", movie(6, true), 0, 0, 0, 0, true));
+    EXPECT_FALSE(player.getDecoder().hasAudio());
+    ASSERT_TRUE(hasPicture(player));
+    EXPECT_TRUE(waitFor([&] { return !player.isPlaying(); }));
+    EXPECT_FALSE(player.isFeederRunning());
+}
+
+TEST_F(TheoraPlayerTest, DeviceObjectsComeBackAfterARelease) {
+    TheoraPlayer player(renderer, nullptr);
+    ASSERT_TRUE(player.open(u"m", movie(3, false), 0, 0, 800, 600, true));
+    ASSERT_TRUE(hasPicture(player));
+    player.releaseDeviceObjects();
+    EXPECT_EQ(at(drawFrame(player), 100, 100), 0xFF000000u); // nothing to draw with
+    ASSERT_TRUE(player.recreateDeviceObjects());
+    EXPECT_NE(at(drawFrame(player), 100, 100), 0xFF000000u); // the newest picture again
+}
