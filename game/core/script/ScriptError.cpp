@@ -217,4 +217,28 @@ int protectedCall(lua_State* L, int nargs, int nresults) {
     return status;
 }
 
+int resumeThread(lua_State* thread, int nargs) {
+    const int status = lua_resume(thread, nargs);
+    if (status == 0 || status == LUA_YIELD) {
+        return status;
+    }
+    {
+        ScriptError error;
+        size_t length = 0;
+        const char* text = lua_isstring(thread, -1) ? lua_tolstring(thread, -1, &length) : nullptr;
+        if (text != nullptr) {
+            error.message.assign(text, length);
+        } else {
+            char description[64];
+            describeErrorValue(thread, -1, description, sizeof description);
+            error.message = description;
+        }
+        // The dead coroutine keeps its frames until it is reused, so its stack can still be walked.
+        writeTraceback(thread, 0, [&error](const char* piece) { error.traceback += piece; });
+        reportScriptError(error);
+    }
+    lua_pop(thread, 1);
+    return status;
+}
+
 } // namespace Fenmoor

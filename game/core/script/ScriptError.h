@@ -57,4 +57,9 @@ int luaScriptPanic(lua_State* L);
 // (nothing for LUA_MULTRET). Returns the Lua status (0 on success).
 int protectedCall(lua_State* L, int nargs, int nresults);
 
+// Resumes a coroutine thread with the `nargs` values on its stack (lua_resume). A yield or a
+// normal end returns LUA_YIELD or 0 with Lua's usual stack; an error goes to the script error
+// handler with the coroutine's traceback, the message is popped and the error status returned.
+int resumeThread(lua_State* thread, int nargs);
+
 } // namespace Fenmoor

@@ -1,6 +1,8 @@
 #include "game/core/script/LuaApi.h"
+#include "game/core/script/ScriptError.h"
 
 #include "ScriptTestSupport.h"
+#include "tests/support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,34 @@ TEST(LuaApi, AnAttachedWrapperClosesWithoutClosingItsParent) {
     lua_pop(parent.api.getState(), 1);
     EXPECT_EQ(5, parent.global("shared")); // same globals, parent still open
     EXPECT_EQ(0u, parent.api.doString("x = 1"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(LuaApi, DoFileRunsAScriptFromDisk) {
+    Tavrin::Test::ScratchDirectory directory;
+    const auto file = directory.write("script.lua", {'v', ' ', '=', ' ', '4'});
+    Api lua;
+    EXPECT_EQ(0u, lua.api.doFile(file.string()));
+    EXPECT_EQ(4, lua.global("v"));
+    EXPECT_EQ(1u, lua.api.doFile((directory.path() / "missing.lua").string()));
+}
+
+TEST(LuaApi, ACoroutineErrorReachesTheHandlerWithTheCoroutinesTraceback) {
+    ScriptErrorRecorder recorder;
+    Api lua;
+    ASSERT_EQ(0u, lua.api.doString("function story() coroutine.yield(1) local t = nil return t.x end"));
+    lua_State* thread = lua_newthread(lua.api.getState());
+    lua_getglobal(thread, "story");
+    EXPECT_EQ(LUA_YIELD, Fenmoor::resumeThread(thread, 0));
+    lua_settop(thread, 0);
+    EXPECT_EQ(LUA_ERRRUN, Fenmoor::resumeThread(thread, 0));
+    ASSERT_EQ(1u, recorder.errors().size());
+    EXPECT_NE(std::string::npos, recorder.errors()[0].message.find("attempt to index local 't'"));
+    EXPECT_NE(std::string::npos, recorder.errors()[0].traceback.find("in function <[string"))
+        << recorder.errors()[0].traceback;
 }
 
 } // namespace

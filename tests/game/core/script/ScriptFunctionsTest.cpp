@@ -2,6 +2,7 @@
 
 #include "ScriptTestSupport.h"
 #include "game/core/script/LuaApi.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,21 @@ TEST_F(ScriptFunctionsTest, CheckArgumentsRaisesAReportOfEveryMismatch) {
     EXPECT_NE(std::string::npos, both.find("第2引数はstring型でなければいけません。"));
     EXPECT_NE(std::string::npos, both.find("第3引数はnumber型でなければいけません。"));
     EXPECT_NE(std::string::npos, both.find("Source: "));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScriptFunctionsTest, StackDumpOnlyReadsTheStack) {
+    Tavrin::Test::LogCapture log;
+    lua_pushboolean(L(), 1);
+    lua_pushstring(L(), "text");
+    stackDump(L());
+    EXPECT_EQ(2, lua_gettop(L()));
+    EXPECT_EQ(LUA_TSTRING, lua_type(L(), 2)); // not converted
+    EXPECT_TRUE(log.contains("[1] boolean true"));
+    EXPECT_TRUE(log.contains("[2] string"));
 }
 
 } // namespace
