@@ -7,8 +7,7 @@
 namespace Tavrin::Platform {
 
 // An operating-system thread. Its id is chosen before it starts (see `allocateThreadId`),
-// so the owner can store it before the body runs. Stacks are at least 1 MiB; thread
-// priorities do not exist here.
+// so the owner can store it before the body runs. Stacks are at least 1 MiB.
 class NativeThread {
 public:
     // Starts `body` on a new thread that carries `id`. Null when the thread could not be created.
@@ -23,6 +22,8 @@ public:
     NativeThread& operator=(const NativeThread&) = delete;
 
     uint32_t id() const { return m_id; }
+    // Thread priorities do not exist here: every request is accepted and changes nothing.
+    bool setPriority(int /*priority*/) { return true; }
     // Waits for the thread's end; true once it ended. Joining from the thread itself, or an
     // adopted thread, fails.
     bool join();
