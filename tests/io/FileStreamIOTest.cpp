@@ -156,6 +156,25 @@ TEST_F(FileStreamIOTest, FileHelpers) {
     EXPECT_FALSE(IO::createDirectory(u"plain\\sub"));
 }
 
+TEST_F(FileStreamIOTest, PlatformListsDirectoriesAndRenames) {
+    m_dir.write("list/b.txt", {1});
+    m_dir.write("list/a/inner.txt", {2});
+    const std::u16string list = m_dir.programPath() + u"\\list";
+    auto entries = Platform::listDirectory(list);
+    ASSERT_TRUE(entries.has_value());
+    ASSERT_EQ(entries->size(), 2u);
+    EXPECT_EQ((*entries)[0].name, u"a");
+    EXPECT_TRUE((*entries)[0].isDirectory);
+    EXPECT_EQ((*entries)[1].name, u"b.txt");
+    EXPECT_FALSE((*entries)[1].isDirectory);
+    EXPECT_FALSE(Platform::listDirectory(list + u"\\missing").has_value());
+
+    EXPECT_TRUE(Platform::renameFile(list + u"\\b.txt", list + u"\\a\\inner.txt"));
+    EXPECT_EQ(m_dir.read("list/a/inner.txt"), std::vector<uint8_t>{1});
+    EXPECT_EQ(Platform::pathKind(list + u"\\b.txt"), Platform::PathKind::Missing);
+    EXPECT_EQ(Platform::pathKind(list), Platform::PathKind::Directory);
+}
+
 TEST_F(FileStreamIOTest, DeleteReportsFalseWhenTheFileStays) {
     std::filesystem::create_directories(m_dir.path() / "locked");
     m_dir.write("locked/f.bin", {1});
