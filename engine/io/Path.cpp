@@ -38,6 +38,12 @@ bool startsWith(const std::u16string& text, size_t offset, std::u16string_view p
 std::u16string getStartupDirectory() {
     const std::u16string& recorded = TvTavrinManager::getCurrentDirectoryW();
     if (!recorded.empty()) {
+        // "\home\u" (one leading separator) is how this system's absolute directories look in
+        // the program's form, but getFullPath would take a path beginning so as relative again.
+        // The doubled form names the same directory and keeps full paths absolute.
+        if (isSeparator(recorded[0]) && (recorded.size() < 2 || !isSeparator(recorded[1]))) {
+            return u'\\' + recorded;
+        }
         return recorded;
     }
     std::error_code error;

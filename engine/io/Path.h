@@ -8,7 +8,10 @@ namespace Tavrin::IO {
 // separators everywhere. They only look at the text; nothing here touches the disk.
 
 // The start-up directory recorded by the engine manager (tests may set it there). When the
-// manager has recorded none, the process's working directory in the program's form.
+// manager has recorded none, the process's working directory in the program's form. A
+// directory recorded with one leading separator ("\home\u") is returned with two
+// ("\\home\u"), the same directory in the form that getFullPath keeps as absolute, so that
+// full paths made from it stay what they are when they are made full again.
 std::u16string getStartupDirectory();
 
 // Absolute form of a path: names shorter than 4 characters give an empty string; a path that

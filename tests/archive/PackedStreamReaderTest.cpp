@@ -57,6 +57,14 @@ TEST_F(PackedStreamReaderTest, LaterArchivesOverrideEarlierOnes) {
     EXPECT_EQ(reader.getArchives().size(), 7u);
 }
 
+TEST_F(PackedStreamReaderTest, MountsRelativeToAStartupDirectoryWithOneLeadingSeparator) {
+    ArchiveBuilder().add(u"a", "x").writeTo(m_dir.path() / "d000.bin");
+    TvTavrinManager::setCurrentDirectoryW(m_dir.programPath().substr(1)); // "\\tmp\\tavrin-..."
+    TvPackedStreamReader reader;
+    EXPECT_EQ(reader.openArchives({u"d000.bin"}, 0, 1), 0u);
+    EXPECT_TRUE(reader.open(u"a"));
+}
+
 TEST_F(PackedStreamReaderTest, NameSpellingsWithAndWithoutLowerCasing) {
     ArchiveBuilder().add(u"Script\\Item\\ItemSetup.lua.lcd", "setup").writeTo(m_dir.path() / "a.bin");
     struct Case {

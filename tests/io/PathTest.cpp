@@ -71,6 +71,14 @@ TEST_F(PathTest, FunctionTable) {
     EXPECT_EQ(IO::toBackslashPath(u"a/b\\c/"), u"a\\b\\c\\");
 }
 
+TEST_F(PathTest, FullPathsFromAStartupDirectoryOfThisSystemStayAbsolute) {
+    TvTavrinManager::setCurrentDirectoryW(u"\\home\\u\\game");
+    const std::u16string full = IO::getFullPath(u"d000.bin");
+    EXPECT_EQ(full, u"\\\\home\\u\\game\\d000.bin");
+    EXPECT_EQ(IO::getFullPath(full), full);
+    EXPECT_EQ(IO::getFullPath(u"../x.lua"), u"\\\\home\\u\\x.lua");
+}
+
 TEST_F(PathTest, StartupDirectoryComesFromTheEngineManager) {
     EXPECT_EQ(IO::getStartupDirectory(), u"C:\\a\\b");
     TvTavrinManager::setCurrentDirectoryW(u"");
