@@ -44,4 +44,8 @@ bool createDirectory(const std::u16string& path) {
     return createDirectoryTree(getFullPath(path), 0);
 }
 
+bool renameFile(const std::u16string& from, const std::u16string& to) {
+    return Platform::renameFile(getFullPath(from), getFullPath(to));
+}
+
 } // namespace Tavrin::IO

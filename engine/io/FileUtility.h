@@ -18,4 +18,8 @@ bool deleteFile(const std::u16string& path);
 // so callers may use the result to know that the directory is there.
 bool createDirectory(const std::u16string& path);
 
+// Moves a file to a new name, replacing a file already there in one step (both on one file
+// system): a save written to a temporary file and renamed never leaves a half-written save.
+bool renameFile(const std::u16string& from, const std::u16string& to);
+
 } // namespace Tavrin::IO

@@ -44,8 +44,10 @@ public:
     std::vector<uint8_t>& getBuffer() { return m_buffer; }
     const std::vector<uint8_t>& getBuffer() const { return m_buffer; }
     uint32_t size() const { return static_cast<uint32_t>(m_buffer.size()); }
-    // Bytes not yet read (0 while writing).
-    uint32_t remaining() const { return isWriting() ? 0 : size() - m_readPosition; }
+    // Bytes not yet read (0 while writing, or when the owner shrank the buffer below the position).
+    uint32_t remaining() const {
+        return isWriting() || m_readPosition >= size() ? 0 : size() - m_readPosition;
+    }
     bool hasFailed() const { return m_failed; }
 
     template <typename T> void write(const T& value) {

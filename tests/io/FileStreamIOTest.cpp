@@ -147,6 +147,13 @@ TEST_F(FileStreamIOTest, FileHelpers) {
     EXPECT_TRUE(IO::deleteFile(u"a.bin"));
     EXPECT_FALSE(IO::isFileExist(u"a.bin"));
 
+    m_dir.write("new.tmp", {7});
+    m_dir.write("old.sav", {1, 2});
+    ASSERT_TRUE(IO::renameFile(u"new.tmp", u"old.sav"));
+    EXPECT_EQ(m_dir.read("old.sav"), std::vector<uint8_t>{7});
+    EXPECT_FALSE(IO::isFileExist(u"new.tmp"));
+    EXPECT_FALSE(IO::renameFile(u"new.tmp", u"old.sav"));
+
     ASSERT_TRUE(IO::createDirectory(u"Save\\Slot\\One"));
     EXPECT_TRUE(std::filesystem::is_directory(m_dir.path() / "Save/Slot/One"));
     EXPECT_TRUE(IO::createDirectory(u"Save/Slot")) << "an existing directory is reported as there";

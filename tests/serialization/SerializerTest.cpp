@@ -91,6 +91,11 @@ TEST(SerializerTest, ModesKeepOrDiscardTheBuffer) {
     EXPECT_EQ(copy.getPosition(), 4u);
     EXPECT_EQ(copy.getBuffer(), s.getBuffer());
 
+    s.getBuffer().clear(); // the owner may refill the buffer in place
+    s.serializeValue(back);
+    EXPECT_TRUE(s.hasFailed()) << "a position beyond a shrunk buffer reads nothing";
+    EXPECT_EQ(back, 0u);
+
     s.setMode(true);
     EXPECT_EQ(s.size(), 0u);
     EXPECT_EQ(s.getPosition(), 0u);
