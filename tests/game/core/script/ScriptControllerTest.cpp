@@ -186,6 +186,25 @@ TEST_F(ScriptControllerTest, RunFailuresTerminate) {
     EXPECT_EQ(1u, recorder.errors().size());
 }
 
+TEST_F(ScriptControllerTest, APrecompiledChunkLoadsLikeSource) {
+    lua_State* compiler = luaL_newstate();
+    ASSERT_EQ(0, luaL_loadstring(compiler, "compiled = 'yes'"));
+    std::string bytes;
+    lua_dump(
+        compiler,
+        [](lua_State*, const void* data, size_t size, void* out) {
+            static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
+            return 0;
+        },
+        &bytes);
+    lua_close(compiler);
+    ASSERT_EQ(LUA_SIGNATURE[0], bytes[0]);
+    start(bytes);
+    lua_getglobal(controller.getLuaState(), "compiled");
+    EXPECT_STREQ("yes", lua_tostring(controller.getLuaState(), -1));
+    lua_pop(controller.getLuaState(), 1);
+}
+
 TEST_F(ScriptControllerTest, LoadFailuresLeaveTheControllerEmpty) {
     EXPECT_FALSE(controller.load(u"Missing.lua", kCapacity));
     EXPECT_FALSE(controller.hasState());
