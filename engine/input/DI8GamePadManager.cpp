@@ -9,6 +9,9 @@ bool TvDI8GamePadManager::initialize(Platform::Input::IInputService* input) {
     if (input == nullptr) {
         return false;
     }
+    // Listed again from the start: a repeated call must not list the same pads twice.
+    m_pads.clear();
+    m_attachedCount = 0;
     for (int slot = 0; slot < Platform::Input::kMaxGamePads; ++slot) {
         if (input->isGamePadAttached(slot)) {
             m_pads.push_back(std::make_shared<TvDI8GamePadDevice>(slot, m_attachedCount));

@@ -296,6 +296,13 @@ public:
                 m_keys[scan] = e.type == SDL_KEYDOWN ? kKeyDown : 0;
             }
             break;
+        case SDL_WINDOWEVENT:
+            // Keys let go while another window has the focus never report their release here.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                m_keys.fill(0);
+                m_mouse.buttons.fill(0);
+            }
+            break;
         case SDL_MOUSEMOTION:
             m_mouse.moveX += e.motion.xrel;
             m_mouse.moveY += e.motion.yrel;
