@@ -97,7 +97,9 @@ bool XAudio2SourceVorbis::fill() {
 void XAudio2SourceVorbis::run() {
     while (update()) {
         if (getStatus() == kAudioStatusPlaying && fill()) {
-            stop(0.0f);
+            // The fade belongs to the game thread; a stream that stopped itself stays
+            // stopped, so its fade never runs again.
+            stopNow(false);
         }
         suspend(0);
     }
@@ -150,6 +152,11 @@ bool XAudio2SourceVorbis::stop(float fadeOutSeconds) {
         }
         return false;
     }
+    stopNow(true);
+    return true;
+}
+
+void XAudio2SourceVorbis::stopNow(bool resetFade) {
     m_stopping.store(true, std::memory_order_release);
     if (m_voice) {
         m_voice->stop();
@@ -163,12 +170,13 @@ bool XAudio2SourceVorbis::stop(float fadeOutSeconds) {
         }
     }
     setStatus(kAudioStatusStopped);
-    clearFade();
+    if (resetFade) {
+        clearFade();
+    }
     // From the streaming thread itself this only asks the thread to end.
     Thread::TvThread::stop();
     std::lock_guard pass(m_passLock);
     m_decoder.close();
-    return true;
 }
 
 } // namespace Tavrin::AudioSystem::XAudio2

@@ -56,6 +56,8 @@ private:
     // holding the lock that thread may need.
     bool fill();
     bool startPlaying(float fadeInSeconds);
+    // stop(0); `resetFade` false when the streaming thread stops the stream itself.
+    void stopNow(bool resetFade);
 
     Vorbis::VorbisDecoder m_decoder;
     std::array<Slot, kSlotCount> m_slots;
