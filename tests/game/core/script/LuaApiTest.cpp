@@ -142,3 +142,18 @@ TEST(LuaApi, ACoroutineErrorReachesTheHandlerWithTheCoroutinesTraceback) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LuaApi, AnErrorOutsideEveryProtectedCallReachesTheFatalHandler) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Api lua;
+            lua_pushstring(lua.api.getState(), "escaped every protected call");
+            lua_error(lua.api.getState());
+        },
+        ::testing::ExitedWithCode(1), "escaped every protected call");
+}
+
+} // namespace
