@@ -211,6 +211,11 @@ TEST(AudioSystem, FallsBackToTheNullDeviceWithoutOutputAndUsesTheOutputWhenThere
     EXPECT_FALSE(device->isMute());
     EXPECT_FLOAT_EQ(device->getMasterVolume(), 0.5f);
     EXPECT_TRUE(virt.output->isOpen());
+    auto engine = std::dynamic_pointer_cast<XAudio2::XAudio2Device>(device)->getEngine();
+    ASSERT_TRUE(engine);
+    EXPECT_TRUE(engine->createSourceVoice(Tavrin::Platform::Audio::WaveFormat::pcm(22050, 1, 16), nullptr))
+        << "movie sound gets voices of its own from the device's engine";
     system.terminate();
+    EXPECT_FALSE(std::dynamic_pointer_cast<XAudio2::XAudio2Device>(device)->getEngine());
     EXPECT_FALSE(virt.output->isOpen());
 }

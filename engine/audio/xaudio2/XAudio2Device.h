@@ -41,6 +41,13 @@ public:
     void setMute(bool mute) override;
     bool isMute() override;
 
+    // The voice engine, for players that feed voices of their own (movie sound); null before
+    // `initialize` and after `terminate`.
+    std::shared_ptr<Platform::Audio::VoiceEngine> getEngine() {
+        Thread::TvCriticalLock lock(m_lock);
+        return m_engine;
+    }
+
     // Called by the sources themselves.
     void addSource(XAudio2Source* source);
     void removeSource(XAudio2Source* source);
