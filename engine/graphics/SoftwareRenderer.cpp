@@ -45,7 +45,7 @@ void TvSoftwareRenderer::release() {
 
 bool TvSoftwareRenderer::makeBackBufferLocked(uint32_t width, uint32_t height) {
     Platform::CanvasTexture* buffer = m_core->canvas->createTexture(
-        static_cast<int>(width), static_cast<int>(height), Platform::CanvasTextureKind::Target);
+        static_cast<int>(width), static_cast<int>(height), Platform::CanvasTextureKind::Screen);
     if (!buffer) {
         return false;
     }

@@ -19,6 +19,9 @@ enum class CanvasTextureKind {
     Streaming,
     // Drawn into; read back by drawing-side reads.
     Target,
+    // A target without an alpha channel, like a display's back buffer: reads give opaque
+    // pixels, and what its alpha would hold is left to the fastest path.
+    Screen,
 };
 
 struct CanvasRect {
@@ -62,7 +65,7 @@ public:
     // The pixels of any texture, rows top to bottom.
     virtual bool readPixels(CanvasTexture* texture, std::vector<uint32_t>& argb) = 0;
 
-    // Where drawing goes: a Target texture (null: nothing is drawn until one is set).
+    // Where drawing goes: a Target or Screen texture (null: nothing is drawn until one is set).
     virtual bool setTarget(CanvasTexture* target) = 0;
     virtual void clear(uint32_t argb) = 0;
     virtual void fill(const CanvasRect& rect, uint32_t argb, CanvasBlend blend) = 0;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -50,6 +51,7 @@ class SdlCanvas final : public Canvas {
 public:
     SdlCanvas(SDL_Surface* dummy, SDL_Renderer* renderer) : m_dummy(dummy), m_renderer(renderer) {}
     ~SdlCanvas() override {
+        destroyTexture(m_fillSource);
         SDL_DestroyRenderer(m_renderer);
         SDL_FreeSurface(m_dummy);
     }
@@ -59,7 +61,7 @@ public:
             return nullptr;
         }
         int access =
-            kind == CanvasTextureKind::Target ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STREAMING;
+            kind == CanvasTextureKind::Streaming ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET;
         SDL_Texture* texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, access, width, height);
         if (!texture) {
             return nullptr;
@@ -74,6 +76,9 @@ public:
     void destroyTexture(CanvasTexture* texture) override {
         if (!texture) {
             return;
+        }
+        if (texture == m_fillSource) {
+            m_fillSource = nullptr;
         }
         if (texture == m_target) {
             SDL_SetRenderTarget(m_renderer, nullptr);
@@ -132,11 +137,16 @@ public:
         bool ok = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(),
                                        texture->width * 4) == 0;
         SDL_SetRenderTarget(m_renderer, previous ? previous->texture : nullptr);
+        if (ok && texture->kind == CanvasTextureKind::Screen) {
+            for (uint32_t& pixel : argb) {
+                pixel |= 0xFF000000u;
+            }
+        }
         return ok;
     }
 
     bool setTarget(CanvasTexture* target) override {
-        if (target && target->kind != CanvasTextureKind::Target) {
+        if (target && target->kind == CanvasTextureKind::Streaming) {
             return false;
         }
         if (SDL_SetRenderTarget(m_renderer, target ? target->texture : nullptr) != 0) {
@@ -156,6 +166,10 @@ public:
 
     void fill(const CanvasRect& rect, uint32_t argb, CanvasBlend blend) override {
         if (!m_target || rect.w <= 0 || rect.h <= 0) {
+            return;
+        }
+        if (m_target->kind == CanvasTextureKind::Screen && blend == CanvasBlend::Blend &&
+            fillScreen(rect, argb)) {
             return;
         }
         SDL_SetRenderDrawBlendMode(m_renderer, toSdl(blend));
@@ -186,6 +200,67 @@ public:
     void flush() override { SDL_RenderFlush(m_renderer); }
 
 private:
+    // Blended fills of a screen: SDL's blended rectangle fill works a pixel at a time, while a
+    // copy of an opaque picture with a constant alpha takes its fast blitter, several times
+    // faster for the full-screen fades. The picture is one solid colour kept between calls
+    // (a fade changes only its alpha). The destination alpha it leaves does not matter on a
+    // screen. False when the fast path cannot be used.
+    bool fillScreen(const CanvasRect& rect, uint32_t argb) {
+        const uint8_t alpha = static_cast<uint8_t>(argb >> 24);
+        if (alpha == 0) {
+            return true;
+        }
+        // The same whole pixels SDL's rectangle fill would cover, cut to the screen.
+        int x0 = static_cast<int>(rect.x), y0 = static_cast<int>(rect.y);
+        int x1 = x0 + static_cast<int>(rect.w), y1 = y0 + static_cast<int>(rect.h);
+        x0 = std::max(x0, 0);
+        y0 = std::max(y0, 0);
+        x1 = std::min(x1, m_target->width);
+        y1 = std::min(y1, m_target->height);
+        if (x1 <= x0 || y1 <= y0) {
+            return true;
+        }
+        const uint32_t rgb = argb & 0x00FFFFFFu;
+        if (!m_fillSource || m_fillSource->width < m_target->width ||
+            m_fillSource->height < m_target->height) {
+            destroyTexture(m_fillSource);
+            m_fillSource = nullptr;
+            SDL_Texture* solid =
+                SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                  m_target->width, m_target->height);
+            if (!solid) {
+                return false;
+            }
+            m_fillSource =
+                new CanvasTexture{solid, m_target->width, m_target->height, CanvasTextureKind::Streaming};
+            m_fillColor = ~rgb;
+        }
+        if (m_fillColor != rgb) {
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(m_fillSource->texture, nullptr, &pixels, &pitch) != 0) {
+                return false;
+            }
+            for (int y = 0; y < m_fillSource->height; ++y) {
+                uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                                            static_cast<size_t>(y) * pitch);
+                std::fill(row, row + m_fillSource->width, rgb);
+            }
+            SDL_UnlockTexture(m_fillSource->texture);
+            m_fillColor = rgb;
+        }
+        SDL_Texture* t = m_fillSource->texture;
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, alpha);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+        const SDL_Rect src{0, 0, x1 - x0, y1 - y0};
+        const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+        return SDL_RenderCopy(m_renderer, t, &src, &dst) == 0;
+    }
+
+    CanvasTexture* m_fillSource = nullptr;
+    uint32_t m_fillColor = 0;
     SDL_Surface* m_dummy;
     SDL_Renderer* m_renderer;
     CanvasTexture* m_target = nullptr;
