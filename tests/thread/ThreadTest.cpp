@@ -241,6 +241,17 @@ TEST(Thread, DestroyingARunningThreadStopsIt) {
     EXPECT_TRUE(ended.load());
 }
 
+TEST(TvEvent, AWaitConsumesTheSignalButTheFlagStaysUntilReset) {
+    TvEvent event;
+    EXPECT_FALSE(event.isSet());
+    event.set();
+    EXPECT_EQ(event.wait(0), 0); // set before the wait: not lost
+    EXPECT_TRUE(event.isSet());
+    EXPECT_EQ(event.wait(10), 1); // consumed: times out
+    event.reset();
+    EXPECT_FALSE(event.isSet());
+}
+
 TEST(WaitSet, OperationsWithoutTheLockThrow) {
     TvWaitSet set;
     EXPECT_THROW(set.wait(1), TvIllegalMonitorStateException);
