@@ -3,6 +3,7 @@
 #include "platform/graphics/Canvas.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 
+#include <set>
 #include <thread>
 
 namespace Tavrin::Test {
@@ -155,6 +156,35 @@ TEST_F(Renderer, OpaqueUploadIgnoresTheTopByte) {
     std::vector<uint32_t> pixels;
     ASSERT_EQ(texture->readPixels(pixels), kTvOk);
     EXPECT_EQ(pixels, (std::vector<uint32_t>{0xFF102030u, 0xFF405060u}));
+}
+
+// The back buffer has no alpha channel: a clear to transparent black must not leave holes in
+// a screen capture that is later drawn with alpha blending.
+TEST_F(Renderer, ScreenCaptureOfATransparentClearIsOpaque) {
+    ASSERT_EQ(renderer->clear(TvClearFlags::eTarget, 0x00000000u, 1.0f, 0), kTvOk);
+    sprite()->drawFill({1.0f, 0.0f, 0.0f, 0.5f}, {0, 0, 8, 8});
+    TvTexturePtr capture;
+    ASSERT_EQ(textures()->createDynamicTexture(capture.put(), kWidth, kHeight), kTvOk);
+    ASSERT_EQ(textures()->copyScreenToTexture(capture.get()), kTvOk);
+    std::vector<uint32_t> pixels;
+    ASSERT_EQ(capture->readPixels(pixels), kTvOk);
+    EXPECT_EQ(pixels[0] >> 24, 0xFFu);
+    EXPECT_NEAR(static_cast<int>((pixels[0] >> 16) & 0xFF), 128, 1); // half red over black
+    EXPECT_EQ(pixels[0] & 0xFFFFu, 0u);
+    EXPECT_EQ(pixels.back(), 0xFF000000u);
+}
+
+TEST_F(Renderer, TextureFilterChoosesNearestOrLinearStretching) {
+    TvTexturePtr pair = makeTexture(2, 1, [](uint32_t x, uint32_t) { return x ? 0xFFFFFFFFu : 0xFF000000u; });
+    auto distinctGreys = [&] {
+        sprite()->draw(pair.get(), {0, 0, 32, 1}, nullptr);
+        const Platform::Frame frame = backBuffer();
+        std::set<uint32_t> seen(frame.argb.begin(), frame.argb.begin() + 32);
+        return seen.size();
+    };
+    EXPECT_EQ(distinctGreys(), 2u);
+    renderer->setTextureFilter(TvTextureFilters::eLinear, TvTextureFilters::eLinear);
+    EXPECT_GT(distinctGreys(), 2u);
 }
 
 TEST_F(Renderer, TexturesOutliveTheRendererAsEmptyShells) {
