@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 using namespace Tavrin::AudioSystem;
 using Tavrin::Test::AudioDeviceFixture;
@@ -218,4 +220,29 @@ TEST(AudioSystem, FallsBackToTheNullDeviceWithoutOutputAndUsesTheOutputWhenThere
     system.terminate();
     EXPECT_FALSE(std::dynamic_pointer_cast<XAudio2::XAudio2Device>(device)->getEngine());
     EXPECT_FALSE(virt.output->isOpen());
+}
+
+// Loader threads make sources (their scripts do) while the game thread tidies the bank.
+TEST_F(AudioDevice, BankStaysConsistentWhileALoaderThreadCreatesSources) {
+    addRamp(u"a.wav", 100);
+    auto loaderArchive = std::make_shared<Tavrin::Test::MemoryArchive>();
+    std::vector<int16_t> samples(200, 3);
+    loaderArchive->add(u"b.wav", SoundGen::makeWav(samples, kRate, 2));
+    std::atomic<bool> done{false};
+    std::thread loader([&] {
+        for (int i = 0; i < 200; ++i) {
+            auto source = device->createAudioSource(u"b.wav", loaderArchive, kAudioSourceWave, 0.0f);
+            EXPECT_FALSE(source->isNull());
+        }
+        done = true;
+    });
+    while (!done) {
+        auto source = wave(u"a.wav");
+        device->isCached(u"b.wav");
+        device->cleanUpCache();
+        device->uncache(u"a.wav");
+    }
+    loader.join();
+    device->cleanUpCache();
+    EXPECT_FALSE(device->isCached(u"b.wav"));
 }

@@ -138,19 +138,25 @@ std::shared_ptr<ITavrinAudioSource> XAudio2Device::createNullAudioSource(const s
     return std::make_shared<TvNullAudioSource>(static_cast<uint32_t>(kind));
 }
 
+// The bank is also filled by createAudioSource, which loader threads may call: its
+// operations take the device lock too.
 void XAudio2Device::clearCache() {
+    TvCriticalLock lock(m_lock);
     m_bank.clear();
 }
 
 void XAudio2Device::cleanUpCache() {
+    TvCriticalLock lock(m_lock);
     std::erase_if(m_bank, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
 
 bool XAudio2Device::isCached(const std::u16string& name) {
+    TvCriticalLock lock(m_lock);
     return m_bank.contains(name);
 }
 
 void XAudio2Device::uncache(const std::u16string& name) {
+    TvCriticalLock lock(m_lock);
     auto it = m_bank.find(name);
     if (it != m_bank.end() && it->second.use_count() == 1) {
         m_bank.erase(it);
