@@ -1,4 +1,5 @@
 #include "engine/graphics/SoftwareTextureManager.h"
+#include "engine/graphics/Sprite.h"
 #include "platform/graphics/Image.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 
@@ -81,6 +82,19 @@ TEST_F(TextureManager, SameNameGivesTheSameTextureAndCleaningDropsOnlyUnheldOnes
 
     ASSERT_EQ(textures()->createTextureFromFile(first.put(), &reader, u"Menu\\Title\\Title.png"), kTvOk);
     first.reset();
+    textures()->cleanTexture();
+    EXPECT_EQ(textures()->getTextureCount(), 0u);
+}
+
+TEST_F(TextureManager, SpriteHolderReleasesItsTexture) {
+    {
+        TvSprite holder;
+        EXPECT_FALSE(holder);
+        ASSERT_EQ(textures()->createTextureFromFile(holder.put(), &reader, u"Menu\\Title\\Title.png"), kTvOk);
+        EXPECT_EQ(holder.getTexture()->getWidth(), 2u);
+        textures()->cleanTexture();
+        EXPECT_EQ(textures()->getTextureCount(), 1u);
+    }
     textures()->cleanTexture();
     EXPECT_EQ(textures()->getTextureCount(), 0u);
 }
