@@ -1,0 +1,201 @@
+#pragma once
+
+#include "engine/archive/PackedStreamReader.h"
+#include "engine/font/BitmapFont.h"
+#include "engine/font/BitmapFontLoader.h"
+#include "engine/font/FontRenderer.h"
+#include "engine/graphics/RenderQueue.h"
+#include "engine/graphics/ScreenEffect.h"
+#include "engine/graphics/TavrinGraphics.h"
+#include "engine/input/VirtualKey.h"
+#include "engine/scene/SceneController.h"
+#include "engine/system/XorshiftRandomGenerator.h"
+#include "engine/thread/CriticalSection.h"
+#include "engine/thread/Thread.h"
+#include "engine/timer/FPSTimer.h"
+#include "game/core/manager/GameWindow.h"
+#include "game/core/manager/InitSequence.h"
+#include "game/core/manager/ReaderPool.h"
+#include "game/core/manager/SettingDataBlocks.h"
+#include "game/core/settings/GameSetting.h"
+#include "game/core/sound/SEManager.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Fenmoor {
+
+// What the game manager takes from its surroundings. The standard environment is the real
+// program; tests replace parts of it.
+struct CGameManagerEnvironment {
+    // The data archives, relative to the start-up directory, in mounting order.
+    std::vector<std::u16string> archiveNames;
+    // The graphics library's entry.
+    std::function<Tavrin::Graphics::ITavrinGraphics*()> createGraphics;
+    // The message box (UTF-8 text and caption).
+    std::function<void(std::string_view text, std::string_view caption)> showMessage;
+    // The scenes the game thread runs, starting with scene 2.
+    std::function<std::shared_ptr<Tavrin::SceneController::ITavrinSceneFactory>()> createSceneFactory;
+
+    static CGameManagerEnvironment standard();
+};
+
+// The hub of the game: owns the archive readers, the graphics objects, the fonts, the frame
+// timer, the scene controller and the game keys, and runs the game thread's frame loop.
+// Reached through `getInstance`; the application initializes it on the window thread once
+// the window exists and terminates it after the message loop.
+class CGameManager : public Tavrin::SceneController::ITavrinSceneEventListener {
+public:
+    static constexpr uint32_t kFramesPerSecond = 60;
+    static constexpr uint32_t kScreenEffectPriority = 5500000;
+    static constexpr uint32_t kGameKeyCount = 12;
+    static constexpr uint32_t kKeyRepeatInterval = 8;
+    static constexpr int32_t kStartupSceneID = 2;
+    // The game thread's pause per pass while the graphics device is lost.
+    static constexpr uint32_t kLostDeviceSleepMs = 15;
+    static constexpr int32_t kMovieSceneID = 4;
+    static constexpr int32_t kTitleSceneID = 5;
+    static constexpr int32_t kAdventureSceneID = 8;
+    static constexpr int32_t kResultSceneID = 10;
+
+    static CGameManager* getInstance();
+
+    CGameManager();
+    ~CGameManager() override;
+    CGameManager(const CGameManager&) = delete;
+    CGameManager& operator=(const CGameManager&) = delete;
+
+    void setEnvironment(CGameManagerEnvironment environment) { m_environment = std::move(environment); }
+    const CGameManagerEnvironment& getEnvironment() const { return m_environment; }
+    // The application window; set before `initialize`.
+    void setGameWindow(IGameWindow* window) { m_pWindow = window; }
+    IGameWindow* getGameWindow() const { return m_pWindow; }
+    // The window's settings; the defaults while there is no window.
+    const CGameSetting& getSetting() const { return m_pWindow ? m_pWindow->getSetting() : m_defaultSetting; }
+
+    // The start-up steps in their order; places of services still to come have no function.
+    std::vector<CInitStep> getInitializationSteps();
+    // Runs the start-up steps; false at the first that fails (see getFailedStep).
+    bool initialize();
+    // On the window thread after the game thread has ended: releases everything in order.
+    // The singleton instance releases itself at the end.
+    void terminate();
+    // The name of the step that made `initialize` fail; empty otherwise.
+    const std::u16string& getFailedStep() const { return m_failedStep; }
+
+    // A new reader over the data archives, or empty after the data-file message box.
+    std::shared_ptr<Tavrin::FileArchiver::TvPackedStreamReader> mountArchives();
+    // A reader of the pool for one entry (see CStreamReaderPool); null when no reader can be had.
+    CPooledStreamReader* getStreamReader() { return m_readerPool.getStreamReader(); }
+    CStreamReaderPool& getReaderPool() { return m_readerPool; }
+    const std::shared_ptr<Tavrin::FileArchiver::TvPackedStreamReader>& getMusicReader() const {
+        return m_pMusicReader;
+    }
+    const std::shared_ptr<Tavrin::FileArchiver::TvPackedStreamReader>& getMovieReader() const {
+        return m_pMovieReader;
+    }
+
+    std::shared_ptr<Tavrin::FontLib::TvBitmapFontLoader> getFontLoader() const { return m_pFontLoader; }
+    std::shared_ptr<Tavrin::FontLib::TvBitmapFont> getFont() const { return m_pFont; }
+    std::shared_ptr<Tavrin::FontLib::TvBitmapFont> getSmallFont() const { return m_pSmallFont; }
+    std::shared_ptr<Tavrin::FontLib::TvFontRenderer> createFontRenderer() const;
+    std::shared_ptr<Tavrin::FontLib::TvFontRenderer> createSmallFontRenderer() const;
+
+    // The game keys: creates the devices and the one virtual key.
+    bool setupInputBindings();
+    std::shared_ptr<Tavrin::InputSystem::TvVirtualKey> getVirtualKey() const;
+    std::shared_ptr<Tavrin::InputSystem::TvVirtualKey> getVirtualKeyAt(size_t index) const;
+
+    // The game thread's body: the frame loop.
+    void gameThreadMain();
+    // The game thread's exit handler: closes the window, which ends the program.
+    void onGameThreadEnd();
+    void onChangeScene(const std::shared_ptr<Tavrin::SceneController::TvSceneBase>& scene) override;
+
+    // The parts of `initialize` that tests and the device reset use on their own.
+    bool createRenderQueue();
+    bool startGameThread();
+
+    Tavrin::Graphics::ITavrinGraphics* getGraphics() const { return m_pGraphics; }
+    Tavrin::Graphics::ITavrinRenderer* getRenderer() const { return m_pRenderer; }
+    // Takes over a renderer (released with the manager); for set-ups without `initialize`.
+    void setRenderer(Tavrin::Graphics::ITavrinRenderer* renderer) { m_pRenderer = renderer; }
+    const Tavrin::Graphics::TvTexturePtr& getRenderTarget() const { return m_pRenderTarget; }
+    const std::shared_ptr<Tavrin::Graphics::TvRenderQueue>& getRenderQueue() const { return m_pRenderQueue; }
+    const std::shared_ptr<Tavrin::Graphics::TvScreenEffectController>& getScreenEffectController() const {
+        return m_pScreenEffects;
+    }
+    Tavrin::Timer::TvFPSTimer& getFrameTimer() { return m_frameTimer; }
+    float getFrameStep() const { return m_frameStep; }
+    void setFrameStep(float seconds) { m_frameStep = seconds; }
+    const std::shared_ptr<Tavrin::Random::TvXorshiftRandomGenerator>& getRandomGenerator() const {
+        return m_pRandom;
+    }
+    Tavrin::SceneController::TvSceneController& getSceneController() { return m_sceneController; }
+    uint32_t getClearColor() const { return m_clearColor.load(); }
+    void setClearColor(uint32_t argb) { m_clearColor.store(argb); }
+    const std::shared_ptr<CSEManager>& getSEManager() const { return m_pSEManager; }
+    // The scene hand-over blocks; the setting-data manager registers itself here.
+    const std::shared_ptr<ISettingDataBlocks>& getSettingData() const { return m_pSettingData; }
+    void setSettingData(std::shared_ptr<ISettingDataBlocks> data) { m_pSettingData = std::move(data); }
+    // Updates per pass: the replay's speed (1 normally, 0 pauses the updates).
+    uint32_t getReplaySpeed() const { return m_replaySpeed.load(); }
+    void setReplaySpeed(uint32_t speed) { m_replaySpeed.store(speed); }
+    Tavrin::Thread::TvCriticalSection& getFrameLock() { return m_frameLock; }
+    Tavrin::Thread::TvThread& getGameThread() { return m_gameThread; }
+
+private:
+    bool stepMountArchives();
+    bool stepCreateGraphics();
+    bool stepInitializeGraphics();
+    bool stepCreateRenderer();
+    bool stepCreateRenderTarget();
+    bool stepLoadFonts();
+    bool stepInitializeAudio();
+    bool stepSeedRandom();
+    bool stepListenToScenes();
+    bool stepCreateSoundEffects();
+    bool stepAddGameThreadExitHandler();
+    void drawFrame();
+    void releaseScriptReaders();
+
+    Tavrin::Thread::TvCriticalSection m_frameLock;
+    Tavrin::Thread::TvThread m_gameThread;
+    CStreamReaderPool m_readerPool;
+    std::shared_ptr<Tavrin::FileArchiver::TvPackedStreamReader> m_pMusicReader;
+    std::shared_ptr<Tavrin::FileArchiver::TvPackedStreamReader> m_pMovieReader;
+    Tavrin::Graphics::ITavrinGraphics* m_pGraphics = nullptr;
+    Tavrin::Graphics::ITavrinRenderer* m_pRenderer = nullptr;
+    std::shared_ptr<Tavrin::Graphics::TvRenderQueue> m_pRenderQueue;
+    std::shared_ptr<Tavrin::Graphics::TvScreenEffectController> m_pScreenEffects;
+    std::shared_ptr<CBorrowingStreamReader> m_pFontReader;
+    std::shared_ptr<Tavrin::FontLib::TvBitmapFontLoader> m_pFontLoader;
+    std::shared_ptr<Tavrin::FontLib::TvBitmapFont> m_pFont;
+    std::shared_ptr<Tavrin::FontLib::TvBitmapFont> m_pSmallFont;
+    Tavrin::Timer::TvFPSTimer m_frameTimer;
+    float m_frameStep = 0.0f;
+    std::shared_ptr<Tavrin::Random::TvXorshiftRandomGenerator> m_pRandom;
+    Tavrin::SceneController::TvSceneController m_sceneController;
+    std::atomic<uint32_t> m_clearColor{0};
+    std::vector<std::shared_ptr<Tavrin::InputSystem::TvVirtualKey>> m_virtualKeys;
+    // Stands at device index 0 when there is no keyboard, so keyboard binds never read a pad.
+    std::shared_ptr<Tavrin::InputSystem::ITavrinKeyBase> m_pEmptyKeyboard;
+    std::shared_ptr<Tavrin::InputSystem::ITavrinKeyBase> m_pEmptyPad;
+    std::shared_ptr<ISettingDataBlocks> m_pSettingData;
+    std::shared_ptr<CSEManager> m_pSEManager;
+    std::atomic<uint32_t> m_replaySpeed{1};
+    Tavrin::Graphics::TvTexturePtr m_pRenderTarget;
+
+    CGameManagerEnvironment m_environment;
+    IGameWindow* m_pWindow = nullptr;
+    CGameSetting m_defaultSetting;
+    std::u16string m_failedStep;
+    bool m_bScriptReadersInstalled = false;
+};
+
+} // namespace Fenmoor

@@ -1,0 +1,135 @@
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/system/Exception.h"
+#include "game/core/manager/BootSceneFactory.h"
+#include "game/core/manager/GameManager.h"
+
+namespace Fenmoor {
+
+namespace Graphics = Tavrin::Graphics;
+using Tavrin::Thread::TvCriticalLock;
+
+void CGameManager::gameThreadMain() {
+    Tavrin::InputSystem::TvInputSystem* input = Tavrin::InputSystem::TvInputSystem::getInstance();
+    std::shared_ptr<Tavrin::SceneController::ITavrinSceneFactory> factory;
+    if (m_environment.createSceneFactory) {
+        factory = m_environment.createSceneFactory();
+    }
+    if (!factory) {
+        factory = std::make_shared<CBootSceneFactory>();
+    }
+    m_sceneController.setSceneFactory(std::move(factory));
+    m_sceneController.jumpScene(kStartupSceneID);
+    m_frameTimer.reset();
+    const int32_t frameSkip = getSetting().getFrameSkip();
+    int32_t frameSkipCount = 0;
+
+    try {
+        while (m_gameThread.update()) {
+            // The device test. A lost device neither updates nor draws; the window thread then
+            // polls for the reset, and this thread pauses instead of spinning.
+            bool lost = false;
+            {
+                TvCriticalLock lock(m_frameLock);
+                const Graphics::TvResult level =
+                    m_pRenderer ? m_pRenderer->getGraphicsDevice()->testCooperativeLevel() : Graphics::kTvOk;
+                if (level == Graphics::kTvDeviceLost) {
+                    m_frameTimer.reset();
+                    lost = true;
+                }
+                if (m_pWindow) {
+                    if (level == Graphics::kTvDeviceLost || level == Graphics::kTvDeviceNotReset) {
+                        m_pWindow->setBlockingLoop(false);
+                    } else if (level == Graphics::kTvOk) {
+                        m_pWindow->setBlockingLoop(true);
+                    }
+                }
+            }
+            if (lost) {
+                m_gameThread.sleep(kLostDeviceSleepMs);
+                continue;
+            }
+
+            const uint32_t repeats = m_replaySpeed.load();
+            for (uint32_t i = 0; i < repeats; ++i) {
+                if (input) {
+                    input->updateDevices();
+                }
+                // A fast-forwarded replay advances in equal steps.
+                m_frameStep = repeats == 1 ? static_cast<float>(m_frameTimer.getLastFrameDuration()) / 1000.0f
+                                           : 1.0f / static_cast<float>(m_frameTimer.getFPS());
+                for (const auto& keys : m_virtualKeys) {
+                    keys->update();
+                }
+                // The screen fade joins here with the scenes.
+                Tavrin::AudioSystem::TvAudioSystem::getInstance()->update(m_frameStep);
+                if (m_pSEManager) {
+                    m_pSEManager->update();
+                }
+                if (m_pScreenEffects) {
+                    m_pScreenEffects->update(m_pRenderer, m_frameStep);
+                }
+                bool updated;
+                {
+                    TvCriticalLock lock(m_frameLock);
+                    // The scene layers and the record notices update here, before the scenes.
+                    updated = m_sceneController.update();
+                }
+                if (!updated || !m_gameThread.isValid()) {
+                    break;
+                }
+            }
+
+            m_frameTimer.waitFrame();
+            if (m_pRenderQueue) {
+                m_pRenderQueue->clear();
+            }
+            if (++frameSkipCount > frameSkip) {
+                frameSkipCount = 0;
+            }
+            if (frameSkipCount != 0 || m_frameTimer.isLate()) {
+                continue;
+            }
+
+            if (m_pRenderQueue && m_pScreenEffects) {
+                m_pRenderQueue->addRenderQueue(kScreenEffectPriority,
+                                               [this] { m_pScreenEffects->draw(m_pRenderer); });
+            }
+            // The scene layers queue their drawing here.
+            if (!m_sceneController.draw()) {
+                break;
+            }
+            if (m_pRenderQueue) {
+                m_pRenderQueue->sort();
+            }
+            TvCriticalLock lock(m_frameLock);
+            drawFrame();
+        }
+        m_sceneController.reset();
+    } catch (const Tavrin::Exception::TvInterruptedException&) {
+        // An interrupted game thread ends without resetting the scenes.
+    }
+}
+
+void CGameManager::drawFrame() {
+    if (!m_pRenderer) {
+        return;
+    }
+    m_pRenderer->clear(Graphics::TvClearFlags::eTarget | Graphics::TvClearFlags::eStencil,
+                       m_clearColor.load() | 0xFF000000u, 1.0f, 0);
+    if (Graphics::tvFailed(m_pRenderer->beginScene())) {
+        return;
+    }
+    Graphics::ITavrinSprite* sprite = m_pRenderer->getSprite();
+    sprite->begin();
+    if (m_pRenderQueue) {
+        m_pRenderQueue->execute();
+    }
+    // The screen fade and the record notices (at 400, 536) draw here, over everything queued.
+    sprite->end();
+    if (Graphics::tvSucceeded(m_pRenderer->endScene())) {
+        m_pRenderer->present();
+    }
+}
+
+} // namespace Fenmoor

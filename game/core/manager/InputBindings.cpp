@@ -1,0 +1,79 @@
+#include "engine/input/DI8GamePadDevice.h"
+#include "engine/input/GamePadKeyBind.h"
+#include "engine/input/InputSystem.h"
+#include "game/core/manager/EmptyKeyDevice.h"
+#include "game/core/manager/GameManager.h"
+
+namespace Fenmoor {
+
+using namespace Tavrin::InputSystem;
+
+bool CGameManager::setupInputBindings() {
+    TvInputSystem* input = TvInputSystem::getInstance();
+    if (input == nullptr) {
+        return false;
+    }
+    ITavrinKeyBase* keyboard = nullptr;
+    if (input->createDevice(InputDeviceType::Keyboard, 0) != nullptr) {
+        keyboard = dynamic_cast<ITavrinKeyBase*>(input->getKeyboard());
+    }
+    // The mouse is the input system's own; no game key reads it.
+    input->createDevice(InputDeviceType::Mouse, 0);
+
+    if (input->createDevice(InputDeviceType::GamePad, 0) == nullptr) {
+        return false;
+    }
+    ITavrinInputDevice* padDevice = input->getGamePad(0);
+    if (padDevice == nullptr) {
+        return false;
+    }
+    if (auto* pad = dynamic_cast<TvDI8GamePadDevice*>(padDevice)) {
+        // The left stick as four more pad keys: up, right, down, left.
+        const uint32_t first = TvDI8GamePadDevice::getButtonCount();
+        pad->addKeys(4);
+        pad->addAxisBind(std::make_shared<TvYAxisMinusBind>(first + 0, 0.0f));
+        pad->addAxisBind(std::make_shared<TvXAxisPlusBind>(first + 1, 0.0f));
+        pad->addAxisBind(std::make_shared<TvYAxisPlusBind>(first + 2, 0.0f));
+        pad->addAxisBind(std::make_shared<TvXAxisMinusBind>(first + 3, 0.0f));
+    }
+    auto* pad = dynamic_cast<ITavrinKeyBase*>(padDevice);
+
+    auto keys = std::make_shared<TvVirtualKey>();
+    m_virtualKeys.push_back(keys);
+    keys->setRepeatInterval(kKeyRepeatInterval);
+    // The device indices stay fixed: without a keyboard an empty device holds index 0, so the
+    // keyboard binds never read the pad.
+    if (keyboard == nullptr) {
+        m_pEmptyKeyboard = std::make_shared<CEmptyKeyDevice>();
+        keyboard = m_pEmptyKeyboard.get();
+    }
+    keys->addDevice(keyboard);
+    if (pad == nullptr) {
+        m_pEmptyPad = std::make_shared<CEmptyKeyDevice>();
+        pad = m_pEmptyPad.get();
+    }
+    keys->addDevice(pad);
+
+    const CGameSetting& setting = getSetting();
+    const std::vector<int32_t>& keyCodes = setting.getKeyboardKeys();
+    const std::vector<int32_t>& padCodes = setting.getPadButtons();
+    for (uint32_t i = 0; i < kGameKeyCount; ++i) {
+        if (i < keyCodes.size()) {
+            keys->bind(i, 0, static_cast<uint32_t>(keyCodes[i]));
+        }
+        if (i < padCodes.size()) {
+            keys->bind(i, 1, static_cast<uint32_t>(padCodes[i]));
+        }
+    }
+    return true;
+}
+
+std::shared_ptr<TvVirtualKey> CGameManager::getVirtualKey() const {
+    return m_virtualKeys.empty() ? nullptr : m_virtualKeys.front();
+}
+
+std::shared_ptr<TvVirtualKey> CGameManager::getVirtualKeyAt(size_t index) const {
+    return index < m_virtualKeys.size() ? m_virtualKeys[index] : nullptr;
+}
+
+} // namespace Fenmoor
