@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <string>
 
 namespace Tavrin::Platform::Audio {
@@ -60,6 +61,9 @@ public:
 private:
     static void SDLCALL callback(void* userdata, Uint8* stream, int len) {
         auto* self = static_cast<SdlAudioOutput*>(userdata);
+        // SDL does not clear the buffer, and the first calls may come before the mixer knows
+        // its format: whatever it does not write stays silent.
+        std::memset(stream, 0, static_cast<size_t>(len));
         const auto frames = static_cast<uint32_t>(len) / (sizeof(float) * self->m_channels);
         self->m_mixer->mix(reinterpret_cast<float*>(stream), frames);
     }
