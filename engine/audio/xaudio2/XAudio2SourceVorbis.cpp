@@ -131,7 +131,15 @@ bool XAudio2SourceVorbis::startPlaying(float fadeInSeconds) {
     if (m_voice) {
         m_voice->start();
     }
-    setStatus(kAudioStatusPlaying);
+    {
+        // A stream the streaming thread has just stopped stays stopped: the status and the
+        // decoder change together under the pass lock.
+        std::lock_guard pass(m_passLock);
+        if (!m_decoder.isOpen()) {
+            return false;
+        }
+        setStatus(kAudioStatusPlaying);
+    }
     beginFadeIn(fadeInSeconds);
     return true;
 }
@@ -176,6 +184,7 @@ void XAudio2SourceVorbis::stopNow(bool resetFade) {
     // From the streaming thread itself this only asks the thread to end.
     Thread::TvThread::stop();
     std::lock_guard pass(m_passLock);
+    setStatus(kAudioStatusStopped);
     m_decoder.close();
 }
 
