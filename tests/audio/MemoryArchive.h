@@ -82,7 +82,7 @@ private:
     std::vector<uint8_t>* m_current = nullptr;
     std::u16string m_name;
     uint32_t m_position = 0;
-    uint64_t m_failPast = UINT64_MAX;
+    std::atomic<uint64_t> m_failPast{UINT64_MAX}; // set by a test while a stream reads
 };
 
 } // namespace Tavrin::Test

@@ -211,6 +211,31 @@ TEST_F(VorbisStream, AStreamWhoseLoopPointCannotBeReachedStopsItself) {
     EXPECT_EQ(source->getStatus(), kAudioStatusStopped);
 }
 
+// Read errors end the stream; the refill that then fails stops it. The stop must not be made
+// while the pass lock is held: here the game thread keeps playing (its own refill passes
+// fail too) while the streaming thread stops the stream, and neither may wait for the other.
+TEST_F(VorbisStream, FailedRefillStopsTheStreamWithoutDeadlockingAgainstPlay) {
+    archive->add(u"m.ogg", ogg({"LOOP_START=0.1"}, 1.0));
+    auto source = device->createAudioSource(u"m.ogg", archive, kAudioSourceVorbis, 0.0f);
+    ASSERT_TRUE(source->play(0.0f));
+    archive->failReadsPast(0);
+    std::atomic<bool> done{false};
+    std::thread mixer([&] {
+        while (!done) {
+            pump(4096);
+        }
+    });
+    bool played = true;
+    for (int i = 0; i < 10000 && played; ++i) {
+        played = source->play(0.0f);
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    done = true;
+    mixer.join();
+    EXPECT_FALSE(played);
+    EXPECT_EQ(source->getStatus(), kAudioStatusStopped);
+}
+
 TEST_F(VorbisStream, FadesAndStopAllWorkOnStreams) {
     archive->add(u"m.ogg", ogg({}));
     auto source = device->createAudioSource(u"m.ogg", archive, kAudioSourceVorbis, 0.0f);
