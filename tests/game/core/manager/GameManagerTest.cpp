@@ -1,0 +1,213 @@
+#include "ManagerTestSupport.h"
+
+#include "engine/graphics/GraphicsTypes.h"
+#include "engine/system/Text.h"
+#include "game/core/manager/BootSceneFactory.h"
+#include "game/core/script/ScriptReaderProvider.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace Fenmoor::Test {
+namespace {
+
+using Tavrin::SceneController::TvSceneBase;
+using Tavrin::Test::ScratchDirectory;
+
+struct MessageRecord {
+    std::vector<std::pair<std::string, std::string>> shown;
+};
+
+CGameManagerEnvironment testEnvironment(MessageRecord& messages, std::vector<std::string>& graphicsLog) {
+    CGameManagerEnvironment environment = CGameManagerEnvironment::standard();
+    environment.showMessage = [&messages](std::string_view text, std::string_view caption) {
+        messages.shown.emplace_back(std::string(text), std::string(caption));
+    };
+    environment.createGraphics = [&graphicsLog]() -> Tavrin::Graphics::ITavrinGraphics* {
+        graphicsLog.push_back("create");
+        return new RecordingGraphics(graphicsLog);
+    };
+    return environment;
+}
+
+TEST(GameManagerStartup, StepsRunInTheGameOrderWithPlacesForTheServicesStillToCome) {
+    CGameManager manager;
+    std::vector<std::u16string> names, placeholders;
+    for (const CInitStep& step : manager.getInitializationSteps()) {
+        names.push_back(step.name);
+        if (step.isPlaceholder()) {
+            placeholders.push_back(step.name);
+        }
+    }
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"archives",
+                                                  u"graphics",
+                                                  u"graphicsDevice",
+                                                  u"renderer",
+                                                  u"renderTarget",
+                                                  u"renderQueue",
+                                                  u"fonts",
+                                                  u"audio",
+                                                  u"random",
+                                                  u"sceneListener",
+                                                  u"commonData",
+                                                  u"settingData",
+                                                  u"soundEffects",
+                                                  u"sceneLayers",
+                                                  u"itemFactory",
+                                                  u"signFactory",
+                                                  u"recordManager",
+                                                  u"gameData",
+                                                  u"replayController",
+                                                  u"inputBindings",
+                                                  u"gameThreadExitHandler",
+                                                  u"autocompletionTree",
+                                                  u"gameThread"}));
+    EXPECT_EQ(placeholders, (std::vector<std::u16string>{
+                                u"commonData", u"settingData", u"sceneLayers", u"itemFactory", u"signFactory",
+                                u"recordManager", u"gameData", u"replayController", u"autocompletionTree"}));
+}
+
+TEST(GameManagerStartup, RunStepsStopsAtTheFirstFailureAndPassesOverPlaces) {
+    std::vector<std::string> ran;
+    std::vector<CInitStep> steps = {
+        {u"a", [&] { return ran.push_back("a"), true; }},
+        {u"place", {}},
+        {u"b", [&] { return ran.push_back("b"), false; }},
+        {u"c", [&] { return ran.push_back("c"), true; }},
+    };
+    EXPECT_EQ(runInitSteps(steps), 2u);
+    EXPECT_EQ(ran, (std::vector<std::string>{"a", "b"}));
+    steps.resize(2);
+    EXPECT_EQ(runInitSteps(steps), 2u);
+}
+
+TEST(GameManagerStartup, AMissingArchiveStopsAtOnceWithOneMessageAndNoEmptyReader) {
+    ScratchDirectory directory;
+    writeGameArchives(directory, /*withD900=*/false);
+    MessageRecord messages;
+    std::vector<std::string> graphicsLog;
+    CGameManager manager;
+    manager.setEnvironment(testEnvironment(messages, graphicsLog));
+
+    EXPECT_FALSE(manager.initialize());
+    EXPECT_EQ(manager.getFailedStep(), u"archives");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].first, "データファイルを読み込めませんでした。");
+    EXPECT_EQ(messages.shown[0].second, "Error");
+    EXPECT_EQ(manager.getMusicReader(), nullptr);
+    EXPECT_EQ(manager.getReaderPool().size(), 0u);
+    EXPECT_TRUE(graphicsLog.empty());
+}
+
+TEST(GameManagerStartup, StartsTheGameAndTerminatesInOrder) {
+    ScratchDirectory directory;
+    writeGameArchives(directory);
+    FakeGameWindow window(writeConfig(directory, "HighFont=False\n"));
+    MessageRecord messages;
+    std::vector<std::string> graphicsLog;
+    CGameManager manager;
+    manager.setEnvironment(testEnvironment(messages, graphicsLog));
+    manager.setGameWindow(&window);
+
+    ASSERT_TRUE(manager.initialize()) << Tavrin::Utility::narrow(manager.getFailedStep());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(graphicsLog,
+              (std::vector<std::string>{"create", "initialize 800x600 window", "createRenderer"}));
+    ASSERT_NE(manager.getMusicReader(), nullptr);
+    ASSERT_NE(manager.getMovieReader(), nullptr);
+    EXPECT_NE(manager.getMusicReader(), manager.getMovieReader());
+    EXPECT_EQ(manager.getReaderPool().size(), 1u);
+    ASSERT_NE(manager.getFont(), nullptr);
+    EXPECT_EQ(manager.getFont()->getName(), u"font_00"); // the high font is off
+    EXPECT_EQ(manager.getSmallFont()->getName(), u"sfont_00");
+    ASSERT_TRUE(manager.getRenderTarget());
+    EXPECT_EQ(manager.getRenderTarget()->getWidth(), 800u);
+    ASSERT_NE(manager.getVirtualKey(), nullptr);
+    EXPECT_NE(manager.getRandomGenerator(), nullptr);
+    // Scripts read through the pool from now on.
+    ASSERT_NE(getScriptReaderProvider(), nullptr);
+    EXPECT_TRUE(getScriptReaderProvider()->hasEntry(u"Font/font_00/font_00.fnt"));
+    EXPECT_FALSE(getScriptReaderProvider()->hasEntry(u"Script/none.lua"));
+
+    // The start-up scene shows the clear colour: black.
+    Tavrin::Platform::Frame frame;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!manager.getRenderer()->getPresentedFrame(frame) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(frame.width, 800);
+    EXPECT_EQ(frame.argb[frame.argb.size() / 2], 0xFF000000u);
+    EXPECT_EQ(manager.getSceneController().getCurrentSceneID(), 2);
+
+    Tavrin::Test::LogCapture log;
+    manager.terminate();
+    EXPECT_EQ(window.closeCount(), 1); // the game thread's end closes the window
+    std::vector<std::string> lines;
+    for (const auto& line : log.lines()) {
+        lines.push_back(line.text);
+    }
+    const std::vector<std::string> expected = {"ゲームスレッド終了.\n",
+                                               "シーンリセット.\n",
+                                               "全サウンドの停止.\n",
+                                               "デバッガー終了.\n",
+                                               "resets.\n",
+                                               "m_pRenderer->shutdown().\n",
+                                               "m_pGraphics->terminate.\n",
+                                               "TvAudioSystem::terminate().\n",
+                                               "ms_pInstance.release().\n",
+                                               "OK.\n"};
+    size_t next = 0;
+    for (const std::string& line : lines) {
+        if (next < expected.size() && line == expected[next]) {
+            ++next;
+        }
+    }
+    EXPECT_EQ(next, expected.size()) << "shutdown lines out of order";
+    EXPECT_EQ(graphicsLog.back(), "release");
+    EXPECT_EQ(manager.getRenderer(), nullptr);
+    EXPECT_EQ(getScriptReaderProvider(), nullptr);
+}
+
+// The hand-over blocks as the scene changes see them.
+class RecordingSettingData final : public ISettingDataBlocks {
+public:
+    void clearResultSetting() override { ++resultClears; }
+    void clearSceneSettings() override { ++sceneClears; }
+    int resultClears = 0;
+    int sceneClears = 0;
+};
+
+TEST(GameManagerSceneChange, ClearsTheHandOverBlocksByTheSceneEntered) {
+    struct Case {
+        int32_t sceneID;
+        int resultClears;
+        int sceneClears;
+    };
+    for (const Case& c : {Case{4, 0, 0}, Case{10, 0, 0}, Case{8, 0, 1}, Case{5, 1, 1}, Case{2, 1, 1}}) {
+        SCOPED_TRACE(c.sceneID);
+        CGameManager manager;
+        auto data = std::make_shared<RecordingSettingData>();
+        manager.setSettingData(data);
+        auto& controller = manager.getSceneController();
+        controller.setSceneFactory(
+            std::make_shared<FunctionSceneFactory>([](int32_t) { return std::make_shared<TvSceneBase>(); }));
+        controller.addSceneEventListener(&manager);
+        controller.jumpScene(c.sceneID);
+        ASSERT_TRUE(controller.update());
+        EXPECT_EQ(data->resultClears, c.resultClears);
+        EXPECT_EQ(data->sceneClears, c.sceneClears);
+        EXPECT_EQ(manager.getClearColor(), 0xFF000000u);
+    }
+}
+
+TEST(BootSceneFactory, OnlyTheStartupSceneExists) {
+    CBootSceneFactory factory;
+    auto scene = factory.create(2);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(scene->update());
+    EXPECT_TRUE(scene->draw());
+    EXPECT_EQ(factory.create(5), nullptr);
+}
+
+} // namespace
+} // namespace Fenmoor::Test
