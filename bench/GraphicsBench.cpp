@@ -103,6 +103,23 @@ void BM_PlainSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainSprites)->Unit(benchmark::kMillisecond);
 
+// Glyph-sized draws (8 x 8 from the 32 x 32 texture): the fixed cost of one draw call.
+void BM_SmallSprites(benchmark::State& state) {
+    Scene scene;
+    ITavrinSprite* sprite = scene.renderer->getSprite();
+    const TvRectangle src{0, 0, 8, 8};
+    for (auto _ : state) {
+        for (int i = 0; i < kSprites; ++i) {
+            const TvRectangle& place = scene.places[static_cast<size_t>(i)];
+            sprite->draw(scene.texture.get(), {place.left, place.top, place.left + 8, place.top + 8}, &src);
+            sprite->flush();
+        }
+    }
+    state.counters["sprites_per_ms"] =
+        benchmark::Counter(kSprites / 1000.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_SmallSprites)->Unit(benchmark::kMillisecond);
+
 void BM_RotatedSprites(benchmark::State& state) {
     Scene scene;
     for (auto _ : state) {
