@@ -61,14 +61,16 @@ function(tavrin_test name)
   add_executable(${name} ${srcs})
   target_compile_options(${name} PRIVATE ${TAVRIN_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tavrin_test_support GTest::gtest GTest::gmock)
-  set(labels unit)
+  # One label per suite: a list here would be split apart by the discovery step.
+  set(label unit)
   if(ARG_TSAN)
-    list(APPEND labels tsan)
+    set(label tsan)
     set_property(GLOBAL APPEND PROPERTY TAVRIN_TSAN_TARGETS ${name})
   endif()
+  # The test main selects the headless back end and SDL's dummy drivers itself.
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
+    PROPERTIES LABELS ${label}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

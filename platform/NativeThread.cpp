@@ -2,6 +2,8 @@
 
 #include "platform/ThreadId.h"
 
+#include <SDL.h>
+
 #include <pthread.h>
 
 namespace Tavrin::Platform {
@@ -18,6 +20,9 @@ void* entry(void* arg) {
     std::unique_ptr<StartData> data(static_cast<StartData*>(arg));
     adoptThreadId(data->id);
     data->body();
+    // SDL keeps per-thread data (its error text, among others) that it frees by itself only
+    // on threads it created.
+    SDL_TLSCleanup();
     return nullptr;
 }
 } // namespace

@@ -19,11 +19,6 @@
 #include <set>
 #include <thread>
 
-// SDL's video start-up keeps a few allocations of its own until the process ends.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libSDL2\n";
-}
-
 namespace Tavrin::InputSystem::Test {
 namespace {
 

@@ -1,3 +1,5 @@
+#include "engine/thread/Singleton.h"
+#include "engine/thread/ThreadManager.h"
 #include "platform/Platform.h"
 
 #include <gtest/gtest.h>
@@ -10,5 +12,12 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     Tavrin::Platform::selectBackend(Tavrin::Platform::Backend::Headless);
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Tests that started engine threads leave the thread manager open; close it as the
+    // engine manager would at the end of main.
+    using Tavrin::Thread::TvThreadManager;
+    if (Tavrin::System::singleton<TvThreadManager>::exists()) {
+        TvThreadManager::getInstance()->endMainThread();
+    }
+    return result;
 }

@@ -22,17 +22,6 @@ using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
-class CloseThreadManager : public testing::Environment {
-public:
-    void TearDown() override {
-        if (Tavrin::System::singleton<TvThreadManager>::exists()) {
-            TvThreadManager::getInstance()->endMainThread();
-        }
-    }
-};
-[[maybe_unused]] testing::Environment* const g_closeManager =
-    testing::AddGlobalTestEnvironment(new CloseThreadManager);
-
 template <typename Pred> bool eventually(Pred pred, int ms = 5000) {
     const auto start = SteadyClock::now();
     while (!pred()) {
