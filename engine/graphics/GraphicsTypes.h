@@ -72,7 +72,7 @@ inline constexpr uint32_t makeArgb(uint8_t a, uint8_t r, uint8_t g, uint8_t b) {
 // 4 eMultiply      D.rgb = S.rgb * D.rgb + D.rgb * (1 - S.a) as 1
 //
 // Any other texture blend mode draws as eAlphaBlend; any other diffuse blend mode as
-// eModulate. The table lives in one place in the renderer (blendmodes of the canvas).
+// eModulate. The renderer translates these numbers in one place (BlendTable.h).
 struct TvTextureBlendModes {
     enum eTextureBlendMode : int32_t {
         eNone = 0,

@@ -179,7 +179,9 @@ public:
     virtual ITavrinTexture* getRenderTarget() const = 0;
     virtual uint32_t getBackBufferWidth() const = 0;
     virtual uint32_t getBackBufferHeight() const = 0;
-    // The back buffer's current pixels (drawing so far flushed).
+    // The back buffer's current pixels (drawing so far flushed). Like a display, the back
+    // buffer has no alpha channel: its pixels, presented, read back or copied into a texture,
+    // are opaque.
     virtual bool readBackBuffer(Platform::Frame& frame) = 0;
     // The last presented frame; false before the first present.
     virtual bool getPresentedFrame(Platform::Frame& frame) const = 0;
