@@ -224,7 +224,17 @@ void Mixer::mixVoice(VoiceData& voice, float* out, uint32_t frames, std::vector<
         const auto index = static_cast<uint32_t>(voice.position);
         const float frac = static_cast<float>(voice.position - index);
         const uint8_t* frame = q->buffer.audioData + static_cast<size_t>(index) * block;
-        const uint8_t* next = index + 1 < end ? frame + block : frame;
+        // The frame after the last one is where playback goes on: the loop start, or the
+        // next queued buffer, so resampled streams run smoothly over buffer boundaries.
+        const uint8_t* next = frame;
+        if (index + 1 < end) {
+            next = frame + block;
+        } else if (q->infinite || q->loopsLeft > 0) {
+            next = q->buffer.audioData + static_cast<size_t>(q->loopBegin) * block;
+        } else if (voice.queue.size() > 1) {
+            const VoiceData::Queued& following = voice.queue[1];
+            next = following.buffer.audioData + static_cast<size_t>(following.playBegin) * block;
+        }
         for (uint16_t c = 0; c < srcChannels; ++c) {
             a[c] = readSample(frame, bits, c);
             b[c] = readSample(next, bits, c);

@@ -255,3 +255,18 @@ TEST(VoiceEngine, NoCallbackArrivesAfterAVoiceIsDestroyedWhileTheMixerRuns) {
     stop = true;
     mixer.join();
 }
+
+TEST(VoiceEngine, ResamplingInterpolatesAcrossBufferBoundaries) {
+    Engine e(48000, 1);
+    auto voice = e.engine->createSourceVoice(WaveFormat::pcm(24000, 1, 16), nullptr);
+    const auto first = pcm16({0, 1000});
+    const auto second = pcm16({2000, 3000});
+    voice->submitSourceBuffer(bufferOf(first));
+    voice->submitSourceBuffer(bufferOf(second));
+    voice->start();
+    const auto out = e.pump(8);
+    const float expected[] = {0, 500, 1000, 1500, 2000, 2500, 3000, 3000};
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_FLOAT_EQ(out[i] * 32768.0f, expected[i]) << i;
+    }
+}
