@@ -187,9 +187,8 @@ bool CMainApp::tryPendingReset() {
 }
 
 bool CMainApp::update() {
-    if (!ms_bTerminated.load() && m_bInitialized.load()) {
-        CGameManager* game = manager();
-        Graphics::ITavrinRenderer* renderer = game ? game->getRenderer() : nullptr;
+    if (!ms_bTerminated.load() && m_pManager != nullptr) {
+        Graphics::ITavrinRenderer* renderer = m_pManager->getRenderer();
         if (m_pendingReset) {
             tryPendingReset();
         } else if (renderer != nullptr &&

@@ -1,0 +1,203 @@
+#include "game/core/app/MainApp.h"
+#include "game/core/app/RunGame.h"
+#include "game/core/manager/GameManager.h"
+#include "tests/game/core/manager/ManagerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace Fenmoor::Test {
+namespace {
+
+namespace Graphics = Tavrin::Graphics;
+using Tavrin::Platform::KeyCode;
+using Tavrin::Platform::Message;
+using Tavrin::SceneController::TvSceneBase;
+using Tavrin::Test::ScratchDirectory;
+
+// Counts the device-reset notices it receives.
+class DeviceScene final : public TvSceneBase {
+public:
+    bool onComeBack(int32_t) override { return true; }
+    void onLostDevice() override { ++lost; }
+    void onResetDevice() override { ++reset; }
+    int lost = 0;
+    int reset = 0;
+};
+
+// The application with a game manager of its own that has a software renderer and one scene.
+class MainAppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_graphics = Graphics::createTavrinGraphics(Graphics::kTavrinGraphicsVersion);
+        Graphics::TvDeviceParameters parameters;
+        parameters.backBufferWidth = 800;
+        parameters.backBufferHeight = 600;
+        ASSERT_EQ(m_graphics->initialize(parameters), Graphics::kTvOk);
+        Graphics::ITavrinRenderer* renderer = nullptr;
+        ASSERT_EQ(m_graphics->createRenderer(nullptr, &renderer), Graphics::kTvOk);
+        m_manager.setRenderer(renderer);
+        auto& controller = m_manager.getSceneController();
+        controller.setSceneFactory(
+            std::make_shared<FunctionSceneFactory>([this](int32_t) { return m_scene; }));
+        controller.jumpScene(2);
+        ASSERT_TRUE(controller.update());
+        m_app = std::make_unique<CMainApp>(&m_manager);
+    }
+    void TearDown() override {
+        m_app.reset();
+        m_graphics->release();
+    }
+
+    Tavrin::Window::TvLResult send(Message message, uint64_t wParam) {
+        return m_app->onWindowMessage(nullptr, message, wParam, 0);
+    }
+
+    CGameManager m_manager;
+    Graphics::ITavrinGraphics* m_graphics = nullptr;
+    std::shared_ptr<DeviceScene> m_scene = std::make_shared<DeviceScene>();
+    std::unique_ptr<CMainApp> m_app;
+};
+
+TEST_F(MainAppTest, F1TwiceResetsTheDeviceTwiceAndReturnsToTheStartingMode) {
+    ASSERT_FALSE(m_app->isFullScreenState());
+    EXPECT_EQ(send(Message::KeyDown, static_cast<uint64_t>(KeyCode::F1)), 1);
+    EXPECT_TRUE(m_app->isFullScreenState());
+    EXPECT_EQ(m_scene->lost, 1);
+    EXPECT_EQ(m_scene->reset, 1);
+    EXPECT_EQ(send(Message::KeyDown, static_cast<uint64_t>(KeyCode::F1)), 1);
+    EXPECT_FALSE(m_app->isFullScreenState());
+    EXPECT_EQ(m_scene->lost, 2);
+    EXPECT_EQ(m_scene->reset, 2);
+    EXPECT_EQ(m_manager.getRenderer()->getBackBufferWidth(), 800u); // the back buffer keeps its size
+}
+
+TEST_F(MainAppTest, EscapeAndOtherKeysAreLeftAlone) {
+    EXPECT_EQ(send(Message::KeyDown, static_cast<uint64_t>(KeyCode::Escape)), 0);
+    EXPECT_EQ(send(Message::KeyDown, static_cast<uint64_t>(KeyCode::F2)), 0);
+    EXPECT_EQ(m_scene->reset, 0);
+}
+
+TEST_F(MainAppTest, ComingBackResetsTheDeviceOnlyInFullScreen) {
+    send(Message::Activate, 0);
+    send(Message::Activate, 1);
+    EXPECT_EQ(m_scene->reset, 0);
+    EXPECT_TRUE(m_app->isActive());
+
+    send(Message::KeyDown, static_cast<uint64_t>(KeyCode::F1)); // full screen: one reset
+    send(Message::Activate, 0);
+    EXPECT_FALSE(m_app->isActive());
+    send(Message::Activate, 1);
+    EXPECT_EQ(m_scene->reset, 2);
+    send(Message::Activate, 1); // already active: nothing
+    EXPECT_EQ(m_scene->reset, 2);
+}
+
+TEST_F(MainAppTest, AResetWaitsForALostDeviceWithoutTheFrameLockAndWithThePollingLoop) {
+    Graphics::ITavrinGraphicsDevice* device = m_manager.getRenderer()->getGraphicsDevice();
+    device->setDeviceState(Graphics::TvDeviceState::Lost);
+    m_app->setBlockingLoop(true);
+    send(Message::KeyDown, static_cast<uint64_t>(KeyCode::F1));
+    EXPECT_TRUE(m_app->isResetPending());
+    EXPECT_EQ(m_scene->lost, 0); // the scene is told only when the reset happens
+    EXPECT_FALSE(m_app->isBlockingLoop());
+
+    // Each pass of the message loop tries again; the device comes back, the reset happens once.
+    EXPECT_TRUE(m_app->update());
+    EXPECT_TRUE(m_app->isResetPending());
+    device->setDeviceState(Graphics::TvDeviceState::NotReset);
+    EXPECT_TRUE(m_app->update());
+    EXPECT_FALSE(m_app->isResetPending());
+    EXPECT_EQ(m_scene->lost, 1);
+    EXPECT_EQ(m_scene->reset, 1);
+    EXPECT_EQ(device->testCooperativeLevel(), Graphics::kTvOk);
+    EXPECT_TRUE(m_app->update());
+    EXPECT_EQ(m_scene->reset, 1);
+}
+
+TEST_F(MainAppTest, TheDeviceCheckResetsADeviceThatIsBackButNotReset) {
+    m_manager.getRenderer()->getGraphicsDevice()->setDeviceState(Graphics::TvDeviceState::NotReset);
+    EXPECT_TRUE(m_app->update());
+    EXPECT_EQ(m_scene->reset, 1);
+    EXPECT_EQ(m_manager.getRenderer()->getGraphicsDevice()->testCooperativeLevel(), Graphics::kTvOk);
+}
+
+TEST(MainAppCreate, TitleClassAndSizeComeFromTheSettings) {
+    ScratchDirectory directory;
+    const std::string config = writeConfig(directory, "WindowSize=3\nFullscreen=True\n");
+    CMainApp app(nullptr);
+    app.setSettingFile(config);
+    Tavrin::Window::TvWindowCreateParams params;
+    ASSERT_TRUE(app.getCreateParams(params));
+    EXPECT_EQ(params.className, u"Quenbright");
+    EXPECT_EQ(params.windowTitle, u"Quenbright Ver1.00");
+    EXPECT_EQ(params.iconId, 107u);
+    EXPECT_EQ(params.clientWidth, 320);
+    EXPECT_EQ(params.clientHeight, 240);
+    EXPECT_TRUE(app.isFullScreenState());
+    EXPECT_TRUE(app.isBlockingLoop());
+    EXPECT_TRUE(CMainApp::create());
+    EXPECT_FALSE(CMainApp::create());
+    delete CMainApp::ms_pApp.load();
+    EXPECT_EQ(CMainApp::ms_pApp.load(), nullptr);
+}
+
+// The whole program in a process of its own, started in a folder of archives.
+class RunGameTest : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(RunGameTest, WithoutD900ItShowsTheDataFileErrorAndFails) {
+    ScratchDirectory directory;
+    writeGameArchives(directory, /*withD900=*/false);
+    EXPECT_EXIT(
+        {
+            if (chdir(directory.path().c_str()) != 0) {
+                std::_Exit(3);
+            }
+            std::_Exit(runGameOnCurrentPlatform(0, nullptr));
+        },
+        ::testing::ExitedWithCode(1),
+        "データファイルを読み込めませんでした。(.|\n)*the game could not start");
+}
+
+// The start-up scene draws three frames, then ends the game from its draw.
+class EndingScene final : public TvSceneBase {
+public:
+    bool draw() override { return ++m_draws < 3; }
+
+private:
+    int m_draws = 0;
+};
+
+TEST_F(RunGameTest, ASceneEndingTheGameClosesTheWindowAndShutsDownInOrder) {
+    ScratchDirectory directory;
+    writeGameArchives(directory);
+    EXPECT_EXIT(
+        {
+            setenv("TAVRIN_DEBUG", "1", 1);
+            if (chdir(directory.path().c_str()) != 0) {
+                std::_Exit(3);
+            }
+            CGameManagerEnvironment environment = CGameManagerEnvironment::standard();
+            environment.createSceneFactory = [] {
+                return std::make_shared<FunctionSceneFactory>([](int32_t id) -> std::shared_ptr<TvSceneBase> {
+                    return id == 2 ? std::make_shared<EndingScene>() : nullptr;
+                });
+            };
+            CGameManager::getInstance()->setEnvironment(environment);
+            std::_Exit(runGameOnCurrentPlatform(0, nullptr));
+        },
+        ::testing::ExitedWithCode(0),
+        "GameThread h=(.|\n)*CMainApp closeMessage.\n(.|\n)*CMainApp terminate.\n(.|\n)*"
+        "ゲームスレッド終了.\n(.|\n)*シーンリセット.\n(.|\n)*全サウンドの停止.\n(.|\n)*"
+        "m_pRenderer->shutdown\\(\\).\n(.|\n)*m_pGraphics->terminate.\n(.|\n)*TvAudioSystem::terminate\\(\\)."
+        "\n"
+        "(.|\n)*ms_pInstance.release\\(\\).\n(.|\n)*OK.\n(.|\n)*free debug console.\n");
+}
+
+} // namespace
+} // namespace Fenmoor::Test
