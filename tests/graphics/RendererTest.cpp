@@ -187,6 +187,25 @@ TEST_F(Renderer, TextureFilterChoosesNearestOrLinearStretching) {
     EXPECT_GT(distinctGreys(), 2u);
 }
 
+// Tiles placed at fractional, scaled positions share their edges: rounding each edge alone
+// leaves neither a gap nor an overlap where truncating position and size separately would.
+TEST_F(Renderer, NeighbouringFractionalQuadsLeaveNoGap) {
+    TvTexturePtr white = makeTexture(1, 1, [](uint32_t, uint32_t) { return 0xFFFFFFFFu; });
+    renderer->clear(TvClearFlags::eTarget, 0xFF000000u, 1.0f, 0);
+    ASSERT_EQ(sprite()->draw(white.get(), {0.6f, 0, 10.3f, 2}, nullptr), kTvOk);
+    ASSERT_EQ(sprite()->draw(white.get(), {10.3f, 0, 20.9f, 2}, nullptr), kTvOk);
+    ASSERT_EQ(sprite()->drawFill({1, 1, 1, 1}, {0.6f, 2, 10.3f, 4}), kTvOk);
+    ASSERT_EQ(sprite()->drawFill({1, 1, 1, 1}, {10.3f, 2, 20.9f, 4}), kTvOk);
+    const Platform::Frame frame = backBuffer();
+    for (int y = 0; y < 4; ++y) {
+        EXPECT_EQ(pixelAt(frame, 0, y), 0xFF000000u) << y;
+        for (int x = 1; x < 21; ++x) {
+            EXPECT_EQ(pixelAt(frame, x, y), 0xFFFFFFFFu) << x << "," << y;
+        }
+        EXPECT_EQ(pixelAt(frame, 21, y), 0xFF000000u) << y;
+    }
+}
+
 TEST_F(Renderer, TexturesOutliveTheRendererAsEmptyShells) {
     TvTexturePtr quadrants = makeQuadrants();
     renderer->release();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 
 namespace Tavrin::Platform {
@@ -42,6 +43,21 @@ SDL_BlendMode toSdl(CanvasBlend blend) {
         return SDL_BLENDMODE_MUL;
     }
     return SDL_BLENDMODE_BLEND;
+}
+
+// Pixel edges of a span: each edge is rounded on its own, so rectangles that share an edge in
+// floating point share it in pixels too (no gaps or overlaps between neighbouring tiles).
+// SDL would truncate the position and the size separately.
+void snapSpan(float start, float length, int& first, int& end) {
+    first = static_cast<int>(std::floor(start + 0.5f));
+    end = static_cast<int>(std::floor(start + length + 0.5f));
+}
+
+SDL_Rect snapRect(const CanvasRect& rect) {
+    int x0, x1, y0, y1;
+    snapSpan(rect.x, rect.w, x0, x1);
+    snapSpan(rect.y, rect.h, y0, y1);
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
 // SDL's software renderer drawing into textures that are plain memory surfaces. It is
@@ -174,8 +190,10 @@ public:
         }
         SDL_SetRenderDrawBlendMode(m_renderer, toSdl(blend));
         SDL_SetRenderDrawColor(m_renderer, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, argb >> 24);
-        SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
-        SDL_RenderFillRectF(m_renderer, &r);
+        const SDL_Rect r = snapRect(rect);
+        if (r.w > 0 && r.h > 0) {
+            SDL_RenderFillRect(m_renderer, &r);
+        }
     }
 
     bool copy(CanvasTexture* texture, const CanvasCopy& c) override {
@@ -188,11 +206,20 @@ public:
         SDL_SetTextureBlendMode(t, toSdl(c.blend));
         SDL_SetTextureScaleMode(t, c.linearFilter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         SDL_Rect src{c.srcX, c.srcY, c.srcW, c.srcH};
-        SDL_FRect dst{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
-        int flip = (c.flipHorizontal ? SDL_FLIP_HORIZONTAL : 0) | (c.flipVertical ? SDL_FLIP_VERTICAL : 0);
-        if (c.angleDegrees == 0.0 && flip == 0) {
-            return SDL_RenderCopyF(m_renderer, t, &src, &dst) == 0;
+        const int flip =
+            (c.flipHorizontal ? SDL_FLIP_HORIZONTAL : 0) | (c.flipVertical ? SDL_FLIP_VERTICAL : 0);
+        if (c.angleDegrees == 0.0) {
+            const SDL_Rect dst = snapRect(c.dst);
+            if (dst.w <= 0 || dst.h <= 0) {
+                return true; // covers no pixel centre
+            }
+            if (flip == 0) {
+                return SDL_RenderCopy(m_renderer, t, &src, &dst) == 0;
+            }
+            return SDL_RenderCopyEx(m_renderer, t, &src, &dst, 0.0, nullptr,
+                                    static_cast<SDL_RendererFlip>(flip)) == 0;
         }
+        const SDL_FRect dst{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
         return SDL_RenderCopyExF(m_renderer, t, &src, &dst, c.angleDegrees, nullptr,
                                  static_cast<SDL_RendererFlip>(flip)) == 0;
     }
@@ -211,8 +238,9 @@ private:
             return true;
         }
         // The same whole pixels SDL's rectangle fill would cover, cut to the screen.
-        int x0 = static_cast<int>(rect.x), y0 = static_cast<int>(rect.y);
-        int x1 = x0 + static_cast<int>(rect.w), y1 = y0 + static_cast<int>(rect.h);
+        const SDL_Rect snapped = snapRect(rect);
+        int x0 = snapped.x, y0 = snapped.y;
+        int x1 = x0 + snapped.w, y1 = y0 + snapped.h;
         x0 = std::max(x0, 0);
         y0 = std::max(y0, 0);
         x1 = std::min(x1, m_target->width);
