@@ -16,33 +16,19 @@ TvDI8GamePadDevice::~TvDI8GamePadDevice() {
 }
 
 InputDeviceState TvDI8GamePadDevice::getState() const {
-    if (m_state == InputDeviceState::NotUse) {
-        return m_state;
-    }
-    return m_acquired ? m_state : InputDeviceState::Lost;
+    return connectionState();
 }
 
 bool TvDI8GamePadDevice::create(Platform::Input::IInputService* input) {
-    if (input == nullptr || !mainWindowExists()) {
+    if (!canConnect(input) || !input->getGamePadCaps(m_slot, m_caps)) {
         return false;
     }
-    if (!input->getGamePadCaps(m_slot, m_caps)) {
-        return false;
-    }
-    m_pDevice = input;
-    if (!attachHook()) {
-        return false;
-    }
-    m_acquired = true;
-    return true;
+    return connect(input);
 }
 
 void TvDI8GamePadDevice::release() {
-    detachHook();
-    m_activation.take();
-    m_pDevice = nullptr;
+    disconnect();
     m_caps = Platform::Input::GamePadCaps{};
-    m_acquired = false;
     m_updateValid = false;
     m_buffers[0] = GamePadState{};
     m_buffers[1] = GamePadState{};
@@ -71,20 +57,6 @@ void TvDI8GamePadDevice::removeAxisBind(const std::shared_ptr<ITavrinGamePadKeyB
     auto it = std::find(m_binds.begin(), m_binds.end(), bind);
     if (it != m_binds.end()) {
         m_binds.erase(it);
-    }
-}
-
-void TvDI8GamePadDevice::applyActivation() {
-    TvDeviceActivation::Change change = m_activation.take();
-    if (m_pDevice == nullptr) {
-        return;
-    }
-    if (change.deactivated) {
-        m_acquired = false;
-        resetAll();
-    }
-    if (change.active >= 0) {
-        m_acquired = change.active == 1;
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/input/DeviceActivation.h"
 #include "engine/input/GamePadDevice.h"
 #include "engine/input/GamePadKeyBind.h"
 #include "engine/input/InputWindowHook.h"
@@ -72,10 +71,9 @@ public:
     static float axisValue(int32_t raw);
 
 protected:
-    void onActivate(bool active) override { m_activation.post(active); }
+    void onDeactivated() override { resetAll(); }
 
 private:
-    void applyActivation();
     void clearNewer();
     bool validKey(uint32_t key) const {
         return key < kButtonCount || key - kButtonCount < getExtraKeyCount();
@@ -85,16 +83,12 @@ private:
 
     int m_slot;
     uint32_t m_padIndex;
-    Platform::Input::IInputService* m_pDevice = nullptr;
-    InputDeviceState m_state = InputDeviceState::NotUse;
-    bool m_acquired = false;
     bool m_updateValid = false;
     Platform::Input::GamePadCaps m_caps;
     Platform::Input::GamePadState m_buffers[2];
     std::vector<uint8_t> m_extra[2];
     uint32_t m_newer = 0;
     std::vector<std::shared_ptr<ITavrinGamePadKeyBind>> m_binds;
-    TvDeviceActivation m_activation;
 };
 
 } // namespace Tavrin::InputSystem

@@ -11,49 +11,27 @@ TvDI8KeyboardDevice::~TvDI8KeyboardDevice() {
 }
 
 InputDeviceState TvDI8KeyboardDevice::getState() const {
-    if (m_state == InputDeviceState::NotUse) {
-        return m_state;
-    }
-    return m_acquired ? m_state : InputDeviceState::Lost;
+    return connectionState();
 }
 
 bool TvDI8KeyboardDevice::create(Platform::Input::IInputService* input) {
-    if (input == nullptr || !mainWindowExists()) {
+    if (!canConnect(input)) {
         return false;
     }
     release();
-    m_pDevice = input;
-    if (!attachHook()) {
+    if (!connect(input)) {
         release();
         return false;
     }
-    m_acquired = true;
     return true;
 }
 
 void TvDI8KeyboardDevice::release() {
-    detachHook();
-    m_activation.take();
-    m_pDevice = nullptr;
+    disconnect();
     for (auto& buffer : m_buffers) {
         buffer.fill(0);
     }
     m_newer = 0;
-    m_acquired = false;
-}
-
-void TvDI8KeyboardDevice::applyActivation() {
-    TvDeviceActivation::Change change = m_activation.take();
-    if (m_pDevice == nullptr) {
-        return;
-    }
-    if (change.deactivated) {
-        m_acquired = false;
-        resetAll();
-    }
-    if (change.active >= 0) {
-        m_acquired = change.active == 1;
-    }
 }
 
 void TvDI8KeyboardDevice::update() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/input/DeviceActivation.h"
 #include "engine/input/InputWindowHook.h"
 #include "engine/input/KeyboardDevice.h"
 #include "platform/input/InputService.h"
@@ -35,19 +34,14 @@ public:
     bool isAcquired() const { return m_acquired; }
 
 protected:
-    void onActivate(bool active) override { m_activation.post(active); }
+    void onDeactivated() override { resetAll(); }
 
 private:
-    void applyActivation();
     const uint8_t* older() const { return m_buffers[m_newer ^ 1u].data(); }
     const uint8_t* newer() const { return m_buffers[m_newer].data(); }
 
-    Platform::Input::IInputService* m_pDevice = nullptr;
-    InputDeviceState m_state = InputDeviceState::NotUse;
     Platform::Input::KeyboardState m_buffers[2]{};
     uint32_t m_newer = 0;
-    bool m_acquired = false;
-    TvDeviceActivation m_activation;
 };
 
 } // namespace Tavrin::InputSystem

@@ -12,52 +12,30 @@ TvDI8MouseDevice::~TvDI8MouseDevice() {
 }
 
 InputDeviceState TvDI8MouseDevice::getState() const {
-    if (m_state == InputDeviceState::NotUse) {
-        return m_state;
-    }
-    return m_acquired ? m_state : InputDeviceState::Lost;
+    return connectionState();
 }
 
 bool TvDI8MouseDevice::create(Platform::Input::IInputService* input) {
-    if (input == nullptr || !mainWindowExists()) {
+    if (!canConnect(input)) {
         return false;
     }
     release();
-    m_pDevice = input;
-    if (!attachHook()) {
+    if (!connect(input)) {
         release();
         return false;
     }
     m_buttonCount = std::min<uint32_t>(input->getMouseButtonCount(), Platform::Input::kMouseButtonCount);
-    m_acquired = true;
     return true;
 }
 
 void TvDI8MouseDevice::release() {
-    detachHook();
-    m_activation.take();
-    m_pDevice = nullptr;
+    disconnect();
     m_buffers[0] = MouseState{};
     m_buffers[1] = MouseState{};
     m_newer = 0;
-    m_acquired = false;
     m_buttonCount = 0;
     m_cursorX = 0;
     m_cursorY = 0;
-}
-
-void TvDI8MouseDevice::applyActivation() {
-    TvDeviceActivation::Change change = m_activation.take();
-    if (m_pDevice == nullptr) {
-        return;
-    }
-    if (change.deactivated) {
-        m_acquired = false;
-        resetAll();
-    }
-    if (change.active >= 0) {
-        m_acquired = change.active == 1;
-    }
 }
 
 void TvDI8MouseDevice::update() {

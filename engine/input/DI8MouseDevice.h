@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/input/DeviceActivation.h"
 #include "engine/input/InputWindowHook.h"
 #include "engine/input/MouseDevice.h"
 #include "platform/input/InputService.h"
@@ -45,23 +44,18 @@ public:
     bool create(Platform::Input::IInputService* input);
 
 protected:
-    void onActivate(bool active) override { m_activation.post(active); }
+    void onDeactivated() override { resetAll(); }
 
 private:
-    void applyActivation();
     bool validButton(uint32_t button) const { return button < m_buttonCount; }
     const Platform::Input::MouseState& newer() const { return m_buffers[m_newer]; }
     const Platform::Input::MouseState& older() const { return m_buffers[m_newer ^ 1u]; }
 
-    Platform::Input::IInputService* m_pDevice = nullptr;
-    InputDeviceState m_state = InputDeviceState::NotUse;
     Platform::Input::MouseState m_buffers[2];
     uint32_t m_newer = 0;
     uint32_t m_buttonCount = 0;
-    bool m_acquired = false;
     int32_t m_cursorX = 0;
     int32_t m_cursorY = 0;
-    TvDeviceActivation m_activation;
 };
 
 } // namespace Tavrin::InputSystem

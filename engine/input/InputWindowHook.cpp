@@ -46,4 +46,45 @@ void TvInputWindowHook::detachHook() {
     }
 }
 
+bool TvInputWindowHook::canConnect(const Platform::Input::IInputService* input) {
+    return input != nullptr && mainWindowExists();
+}
+
+bool TvInputWindowHook::connect(Platform::Input::IInputService* input) {
+    m_pDevice = input;
+    if (!attachHook()) {
+        return false;
+    }
+    m_acquired = true;
+    return true;
+}
+
+void TvInputWindowHook::disconnect() {
+    detachHook();
+    m_activation.take();
+    m_pDevice = nullptr;
+    m_acquired = false;
+}
+
+void TvInputWindowHook::applyActivation() {
+    TvDeviceActivation::Change change = m_activation.take();
+    if (m_pDevice == nullptr) {
+        return;
+    }
+    if (change.deactivated) {
+        m_acquired = false;
+        onDeactivated();
+    }
+    if (change.active >= 0) {
+        m_acquired = change.active == 1;
+    }
+}
+
+InputDeviceState TvInputWindowHook::connectionState() const {
+    if (m_state == InputDeviceState::NotUse) {
+        return m_state;
+    }
+    return m_acquired ? m_state : InputDeviceState::Lost;
+}
+
 } // namespace Tavrin::InputSystem

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/input/DeviceActivation.h"
+#include "engine/input/InputDevice.h"
 #include "engine/window/WinHook.h"
+#include "platform/input/InputService.h"
 
 namespace Tavrin::Window {
 class ITavrinWindow;
@@ -8,10 +11,11 @@ class ITavrinWindow;
 
 namespace Tavrin::InputSystem {
 
-// The window side of an input device: a hook on the main window that follows the
-// application's activation. Input is read only while the application is active; on
-// deactivation the device forgets every pressed key. The hook runs on the window thread and
-// only records the change (see TvDeviceActivation); it never answers a message.
+// The window side and the connection of an input device: a hook on the main window that
+// follows the application's activation, and the platform service the device reads. Input is
+// read only while the application is active; on deactivation the device forgets every
+// pressed key. The hook runs on the window thread and only records the change (see
+// TvDeviceActivation); the device applies it in its next update. It never answers a message.
 class TvInputWindowHook : public Window::ITavrinWinHook {
 public:
     ~TvInputWindowHook() override;
@@ -24,7 +28,25 @@ public:
 protected:
     TvInputWindowHook() = default;
 
-    virtual void onActivate(bool active) = 0;
+    // Recorded on the window thread; applied by applyActivation on the game thread.
+    void onActivate(bool active) { m_activation.post(active); }
+    // The device forgets every pressed key (a deactivation was applied).
+    virtual void onDeactivated() = 0;
+
+    // A service and a created main window exist, so connecting can work.
+    static bool canConnect(const Platform::Input::IInputService* input);
+    // Keeps the service, hooks the main window and acquires; false when hooking fails.
+    bool connect(Platform::Input::IInputService* input);
+    // Unhooks, forgets a pending activation change and the service; not acquired.
+    void disconnect();
+    // Applies the change the hook recorded since the last update.
+    void applyActivation();
+    // NotUse as set; otherwise Lost while not acquired.
+    InputDeviceState connectionState() const;
+
+    Platform::Input::IInputService* m_pDevice = nullptr;
+    InputDeviceState m_state = InputDeviceState::NotUse;
+    bool m_acquired = false;
 
     // Whether a main window exists and has been created.
     static bool mainWindowExists();
@@ -35,6 +57,7 @@ protected:
 
 private:
     bool m_hooked = false;
+    TvDeviceActivation m_activation;
 };
 
 } // namespace Tavrin::InputSystem
