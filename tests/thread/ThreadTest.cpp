@@ -21,19 +21,6 @@ using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
-// The manager lives for the whole test process; close it at the end like the engine manager
-// does, so its destructor finds an empty registry.
-class CloseThreadManager : public testing::Environment {
-public:
-    void TearDown() override {
-        if (Tavrin::System::singleton<TvThreadManager>::exists()) {
-            TvThreadManager::getInstance()->endMainThread();
-        }
-    }
-};
-[[maybe_unused]] testing::Environment* const g_closeManager =
-    testing::AddGlobalTestEnvironment(new CloseThreadManager);
-
 int64_t msSince(SteadyClock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start).count();
 }
