@@ -4,7 +4,7 @@
 #include "platform/Platform.h"
 #include "platform/audio/VoiceEngine.h"
 #include "platform/headless/audio/VirtualAudioOutput.h"
-#include "tests/support/MemoryStreamReader.h"
+#include "tests/support/MemoryArchive.h"
 #include "tools/sound-gen/SoundFiles.h"
 #include "tools/sound-gen/Synth.h"
 
@@ -70,7 +70,7 @@ void BM_DecodeMusicWithVorbisDecoder(benchmark::State& state) {
     int64_t bytes = 0;
     for (auto _ : state) {
         Tavrin::AudioSystem::Vorbis::VorbisDecoder decoder;
-        decoder.open(u"BGM/bgm000.ogg", std::make_shared<Tavrin::Test::MemoryStreamReader>(musicFile()));
+        decoder.open(u"BGM/bgm000.ogg", std::make_shared<Tavrin::Test::MemoryArchive>(musicFile()));
         uint32_t got = 0;
         while (decoder.read(slot.data(), 65536, 0, &got)) {
             bytes += got;

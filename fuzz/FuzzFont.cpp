@@ -4,6 +4,7 @@
 #include "engine/font/BitmapFontLoader.h"
 #include "engine/font/FontRenderer.h"
 #include "tests/sprite/FakeGraphics.h"
+#include "tests/support/MemoryArchive.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,7 +18,7 @@ using namespace Tavrin;
 // The description is the fuzzed bytes; every page opens as an image the fake manager accepts,
 // except names holding an 'x', which are missing.
 void loadFont(const uint8_t* data, size_t size) {
-    auto reader = std::make_shared<Test::FakeArchiveReader>();
+    auto reader = std::make_shared<Test::MemoryArchive>();
     reader->entries[u"Font\\f\\f.fnt"].assign(data, data + size);
     std::vector<std::u16string> names;
     FontLib::TvBitmapFont probe(nullptr);

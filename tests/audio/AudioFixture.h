@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/audio/xaudio2/XAudio2Device.h"
-#include "tests/audio/MemoryArchive.h"
 #include "tests/audio/VirtualOutputFixture.h"
+#include "tests/support/MemoryArchive.h"
 #include "tools/sound-gen/SoundFiles.h"
 
 #include <gtest/gtest.h>

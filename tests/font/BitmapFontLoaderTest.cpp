@@ -2,6 +2,7 @@
 #include "engine/font/BitmapFont.h"
 #include "tests/font/BmfBuilder.h"
 #include "tests/sprite/FakeGraphics.h"
+#include "tests/support/MemoryArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ const std::vector<uint8_t> kPng = {'P', 'N', 'G', 0};
 class BitmapFontLoaderTest : public testing::Test {
 protected:
     BitmapFontLoaderTest() {
-        reader = std::make_shared<Fake::FakeArchiveReader>();
+        reader = std::make_shared<Fake::MemoryArchive>();
         loader = std::make_shared<FontLib::TvBitmapFontLoader>(&renderer, reader);
         loader->setDirectory(u"Font");
         font = std::make_shared<FontLib::TvBitmapFont>(loader);
@@ -53,7 +54,7 @@ protected:
     }
 
     Fake::FakeRenderer renderer;
-    std::shared_ptr<Fake::FakeArchiveReader> reader;
+    std::shared_ptr<Fake::MemoryArchive> reader;
     std::shared_ptr<FontLib::TvBitmapFontLoader> loader;
     std::shared_ptr<FontLib::TvBitmapFont> font;
 };

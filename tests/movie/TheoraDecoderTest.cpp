@@ -2,7 +2,7 @@
 #include "engine/movie/AudioRing.h"
 #include "engine/movie/YuvConverter.h"
 #include "tests/support/FakeClock.h"
-#include "tests/support/MemoryStreamReader.h"
+#include "tests/support/MemoryArchive.h"
 #include "tools/movie-gen/MovieWriter.h"
 
 #include <gtest/gtest.h>
@@ -12,16 +12,16 @@
 #include <thread>
 
 using namespace Theora;
-using Tavrin::Test::MemoryStreamReader;
+using Tavrin::Test::MemoryArchive;
 using Tavrin::Tools::MovieSpec;
 
 namespace {
 
-std::shared_ptr<MemoryStreamReader> movieReader(const MovieSpec& spec) {
+std::shared_ptr<MemoryArchive> movieReader(const MovieSpec& spec) {
     std::vector<uint8_t> bytes;
     std::string error;
     EXPECT_TRUE(Tavrin::Tools::writeMovie(spec, bytes, &error)) << error;
-    return std::make_shared<MemoryStreamReader>(std::move(bytes));
+    return std::make_shared<MemoryArchive>(std::move(bytes));
 }
 
 MovieSpec solid(uint32_t colour, int frames, bool audio) {
@@ -157,13 +157,13 @@ TEST(TheoraDecoder, StopEndsALoopingMovieAndDestructionJoinsEverything) {
 
 TEST(TheoraDecoder, BrokenOrForeignDataFailsToOpen) {
     TheoraDecoder empty;
-    EXPECT_FALSE(empty.open(u"x", std::make_shared<MemoryStreamReader>(std::vector<uint8_t>{})));
+    EXPECT_FALSE(empty.open(u"x", std::make_shared<MemoryArchive>(std::vector<uint8_t>{})));
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(Tavrin::Tools::writeMovie(solid(0, 4, false), bytes));
     std::vector<uint8_t> truncated(bytes.begin(), bytes.begin() + 200);
     TheoraDecoder cut;
-    EXPECT_FALSE(cut.open(u"x", std::make_shared<MemoryStreamReader>(truncated)));
+    EXPECT_FALSE(cut.open(u"x", std::make_shared<MemoryArchive>(truncated)));
     TheoraDecoder garbage;
-    EXPECT_FALSE(garbage.open(u"x", std::make_shared<MemoryStreamReader>(std::vector<uint8_t>(10000, 0x4F))));
+    EXPECT_FALSE(garbage.open(u"x", std::make_shared<MemoryArchive>(std::vector<uint8_t>(10000, 0x4F))));
     EXPECT_FALSE(garbage.play());
 }

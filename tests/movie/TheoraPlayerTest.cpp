@@ -3,7 +3,7 @@
 #include "platform/audio/VoiceEngine.h"
 #include "platform/headless/audio/VirtualAudioOutput.h"
 #include "tests/support/GoldenImage.h"
-#include "tests/support/MemoryStreamReader.h"
+#include "tests/support/MemoryArchive.h"
 #include "tools/movie-gen/MovieWriter.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 
 using namespace Theora;
 using namespace Tavrin::Graphics;
-using Tavrin::Test::MemoryStreamReader;
+using Tavrin::Test::MemoryArchive;
 using Tavrin::Tools::MovieSpec;
 namespace Audio = Tavrin::Platform::Audio;
 
@@ -31,7 +31,7 @@ uint32_t quadrants(int, int x, int y) {
     return x < 32 ? 0x2040E0 : 0xE0E020;
 }
 
-std::shared_ptr<MemoryStreamReader> movie(int frames, bool audio) {
+std::shared_ptr<MemoryArchive> movie(int frames, bool audio) {
     MovieSpec spec;
     spec.width = 64;
     spec.height = 64;
@@ -45,7 +45,7 @@ std::shared_ptr<MemoryStreamReader> movie(int frames, bool audio) {
     std::vector<uint8_t> bytes;
     std::string error;
     EXPECT_TRUE(Tavrin::Tools::writeMovie(spec, bytes, &error)) << error;
-    return std::make_shared<MemoryStreamReader>(std::move(bytes));
+    return std::make_shared<MemoryArchive>(std::move(bytes));
 }
 
 bool waitFor(const std::function<bool()>& done, int ms = 5000) {

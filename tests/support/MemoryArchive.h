@@ -6,17 +6,26 @@
 #include <atomic>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace Tavrin::Test {
 
-// An archive reader over named entries in memory. It counts how often each entry was opened
-// and can be told to fail every read that reaches past a byte offset.
+// Archive entries held in memory behind the stream reader interface, behaving like an archive
+// entry or a file: reading at the end reports false with a count of 0. It records every name
+// it was asked to open and can be told to fail every read that reaches past a byte offset.
 class MemoryArchive final : public IO::StreamIO::ITavrinStreamReader {
 public:
+    MemoryArchive() = default;
+    // One entry that answers to any name: the bytes of a single file.
+    explicit MemoryArchive(std::vector<uint8_t> anyName) : m_anyName(std::move(anyName)) {}
+
+    std::map<std::u16string, std::vector<uint8_t>> entries;
+    std::vector<std::u16string> opened; // every name asked for, opened or not
+
     MemoryArchive& add(std::u16string name, std::vector<uint8_t> bytes) {
-        m_entries[std::move(name)] = std::move(bytes);
+        entries[std::move(name)] = std::move(bytes);
         return *this;
     }
     void failReadsPast(uint32_t offset) { m_failPast = offset; }
@@ -24,25 +33,32 @@ public:
         auto it = m_opens.find(name);
         return it == m_opens.end() ? 0 : it->second;
     }
+    int closeCount() const { return m_closes; }
 
     bool open(const std::u16string& name) override {
-        auto it = m_entries.find(name);
-        if (m_current != nullptr || it == m_entries.end()) {
+        opened.push_back(name);
+        auto it = entries.find(name);
+        std::vector<uint8_t>* entry = it != entries.end() ? &it->second : (m_anyName ? &*m_anyName : nullptr);
+        if (m_current != nullptr || entry == nullptr) {
             return false;
         }
         ++m_opens[name];
         m_name = name;
-        m_current = &it->second;
+        m_current = entry;
         m_position = 0;
         return true;
     }
-    void close() override { m_current = nullptr; }
+    void close() override {
+        ++m_closes;
+        m_current = nullptr;
+    }
     bool isOpen() const override { return m_current != nullptr; }
     std::u16string getName() const override { return m_name; }
     uint32_t getSize() override { return m_current ? static_cast<uint32_t>(m_current->size()) : 0; }
     bool readBuffer(std::vector<uint8_t>& buffer, uint32_t size, uint32_t* count) override {
-        buffer.assign(size, 0);
-        return read(buffer.data(), size, count);
+        const uint32_t n = size != 0 ? size : getSize();
+        buffer.assign(n, 0);
+        return n != 0 && read(buffer.data(), n, count);
     }
     bool read(void* buffer, uint32_t size, uint32_t* count) override {
         if (count) {
@@ -77,8 +93,9 @@ public:
     bool seekToEnd() override { return m_current && setPosition(static_cast<int32_t>(m_current->size())); }
 
 private:
-    std::map<std::u16string, std::vector<uint8_t>> m_entries;
+    std::optional<std::vector<uint8_t>> m_anyName;
     std::map<std::u16string, int> m_opens;
+    int m_closes = 0;
     std::vector<uint8_t>* m_current = nullptr;
     std::u16string m_name;
     uint32_t m_position = 0;
