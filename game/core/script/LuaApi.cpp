@@ -134,44 +134,41 @@ int32_t CLuaApi::runChunk(const char* name) {
     return loadAndCall(joined.data(), static_cast<uint32_t>(joined.size()), name);
 }
 
+namespace {
+
+// Runs the chunk just loaded (or reports why it did not load) with a traceback handler;
+// 0 on success, 1 on any failure, whose message goes to the debug output.
+uint32_t runLoadedChunk(lua_State* L, int loadStatus, const char* what) {
+    if (loadStatus != 0) {
+        popAndDebugPrint(L, what);
+        return 1;
+    }
+    const int base = lua_gettop(L);
+    lua_pushcfunction(L, luaScriptTraceback);
+    lua_insert(L, base);
+    const int status = lua_pcall(L, 0, LUA_MULTRET, base);
+    lua_remove(L, base);
+    if (status != 0) {
+        popAndDebugPrint(L, what);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
 uint32_t CLuaApi::doString(const char* source) {
     if (m_state == nullptr || source == nullptr) {
         return 1;
     }
-    if (luaL_loadstring(m_state, source) != 0) {
-        popAndDebugPrint(m_state, "doString");
-        return 1;
-    }
-    const int base = lua_gettop(m_state);
-    lua_pushcfunction(m_state, luaScriptTraceback);
-    lua_insert(m_state, base);
-    const int status = lua_pcall(m_state, 0, LUA_MULTRET, base);
-    lua_remove(m_state, base);
-    if (status != 0) {
-        popAndDebugPrint(m_state, "doString");
-        return 1;
-    }
-    return 0;
+    return runLoadedChunk(m_state, luaL_loadstring(m_state, source), "doString");
 }
 
 uint32_t CLuaApi::doFile(const std::string& path) {
     if (m_state == nullptr) {
         return 1;
     }
-    if (luaL_loadfile(m_state, path.c_str()) != 0) {
-        popAndDebugPrint(m_state, "doFile");
-        return 1;
-    }
-    const int base = lua_gettop(m_state);
-    lua_pushcfunction(m_state, luaScriptTraceback);
-    lua_insert(m_state, base);
-    const int status = lua_pcall(m_state, 0, LUA_MULTRET, base);
-    lua_remove(m_state, base);
-    if (status != 0) {
-        popAndDebugPrint(m_state, "doFile");
-        return 1;
-    }
-    return 0;
+    return runLoadedChunk(m_state, luaL_loadfile(m_state, path.c_str()), "doFile");
 }
 
 int32_t CLuaApi::callFunctionV(const char* name, int32_t argumentCount, int32_t resultCount,
