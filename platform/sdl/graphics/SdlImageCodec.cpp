@@ -54,8 +54,13 @@ bool fromSurface(SDL_Surface* loaded, Image& out, std::string* error) {
 
 // SDL keeps its error text in thread-local storage that is freed only for SDL's own
 // threads; decoders run on any thread, so each call frees what it may have allocated.
+// A thread with a current GL context keeps its storage, which holds that context.
 struct ThreadStorageCleanup {
-    ~ThreadStorageCleanup() { SDL_TLSCleanup(); }
+    ~ThreadStorageCleanup() {
+        if (SDL_GL_GetCurrentContext() == nullptr) {
+            SDL_TLSCleanup();
+        }
+    }
 };
 
 } // namespace
