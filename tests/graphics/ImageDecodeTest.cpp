@@ -201,6 +201,27 @@ TEST(ImageDecode, SniffsEachFormat) {
     EXPECT_EQ(Platform::sniffImageFormat(nullptr, 0), Platform::ImageFormat::Unknown);
 }
 
+// A forged header must be refused before a decoder sizes anything from it.
+TEST(ImageDecode, HeadersDeclaringHugePicturesAreRefused) {
+    std::vector<uint8_t> png = {
+        0x89, 'P', 'N', 'G',  0x0D, 0x0A, 0x1A, 0x0A, 0,    0, 0, 13, 'I', 'H', 'D',
+        'R',  0,   1,   0x86, 0xA0, 0,    1,    0x86, 0xA0, 8, 6, 0,  0,   0}; // 100000 x 100000
+    std::vector<uint8_t> bmp = makeBmp(1, 1, {0});
+    bmp[20] = 0x01; // width 65536 + 1
+    std::vector<uint8_t> tga(18, 0);
+    tga[2] = 2;
+    tga[12] = 0xFF;
+    tga[13] = 0xFF;
+    tga[14] = 1;
+    tga[16] = 32;
+    for (const auto& bytes : {png, bmp, tga}) {
+        Image image;
+        std::string error;
+        EXPECT_FALSE(Platform::decodeImage(bytes.data(), bytes.size(), image, &error));
+        EXPECT_NE(error.find("size out of range"), std::string::npos) << error;
+    }
+}
+
 TEST(ImageDecode, TgaAndBmpDecodeToArgb) {
     // 2 x 1 uncompressed 32-bit TGA, top-left origin, pixels stored B G R A.
     std::vector<uint8_t> tga(18, 0);
