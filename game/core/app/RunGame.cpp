@@ -9,11 +9,61 @@
 #include "platform/Platform.h"
 #include "platform/Window.h"
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <memory>
+#include <pthread.h>
 #include <string>
+#include <thread>
 
 namespace Fenmoor {
+
+namespace {
+
+// Turns SIGINT and SIGTERM into a close of the application window, so that an interrupted
+// game ends the same way as a closed one. The signals are blocked in every thread made while
+// it lives and taken by its own thread.
+class CTerminationWatcher {
+public:
+    explicit CTerminationWatcher(CMainApp& app) : m_app(app) {
+        sigemptyset(&m_signals);
+        sigaddset(&m_signals, SIGINT);
+        sigaddset(&m_signals, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &m_signals, &m_previous);
+        m_thread = std::thread([this] { run(); });
+    }
+    ~CTerminationWatcher() {
+        m_stop.store(true);
+        pthread_kill(m_thread.native_handle(), SIGTERM);
+        m_thread.join();
+        pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+    }
+    CTerminationWatcher(const CTerminationWatcher&) = delete;
+    CTerminationWatcher& operator=(const CTerminationWatcher&) = delete;
+
+private:
+    void run() {
+        for (;;) {
+            int signal = 0;
+            if (sigwait(&m_signals, &signal) != 0) {
+                continue;
+            }
+            if (m_stop.load()) {
+                return;
+            }
+            m_app.closeWindow();
+        }
+    }
+
+    CMainApp& m_app;
+    sigset_t m_signals;
+    sigset_t m_previous;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+} // namespace
 
 int runGame(int argc, char** argv) {
     Tavrin::Platform::selectBackend(Tavrin::Platform::Backend::Sdl);
@@ -31,11 +81,14 @@ int runGameOnCurrentPlatform(int argc, char** argv) {
             return 1;
         }
         std::shared_ptr<CMainApp> app(CMainApp::ms_pApp.load());
-        if (Tavrin::Thread::TvThreadManager::getInstance()->startThread(app) != 0) {
-            std::fprintf(stderr, "fenmoor: the window thread could not be started\n");
-            return 1;
+        {
+            CTerminationWatcher watcher(*app);
+            if (Tavrin::Thread::TvThreadManager::getInstance()->startThread(app) != 0) {
+                std::fprintf(stderr, "fenmoor: the window thread could not be started\n");
+                return 1;
+            }
+            Tavrin::Thread::TvThreadManager::getInstance()->waitAllThread();
         }
-        Tavrin::Thread::TvThreadManager::getInstance()->waitAllThread();
         initialized = app->isInitialized();
         failedStep = Tavrin::Utility::narrow(app->getFailedStep());
         app.reset();

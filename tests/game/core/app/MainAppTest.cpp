@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace Fenmoor::Test {
@@ -197,6 +199,29 @@ TEST_F(RunGameTest, ASceneEndingTheGameClosesTheWindowAndShutsDownInOrder) {
         "m_pRenderer->shutdown\\(\\).\n(.|\n)*m_pGraphics->terminate.\n(.|\n)*TvAudioSystem::terminate\\(\\)."
         "\n"
         "(.|\n)*ms_pInstance.release\\(\\).\n(.|\n)*OK.\n(.|\n)*free debug console.\n");
+}
+
+TEST_F(RunGameTest, ATerminationSignalClosesTheGameInOrder) {
+    ScratchDirectory directory;
+    writeGameArchives(directory);
+    EXPECT_EXIT(
+        {
+            setenv("TAVRIN_DEBUG", "1", 1);
+            if (chdir(directory.path().c_str()) != 0) {
+                std::_Exit(3);
+            }
+            std::thread sender([] {
+                sigset_t signals;
+                sigemptyset(&signals);
+                sigaddset(&signals, SIGTERM);
+                pthread_sigmask(SIG_BLOCK, &signals, nullptr); // the signal is for the game
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                kill(getpid(), SIGTERM);
+            });
+            sender.detach();
+            std::_Exit(runGameOnCurrentPlatform(0, nullptr));
+        },
+        ::testing::ExitedWithCode(0), "CMainApp terminate.\n(.|\n)*ゲームスレッド終了.\n(.|\n)*OK.\n");
 }
 
 } // namespace
