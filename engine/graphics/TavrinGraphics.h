@@ -108,8 +108,10 @@ public:
     // Draws the source rectangle of the texture (texels; null: the whole texture) into the
     // destination rectangle (pixels), stretched to fit. A source or destination with left >
     // right is mirrored horizontally, with top > bottom vertically. A source reaching past
-    // the texture is cut to the texture and the destination shrunk in proportion.
-    // kTvInvalidArgument for a null texture.
+    // the texture is cut to the texture and the destination shrunk in proportion. Each edge
+    // of an unrotated destination (and of a fill) is rounded to whole pixels on its own, so
+    // neighbouring tiles never gap or overlap. kTvInvalidArgument for a null texture or one
+    // of another renderer.
     virtual TvResult draw(ITavrinTexture* texture, const TvRectangle& dst, const TvRectangle* src) = 0;
     TvResult drawTexture(ITavrinTexture* texture, const TvRectangle& dst, const TvRectangle* src = nullptr) {
         return draw(texture, dst, src);
@@ -135,8 +137,9 @@ protected:
 // The device side of the renderer: its state and viewport.
 class ITavrinGraphicsDevice {
 public:
-    // kTvOk, kTvDeviceLost or kTvDeviceNotReset. A lost device found here (a test hook, or
-    // the window's renderer reporting a reset) moves on to not-reset at the next test.
+    // kTvOk, kTvDeviceLost or kTvDeviceNotReset. A device lost because the window reported a
+    // reset of its display (Platform::signalGraphicsDeviceReset) is not-reset from the next
+    // test on; one lost through setDeviceState stays lost until set to NotReset.
     virtual TvResult testCooperativeLevel() = 0;
     virtual TvDeviceState getDeviceState() const = 0;
     // Drives the device state: tests use it to walk the lost-device paths. Setting Ok is
