@@ -1,5 +1,6 @@
 #include "game/core/app/MainApp.h"
 #include "game/core/app/RunGame.h"
+#include "game/core/settings/GameSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,35 @@ TEST(RealData, BootsFromTheDataFolderAndClosesInOrder) {
         ::testing::ExitedWithCode(0),
         "GameThread h=(.|\n)*CMainApp closeMessage.\n(.|\n)*CMainApp terminate.\n(.|\n)*"
         "ms_pInstance.release\\(\\).\n(.|\n)*OK.\n");
+}
+
+// The sample settings file beside the archives holds every key with its default.
+TEST(RealData, TheSampleSettingsFileGivesTheDefaults) {
+    const std::filesystem::path sample = std::filesystem::path(TAVRIN_DATA_DIR) / "config.ini";
+    if (!std::filesystem::exists(sample)) {
+        GTEST_SKIP() << "the content was not built";
+    }
+    CGameSetting defaults((std::filesystem::path(TAVRIN_DATA_DIR) / "no-such-config.ini").string());
+    CGameSetting fromSample(sample.string());
+    ASSERT_TRUE(defaults.load());
+    ASSERT_TRUE(fromSample.load());
+    EXPECT_EQ(fromSample.isFullScreen(), defaults.isFullScreen());
+    EXPECT_EQ(fromSample.getWindowWidth(), defaults.getWindowWidth());
+    EXPECT_EQ(fromSample.isScreenSaverCancel(), defaults.isScreenSaverCancel());
+    EXPECT_EQ(fromSample.isHighFont(), defaults.isHighFont());
+    EXPECT_EQ(fromSample.getFrameSkip(), defaults.getFrameSkip());
+    EXPECT_EQ(fromSample.getMasterVolume(), defaults.getMasterVolume());
+    EXPECT_EQ(fromSample.getPlayerName(), defaults.getPlayerName());
+    EXPECT_EQ(fromSample.getKeyboardKeys(), defaults.getKeyboardKeys());
+    EXPECT_EQ(fromSample.getPadButtons(), defaults.getPadButtons());
+    EXPECT_EQ(fromSample.getAccessToken(), defaults.getAccessToken());
+    EXPECT_EQ(fromSample.getAccessSecret(), defaults.getAccessSecret());
+    EXPECT_EQ(fromSample.isTweetOnDead(), defaults.isTweetOnDead());
+    EXPECT_EQ(fromSample.isTweetOnCleared(), defaults.isTweetOnCleared());
+    EXPECT_EQ(fromSample.isTweetOnRetired(), defaults.isTweetOnRetired());
+    EXPECT_EQ(fromSample.isTweetOnReturned(), defaults.isTweetOnReturned());
+    EXPECT_EQ(fromSample.isTweetOnMonsterHouse(), defaults.isTweetOnMonsterHouse());
+    EXPECT_EQ(fromSample.isAddHashTag(), defaults.isAddHashTag());
 }
 
 } // namespace
