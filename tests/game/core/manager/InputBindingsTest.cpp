@@ -26,7 +26,6 @@ public:
     void TearDown() override {
         Tavrin::Thread::TvThreadManager::getInstance()->stopThread(m_window);
         delete m_window;
-        Tavrin::Thread::TvThreadManager::getInstance()->endMainThread();
     }
 
 private:
