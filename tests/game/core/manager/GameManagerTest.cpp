@@ -168,6 +168,41 @@ TEST(GameManagerStartup, StartsTheGameAndTerminatesInOrder) {
     EXPECT_EQ(getScriptReaderProvider(), nullptr);
 }
 
+TEST(GameManagerStartup, AFailingStepStopsTheStartupWithoutAMessage) {
+    struct Case {
+        const char* what;
+        bool withFonts;
+        bool withGraphics;
+        std::u16string failedStep;
+    };
+    for (const Case& c : {Case{"no graphics library", true, false, u"graphics"},
+                          Case{"no fonts in the archives", false, true, u"fonts"}}) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory directory;
+        writeGameArchives(directory);
+        if (!c.withFonts) {
+            Tavrin::Test::ArchiveBuilder()
+                .add(u"Readme.txt", std::string_view("none"))
+                .scrambled()
+                .writeTo(directory.path() / "d000.bin");
+        }
+        MessageRecord messages;
+        std::vector<std::string> graphicsLog;
+        CGameManager manager;
+        CGameManagerEnvironment environment = testEnvironment(messages, graphicsLog);
+        if (!c.withGraphics) {
+            environment.createGraphics = [] { return nullptr; };
+        }
+        manager.setEnvironment(environment);
+        EXPECT_FALSE(manager.initialize());
+        EXPECT_EQ(manager.getFailedStep(), c.failedStep);
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(manager.getRandomGenerator(), nullptr); // later steps did not run
+        EXPECT_EQ(manager.getVirtualKey(), nullptr);
+        EXPECT_FALSE(manager.getGameThread().getHandle());
+    }
+}
+
 // The hand-over blocks as the scene changes see them.
 class RecordingSettingData final : public ISettingDataBlocks {
 public:
