@@ -206,6 +206,26 @@ TEST_F(Renderer, NeighbouringFractionalQuadsLeaveNoGap) {
     }
 }
 
+// Stretching an opaque red texel next to a transparent black one must fade the red out, not
+// darken it: the transparent texel's colour may not leak into the edge.
+TEST_F(Renderer, LinearStretchingLeavesNoDarkFringes) {
+    TvTexturePtr edge = makeTexture(2, 1, [](uint32_t x, uint32_t) { return x ? 0x00000000u : 0xFFFF0000u; });
+    renderer->setTextureFilter(TvTextureFilters::eLinear, TvTextureFilters::eLinear);
+    renderer->clear(TvClearFlags::eTarget, 0xFFFFFFFFu, 1.0f, 0);
+    ASSERT_EQ(sprite()->draw(edge.get(), {0, 0, 16, 1}, nullptr), kTvOk);
+    const Platform::Frame frame = backBuffer();
+    EXPECT_EQ(pixelAt(frame, 0, 0), 0xFFFF0000u);
+    EXPECT_EQ(pixelAt(frame, 15, 0), 0xFFFFFFFFu);
+    std::set<uint32_t> greens;
+    for (int x = 0; x < 16; ++x) {
+        const uint32_t p = pixelAt(frame, x, 0);
+        EXPECT_GE((p >> 16) & 0xFF, 250u) << x; // red stays (near) full: no black mixed in
+        EXPECT_EQ((p >> 8) & 0xFF, p & 0xFF) << x;
+        greens.insert((p >> 8) & 0xFF);
+    }
+    EXPECT_GT(greens.size(), 3u); // a smooth fade, not a hard edge
+}
+
 TEST_F(Renderer, TexturesOutliveTheRendererAsEmptyShells) {
     TvTexturePtr quadrants = makeQuadrants();
     renderer->release();

@@ -68,6 +68,7 @@ public:
     SdlCanvas(SDL_Surface* dummy, SDL_Renderer* renderer) : m_dummy(dummy), m_renderer(renderer) {}
     ~SdlCanvas() override {
         destroyTexture(m_fillSource);
+        destroyTexture(m_scratch);
         SDL_DestroyRenderer(m_renderer);
         SDL_FreeSurface(m_dummy);
     }
@@ -95,6 +96,9 @@ public:
         }
         if (texture == m_fillSource) {
             m_fillSource = nullptr;
+        }
+        if (texture == m_scratch) {
+            m_scratch = nullptr;
         }
         if (texture == m_target) {
             SDL_SetRenderTarget(m_renderer, nullptr);
@@ -200,6 +204,20 @@ public:
         if (!m_target || !texture || texture == m_target) {
             return false;
         }
+        if (c.linearFilter && c.angleDegrees == 0.0) {
+            const SDL_Rect dst = snapRect(c.dst);
+            if (dst.w > 0 && dst.h > 0 && (dst.w != c.srcW || dst.h != c.srcH)) {
+                if (CanvasTexture* scaled = scaleLinear(texture, c, dst.w, dst.h)) {
+                    CanvasCopy direct = c;
+                    direct.srcX = 0;
+                    direct.srcY = 0;
+                    direct.srcW = dst.w;
+                    direct.srcH = dst.h;
+                    direct.linearFilter = false;
+                    return copy(scaled, direct);
+                }
+            }
+        }
         SDL_Texture* t = texture->texture;
         SDL_SetTextureColorMod(t, c.modR, c.modG, c.modB);
         SDL_SetTextureAlphaMod(t, c.modA);
@@ -287,6 +305,96 @@ private:
         return SDL_RenderCopy(m_renderer, t, &src, &dst) == 0;
     }
 
+    // Linear stretching with straight alpha would blend the colour of transparent texels
+    // (mostly black) into the edges of what is drawn, leaving dark fringes. The stretch is
+    // therefore done here on premultiplied colours, into a scratch picture that is then
+    // copied one to one. Returns the scratch texture, or null to let SDL stretch instead.
+    CanvasTexture* scaleLinear(CanvasTexture* texture, const CanvasCopy& c, int width, int height) {
+        std::vector<uint32_t> source;
+        if (!readRegion(texture, c.srcX, c.srcY, c.srcW, c.srcH, source)) {
+            return nullptr;
+        }
+        if (!m_scratch || m_scratch->width < width || m_scratch->height < height) {
+            const int w = std::max(width, m_scratch ? m_scratch->width : 0);
+            const int h = std::max(height, m_scratch ? m_scratch->height : 0);
+            destroyTexture(m_scratch);
+            m_scratch = createTexture(w, h, CanvasTextureKind::Streaming);
+            if (!m_scratch) {
+                return nullptr;
+            }
+        }
+        // Sample positions: texel centres mapped onto pixel centres, clamped at the edges.
+        struct Tap {
+            int i0, i1;
+            float weight;
+        };
+        auto taps = [](int from, int to) {
+            std::vector<Tap> result(static_cast<size_t>(to));
+            for (int i = 0; i < to; ++i) {
+                const float position =
+                    (static_cast<float>(i) + 0.5f) * static_cast<float>(from) / static_cast<float>(to) - 0.5f;
+                const float base = std::floor(position);
+                Tap& tap = result[static_cast<size_t>(i)];
+                tap.i0 = std::clamp(static_cast<int>(base), 0, from - 1);
+                tap.i1 = std::clamp(static_cast<int>(base) + 1, 0, from - 1);
+                tap.weight = position < 0.0f ? 0.0f : position - base;
+            }
+            return result;
+        };
+        const std::vector<Tap> xs = taps(c.srcW, width), ys = taps(c.srcH, height);
+        std::vector<uint32_t> scaled(static_cast<size_t>(width) * static_cast<size_t>(height));
+        auto texel = [&](int x, int y, float weight, float sum[4]) {
+            const uint32_t p =
+                source[static_cast<size_t>(y) * static_cast<size_t>(c.srcW) + static_cast<size_t>(x)];
+            const float a = static_cast<float>(p >> 24) * weight;
+            sum[0] += a;
+            sum[1] += static_cast<float>((p >> 16) & 0xFF) * a;
+            sum[2] += static_cast<float>((p >> 8) & 0xFF) * a;
+            sum[3] += static_cast<float>(p & 0xFF) * a;
+        };
+        for (int y = 0; y < height; ++y) {
+            const Tap& ty = ys[static_cast<size_t>(y)];
+            for (int x = 0; x < width; ++x) {
+                const Tap& tx = xs[static_cast<size_t>(x)];
+                float sum[4] = {0, 0, 0, 0};
+                texel(tx.i0, ty.i0, (1 - tx.weight) * (1 - ty.weight), sum);
+                texel(tx.i1, ty.i0, tx.weight * (1 - ty.weight), sum);
+                texel(tx.i0, ty.i1, (1 - tx.weight) * ty.weight, sum);
+                texel(tx.i1, ty.i1, tx.weight * ty.weight, sum);
+                uint32_t pixel = 0;
+                if (sum[0] > 0.0f) {
+                    auto channel = [&](float premultiplied) {
+                        return static_cast<uint32_t>(std::clamp(premultiplied / sum[0] + 0.5f, 0.0f, 255.0f));
+                    };
+                    pixel = (static_cast<uint32_t>(std::clamp(sum[0] + 0.5f, 0.0f, 255.0f)) << 24) |
+                            (channel(sum[1]) << 16) | (channel(sum[2]) << 8) | channel(sum[3]);
+                }
+                scaled[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = pixel;
+            }
+        }
+        const SDL_Rect area{0, 0, width, height};
+        if (SDL_UpdateTexture(m_scratch->texture, &area, scaled.data(), width * 4) != 0) {
+            return nullptr;
+        }
+        return m_scratch;
+    }
+
+    bool readRegion(CanvasTexture* texture, int x, int y, int w, int h, std::vector<uint32_t>& out) {
+        std::vector<uint32_t> whole;
+        if (!readPixels(texture, whole)) {
+            return false;
+        }
+        out.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        for (int row = 0; row < h; ++row) {
+            std::memcpy(out.data() + static_cast<size_t>(row) * static_cast<size_t>(w),
+                        whole.data() + static_cast<size_t>(y + row) * static_cast<size_t>(texture->width) +
+                            static_cast<size_t>(x),
+                        static_cast<size_t>(w) * 4);
+        }
+        return true;
+    }
+
+    CanvasTexture* m_scratch = nullptr;
     CanvasTexture* m_fillSource = nullptr;
     uint32_t m_fillColor = 0;
     SDL_Surface* m_dummy;
