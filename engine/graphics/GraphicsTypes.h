@@ -84,7 +84,8 @@ struct TvTextureBlendModes {
 };
 
 // Texture filter numbers of ITavrinRenderer::setTextureFilter (minification, magnification).
-// The software renderer has one filter for both: linear when either asks for it.
+// The software renderer has one filter for both: linear when either asks for it. Linear
+// stretching interpolates premultiplied colours, so transparent texels add no dark fringes.
 struct TvTextureFilters {
     enum eTextureFilter : int32_t {
         eNone = 0,
