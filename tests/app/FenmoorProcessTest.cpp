@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <spawn.h>
@@ -21,8 +22,8 @@ std::string readFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Starts the program with the dummy video driver and debug output on, stderr to a file.
-pid_t startFenmoor(const std::string& stderrPath) {
+// Starts the program in `dataDir` with the dummy drivers and debug output on, stderr to a file.
+pid_t startFenmoor(const std::string& dataDir, const std::string& stderrPath) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
@@ -42,6 +43,7 @@ pid_t startFenmoor(const std::string& stderrPath) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, dataDir.c_str());
     std::string program = FENMOOR_EXECUTABLE;
     char* argv[] = {program.data(), nullptr};
     pid_t pid = -1;
@@ -64,11 +66,18 @@ int waitForExit(pid_t pid, int limitMs) {
     return -1;
 }
 
+bool hasData() {
+    return std::filesystem::exists(std::filesystem::path(FENMOOR_DATA_DIR) / "d900.bin");
+}
+
 } // namespace
 
 TEST(Fenmoor, TerminationRequestClosesTheWindowAndTheProgramEndsInOrder) {
+    if (!hasData()) {
+        GTEST_SKIP() << "the game data was not built";
+    }
     const std::string log = testing::TempDir() + "fenmoor_stderr.txt";
-    const pid_t pid = startFenmoor(log);
+    const pid_t pid = startFenmoor(FENMOOR_DATA_DIR, log);
     ASSERT_GT(pid, 0);
     // Let the window come up and its loop run before asking it to end.
     for (int i = 0; i < 500 && readFile(log).find("MainWindowThread") == std::string::npos; ++i) {
@@ -86,5 +95,29 @@ TEST(Fenmoor, TerminationRequestClosesTheWindowAndTheProgramEndsInOrder) {
     EXPECT_NE(stopping, std::string::npos) << text;
     EXPECT_NE(stopped, std::string::npos) << text;
     EXPECT_LT(started, stopping) << text;
+    EXPECT_NE(text.find("GameThread h="), std::string::npos) << text;   // the game really started
+    EXPECT_NE(text.find("OK."), std::string::npos) << text;             // and was shut down
     EXPECT_EQ(text.find("endMainThread()"), std::string::npos) << text; // no misuse report
+}
+
+TEST(Fenmoor, MissingArchiveSaysSoAndFails) {
+    if (!hasData()) {
+        GTEST_SKIP() << "the game data was not built";
+    }
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(testing::TempDir()) / "fenmoor_no_d900";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& entry : fs::directory_iterator(FENMOOR_DATA_DIR)) {
+        if (entry.path().filename() != "d900.bin") {
+            fs::copy(entry.path(), dir / entry.path().filename());
+        }
+    }
+    const std::string log = testing::TempDir() + "fenmoor_no_d900_stderr.txt";
+    const pid_t pid = startFenmoor(dir.string(), log);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(waitForExit(pid, 10000), 1);
+    const std::string text = readFile(log);
+    EXPECT_NE(text.find("データファイルを読み込めませんでした。"), std::string::npos) << text;
+    fs::remove_all(dir);
 }

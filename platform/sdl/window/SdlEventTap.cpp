@@ -11,14 +11,15 @@ struct Entry {
     SdlEventListener listener;
 };
 // Held while listeners run, so a removal waits for a running call; recursive so a listener
-// may add or remove listeners.
+// may add or remove listeners. Both live until the process ends: listeners held by other
+// process-wide objects remove themselves during exit, in no order relative to this file.
 std::recursive_mutex& tapMutex() {
-    static std::recursive_mutex mutex;
-    return mutex;
+    static auto* mutex = new std::recursive_mutex;
+    return *mutex;
 }
 std::vector<Entry>& listeners() {
-    static std::vector<Entry> list;
-    return list;
+    static auto* list = new std::vector<Entry>;
+    return *list;
 }
 int g_nextId = 1;
 } // namespace
