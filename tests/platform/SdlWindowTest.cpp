@@ -1,6 +1,8 @@
 #include "platform/FrameMailbox.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/sdl/window/SdlTestHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -66,4 +68,15 @@ TEST_F(SdlBackend, WindowKeepsItsStateTakesFramesAndSendsDestroyLast) {
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.front(), Message::User);
     EXPECT_EQ(seen.back(), Message::Destroy);
+}
+
+TEST_F(SdlBackend, DisplayRendererResetMarksTheGraphicsDeviceLost) {
+    auto window = Window::create({"reset", 0, 0, 64, 48});
+    ASSERT_NE(window, nullptr);
+    const uint64_t before = graphicsDeviceResetCount();
+    ASSERT_TRUE(Sdl::pushSdlRenderReset());
+    WindowMessage message;
+    while (window->queue()->peek(message)) {
+    }
+    EXPECT_EQ(graphicsDeviceResetCount(), before + 1);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/FrameMailbox.h"
 #include "platform/Log.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/sdl/window/SdlEventTap.h"
 
 #include <SDL.h>
@@ -195,6 +196,14 @@ public:
 
     uint32_t sdlId() const { return m_sdlId; }
 
+    // The display renderer was reset: the frame texture is uploaded afresh next time.
+    void forgetFrameTexture() {
+        if (m_texture != nullptr) {
+            SDL_DestroyTexture(m_texture);
+            m_texture = nullptr;
+        }
+    }
+
     void present(const Frame& frame) {
         if (m_renderer == nullptr || frame.width <= 0 || frame.height <= 0 ||
             frame.argb.size() < static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height)) {
@@ -299,6 +308,15 @@ void SdlWindow::pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         notifySdlEventListeners(event);
+        if (event.type == SDL_RENDER_DEVICE_RESET || event.type == SDL_RENDER_TARGETS_RESET) {
+            // The display lost what it held: the graphics device counts as lost until the
+            // game resets it.
+            signalGraphicsDeviceReset();
+            std::lock_guard lock(windowsMutex());
+            for (SdlWindow* window : windows()) {
+                window->forgetFrameTexture();
+            }
+        }
         uint32_t target = 0;
         switch (event.type) {
         case SDL_KEYDOWN:
@@ -376,6 +394,19 @@ bool getSdlScreenSize(int32_t& width, int32_t& height) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     return ok;
+}
+
+} // namespace Tavrin::Platform::Sdl
+
+namespace Tavrin::Platform::Sdl {
+
+bool pushSdlRenderReset() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return false;
+    }
+    SDL_Event event{};
+    event.type = SDL_RENDER_DEVICE_RESET;
+    return SDL_PushEvent(&event) == 1;
 }
 
 } // namespace Tavrin::Platform::Sdl

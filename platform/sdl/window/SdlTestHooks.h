@@ -1,0 +1,10 @@
+#pragma once
+
+namespace Tavrin::Platform::Sdl {
+
+// Queues the event SDL sends when the display renderer was reset (as after a display change),
+// so tests can walk the lost-device path through the real event pump. False when SDL video is
+// not running.
+bool pushSdlRenderReset();
+
+} // namespace Tavrin::Platform::Sdl
