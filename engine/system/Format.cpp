@@ -89,8 +89,10 @@ std::string directive(const Spec& spec, const char* length, char conv) {
         d += '0';
     if (spec.width >= 0)
         d += std::to_string(spec.width);
-    if (spec.precision >= 0)
-        d += "." + std::to_string(spec.precision);
+    if (spec.precision >= 0) {
+        d += '.';
+        d += std::to_string(spec.precision);
+    }
     d += length;
     d += conv;
     return d;
