@@ -150,8 +150,12 @@ private:
     }
 
     // The fewest bytes one element can occupy, so that a count can be checked before sizing.
+    // A self-serializing type may state its own with `static constexpr uint32_t
+    // kMinimumStoredSize`.
     template <typename T> static uint64_t minimumSize(bool selfSerializing) {
-        if constexpr (std::is_same_v<T, std::u16string>) {
+        if constexpr (requires { T::kMinimumStoredSize; }) {
+            return selfSerializing ? T::kMinimumStoredSize : 1;
+        } else if constexpr (std::is_same_v<T, std::u16string>) {
             return 2;
         } else if constexpr (std::is_same_v<T, std::string>) {
             return 1;

@@ -30,6 +30,8 @@ public:
             : startIndex(startIndex), endIndex(endIndex), name(std::move(name)) {}
         // Start step, end step, then the name.
         void serialize(Serialization::TvSerializer& serializer) override;
+        // Two 32-bit steps and at least the name's terminating zero unit.
+        static constexpr uint32_t kMinimumStoredSize = 4 + 4 + 2;
 
         uint32_t startIndex = 0;
         uint32_t endIndex = 0;

@@ -162,6 +162,19 @@ TEST(SerializerTest, SelfSerializingElementsUseTheirOwnLayout) {
     EXPECT_EQ(back[1].name, u"n");
 }
 
+struct SizedPosition : Position {
+    static constexpr uint32_t kMinimumStoredSize = 4 + 2;
+};
+
+TEST(SerializerTest, ACountCheckedAgainstTheStatedElementSizeIsRefusedBeforeSizing) {
+    TvSerializer s;
+    reading(s, {3, 0, 0, 0, 1, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0}); // 3 elements, room for 2
+    std::vector<SizedPosition> items(1);
+    s.serializeVector(items, true);
+    EXPECT_TRUE(s.hasFailed());
+    EXPECT_TRUE(items.empty());
+}
+
 // A damaged or truncated save must fail cleanly: nothing read from outside the buffer, nothing
 // sized from a count the buffer cannot hold, zeros instead of garbage, and a flag to test.
 TEST(SerializerTest, TruncatedOrHugeCountBuffersFailCleanly) {
