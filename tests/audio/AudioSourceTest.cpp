@@ -150,3 +150,34 @@ TEST_F(AudioSource, ReplayAfterFlushKeepsPlayingWhileTheMixerRuns) {
     mixer.join();
     EXPECT_EQ(longSound->getStatus(), kAudioStatusPlaying);
 }
+
+// stop(0) halts the voice; a later play must start it again, or the source would report
+// playing for ever while nothing sounds. A paused sound stays for replay to resume.
+TEST_F(AudioSource, PlayAfterAStopOrAFadeOutSoundsAgainAndEnds) {
+    addRamp(u"a.wav", 100);
+    auto source = wave(u"a.wav");
+    source->play(0.0f);
+    pump(10);
+    source->stop(0.0f);
+    source->play(0.0f);
+    EXPECT_FLOAT_EQ(pump(1)[0], 1 / 32768.0f) << "after stop(0)";
+    pump(99);
+    EXPECT_EQ(source->getStatus(), kAudioStatusStopped);
+
+    source->play(0.0f);
+    source->stop(0.5f);
+    device->update(0.5f);
+    ASSERT_EQ(source->getStatus(), kAudioStatusStopped);
+    source->play(0.0f);
+    EXPECT_FLOAT_EQ(pump(1)[0], 1 / 32768.0f) << "after a fade-out";
+    pump(99);
+    EXPECT_EQ(source->getStatus(), kAudioStatusStopped);
+
+    source->play(0.0f);
+    pump(10);
+    source->pause();
+    source->play(0.0f);
+    EXPECT_EQ(pump(1)[0], 0.0f) << "play does not resume a paused sound";
+    source->replay();
+    EXPECT_FLOAT_EQ(pump(1)[0], 11 / 32768.0f);
+}

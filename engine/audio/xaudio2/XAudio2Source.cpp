@@ -114,8 +114,15 @@ void XAudio2Source::update(float seconds) {
 }
 
 bool XAudio2Source::play(float fadeInSeconds) {
-    if (m_voice && m_voice->getState().buffersQueued == 0) {
-        m_voice->submitSourceBuffer(m_buffer);
+    if (m_voice) {
+        if (m_voice->getState().buffersQueued == 0) {
+            m_voice->submitSourceBuffer(m_buffer);
+        }
+        // stop(0) halted the voice: start it again, or the sound would stay silent while
+        // reporting that it plays. Only a paused sound waits for replay.
+        if (getStatus() != kAudioStatusPaused) {
+            m_voice->start();
+        }
     }
     beginFadeIn(fadeInSeconds);
     setStatus(kAudioStatusPlaying);
