@@ -18,6 +18,9 @@ namespace {
 constexpr uint32_t kChunkSize = 4096;
 constexpr uint32_t kLateWindowMs = 250;
 constexpr uint32_t kWaitSliceMs = 5;
+// The coded frame may exceed the picture by its offset (at most 255) and the padding to
+// whole macroblocks; the codec sizes its own buffers from it.
+constexpr uint32_t kMaxCodedFrameSize = TheoraDecoder::kMaxPictureSize + 256 + 16;
 } // namespace
 
 TheoraDecoder::TheoraDecoder() {
@@ -107,6 +110,8 @@ bool TheoraDecoder::open(const std::u16string& name,
     if (m_hasVideo) {
         const uint32_t width = m_theoraInfo.pic_width, height = m_theoraInfo.pic_height;
         const bool sane = width > 0 && height > 0 && width <= kMaxPictureSize && height <= kMaxPictureSize &&
+                          m_theoraInfo.frame_width <= kMaxCodedFrameSize &&
+                          m_theoraInfo.frame_height <= kMaxCodedFrameSize &&
                           m_theoraInfo.pic_x + width <= m_theoraInfo.frame_width &&
                           m_theoraInfo.pic_y + height <= m_theoraInfo.frame_height;
         m_theora = sane ? th_decode_alloc(&m_theoraInfo, m_setup) : nullptr;

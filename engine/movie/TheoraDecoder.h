@@ -24,7 +24,8 @@ namespace Theora {
 // decoded sound goes into an AudioRing for the owner's voice feeder.
 class TheoraDecoder {
 public:
-    // Larger pictures are refused before any buffer is sized from the header.
+    // Larger pictures (and coded frames much larger than their picture) are refused before
+    // any buffer is sized from the header.
     static constexpr uint32_t kMaxPictureSize = 4096;
 
     TheoraDecoder();

@@ -167,3 +167,28 @@ TEST(TheoraDecoder, BrokenOrForeignDataFailsToOpen) {
     EXPECT_FALSE(garbage.open(u"x", std::make_shared<MemoryArchive>(std::vector<uint8_t>(10000, 0x4F))));
     EXPECT_FALSE(garbage.play());
 }
+
+TEST(TheoraDecoder, HugeCodedFrameBehindASmallPictureIsRefused) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(Tavrin::Tools::writeMovie(solid(0, 4, false), bytes));
+    // The first page holds the identification header alone; its coded frame size in
+    // macroblocks (16 bits each at bytes 10 and 12 of the packet) is raised to the largest
+    // the format can state, while the visible picture stays 32 x 16.
+    ASSERT_GT(bytes.size(), 64u);
+    ogg_page page;
+    page.header = bytes.data();
+    page.header_len = 27 + bytes[26];
+    page.body = bytes.data() + page.header_len;
+    page.body_len = 0;
+    for (int i = 0; i < bytes[26]; ++i) {
+        page.body_len += bytes[27 + i];
+    }
+    ASSERT_EQ(page.body[0], 0x80);
+    for (int offset : {10, 11, 12, 13}) {
+        page.body[offset] = 0xFF;
+    }
+    ogg_page_checksum_set(&page);
+    TheoraDecoder decoder;
+    EXPECT_FALSE(decoder.open(u"huge.ogv", std::make_shared<MemoryArchive>(bytes)));
+    EXPECT_FALSE(decoder.hasVideo());
+}
