@@ -181,3 +181,39 @@ TEST_F(AudioSource, PlayAfterAStopOrAFadeOutSoundsAgainAndEnds) {
     source->replay();
     EXPECT_FLOAT_EQ(pump(1)[0], 11 / 32768.0f);
 }
+
+// The mixer may end a very short sound before play or playNew returns; its end must still be
+// the last word, or the source would report playing for ever.
+TEST_F(AudioSource, ASoundThatEndsWhilePlayIsStillRunningReportsItsEnd) {
+    addRamp(u"tiny.wav", 1);
+    auto source = wave(u"tiny.wav");
+    auto* pcm = dynamic_cast<XAudio2::XAudio2Source*>(source.get());
+    std::atomic<bool> stop{false};
+    std::atomic<uint64_t> pumps{0};
+    std::thread mixer([&] {
+        while (!stop) {
+            pump(1);
+            ++pumps;
+        }
+    });
+    int stuck = 0;
+    for (int i = 0; i < 5000 && stuck == 0; ++i) {
+        if (i % 2 == 0) {
+            source->play(0.0f);
+        } else {
+            source->playNew();
+        }
+        while (pcm->getQueuedBufferCount() != 0) {
+            std::this_thread::yield();
+        }
+        // The pump that emptied the queue has delivered its callbacks once another began.
+        const uint64_t seen = pumps.load();
+        while (pumps.load() < seen + 2) {
+            std::this_thread::yield();
+        }
+        stuck += source->getStatus() != kAudioStatusStopped ? 1 : 0;
+    }
+    stop = true;
+    mixer.join();
+    EXPECT_EQ(stuck, 0);
+}

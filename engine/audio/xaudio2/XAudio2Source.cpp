@@ -114,28 +114,31 @@ void XAudio2Source::update(float seconds) {
 }
 
 bool XAudio2Source::play(float fadeInSeconds) {
+    const bool paused = getStatus() == kAudioStatusPaused;
+    // The status is set before the sound can start: the end of a sound so short that the
+    // mixer finishes it before this returns is then the last word.
+    setStatus(kAudioStatusPlaying);
     if (m_voice) {
         if (m_voice->getState().buffersQueued == 0) {
             m_voice->submitSourceBuffer(m_buffer);
         }
         // stop(0) halted the voice: start it again, or the sound would stay silent while
         // reporting that it plays. Only a paused sound waits for replay.
-        if (getStatus() != kAudioStatusPaused) {
+        if (!paused) {
             m_voice->start();
         }
     }
     beginFadeIn(fadeInSeconds);
-    setStatus(kAudioStatusPlaying);
     return true;
 }
 
 bool XAudio2Source::playNew() {
     stop(0.0f);
+    setStatus(kAudioStatusPlaying); // before the start, as in play
     if (m_voice) {
         m_voice->submitSourceBuffer(m_buffer);
         m_voice->start();
     }
-    setStatus(kAudioStatusPlaying);
     return true;
 }
 
@@ -166,10 +169,10 @@ void XAudio2Source::pause() {
 }
 
 void XAudio2Source::replay() {
+    setStatus(kAudioStatusPlaying); // before the start, as in play
     if (m_voice) {
         m_voice->start();
     }
-    setStatus(kAudioStatusPlaying);
 }
 
 bool XAudio2Source::setLoopCount(uint32_t count) {
