@@ -70,6 +70,16 @@ TEST_F(SdlBackend, WindowKeepsItsStateTakesFramesAndSendsDestroyLast) {
     EXPECT_EQ(seen.back(), Message::Destroy);
 }
 
+TEST_F(SdlBackend, ScreenSaverRunsUnlessTheWindowInhibitsIt) {
+    auto window = Window::create({"saver", 0, 0, 64, 48});
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(Sdl::isScreenSaverAllowed());
+    window->inhibitScreenSaver(true);
+    EXPECT_FALSE(Sdl::isScreenSaverAllowed());
+    window->inhibitScreenSaver(false);
+    EXPECT_TRUE(Sdl::isScreenSaverAllowed());
+}
+
 TEST_F(SdlBackend, DisplayRendererResetMarksTheGraphicsDeviceLost) {
     auto window = Window::create({"reset", 0, 0, 64, 48});
     ASSERT_NE(window, nullptr);

@@ -7,4 +7,7 @@ namespace Tavrin::Platform::Sdl {
 // not running.
 bool pushSdlRenderReset();
 
+// Whether SDL lets the system's screen saver start.
+bool isScreenSaverAllowed();
+
 } // namespace Tavrin::Platform::Sdl

@@ -352,6 +352,9 @@ void SdlWindow::pumpEvents() {
 std::unique_ptr<Window> createSdlWindow(const WindowCreateInfo& info) {
     // The program maps termination signals to a close of its own.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL would keep the screen saver away for every window; the window decides that itself
+    // (inhibitScreenSaver), as a setting of the program.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         writeLog(LogCategory::Error, std::string("SDL video could not start: ") + SDL_GetError());
         return nullptr;
@@ -399,6 +402,10 @@ bool getSdlScreenSize(int32_t& width, int32_t& height) {
 } // namespace Tavrin::Platform::Sdl
 
 namespace Tavrin::Platform::Sdl {
+
+bool isScreenSaverAllowed() {
+    return SDL_IsScreenSaverEnabled() == SDL_TRUE;
+}
 
 bool pushSdlRenderReset() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
