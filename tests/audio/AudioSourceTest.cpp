@@ -217,3 +217,23 @@ TEST_F(AudioSource, ASoundThatEndsWhilePlayIsStillRunningReportsItsEnd) {
     mixer.join();
     EXPECT_EQ(stuck, 0);
 }
+
+// A sound whose voice refuses it (no whole frame of data, or a voice left inert by the
+// engine's shutdown) never plays, so it must not report that it does.
+TEST_F(AudioSource, ASoundTheVoiceRefusesDoesNotReportPlaying) {
+    archive->add(u"half.wav", Tavrin::Tools::SoundGen::makeWav(std::vector<int16_t>{7}, kRate, 2));
+    auto half = wave(u"half.wav");
+    ASSERT_FALSE(half->isNull());
+    EXPECT_TRUE(half->play(0.0f));
+    EXPECT_EQ(half->getStatus(), kAudioStatusStopped) << "less than one frame of data";
+    EXPECT_TRUE(half->playNew());
+    EXPECT_EQ(half->getStatus(), kAudioStatusStopped);
+
+    addRamp(u"a.wav", 100);
+    auto source = wave(u"a.wav");
+    device->terminate();
+    EXPECT_TRUE(source->play(0.0f));
+    EXPECT_EQ(source->getStatus(), kAudioStatusStopped) << "after the engine's shutdown";
+    EXPECT_TRUE(source->playNew());
+    EXPECT_EQ(source->getStatus(), kAudioStatusStopped);
+}

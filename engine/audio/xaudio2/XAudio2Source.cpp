@@ -119,8 +119,8 @@ bool XAudio2Source::play(float fadeInSeconds) {
     // mixer finishes it before this returns is then the last word.
     setStatus(kAudioStatusPlaying);
     if (m_voice) {
-        if (m_voice->getState().buffersQueued == 0) {
-            m_voice->submitSourceBuffer(m_buffer);
+        if (m_voice->getState().buffersQueued == 0 && !submit()) {
+            return true;
         }
         // stop(0) halted the voice: start it again, or the sound would stay silent while
         // reporting that it plays. Only a paused sound waits for replay.
@@ -135,11 +135,20 @@ bool XAudio2Source::play(float fadeInSeconds) {
 bool XAudio2Source::playNew() {
     stop(0.0f);
     setStatus(kAudioStatusPlaying); // before the start, as in play
-    if (m_voice) {
-        m_voice->submitSourceBuffer(m_buffer);
+    if (m_voice && submit()) {
         m_voice->start();
     }
     return true;
+}
+
+bool XAudio2Source::submit() {
+    if (m_voice->submitSourceBuffer(m_buffer) == Platform::Audio::VoiceResult::Ok) {
+        return true;
+    }
+    // The voice refused the sound (not one whole frame of data, or the voice was left inert
+    // by the engine's shutdown): nothing plays, so the sound is over.
+    setStatus(kAudioStatusStopped);
+    return false;
 }
 
 bool XAudio2Source::stop(float fadeOutSeconds) {

@@ -46,6 +46,8 @@ protected:
     enum FadeMode : int32_t { kFadeNone = 0, kFadeOut = 1, kFadeIn = 2 };
 
     bool createVoice(const Platform::Audio::WaveFormat& format);
+    // Queues the sound on the voice; false, with the status stopped, when the voice refuses it.
+    bool submit();
     // Starts a fade-in unless one runs; a running fade-out is cancelled first.
     void beginFadeIn(float seconds);
     // Starts a fade-out from the current volume unless one runs (a fade-in turns into it).
