@@ -3,6 +3,7 @@
 #include "platform/graphics/Canvas.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 
+#include <limits>
 #include <set>
 #include <thread>
 
@@ -204,6 +205,22 @@ TEST_F(Renderer, NeighbouringFractionalQuadsLeaveNoGap) {
         }
         EXPECT_EQ(pixelAt(frame, 21, y), 0xFF000000u) << y;
     }
+}
+
+// Script numbers and markup positions can be far beyond any screen. Such an edge used to be
+// turned into an int without a limit: the fill covered nothing and the width overflowed.
+TEST_F(Renderer, FarOffEdgesDoNotOverflowPixelCoordinates) {
+    TvTexturePtr white = makeTexture(1, 1, [](uint32_t, uint32_t) { return 0xFFFFFFFFu; });
+    renderer->clear(TvClearFlags::eTarget, 0xFF000000u, 1.0f, 0);
+    ASSERT_EQ(sprite()->drawFill({1, 1, 1, 1}, {10, 0, 3e9f, 2}), kTvOk);
+    ASSERT_EQ(sprite()->drawFill({1, 1, 1, 1}, {0, 4, std::numeric_limits<float>::quiet_NaN(), 6}), kTvOk);
+    // Stretched a billion times: what it shows is open, but it must not overflow either.
+    EXPECT_EQ(sprite()->draw(white.get(), {30, 8, 3e9f, 10}, nullptr), kTvOk);
+    const Platform::Frame frame = backBuffer();
+    EXPECT_EQ(pixelAt(frame, 9, 0), 0xFF000000u);
+    EXPECT_EQ(pixelAt(frame, 10, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(pixelAt(frame, 63, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(pixelAt(frame, 0, 4), 0xFF000000u);
 }
 
 // Stretching an opaque red texel next to a transparent black one must fade the red out, not

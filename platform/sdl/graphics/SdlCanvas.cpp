@@ -47,10 +47,20 @@ SDL_BlendMode toSdl(CanvasBlend blend) {
 
 // Pixel edges of a span: each edge is rounded on its own, so rectangles that share an edge in
 // floating point share it in pixels too (no gaps or overlaps between neighbouring tiles).
-// SDL would truncate the position and the size separately.
+// SDL would truncate the position and the size separately. Edges far off any target (script
+// numbers, markup positions) are held at +-2^24 pixels first, so they neither overflow an int
+// nor wrap around; an edge that is not a number makes the span empty.
+int snapEdge(float edge) {
+    constexpr float kLimit = 16777216.0f;
+    if (std::isnan(edge)) {
+        return 0;
+    }
+    return static_cast<int>(std::floor(std::clamp(edge, -kLimit, kLimit) + 0.5f));
+}
+
 void snapSpan(float start, float length, int& first, int& end) {
-    first = static_cast<int>(std::floor(start + 0.5f));
-    end = static_cast<int>(std::floor(start + length + 0.5f));
+    first = snapEdge(start);
+    end = std::isnan(start + length) ? first : snapEdge(start + length);
 }
 
 SDL_Rect snapRect(const CanvasRect& rect) {
