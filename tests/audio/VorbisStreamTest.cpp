@@ -269,3 +269,29 @@ TEST_F(VorbisStream, AStreamOutlivesTheDevice) {
     source->update(0.1f);
     source.reset();
 }
+
+// stop(0) ends the streaming thread; a refill pass running at that moment ends with the slot
+// it is decoding instead of queuing the whole stream ahead again for a voice that was just
+// flushed, which would keep stop(0) waiting for all of that decoding.
+TEST_F(VorbisStream, StopDuringARefillEndsThePassInsteadOfRefillingEverything) {
+    archive->add(u"m.ogg", ogg({"LOOP_START=0.1"}, 2.0));
+    uint32_t mostLeft = 0;
+    for (int round = 0; round < 20; ++round) {
+        auto source = device->createAudioSource(u"m.ogg", archive, kAudioSourceVorbis, 0.0f);
+        auto stream = std::dynamic_pointer_cast<XAudio2::XAudio2SourceVorbis>(source);
+        ASSERT_TRUE(stream);
+        ASSERT_TRUE(source->play(0.0f));
+        std::atomic<bool> done{false};
+        std::thread mixer([&] {
+            while (!done) {
+                pump(8192);
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(2 + round % 5));
+        EXPECT_TRUE(source->stop(0.0f));
+        mostLeft = std::max(mostLeft, stream->getQueuedBufferCount());
+        done = true;
+        mixer.join();
+    }
+    EXPECT_LE(mostLeft, 1u) << "buffers queued after stop(0) returned";
+}

@@ -66,6 +66,11 @@ bool XAudio2SourceVorbis::fill() {
     }
     bool seekedWithoutData = false;
     for (;;) {
+        // A stop(0) under way has flushed the voice and waits for this thread to end: the
+        // pass ends here instead of queuing the stream ahead again.
+        if (m_stopping.load(std::memory_order_acquire)) {
+            return false;
+        }
         Slot& slot = m_slots[m_nextSlot];
         uint32_t decoded = 0;
         if (!m_decoder.read(slot.wave.data.get(), kSlotSize, 0, &decoded)) {
@@ -84,6 +89,9 @@ bool XAudio2SourceVorbis::fill() {
             return true;
         }
         slot.buffer.audioBytes = decoded;
+        if (m_stopping.load(std::memory_order_acquire)) {
+            return false;
+        }
         if (m_voice->submitSourceBuffer(slot.buffer) != Platform::Audio::VoiceResult::Ok) {
             return true;
         }
