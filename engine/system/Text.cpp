@@ -5,11 +5,11 @@
 namespace Tavrin::Utility {
 
 bool toWideString(std::string_view in, std::u16string& wide) {
-    return !in.empty() && Platform::utf8ToUtf16(in, wide);
+    return Platform::utf8ToUtf16(in, wide);
 }
 
 bool toAnsiString(std::u16string_view in, std::string& narrowOut) {
-    return !in.empty() && Platform::utf16ToUtf8(in, narrowOut);
+    return Platform::utf16ToUtf8(in, narrowOut);
 }
 
 std::u16string widen(std::string_view in) {

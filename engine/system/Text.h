@@ -7,7 +7,7 @@ namespace Tavrin::Utility {
 
 // Wide text is UTF-16 everywhere inside the program; the narrow ("ANSI") text of this platform
 // is UTF-8. Both conversions fail, leaving the output untouched, on invalid input (a broken
-// UTF-8 sequence, an unpaired surrogate) and on empty input, as the engine always did.
+// UTF-8 sequence, an unpaired surrogate); an empty text converts to an empty text.
 bool toWideString(std::string_view narrow, std::u16string& wide);
 bool toAnsiString(std::u16string_view wide, std::string& narrow);
 

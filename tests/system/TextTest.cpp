@@ -15,17 +15,27 @@ TEST(Text, RoundTripsJapaneseAndAstralText) {
     EXPECT_EQ(back, utf8);
 }
 
-TEST(Text, InvalidOrEmptyInputFailsAndLeavesOutputAlone) {
+TEST(Text, InvalidInputFailsAndLeavesOutputAlone) {
     std::u16string wide = u"keep";
     for (std::string bad : {std::string("\xff"), std::string("\xe3\x83"), std::string("\xc0\xaf"),
-                            std::string("\xed\xa0\x80"), std::string()}) {
+                            std::string("\xed\xa0\x80")}) {
         EXPECT_FALSE(toWideString(bad, wide));
         EXPECT_EQ(wide, u"keep");
     }
     std::string narrowOut = "keep";
     EXPECT_FALSE(toAnsiString(std::u16string(1, char16_t(0xD800)), narrowOut));
-    EXPECT_FALSE(toAnsiString(u"", narrowOut));
     EXPECT_EQ(narrowOut, "keep");
+}
+
+// A script may pass or ask for an empty text (a name cleared, an empty message): that is a
+// successful conversion to an empty text, not a failure.
+TEST(Text, EmptyTextConvertsToEmptyTextInsteadOfFailing) {
+    std::u16string wide = u"old";
+    EXPECT_TRUE(toWideString("", wide));
+    EXPECT_EQ(wide, u"");
+    std::string narrowOut = "old";
+    EXPECT_TRUE(toAnsiString(u"", narrowOut));
+    EXPECT_EQ(narrowOut, "");
 }
 
 TEST(Format, EngineFormatsKeepTheirWindowsMeaning) {
