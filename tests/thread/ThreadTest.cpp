@@ -323,6 +323,27 @@ TEST(ThreadManager, StopAllThreadStopsEveryThreadAndRunsOnce) {
         testing::ExitedWithCode(0), "");
 }
 
+TEST(ThreadManager, AStopWhoseWaitCannotConfirmTheEndKeepsTheThreadKnown) {
+    // The main thread cannot be waited for by another thread, so stopping it from a worker is
+    // a stop whose wait fails: it must answer 1 and leave the thread's handle and id in place.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TvThreadManager* manager = TvThreadManager::getInstance();
+            TvThread* mainThread = manager->getMainThread();
+            const uint32_t mainId = mainThread->getThreadId();
+            std::atomic<int> result{99};
+            TvThread worker([&] { result = manager->stopThread(mainThread); });
+            bool ok = worker.start() == 0 && worker.stop() == 0;
+            ok = ok && result.load() == 1;
+            ok = ok && mainThread->getHandle() != nullptr && mainThread->getThreadId() == mainId;
+            ok = ok && manager->findThread(mainId) == mainThread;
+            manager->endMainThread();
+            std::exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST(ThreadManager, EngineManagerWaitsForEveryThreadAndRunsMainExitHandlersAtItsEnd) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
