@@ -75,6 +75,24 @@ TEST(MovieColour, KnownColoursThroughTheIntegerTables) {
     }
 }
 
+TEST(MovieColour, IntegerTablesGiveTheirExactValuesAndClampAtTheEnds) {
+    struct Case {
+        uint8_t y, u, v;
+        uint32_t argb;
+    };
+    const Case cases[] = {
+        {235, 128, 128, 0xFFFEFEFE}, // the tables' truncation leaves studio white at 254
+        {81, 90, 240, 0xFFFE0000},   // red
+        {0, 0, 0, 0xFF008700},       // red and blue clamp at 0
+        {255, 255, 255, 0xFFFF7DFF}, // red and blue clamp at 255
+        {100, 20, 200, 0xFFD45000},  // a mixed colour
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(YuvConverter::toArgb(c.y, c.u, c.v), c.argb)
+            << "Y" << int(c.y) << " U" << int(c.u) << " V" << int(c.v);
+    }
+}
+
 TEST(MovieSound, FloatToPcmTable) {
     const std::pair<float, int16_t> cases[] = {{1.2f, 32767},   {-1.0f, -32767}, {0.99999f, 32766},
                                                {-1.5f, -32768}, {0.0f, 0},       {-0.00001f, 0}};
