@@ -295,3 +295,24 @@ TEST_F(VorbisStream, StopDuringARefillEndsThePassInsteadOfRefillingEverything) {
     }
     EXPECT_LE(mostLeft, 1u) << "buffers queued after stop(0) returned";
 }
+
+// play on a stream that already plays runs another refill pass; with 14 slots queued the
+// pass has nothing to do. Filling more would reuse slots the voice has not played yet and
+// overwrite the music about to be heard.
+TEST_F(VorbisStream, PlayWhilePlayingNeverOverwritesQueuedSlots) {
+    const auto file = ogg({}, 2.0);
+    const auto reference = decodeAll(file);
+    archive->add(u"m.ogg", file);
+    auto source = device->createAudioSource(u"m.ogg", archive, kAudioSourceVorbis, 0.0f);
+    auto stream = std::dynamic_pointer_cast<XAudio2::XAudio2SourceVorbis>(source);
+    ASSERT_TRUE(stream);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(source->play(0.0f));
+        ASSERT_TRUE(source->playNew());
+    }
+    EXPECT_LE(stream->getQueuedBufferCount(), XAudio2::XAudio2SourceVorbis::kQueuedTarget);
+    const auto out = pump(2000);
+    for (size_t f = 0; f < 2000; f += 97) {
+        ASSERT_NEAR(out[f * 2], reference[f * 2] / 32768.0f, 2.5f / 32768.0f) << f;
+    }
+}

@@ -71,6 +71,12 @@ bool XAudio2SourceVorbis::fill() {
         if (m_stopping.load(std::memory_order_acquire)) {
             return false;
         }
+        // A pass tops the queue up and no further: the slots beyond it may still be queued
+        // (a play while playing, or a wake-up with nothing ended), and decoding into one
+        // would overwrite music the voice has not played yet.
+        if (m_voice->getState().buffersQueued >= kQueuedTarget) {
+            return false;
+        }
         Slot& slot = m_slots[m_nextSlot];
         uint32_t decoded = 0;
         if (!m_decoder.read(slot.wave.data.get(), kSlotSize, 0, &decoded)) {
@@ -96,9 +102,6 @@ bool XAudio2SourceVorbis::fill() {
             return true;
         }
         m_nextSlot = (m_nextSlot + 1) % kSlotCount;
-        if (m_voice->getState().buffersQueued >= kQueuedTarget) {
-            return false;
-        }
     }
 }
 
