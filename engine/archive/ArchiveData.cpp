@@ -84,6 +84,19 @@ bool TvArchiveData::mount(const std::u16string& fileName, uint8_t key, uint8_t l
         m_index.insert(name, entry);
     }
 
+    // Each resident entry gets its own copy of its bytes, so records that all point at the same
+    // large region would make the memory taken a multiple of the file's size. The packer stores
+    // every entry's data apart, so resident data never adds up to more than the file holds.
+    uint64_t residentBytes = 0;
+    for (const auto& node : m_index) {
+        if (node.value.isResident()) {
+            residentBytes += node.value.record.size;
+        }
+    }
+    if (residentBytes > fileSize) {
+        return fail(fileName, u"resident entries larger than the file");
+    }
+
     for (auto& node : m_index) {
         PackedData& entry = node.value;
         if (!entry.isResident() || entry.record.size == 0) {

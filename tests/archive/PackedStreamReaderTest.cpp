@@ -241,6 +241,15 @@ TEST_F(PackedStreamReaderTest, DamagedArchivesRefuseToMount) {
         {"name without end",
          [&](Bytes& b) { std::fill(b.begin() + record0 + 20, b.begin() + record0 + 148, 'a'); }},
         {"resident data cut off", [](Bytes& b) { b.pop_back(); }},
+        {"resident entries sharing data that together exceed the file",
+         [&](Bytes& b) {
+             const auto whole = static_cast<uint32_t>(b.size());
+             for (size_t record : {record0, record1}) {
+                 ArchiveBuilder::patchU32(b, record + 8, whole);
+                 ArchiveBuilder::patchU32(b, record + 12, 0);
+                 ArchiveBuilder::patchU32(b, record + 16, FileArchiver::kEntryFlagResident);
+             }
+         }},
     };
     ArchiveBuilder().add(u"before", "ok").writeTo(m_dir.path() / "before.bin");
     ArchiveBuilder().add(u"after", "ok").writeTo(m_dir.path() / "after.bin");
