@@ -367,7 +367,9 @@ void TheoraDecoder::videoThread() {
             lastShown = Tavrin::Platform::milliseconds();
             anyShown = true;
         }
-        waitUntil(start + static_cast<uint32_t>(frameTime * 1000.0));
+        // A frame time from a damaged file can be absurd; the clock's range bounds the wait.
+        const double dueMs = std::clamp(frameTime * 1000.0, 0.0, 4294967295.0);
+        waitUntil(start + static_cast<uint32_t>(dueMs));
     }
     if (!m_hasAudio) {
         m_stop.set();
