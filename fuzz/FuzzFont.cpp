@@ -41,6 +41,43 @@ void loadFont(const uint8_t* data, size_t size) {
     }
 }
 
+// The same text through the real software renderer, so far-off or odd positions from markup
+// reach the rasteriser too.
+void drawWithSoftwareRenderer(const std::u16string& text, size_t size) {
+    static Graphics::ITavrinGraphics* graphics =
+        Graphics::createTavrinGraphics(Graphics::kTavrinGraphicsVersion);
+    static Graphics::ITavrinRenderer* renderer = [] {
+        Graphics::TvDeviceParameters parameters;
+        parameters.backBufferWidth = 64;
+        parameters.backBufferHeight = 32;
+        graphics->initialize(parameters);
+        Graphics::ITavrinRenderer* made = nullptr;
+        graphics->createRenderer(nullptr, &made);
+        return made;
+    }();
+    static std::shared_ptr<FontLib::TvBitmapFont> font = [] {
+        auto made = std::make_shared<FontLib::TvBitmapFont>(nullptr);
+        made->setSize(128); // icons one em wide: wide enough to straddle any edge
+        made->setLineHeight(20);
+        made->resizePages(1);
+        Graphics::TvTexturePtr page;
+        renderer->getTextureManager()->createDynamicTexture(page.put(), 16, 16);
+        made->setPage(0, page);
+        for (uint32_t c = 0x20; c < 0x80; ++c) {
+            made->setChar(
+                c, std::make_shared<FontLib::TvCharDesc>(FontLib::TvCharDesc{0, 0, 8, 16, 0, 0, 9, 0}));
+        }
+        return made;
+    }();
+    FontLib::TvFontRenderer text16(renderer, font);
+    Graphics::TvTexturePtr icon;
+    renderer->getTextureManager()->createDynamicTexture(icon.put(), 4, 4);
+    text16.addTextureTag(u"Sign", FontLib::TvTextureTagObject(icon.get(), nullptr));
+    renderer->setTextureFilter(size % 2 ? 2 : 1, 1);
+    const FontLib::TvMarkupArguments args{std::u16string(u"Sign"), 7, 1.5f, -2L};
+    text16.drawText(text, &args);
+}
+
 // A font with glyphs for ASCII and kana, an icon, and arguments of every kind the markup uses.
 void drawMarkup(const uint8_t* data, size_t size) {
     std::u16string text;
@@ -84,6 +121,7 @@ void drawMarkup(const uint8_t* data, size_t size) {
         renderer16.getTextWidth(text);
     }
     font->clear();
+    drawWithSoftwareRenderer(text, size);
 }
 
 } // namespace
