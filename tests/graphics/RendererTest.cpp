@@ -223,6 +223,29 @@ TEST_F(Renderer, FarOffEdgesDoNotOverflowPixelCoordinates) {
     EXPECT_EQ(pixelAt(frame, 0, 4), 0xFF000000u);
 }
 
+// A script can scale a sprite to any size: a rotation or a smooth stretch may not ask for a
+// working picture as large as the whole destination (here about 14 GiB).
+TEST_F(Renderer, HugeRotatedOrSmoothlyStretchedDrawsNeedNoHugeWorkingPicture) {
+    TvTexturePtr white = makeTexture(2, 2, [](uint32_t, uint32_t) { return 0xFFFFFFFFu; });
+    renderer->clear(TvClearFlags::eTarget, 0xFF000000u, 1.0f, 0);
+    EXPECT_TRUE(tvFailed(sprite()->drawCenterRotationZ(white.get(), {0, 0, 60000, 60000}, nullptr, 0.5f)));
+    renderer->setTextureFilter(TvTextureFilters::eLinear, TvTextureFilters::eLinear);
+    EXPECT_EQ(sprite()->draw(white.get(), {0, 0, 60000, 60000}, nullptr), kTvOk);
+    EXPECT_EQ(pixelAt(backBuffer(), 10, 10), 0xFFFFFFFFu);
+    // What lies on the target is the part of the picture that belongs there, mirroring kept.
+    TvTexturePtr halves =
+        makeTexture(2, 1, [](uint32_t x, uint32_t) { return x ? 0xFF0000FFu : 0xFFFF0000u; });
+    renderer->setTextureFilter(TvTextureFilters::ePoint, TvTextureFilters::ePoint);
+    ASSERT_EQ(sprite()->draw(halves.get(), {-29968, 0, 30032, 600}, nullptr), kTvOk); // halves meet at x 32
+    Platform::Frame frame = backBuffer();
+    EXPECT_EQ(pixelAt(frame, 31, 5), 0xFFFF0000u);
+    EXPECT_EQ(pixelAt(frame, 32, 5), 0xFF0000FFu);
+    ASSERT_EQ(sprite()->draw(halves.get(), {30032, 0, -29968, 600}, nullptr), kTvOk); // mirrored
+    frame = backBuffer();
+    EXPECT_EQ(pixelAt(frame, 31, 5), 0xFF0000FFu);
+    EXPECT_EQ(pixelAt(frame, 32, 5), 0xFFFF0000u);
+}
+
 // Stretching an opaque red texel next to a transparent black one must fade the red out, not
 // darken it: the transparent texel's colour may not leak into the edge.
 TEST_F(Renderer, LinearStretchingLeavesNoDarkFringes) {

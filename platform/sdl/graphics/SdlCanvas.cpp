@@ -27,6 +27,10 @@ int canvasTextureHeight(const CanvasTexture* texture) {
 
 namespace {
 
+// The largest picture a draw may need for its own work (a rotation, a smooth stretch):
+// 4096 x 4096 pixels, 64 MiB.
+constexpr int64_t kMaxWorkingPixels = int64_t{4096} * 4096;
+
 std::atomic<uint64_t> g_deviceResets{0};
 
 SDL_BlendMode toSdl(CanvasBlend blend) {
@@ -214,6 +218,12 @@ public:
         if (!m_target || !texture || texture == m_target) {
             return false;
         }
+        if (c.angleDegrees == 0.0) {
+            const SDL_Rect dst = snapRect(c.dst);
+            if (static_cast<int64_t>(dst.w) * dst.h > kMaxWorkingPixels) {
+                return copyVisiblePart(texture, c, dst);
+            }
+        }
         if (c.linearFilter && c.angleDegrees == 0.0) {
             const SDL_Rect dst = snapRect(c.dst);
             if (dst.w > 0 && dst.h > 0 && (dst.w != c.srcW || dst.h != c.srcH)) {
@@ -246,6 +256,12 @@ public:
             }
             return SDL_RenderCopyEx(m_renderer, t, &src, &dst, 0.0, nullptr,
                                     static_cast<SDL_RendererFlip>(flip)) == 0;
+        }
+        // SDL rotates into a picture as large as the whole destination, whatever of it is on
+        // the target: a destination beyond the largest working picture is refused.
+        if (!(std::fabs(static_cast<double>(c.dst.w)) * std::fabs(static_cast<double>(c.dst.h)) <=
+              static_cast<double>(kMaxWorkingPixels))) {
+            return false;
         }
         const SDL_FRect dst{c.dst.x, c.dst.y, c.dst.w, c.dst.h};
         return SDL_RenderCopyExF(m_renderer, t, &src, &dst, c.angleDegrees, nullptr,
@@ -324,14 +340,8 @@ private:
         if (!readRegion(texture, c.srcX, c.srcY, c.srcW, c.srcH, source)) {
             return nullptr;
         }
-        if (!m_scratch || m_scratch->width < width || m_scratch->height < height) {
-            const int w = std::max(width, m_scratch ? m_scratch->width : 0);
-            const int h = std::max(height, m_scratch ? m_scratch->height : 0);
-            destroyTexture(m_scratch);
-            m_scratch = createTexture(w, h, CanvasTextureKind::Streaming);
-            if (!m_scratch) {
-                return nullptr;
-            }
+        if (!ensureScratch(width, height)) {
+            return nullptr;
         }
         // Sample positions: texel centres mapped onto pixel centres, clamped at the edges.
         struct Tap {
@@ -387,6 +397,63 @@ private:
             return nullptr;
         }
         return m_scratch;
+    }
+
+    // A stretch far larger than any target: SDL would first build the whole destination (up to
+    // gigabytes, for a sprite a script scaled up a thousand times). Only the part that lies on
+    // the target is sampled, nearest texel, into the scratch picture and copied one to one.
+    bool copyVisiblePart(CanvasTexture* texture, const CanvasCopy& c, const SDL_Rect& dst) {
+        const int x0 = std::max(dst.x, 0), y0 = std::max(dst.y, 0);
+        const int x1 = static_cast<int>(std::min<int64_t>(int64_t{dst.x} + dst.w, m_target->width));
+        const int y1 = static_cast<int>(std::min<int64_t>(int64_t{dst.y} + dst.h, m_target->height));
+        if (x1 <= x0 || y1 <= y0) {
+            return true; // nothing of it on the target
+        }
+        std::vector<uint32_t> source;
+        if (!readRegion(texture, c.srcX, c.srcY, c.srcW, c.srcH, source) ||
+            !ensureScratch(x1 - x0, y1 - y0)) {
+            return false;
+        }
+        auto texelIndex = [](int pixel, int start, int length, int texels, bool flip) {
+            const int64_t i = (static_cast<int64_t>(pixel - start) * texels) / length;
+            const int clamped = static_cast<int>(std::clamp<int64_t>(i, 0, texels - 1));
+            return flip ? texels - 1 - clamped : clamped;
+        };
+        const int width = x1 - x0, height = y1 - y0;
+        std::vector<uint32_t> visible(static_cast<size_t>(width) * static_cast<size_t>(height));
+        for (int y = 0; y < height; ++y) {
+            const int ty = texelIndex(y0 + y, dst.y, dst.h, c.srcH, c.flipVertical);
+            for (int x = 0; x < width; ++x) {
+                const int tx = texelIndex(x0 + x, dst.x, dst.w, c.srcW, c.flipHorizontal);
+                visible[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+                    source[static_cast<size_t>(ty) * static_cast<size_t>(c.srcW) + static_cast<size_t>(tx)];
+            }
+        }
+        const SDL_Rect area{0, 0, width, height};
+        if (SDL_UpdateTexture(m_scratch->texture, &area, visible.data(), width * 4) != 0) {
+            return false;
+        }
+        CanvasCopy direct = c;
+        direct.srcX = 0;
+        direct.srcY = 0;
+        direct.srcW = width;
+        direct.srcH = height;
+        direct.dst = CanvasRect{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(width),
+                                static_cast<float>(height)};
+        direct.flipHorizontal = direct.flipVertical = false;
+        direct.linearFilter = false;
+        return copy(m_scratch, direct);
+    }
+
+    // The scratch picture, grown to at least width x height.
+    bool ensureScratch(int width, int height) {
+        if (!m_scratch || m_scratch->width < width || m_scratch->height < height) {
+            const int w = std::max(width, m_scratch ? m_scratch->width : 0);
+            const int h = std::max(height, m_scratch ? m_scratch->height : 0);
+            destroyTexture(m_scratch);
+            m_scratch = createTexture(w, h, CanvasTextureKind::Streaming);
+        }
+        return m_scratch != nullptr;
     }
 
     bool readRegion(CanvasTexture* texture, int x, int y, int w, int h, std::vector<uint32_t>& out) {
