@@ -3,19 +3,19 @@
 # 44-byte-header PCM WAV), and the looping music BGM/bgm000.ogg (Ogg Vorbis whose LOOP_START
 # comment names where it continues after its end).
 set(sound_dir "${CMAKE_BINARY_DIR}/generated/Sound")
-set(sound_specs)
+set(sound_entries)
 foreach(index 0 1 2 3 4)
-  list(APPEND sound_specs "se00${index}|SE/SystemSE/se00${index}.wav")
+  list(APPEND sound_entries "se00${index}|SE/SystemSE/se00${index}.wav")
 endforeach()
 foreach(index 0 1 2 3 4 5 6)
-  list(APPEND sound_specs "jg00${index}|SE/Jingle/jg00${index}.wav")
+  list(APPEND sound_entries "jg00${index}|SE/Jingle/jg00${index}.wav")
 endforeach()
-list(APPEND sound_specs "bgm000|BGM/bgm000.ogg")
+list(APPEND sound_entries "bgm000|BGM/bgm000.ogg")
 
-foreach(spec IN LISTS sound_specs)
-  string(REPLACE "|" ";" spec "${spec}")
-  list(GET spec 0 preset)
-  list(GET spec 1 archive_path)
+foreach(entry IN LISTS sound_entries)
+  string(REPLACE "|" ";" entry "${entry}")
+  list(GET entry 0 preset)
+  list(GET entry 1 archive_path)
   set(output "${sound_dir}/${archive_path}")
   get_filename_component(output_dir "${output}" DIRECTORY)
   add_custom_command(

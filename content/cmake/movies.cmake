@@ -2,10 +2,10 @@
 # with Vorbis sound where they have any), all in d200.bin: the company logo and promotion
 # shown at start-up, the play demo, and the title scene's background.
 set(movie_dir "${CMAKE_BINARY_DIR}/generated/Movie")
-foreach(spec "CorvaneLogo|logo" "Promotion|promotion" "PlayDemo|playdemo" "title|title")
-  string(REPLACE "|" ";" spec "${spec}")
-  list(GET spec 0 name)
-  list(GET spec 1 preset)
+foreach(entry "CorvaneLogo|logo" "Promotion|promotion" "PlayDemo|playdemo" "title|title")
+  string(REPLACE "|" ";" entry "${entry}")
+  list(GET entry 0 name)
+  list(GET entry 1 preset)
   set(output "${movie_dir}/${name}.ogv")
   add_custom_command(
     OUTPUT "${output}"

@@ -63,7 +63,7 @@ std::u16string FormatArg::asWide() const {
 
 namespace {
 
-struct Spec {
+struct Conversion {
     bool left = false, plus = false, space = false, alt = false, zero = false;
     int width = -1;
     int precision = -1;
@@ -75,23 +75,23 @@ std::u16string ascii(const std::string& s) {
 
 // Builds a narrow printf directive from the parsed flags; numbers go through the C library
 // with the "C" locale that this program never changes.
-std::string directive(const Spec& spec, const char* length, char conv) {
+std::string directive(const Conversion& conversion, const char* length, char conv) {
     std::string d = "%";
-    if (spec.left)
+    if (conversion.left)
         d += '-';
-    if (spec.plus)
+    if (conversion.plus)
         d += '+';
-    if (spec.space)
+    if (conversion.space)
         d += ' ';
-    if (spec.alt)
+    if (conversion.alt)
         d += '#';
-    if (spec.zero)
+    if (conversion.zero)
         d += '0';
-    if (spec.width >= 0)
-        d += std::to_string(spec.width);
-    if (spec.precision >= 0) {
+    if (conversion.width >= 0)
+        d += std::to_string(conversion.width);
+    if (conversion.precision >= 0) {
         d += '.';
-        d += std::to_string(spec.precision);
+        d += std::to_string(conversion.precision);
     }
     d += length;
     d += conv;
@@ -113,10 +113,10 @@ template <typename T> std::string printNumber(const std::string& d, T value) {
     return big;
 }
 
-std::u16string pad(std::u16string text, const Spec& spec) {
-    if (spec.width > 0 && text.size() < static_cast<size_t>(spec.width)) {
-        std::u16string fill(static_cast<size_t>(spec.width) - text.size(), u' ');
-        text = spec.left ? text + fill : fill + text;
+std::u16string pad(std::u16string text, const Conversion& conversion) {
+    if (conversion.width > 0 && text.size() < static_cast<size_t>(conversion.width)) {
+        std::u16string fill(static_cast<size_t>(conversion.width) - text.size(), u' ');
+        text = conversion.left ? text + fill : fill + text;
     }
     return text;
 }
@@ -140,19 +140,19 @@ std::u16string formatList(std::u16string_view fmt, std::initializer_list<FormatA
             ++i;
             continue;
         }
-        Spec spec;
+        Conversion conversion;
         for (; i < fmt.size(); ++i) {
             char16_t f = fmt[i];
             if (f == u'-')
-                spec.left = true;
+                conversion.left = true;
             else if (f == u'+')
-                spec.plus = true;
+                conversion.plus = true;
             else if (f == u' ')
-                spec.space = true;
+                conversion.space = true;
             else if (f == u'#')
-                spec.alt = true;
+                conversion.alt = true;
             else if (f == u'0')
-                spec.zero = true;
+                conversion.zero = true;
             else
                 break;
         }
@@ -165,8 +165,8 @@ std::u16string formatList(std::u16string_view fmt, std::initializer_list<FormatA
                     return;
                 }
                 int64_t v = (next++)->asSigned();
-                if (v < 0 && &target == &spec.width) {
-                    spec.left = true;
+                if (v < 0 && &target == &conversion.width) {
+                    conversion.left = true;
                     v = -v;
                 }
                 target = v < 0 ? -1 : static_cast<int>(std::min<int64_t>(v, 4096));
@@ -180,12 +180,12 @@ std::u16string formatList(std::u16string_view fmt, std::initializer_list<FormatA
             }
             target = value;
         };
-        readNumber(spec.width);
+        readNumber(conversion.width);
         if (i < fmt.size() && fmt[i] == u'.') {
             ++i;
-            readNumber(spec.precision);
-            if (spec.precision < 0) {
-                spec.precision = 0;
+            readNumber(conversion.precision);
+            if (conversion.precision < 0) {
+                conversion.precision = 0;
             }
         }
         bool narrowString = false;
@@ -217,13 +217,14 @@ std::u16string formatList(std::u16string_view fmt, std::initializer_list<FormatA
         switch (conv) {
         case u'd':
         case u'i':
-            out += ascii(printNumber(directive(spec, "ll", 'd'), static_cast<long long>(arg.asSigned())));
+            out +=
+                ascii(printNumber(directive(conversion, "ll", 'd'), static_cast<long long>(arg.asSigned())));
             break;
         case u'u':
         case u'x':
         case u'X':
         case u'o':
-            out += ascii(printNumber(directive(spec, "ll", static_cast<char>(conv)),
+            out += ascii(printNumber(directive(conversion, "ll", static_cast<char>(conv)),
                                      static_cast<unsigned long long>(arg.asUnsigned())));
             break;
         case u'f':
@@ -232,10 +233,10 @@ std::u16string formatList(std::u16string_view fmt, std::initializer_list<FormatA
         case u'E':
         case u'g':
         case u'G':
-            out += ascii(printNumber(directive(spec, "", static_cast<char>(conv)), arg.asReal()));
+            out += ascii(printNumber(directive(conversion, "", static_cast<char>(conv)), arg.asReal()));
             break;
         case u'p': {
-            Spec p = spec;
+            Conversion p = conversion;
             p.precision = 8;
             out += ascii(
                 printNumber(directive(p, "ll", 'X'), static_cast<unsigned long long>(arg.asUnsigned())));
@@ -243,17 +244,17 @@ std::u16string formatList(std::u16string_view fmt, std::initializer_list<FormatA
         }
         case u'c': {
             std::u16string c(1, static_cast<char16_t>(arg.asUnsigned() & 0xFFFF));
-            out += pad(c, spec);
+            out += pad(c, conversion);
             break;
         }
         case u's':
         case u'S': {
             (void)narrowString; // the argument's own type tells wide from narrow
             std::u16string text = arg.asWide();
-            if (spec.precision >= 0 && text.size() > static_cast<size_t>(spec.precision)) {
-                text.resize(static_cast<size_t>(spec.precision));
+            if (conversion.precision >= 0 && text.size() > static_cast<size_t>(conversion.precision)) {
+                text.resize(static_cast<size_t>(conversion.precision));
             }
-            out += pad(std::move(text), spec);
+            out += pad(std::move(text), conversion);
             break;
         }
         default:

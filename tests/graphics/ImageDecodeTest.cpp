@@ -8,7 +8,7 @@ namespace {
 
 using Platform::Image;
 
-struct DdsSpec {
+struct DdsLayout {
     uint32_t width = 4, height = 4;
     uint32_t flags = 0x4; // four-character code
     const char* fourCC = "DXT1";
@@ -17,7 +17,7 @@ struct DdsSpec {
     uint32_t headerSize = 124;
 };
 
-std::vector<uint8_t> makeDds(const DdsSpec& spec, const std::vector<uint8_t>& payload) {
+std::vector<uint8_t> makeDds(const DdsLayout& layout, const std::vector<uint8_t>& payload) {
     std::vector<uint8_t> out(128, 0);
     auto put32 = [&](size_t at, uint32_t v) {
         for (int i = 0; i < 4; ++i) {
@@ -25,15 +25,15 @@ std::vector<uint8_t> makeDds(const DdsSpec& spec, const std::vector<uint8_t>& pa
         }
     };
     std::memcpy(out.data(), "DDS ", 4);
-    put32(4, spec.headerSize);
-    put32(12, spec.height);
-    put32(16, spec.width);
+    put32(4, layout.headerSize);
+    put32(12, layout.height);
+    put32(16, layout.width);
     put32(76, 32);
-    put32(80, spec.flags);
-    std::memcpy(out.data() + 84, spec.fourCC, 4);
-    put32(88, spec.bitCount);
+    put32(80, layout.flags);
+    std::memcpy(out.data() + 84, layout.fourCC, 4);
+    put32(88, layout.bitCount);
     for (int i = 0; i < 4; ++i) {
-        put32(92 + 4 * static_cast<size_t>(i), spec.masks[i]);
+        put32(92 + 4 * static_cast<size_t>(i), layout.masks[i]);
     }
     out.insert(out.end(), payload.begin(), payload.end());
     return out;
@@ -78,7 +78,7 @@ TEST(DdsDecoder, Dxt1FourAndThreeColourBlocks) {
 }
 
 TEST(DdsDecoder, Dxt3AndDxt5Alpha) {
-    DdsSpec dxt3;
+    DdsLayout dxt3;
     dxt3.fourCC = "DXT3";
     std::vector<uint8_t> payload = {0x8F, 0, 0, 0, 0, 0, 0, 0}; // texel 0: 15, texel 1: 8
     std::vector<uint8_t> colors = colorBlock(0x001F, 0xF800);   // always four colours here
@@ -88,7 +88,7 @@ TEST(DdsDecoder, Dxt3AndDxt5Alpha) {
     EXPECT_EQ(explicitAlpha.argb[1] >> 24, 0x88u);
     EXPECT_EQ(explicitAlpha.argb[3], 0x00AA0055u);
 
-    DdsSpec dxt5;
+    DdsLayout dxt5;
     dxt5.fourCC = "DXT5";
     // Indices of texels 0..3: 0, 1, 2, 7 (3 bits each, little-endian).
     const uint32_t bits = 0 | (1 << 3) | (2 << 6) | (7 << 9);
@@ -112,13 +112,13 @@ TEST(DdsDecoder, Dxt3AndDxt5Alpha) {
 }
 
 TEST(DdsDecoder, BlocksCoverSizesThatAreNotMultiplesOfFour) {
-    DdsSpec spec;
-    spec.width = 5;
-    spec.height = 3;
+    DdsLayout layout;
+    layout.width = 5;
+    layout.height = 3;
     std::vector<uint8_t> payload = solidBlock(0xF800);
     std::vector<uint8_t> second = solidBlock(0x07E0);
     payload.insert(payload.end(), second.begin(), second.end());
-    Image image = decode(makeDds(spec, payload));
+    Image image = decode(makeDds(layout, payload));
     ASSERT_EQ(image.argb.size(), 15u);
     EXPECT_EQ(image.argb[3], 0xFFFF0000u);
     EXPECT_EQ(image.argb[4], 0xFF00FF00u);
@@ -126,7 +126,7 @@ TEST(DdsDecoder, BlocksCoverSizesThatAreNotMultiplesOfFour) {
 }
 
 TEST(DdsDecoder, UncompressedWithAnyMasks) {
-    DdsSpec argb;
+    DdsLayout argb;
     argb.width = 2;
     argb.height = 1;
     argb.flags = 0x40 | 0x1;
@@ -139,7 +139,7 @@ TEST(DdsDecoder, UncompressedWithAnyMasks) {
     Image image = decode(makeDds(argb, {0x11, 0x22, 0x33, 0x80, 0xFF, 0, 0, 0xFF}));
     EXPECT_EQ(image.argb, (std::vector<uint32_t>{0x80112233u, 0xFFFF0000u}));
 
-    DdsSpec rgb = argb;
+    DdsLayout rgb = argb;
     rgb.flags = 0x40;
     rgb.bitCount = 24;
     rgb.masks[0] = 0xFF0000;
@@ -151,17 +151,17 @@ TEST(DdsDecoder, UncompressedWithAnyMasks) {
 }
 
 TEST(DdsDecoder, RejectsWhatItCannotTrust) {
-    DdsSpec truncated;
-    DdsSpec huge;
+    DdsLayout truncated;
+    DdsLayout huge;
     huge.width = 20000;
-    DdsSpec empty;
+    DdsLayout empty;
     empty.height = 0;
-    DdsSpec unknown;
+    DdsLayout unknown;
     unknown.fourCC = "DXT2";
-    DdsSpec shallow;
+    DdsLayout shallow;
     shallow.flags = 0x40;
     shallow.bitCount = 16;
-    DdsSpec badHeader;
+    DdsLayout badHeader;
     badHeader.headerSize = 100;
     struct Case {
         const char* what;

@@ -13,29 +13,29 @@
 
 using namespace Theora;
 using Tavrin::Test::MemoryArchive;
-using Tavrin::Tools::MovieSpec;
+using Tavrin::Tools::MovieDescription;
 
 namespace {
 
-std::shared_ptr<MemoryArchive> movieReader(const MovieSpec& spec) {
+std::shared_ptr<MemoryArchive> movieReader(const MovieDescription& description) {
     std::vector<uint8_t> bytes;
     std::string error;
-    EXPECT_TRUE(Tavrin::Tools::writeMovie(spec, bytes, &error)) << error;
+    EXPECT_TRUE(Tavrin::Tools::writeMovie(description, bytes, &error)) << error;
     return std::make_shared<MemoryArchive>(std::move(bytes));
 }
 
-MovieSpec solid(uint32_t colour, int frames, bool audio) {
-    MovieSpec spec;
-    spec.width = 32;
-    spec.height = 16;
-    spec.fps = 30;
-    spec.frames = frames;
-    spec.pixel = [colour](int, int, int) { return colour; };
-    spec.audio = audio;
-    spec.sample = [](int channel, int64_t frame) {
+MovieDescription solid(uint32_t colour, int frames, bool audio) {
+    MovieDescription description;
+    description.width = 32;
+    description.height = 16;
+    description.fps = 30;
+    description.frames = frames;
+    description.pixel = [colour](int, int, int) { return colour; };
+    description.audio = audio;
+    description.sample = [](int channel, int64_t frame) {
         return static_cast<float>(0.5 * std::sin(frame * (channel + 1) * 0.05));
     };
-    return spec;
+    return description;
 }
 
 bool waitFor(const std::function<bool()>& done, int ms = 5000) {

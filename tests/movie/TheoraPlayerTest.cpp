@@ -15,7 +15,7 @@
 using namespace Theora;
 using namespace Tavrin::Graphics;
 using Tavrin::Test::MemoryArchive;
-using Tavrin::Tools::MovieSpec;
+using Tavrin::Tools::MovieDescription;
 namespace Audio = Tavrin::Platform::Audio;
 
 namespace {
@@ -32,19 +32,19 @@ uint32_t quadrants(int, int x, int y) {
 }
 
 std::shared_ptr<MemoryArchive> movie(int frames, bool audio) {
-    MovieSpec spec;
-    spec.width = 64;
-    spec.height = 64;
-    spec.fps = 30;
-    spec.frames = frames;
-    spec.pixel = quadrants;
-    spec.audio = audio;
-    spec.channels = 2;
-    spec.sampleRate = 48000;
-    spec.sample = [](int, int64_t frame) { return static_cast<float>(0.5 * std::sin(frame * 0.06)); };
+    MovieDescription description;
+    description.width = 64;
+    description.height = 64;
+    description.fps = 30;
+    description.frames = frames;
+    description.pixel = quadrants;
+    description.audio = audio;
+    description.channels = 2;
+    description.sampleRate = 48000;
+    description.sample = [](int, int64_t frame) { return static_cast<float>(0.5 * std::sin(frame * 0.06)); };
     std::vector<uint8_t> bytes;
     std::string error;
-    EXPECT_TRUE(Tavrin::Tools::writeMovie(spec, bytes, &error)) << error;
+    EXPECT_TRUE(Tavrin::Tools::writeMovie(description, bytes, &error)) << error;
     return std::make_shared<MemoryArchive>(std::move(bytes));
 }
 

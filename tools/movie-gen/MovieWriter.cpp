@@ -51,9 +51,9 @@ struct Fail {
 
 class VorbisEncoder {
 public:
-    bool init(const MovieSpec& spec, ogg_stream_state& stream) {
+    bool init(const MovieDescription& description, ogg_stream_state& stream) {
         vorbis_info_init(&m_info);
-        if (vorbis_encode_init_vbr(&m_info, spec.channels, spec.sampleRate, 0.2f) != 0) {
+        if (vorbis_encode_init_vbr(&m_info, description.channels, description.sampleRate, 0.2f) != 0) {
             vorbis_info_clear(&m_info);
             return false;
         }
@@ -73,13 +73,14 @@ public:
         ogg_stream_packetin(&stream, &m_code.packet);
     }
     // Encodes sample frames [m_written, until) and queues the packets.
-    void encodeUntil(const MovieSpec& spec, int64_t until, ogg_stream_state& stream, bool last) {
+    void encodeUntil(const MovieDescription& description, int64_t until, ogg_stream_state& stream,
+                     bool last) {
         while (m_written < until) {
             const int chunk = static_cast<int>(std::min<int64_t>(1024, until - m_written));
             float** buffer = vorbis_analysis_buffer(&m_dsp, chunk);
-            for (int c = 0; c < spec.channels; ++c) {
+            for (int c = 0; c < description.channels; ++c) {
                 for (int i = 0; i < chunk; ++i) {
-                    buffer[c][i] = spec.sample ? spec.sample(c, m_written + i) : 0.0f;
+                    buffer[c][i] = description.sample ? description.sample(c, m_written + i) : 0.0f;
                 }
             }
             vorbis_analysis_wrote(&m_dsp, chunk);
@@ -135,21 +136,22 @@ private:
 
 } // namespace
 
-bool writeMovie(const MovieSpec& spec, std::vector<uint8_t>& out, std::string* error) {
+bool writeMovie(const MovieDescription& description, std::vector<uint8_t>& out, std::string* error) {
     Fail fail{error};
-    if (spec.width <= 0 || spec.height <= 0 || spec.fps <= 0 || spec.frames <= 0 || !spec.pixel) {
+    if (description.width <= 0 || description.height <= 0 || description.fps <= 0 ||
+        description.frames <= 0 || !description.pixel) {
         return fail("bad movie size, rate, length or picture");
     }
     out.clear();
     th_info info;
     th_info_init(&info);
-    info.frame_width = static_cast<uint32_t>((spec.width + 15) & ~15);
-    info.frame_height = static_cast<uint32_t>((spec.height + 15) & ~15);
-    info.pic_width = static_cast<uint32_t>(spec.width);
-    info.pic_height = static_cast<uint32_t>(spec.height);
+    info.frame_width = static_cast<uint32_t>((description.width + 15) & ~15);
+    info.frame_height = static_cast<uint32_t>((description.height + 15) & ~15);
+    info.pic_width = static_cast<uint32_t>(description.width);
+    info.pic_height = static_cast<uint32_t>(description.height);
     info.pic_x = 0;
     info.pic_y = 0;
-    info.fps_numerator = static_cast<uint32_t>(spec.fps);
+    info.fps_numerator = static_cast<uint32_t>(description.fps);
     info.fps_denominator = 1;
     info.aspect_numerator = 1;
     info.aspect_denominator = 1;
@@ -179,8 +181,8 @@ bool writeMovie(const MovieSpec& spec, std::vector<uint8_t>& out, std::string* e
         ogg_stream_packetin(&video, &packet);
         flushAll(video, out);
     }
-    if (ok && spec.audio) {
-        if (!vorbis.init(spec, audio)) {
+    if (ok && description.audio) {
+        if (!vorbis.init(description, audio)) {
             ok = fail("the Vorbis encoder refused the sound format");
         } else {
             flushAll(audio, out);
@@ -191,24 +193,24 @@ bool writeMovie(const MovieSpec& spec, std::vector<uint8_t>& out, std::string* e
             ogg_stream_packetin(&video, &packet);
         }
         flushAll(video, out);
-        if (spec.audio) {
+        if (description.audio) {
             vorbis.secondaryHeaders(audio);
             flushAll(audio, out);
         }
     }
     th_comment_clear(&comment);
 
-    const int fw = (spec.width + 15) & ~15, fh = (spec.height + 15) & ~15;
+    const int fw = (description.width + 15) & ~15, fh = (description.height + 15) & ~15;
     std::vector<uint8_t> yPlane(static_cast<size_t>(fw * fh)), uPlane(static_cast<size_t>(fw * fh / 4)),
         vPlane(static_cast<size_t>(fw * fh / 4));
-    for (int frame = 0; ok && frame < spec.frames; ++frame) {
+    for (int frame = 0; ok && frame < description.frames; ++frame) {
         std::fill(yPlane.begin(), yPlane.end(), 16);
         std::fill(uPlane.begin(), uPlane.end(), 128);
         std::fill(vPlane.begin(), vPlane.end(), 128);
-        for (int y = 0; y < spec.height; ++y) {
-            for (int x = 0; x < spec.width; ++x) {
+        for (int y = 0; y < description.height; ++y) {
+            for (int x = 0; x < description.width; ++x) {
                 uint8_t yy, uu, vv;
-                rgbToYuv(spec.pixel(frame, x, y), yy, uu, vv);
+                rgbToYuv(description.pixel(frame, x, y), yy, uu, vv);
                 yPlane[static_cast<size_t>(y * fw + x)] = yy;
                 if ((x & 1) == 0 && (y & 1) == 0) {
                     uPlane[static_cast<size_t>((y / 2) * (fw / 2) + x / 2)] = uu;
@@ -224,13 +226,13 @@ bool writeMovie(const MovieSpec& spec, std::vector<uint8_t>& out, std::string* e
             ok = fail("the Theora encoder refused a frame");
             break;
         }
-        const bool last = frame + 1 == spec.frames;
+        const bool last = frame + 1 == description.frames;
         while (th_encode_packetout(encoder, last ? 1 : 0, &packet) > 0) {
             ogg_stream_packetin(&video, &packet);
         }
-        if (spec.audio) {
-            const int64_t until = static_cast<int64_t>(frame + 1) * spec.sampleRate / spec.fps;
-            vorbis.encodeUntil(spec, until, audio, last);
+        if (description.audio) {
+            const int64_t until = static_cast<int64_t>(frame + 1) * description.sampleRate / description.fps;
+            vorbis.encodeUntil(description, until, audio, last);
             pageOutAll(audio, out);
         }
         pageOutAll(video, out);
@@ -245,9 +247,9 @@ bool writeMovie(const MovieSpec& spec, std::vector<uint8_t>& out, std::string* e
     return ok;
 }
 
-bool writeMovieFile(const MovieSpec& spec, const std::string& path, std::string* error) {
+bool writeMovieFile(const MovieDescription& description, const std::string& path, std::string* error) {
     std::vector<uint8_t> bytes;
-    if (!writeMovie(spec, bytes, error)) {
+    if (!writeMovie(description, bytes, error)) {
         return false;
     }
     std::ofstream file(path, std::ios::binary | std::ios::trunc);

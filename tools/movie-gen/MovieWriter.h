@@ -9,7 +9,7 @@ namespace Tavrin::Tools {
 
 // What to encode: a Theora picture sequence (4:2:0) and, optionally, one Vorbis stream,
 // interleaved by time in one Ogg file.
-struct MovieSpec {
+struct MovieDescription {
     int width = 64;
     int height = 48;
     int fps = 30;
@@ -23,9 +23,10 @@ struct MovieSpec {
     std::function<float(int channel, int64_t frame)> sample;
 };
 
-// Encodes the movie into `out`; false (with `error` set) when an encoder refuses the spec.
-bool writeMovie(const MovieSpec& spec, std::vector<uint8_t>& out, std::string* error = nullptr);
-bool writeMovieFile(const MovieSpec& spec, const std::string& path, std::string* error = nullptr);
+// Encodes the movie into `out`; false (with `error` set) when an encoder refuses the description.
+bool writeMovie(const MovieDescription& description, std::vector<uint8_t>& out, std::string* error = nullptr);
+bool writeMovieFile(const MovieDescription& description, const std::string& path,
+                    std::string* error = nullptr);
 
 // BT.601 studio-range RGB -> Y, Cb, Cr (what the player's tables turn back into RGB).
 void rgbToYuv(uint32_t rgb, uint8_t& y, uint8_t& u, uint8_t& v);

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <numbers>
 
-using Tavrin::Tools::MovieSpec;
+using Tavrin::Tools::MovieDescription;
 
 namespace {
 
@@ -33,13 +33,13 @@ float bell(double t, double start, double pitch) {
                                0.25 * std::sin(2 * kPi * pitch * 3.02 * u)));
 }
 
-MovieSpec logo() {
-    MovieSpec spec;
-    spec.width = 400;
-    spec.height = 300;
-    spec.fps = 30;
-    spec.frames = 90;
-    spec.pixel = [](int frame, int x, int y) {
+MovieDescription logo() {
+    MovieDescription description;
+    description.width = 400;
+    description.height = 300;
+    description.fps = 30;
+    description.frames = 90;
+    description.pixel = [](int frame, int x, int y) {
         const double t = frame / 30.0;
         const double fade = std::fmin(1.0, t / 1.0) * std::fmin(1.0, (3.0 - t) / 0.6);
         const double dx = x - 200.0, dy = y - 150.0;
@@ -49,21 +49,21 @@ MovieSpec logo() {
         return rgb(fade * (0.2 * core + 0.9 * ring), fade * (0.6 * core + 0.8 * ring),
                    fade * (0.9 * core + ring));
     };
-    spec.audio = true;
-    spec.sample = [](int channel, int64_t frame) {
+    description.audio = true;
+    description.sample = [](int channel, int64_t frame) {
         const double t = frame / 44100.0;
         return bell(t, 0.3, channel == 0 ? 523.25 : 523.0) + bell(t, 0.9, 783.99);
     };
-    return spec;
+    return description;
 }
 
-MovieSpec promotion() {
-    MovieSpec spec;
-    spec.width = 400;
-    spec.height = 300;
-    spec.fps = 30;
-    spec.frames = 120;
-    spec.pixel = [](int frame, int x, int y) {
+MovieDescription promotion() {
+    MovieDescription description;
+    description.width = 400;
+    description.height = 300;
+    description.fps = 30;
+    description.frames = 120;
+    description.pixel = [](int frame, int x, int y) {
         const double t = frame / 30.0;
         const int band = static_cast<int>((x + t * 60.0) / 50.0) % 6;
         const double shade = 0.5 + 0.5 * std::sin(y / 30.0 + t);
@@ -71,23 +71,23 @@ MovieSpec promotion() {
                                       {0.2, 0.5, 0.8}, {0.5, 0.3, 0.7}, {0.2, 0.2, 0.3}};
         return rgb(colours[band][0] * shade, colours[band][1] * shade, colours[band][2] * shade);
     };
-    spec.audio = true;
-    spec.sample = [](int, int64_t frame) {
+    description.audio = true;
+    description.sample = [](int, int64_t frame) {
         const double t = frame / 44100.0;
         const double notes[8] = {261.63, 329.63, 392.0, 523.25, 392.0, 329.63, 293.66, 349.23};
         const int step = static_cast<int>(t * 2.0) % 8;
         return bell(std::fmod(t, 0.5), 0.0, notes[step]);
     };
-    return spec;
+    return description;
 }
 
-MovieSpec playDemo() {
-    MovieSpec spec;
-    spec.width = 320;
-    spec.height = 240;
-    spec.fps = 30;
-    spec.frames = 120;
-    spec.pixel = [](int frame, int x, int y) {
+MovieDescription playDemo() {
+    MovieDescription description;
+    description.width = 320;
+    description.height = 240;
+    description.fps = 30;
+    description.frames = 120;
+    description.pixel = [](int frame, int x, int y) {
         // A small explorer walking through a grid of floor tiles.
         const int cx = 20 + frame * 2, cy = 120 + static_cast<int>(30 * std::sin(frame / 15.0));
         const bool wall = ((x / 32) + (y / 32)) % 7 == 0;
@@ -100,21 +100,21 @@ MovieSpec playDemo() {
         }
         return grid ? rgb(0.35, 0.35, 0.3) : rgb(0.5, 0.45, 0.35);
     };
-    spec.audio = true;
-    spec.sample = [](int, int64_t frame) {
+    description.audio = true;
+    description.sample = [](int, int64_t frame) {
         const double t = frame / 44100.0;
         return bell(std::fmod(t, 0.25), 0.0, 196.0) * 0.5f;
     };
-    return spec;
+    return description;
 }
 
-MovieSpec title() {
-    MovieSpec spec;
-    spec.width = 400;
-    spec.height = 300;
-    spec.fps = 30;
-    spec.frames = 120;
-    spec.pixel = [](int frame, int x, int y) {
+MovieDescription title() {
+    MovieDescription description;
+    description.width = 400;
+    description.height = 300;
+    description.fps = 30;
+    description.frames = 120;
+    description.pixel = [](int frame, int x, int y) {
         // Mist drifting over a moor at dusk.
         const double t = frame / 30.0;
         const double sky = y / 300.0;
@@ -122,7 +122,7 @@ MovieSpec title() {
         return rgb(0.15 + 0.25 * sky + 0.1 * mist, 0.12 + 0.2 * sky + 0.1 * mist,
                    0.25 + 0.15 * sky + 0.15 * mist);
     };
-    return spec;
+    return description;
 }
 
 } // namespace
@@ -132,21 +132,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: movie-gen <output.ogv> <logo|promotion|playdemo|title>\n");
         return 2;
     }
-    MovieSpec spec;
+    MovieDescription description;
     if (std::strcmp(argv[2], "logo") == 0) {
-        spec = logo();
+        description = logo();
     } else if (std::strcmp(argv[2], "promotion") == 0) {
-        spec = promotion();
+        description = promotion();
     } else if (std::strcmp(argv[2], "playdemo") == 0) {
-        spec = playDemo();
+        description = playDemo();
     } else if (std::strcmp(argv[2], "title") == 0) {
-        spec = title();
+        description = title();
     } else {
         std::fprintf(stderr, "movie-gen: unknown movie '%s'\n", argv[2]);
         return 2;
     }
     std::string error;
-    if (!Tavrin::Tools::writeMovieFile(spec, argv[1], &error)) {
+    if (!Tavrin::Tools::writeMovieFile(description, argv[1], &error)) {
         std::fprintf(stderr, "movie-gen: %s\n", error.c_str());
         return 1;
     }

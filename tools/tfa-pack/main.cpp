@@ -52,13 +52,13 @@ int main(int argc, char** argv) {
         } else if (arg == "--resident" && hasValue) {
             options.residentPatterns.push_back(argv[++i]);
         } else if (arg == "--add" && hasValue) {
-            const std::string spec = argv[++i];
-            const size_t equals = spec.find('=');
-            if (equals == std::string::npos || equals == 0 || equals + 1 == spec.size()) {
-                std::cerr << "tfa-pack: --add wants NAME=FILE: " << spec << "\n";
+            const std::string argument = argv[++i];
+            const size_t equals = argument.find('=');
+            if (equals == std::string::npos || equals == 0 || equals + 1 == argument.size()) {
+                std::cerr << "tfa-pack: --add wants NAME=FILE: " << argument << "\n";
                 return 2;
             }
-            options.extraFiles.emplace_back(spec.substr(0, equals), spec.substr(equals + 1));
+            options.extraFiles.emplace_back(argument.substr(0, equals), argument.substr(equals + 1));
         } else if (arg.rfind("--", 0) == 0) {
             return usage();
         } else {
