@@ -33,12 +33,18 @@ float bell(double t, double start, double pitch) {
                                0.25 * std::sin(2 * kPi * pitch * 3.02 * u)));
 }
 
-MovieDescription logo() {
+// A movie of the given picture size and length at 30 pictures per second, without sound.
+MovieDescription sized(int width, int height, int frames) {
     MovieDescription description;
-    description.width = 400;
-    description.height = 300;
+    description.width = width;
+    description.height = height;
     description.fps = 30;
-    description.frames = 90;
+    description.frames = frames;
+    return description;
+}
+
+MovieDescription logo() {
+    MovieDescription description = sized(400, 300, 90);
     description.pixel = [](int frame, int x, int y) {
         const double t = frame / 30.0;
         const double fade = std::fmin(1.0, t / 1.0) * std::fmin(1.0, (3.0 - t) / 0.6);
@@ -58,11 +64,7 @@ MovieDescription logo() {
 }
 
 MovieDescription promotion() {
-    MovieDescription description;
-    description.width = 400;
-    description.height = 300;
-    description.fps = 30;
-    description.frames = 120;
+    MovieDescription description = sized(400, 300, 120);
     description.pixel = [](int frame, int x, int y) {
         const double t = frame / 30.0;
         const int band = static_cast<int>((x + t * 60.0) / 50.0) % 6;
@@ -82,11 +84,7 @@ MovieDescription promotion() {
 }
 
 MovieDescription playDemo() {
-    MovieDescription description;
-    description.width = 320;
-    description.height = 240;
-    description.fps = 30;
-    description.frames = 120;
+    MovieDescription description = sized(320, 240, 120);
     description.pixel = [](int frame, int x, int y) {
         // A small explorer walking through a grid of floor tiles.
         const int cx = 20 + frame * 2, cy = 120 + static_cast<int>(30 * std::sin(frame / 15.0));
@@ -109,11 +107,7 @@ MovieDescription playDemo() {
 }
 
 MovieDescription title() {
-    MovieDescription description;
-    description.width = 400;
-    description.height = 300;
-    description.fps = 30;
-    description.frames = 120;
+    MovieDescription description = sized(400, 300, 120);
     description.pixel = [](int frame, int x, int y) {
         // Mist drifting over a moor at dusk.
         const double t = frame / 30.0;
