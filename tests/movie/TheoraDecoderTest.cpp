@@ -118,7 +118,6 @@ TEST(TheoraDecoder, VideoOnlyMovieEndsByItselfWithItsPicture) {
     EXPECT_EQ(decoder.getFrameWidth(), 32);
     EXPECT_EQ(decoder.getFrameHeight(), 16);
     ASSERT_TRUE(decoder.play());
-    EXPECT_FALSE(decoder.play()); // already running
     ASSERT_TRUE(waitFor([&] { return !decoder.isPlaying(); }));
     std::vector<uint32_t> pixels;
     uint64_t serial = 0;
@@ -160,6 +159,7 @@ TEST(TheoraDecoder, StopEndsALoopingMovieAndDestructionJoinsEverything) {
     ASSERT_TRUE(decoder->open(u"loop.ogv", movieReader(solid(0x0000FF, 6, true))));
     decoder->setLoop(true);
     ASSERT_TRUE(decoder->play());
+    EXPECT_FALSE(decoder->play()); // a looping movie runs until it is stopped
     Tavrin::Platform::Event feederStop(Tavrin::Platform::Event::Reset::Manual);
     std::vector<int16_t> samples;
     size_t total = 0;
