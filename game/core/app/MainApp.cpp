@@ -145,6 +145,18 @@ Tavrin::Window::TvLResult CMainApp::onWindowMessage(Tavrin::Window::TvWindowHand
     }
 }
 
+void CMainApp::setBlockingLoop(bool blocking) {
+    if (TvWindowBase::isBlockingLoop() == blocking) {
+        return;
+    }
+    TvWindowBase::setBlockingLoop(blocking);
+    // The window exists until the message loop has ended, and the game thread, which changes
+    // the flag, has ended before that.
+    if (Tavrin::Window::TvWindowHandle window = getWindowHandle()) {
+        window->post(Message::Null);
+    }
+}
+
 bool CMainApp::resetDevice(const Graphics::TvDeviceParameters& parameters) {
     m_pendingReset = parameters;
     return tryPendingReset();

@@ -46,7 +46,9 @@ public:
 
     // IGameWindow
     const CGameSetting& getSetting() const override { return *m_pSetting; }
-    void setBlockingLoop(bool blocking) override { TvWindowBase::setBlockingLoop(blocking); }
+    // Any thread. A change wakes the message loop, so a loop waiting for a message switches
+    // to polling (and the device check runs) without waiting for the user.
+    void setBlockingLoop(bool blocking) override;
     bool isBlockingLoop() const override { return TvWindowBase::isBlockingLoop(); }
     void closeWindow() override { invalidateThread(); }
 

@@ -1,13 +1,17 @@
 #include "game/core/app/MainApp.h"
 #include "game/core/app/RunGame.h"
 #include "game/core/manager/GameManager.h"
+#include "platform/graphics/Canvas.h"
 #include "tests/game/core/manager/ManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <pthread.h>
+#include <thread>
 #include <unistd.h>
 
 namespace Fenmoor::Test {
@@ -199,6 +203,51 @@ TEST_F(RunGameTest, ASceneEndingTheGameClosesTheWindowAndShutsDownInOrder) {
         "m_pRenderer->shutdown\\(\\).\n(.|\n)*m_pGraphics->terminate.\n(.|\n)*TvAudioSystem::terminate\\(\\)."
         "\n"
         "(.|\n)*ms_pInstance.release\\(\\).\n(.|\n)*OK.\n(.|\n)*free debug console.\n");
+}
+
+// The start-up scene has the display drop its contents once; it ends the game when the
+// device has been reset. No message reaches the window meanwhile.
+class ResetWaitingScene final : public TvSceneBase {
+public:
+    bool onComeBack(int32_t) override { return true; }
+    bool update() override {
+        if (!m_signalled) {
+            m_signalled = true;
+            Tavrin::Platform::signalGraphicsDeviceReset();
+        }
+        return true;
+    }
+    bool draw() override { return m_resets.load() == 0; }
+    void onResetDevice() override { ++m_resets; }
+
+private:
+    bool m_signalled = false;
+    std::atomic<int> m_resets{0};
+};
+
+TEST_F(RunGameTest, ALostDeviceWakesTheBlockedMessageLoopSoTheDeviceIsReset) {
+    ScratchDirectory directory;
+    writeGameArchives(directory);
+    EXPECT_EXIT(
+        {
+            if (chdir(directory.path().c_str()) != 0) {
+                std::_Exit(3);
+            }
+            // A window loop left waiting for a message never resets the device.
+            std::thread([] {
+                std::this_thread::sleep_for(std::chrono::seconds(20));
+                std::_Exit(5);
+            }).detach();
+            CGameManagerEnvironment environment = CGameManagerEnvironment::standard();
+            environment.createSceneFactory = [] {
+                return std::make_shared<FunctionSceneFactory>([](int32_t id) -> std::shared_ptr<TvSceneBase> {
+                    return id == 2 ? std::make_shared<ResetWaitingScene>() : nullptr;
+                });
+            };
+            CGameManager::getInstance()->setEnvironment(environment);
+            std::_Exit(runGameOnCurrentPlatform(0, nullptr));
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(RunGameTest, ATerminationSignalClosesTheGameInOrder) {
