@@ -105,6 +105,8 @@ void CGameManager::gameThreadMain() {
             TvCriticalLock lock(m_frameLock);
             drawFrame();
         }
+        // The window thread reads the current scene under this lock for a device reset.
+        TvCriticalLock lock(m_frameLock);
         m_sceneController.reset();
     } catch (const Tavrin::Exception::TvInterruptedException&) {
         // An interrupted game thread ends without resetting the scenes.

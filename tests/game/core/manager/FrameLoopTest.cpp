@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+
 namespace Fenmoor::Test {
 namespace {
 
@@ -19,7 +22,8 @@ public:
         std::mutex mutex;
         std::vector<float> steps;
         std::vector<size_t> drawsAt;
-        size_t drawLimit = 0; // 0: never ends
+        size_t drawLimit = 0;               // 0: never ends
+        std::function<void()> beforeEnding; // on the game thread, in the draw that ends the game
     };
     CountingScene(CGameManager& manager, Record& record) : m_manager(manager), m_record(record) {}
     bool update() override {
@@ -28,9 +32,16 @@ public:
         return true;
     }
     bool draw() override {
-        std::lock_guard lock(m_record.mutex);
-        m_record.drawsAt.push_back(m_record.steps.size());
-        return m_record.drawLimit == 0 || m_record.drawsAt.size() < m_record.drawLimit;
+        bool goOn;
+        {
+            std::lock_guard lock(m_record.mutex);
+            m_record.drawsAt.push_back(m_record.steps.size());
+            goOn = m_record.drawLimit == 0 || m_record.drawsAt.size() < m_record.drawLimit;
+        }
+        if (!goOn && m_record.beforeEnding) {
+            m_record.beforeEnding();
+        }
+        return goOn;
     }
 
 private:
@@ -131,6 +142,30 @@ TEST_F(FrameLoopTest, ASceneDrawReturningFalseEndsTheLoopResetsTheScenesAndClose
     EXPECT_TRUE(m_manager.getSceneController().isEmpty());
     Tavrin::Platform::Frame frame;
     EXPECT_FALSE(m_manager.getRenderer()->getPresentedFrame(frame)); // that frame is not presented
+}
+
+TEST_F(FrameLoopTest, TheEndingGameResetsItsScenesUnderTheFrameLockSoADeviceResetNeverSeesThemGo) {
+    std::atomic<bool> ending{false};
+    std::atomic<bool> held{false};
+    m_record.drawLimit = 1;
+    m_record.beforeEnding = [&] {
+        ending.store(true);
+        while (!held.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    start("");
+    ASSERT_TRUE(waitFor([&] { return ending.load(); }));
+    {
+        // As the window thread's device reset does: the current scene is read under the lock.
+        Tavrin::Thread::TvCriticalLock lock(m_manager.getFrameLock());
+        held.store(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_NE(m_manager.getSceneController().getCurrentScene(), nullptr);
+    }
+    ASSERT_TRUE(m_window->waitForClose());
+    m_manager.getGameThread().stop();
+    EXPECT_TRUE(m_manager.getSceneController().isEmpty());
 }
 
 TEST_F(FrameLoopTest, ALostDeviceSkipsFramesAndSwitchesTheWindowToPollingUntilReset) {
