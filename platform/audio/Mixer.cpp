@@ -174,7 +174,9 @@ VoiceResult Mixer::submit(VoiceData& voice, const AudioBuffer& buffer) {
         }
     }
     std::lock_guard lock(m_stateMutex);
-    if (voice.inert || voice.queue.size() >= kMaxQueuedBuffers) {
+    // Once shutdown has begun nothing is queued again, not even by the ends it reports: the
+    // voice is about to turn inert and such a buffer would never play nor end.
+    if (voice.inert || m_shutDown || voice.queue.size() >= kMaxQueuedBuffers) {
         return VoiceResult::InvalidCall;
     }
     if (voice.queue.empty()) {

@@ -222,6 +222,29 @@ TEST(VoiceEngine, VoicesOutliveShutdownAsInertObjects) {
     voice.reset();
 }
 
+// A streaming player submits its next buffer from OnBufferEnd. The ends that shutdown reports
+// must not queue anything again on a voice that is about to turn inert: its state would show
+// buffers that can never play or end, and whoever waits for them would wait for ever.
+TEST(VoiceEngine, ShutdownRefusesBuffersSubmittedByTheEndsItReports) {
+    Engine e;
+    const auto bytes = pcm16(std::vector<int16_t>(100, 5));
+    struct Resubmitting : VoiceCallback {
+        SourceVoice* voice = nullptr;
+        const std::vector<uint8_t>* bytes = nullptr;
+        std::vector<VoiceResult> results;
+        void OnBufferEnd(void*) override { results.push_back(voice->submitSourceBuffer(bufferOf(*bytes))); }
+    } cb;
+    auto voice = e.engine->createSourceVoice(WaveFormat::pcm(48000, 2, 16), &cb);
+    cb.voice = voice.get();
+    cb.bytes = &bytes;
+    voice->submitSourceBuffer(bufferOf(bytes));
+    voice->start();
+    e.engine->shutdown();
+    ASSERT_EQ(cb.results.size(), 1u);
+    EXPECT_EQ(cb.results[0], VoiceResult::InvalidCall);
+    EXPECT_EQ(voice->getState().buffersQueued, 0u);
+}
+
 TEST(VoiceEngine, NoCallbackArrivesAfterAVoiceIsDestroyedWhileTheMixerRuns) {
     Engine e;
     std::atomic<bool> stop{false};
