@@ -125,6 +125,29 @@ TEST_F(AudioSource, PauseHoldsThePositionAndReplayGoesOn) {
     EXPECT_FLOAT_EQ(pump(1)[0], 1 / 32768.0f) << "playNew starts from the beginning";
 }
 
+// replay resumes what a voice still holds. A sound that ended or was stopped holds nothing, so
+// replaying it must not leave it reporting that it plays while nothing can ever end it; that
+// includes a pause that came after the sound's end.
+TEST_F(AudioSource, ReplayOfASoundWithNothingLeftToPlayDoesNotReportPlaying) {
+    addRamp(u"a.wav", 100);
+    auto source = wave(u"a.wav");
+    source->play(0.0f);
+    pump(100);
+    ASSERT_EQ(source->getStatus(), kAudioStatusStopped);
+    source->replay();
+    EXPECT_EQ(source->getStatus(), kAudioStatusStopped) << "after its end";
+    source->pause();
+    source->replay();
+    EXPECT_EQ(source->getStatus(), kAudioStatusStopped) << "paused after its end";
+
+    source->play(0.0f);
+    pump(10);
+    source->stop(0.0f);
+    source->replay();
+    pump(100);
+    EXPECT_EQ(source->getStatus(), kAudioStatusStopped) << "after stop(0)";
+}
+
 // The mixer runs on its own thread here, as SDL's callback does: a sound replayed at once,
 // while the mixer may be delivering the end of the flushed buffer, keeps playing.
 TEST_F(AudioSource, ReplayAfterFlushKeepsPlayingWhileTheMixerRuns) {

@@ -203,6 +203,18 @@ TEST_F(VorbisStream, StopAtOnceReturnsWithoutWaitingAndCannotBePlayedAgain) {
     EXPECT_EQ(source->getStatus(), kAudioStatusStopped);
 }
 
+// stop(0) closes the stream for good: replay has nothing to resume and must not report playing.
+TEST_F(VorbisStream, ReplayAfterStopAtOnceStaysStopped) {
+    archive->add(u"m.ogg", ogg({}));
+    auto source = device->createAudioSource(u"m.ogg", archive, kAudioSourceVorbis, 0.0f);
+    ASSERT_TRUE(source->play(0.0f));
+    pump(1000);
+    ASSERT_TRUE(source->stop(0.0f));
+    source->replay();
+    pump(1000);
+    EXPECT_EQ(source->getStatus(), kAudioStatusStopped);
+}
+
 TEST_F(VorbisStream, AStreamWhoseLoopPointCannotBeReachedStopsItself) {
     archive->add(u"m.ogg", ogg({"LOOP_START=30"}, 0.2));
     auto source = device->createAudioSource(u"m.ogg", archive, kAudioSourceVorbis, 0.0f);

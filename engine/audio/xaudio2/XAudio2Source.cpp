@@ -181,6 +181,11 @@ void XAudio2Source::replay() {
     setStatus(kAudioStatusPlaying); // before the start, as in play
     if (m_voice) {
         m_voice->start();
+        // Nothing left to resume (the sound ended, or was stopped, before this): no end will
+        // come, so it must not report that it plays.
+        if (m_voice->getState().buffersQueued == 0) {
+            setStatus(kAudioStatusStopped);
+        }
     }
 }
 

@@ -175,6 +175,15 @@ bool XAudio2SourceVorbis::stop(float fadeOutSeconds) {
     return true;
 }
 
+void XAudio2SourceVorbis::replay() {
+    // The status and the decoder change together under the pass lock, as in play: a stream
+    // closed by stop(0) (or by its own failed refill) stays stopped.
+    std::lock_guard pass(m_passLock);
+    if (m_decoder.isOpen()) {
+        XAudio2Source::replay();
+    }
+}
+
 void XAudio2SourceVorbis::stopNow(bool resetFade) {
     m_stopping.store(true, std::memory_order_release);
     if (m_voice) {

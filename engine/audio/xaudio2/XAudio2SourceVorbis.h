@@ -37,6 +37,8 @@ public:
     bool play(float fadeInSeconds) override;
     bool playNew() override;
     bool stop(float fadeOutSeconds) override;
+    // Nothing, once `stop(0)` has closed the stream.
+    void replay() override;
 
     void OnBufferEnd(void* context) override;
 
