@@ -213,6 +213,9 @@ TEST_F(VorbisStream, ReplayAfterStopAtOnceStaysStopped) {
     source->replay();
     pump(1000);
     EXPECT_EQ(source->getStatus(), kAudioStatusStopped);
+    source->pause();
+    source->replay();
+    EXPECT_EQ(source->getStatus(), kAudioStatusStopped) << "paused after the stop";
 }
 
 TEST_F(VorbisStream, AStreamWhoseLoopPointCannotBeReachedStopsItself) {

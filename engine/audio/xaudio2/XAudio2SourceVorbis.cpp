@@ -181,6 +181,8 @@ void XAudio2SourceVorbis::replay() {
     std::lock_guard pass(m_passLock);
     if (m_decoder.isOpen()) {
         XAudio2Source::replay();
+    } else {
+        setStatus(kAudioStatusStopped); // also after a pause that came after the stop
     }
 }
 

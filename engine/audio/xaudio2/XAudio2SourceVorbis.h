@@ -37,7 +37,7 @@ public:
     bool play(float fadeInSeconds) override;
     bool playNew() override;
     bool stop(float fadeOutSeconds) override;
-    // Nothing, once `stop(0)` has closed the stream.
+    // Once `stop(0)` has closed the stream there is nothing to resume: the status stays stopped.
     void replay() override;
 
     void OnBufferEnd(void* context) override;
