@@ -12,6 +12,10 @@ using Tavrin::Test::AudioDeviceFixture;
 
 namespace {
 
+XAudio2::XAudio2Source* pcmOf(const std::shared_ptr<ITavrinAudioSource>& source) {
+    return dynamic_cast<XAudio2::XAudio2Source*>(source.get());
+}
+
 float volumeOf(const std::shared_ptr<ITavrinAudioSource>& source) {
     return std::dynamic_pointer_cast<XAudio2::XAudio2Source>(source)->getVolume();
 }
@@ -203,6 +207,36 @@ TEST_F(AudioSource, PlayAfterAStopOrAFadeOutSoundsAgainAndEnds) {
     EXPECT_EQ(pump(1)[0], 0.0f) << "play does not resume a paused sound";
     source->replay();
     EXPECT_FLOAT_EQ(pump(1)[0], 11 / 32768.0f);
+}
+
+// The mixer reports a sound's end after it has let go of its state lock. A play that comes in
+// between finds the voice empty and queues the sound again; the late end of the finished
+// playing must not then mark the new one stopped while it sounds. Here a voice mixed before the
+// sound plays it from its own end callback, which runs exactly in that gap.
+TEST_F(AudioSource, ALateEndOfTheLastPlayingDoesNotMarkANewPlayStopped) {
+    addRamp(u"a.wav", 10);
+    using namespace Tavrin::Platform::Audio;
+    struct PlayOnEnd : VoiceCallback {
+        std::shared_ptr<ITavrinAudioSource> source;
+        void OnBufferEnd(void*) override { source->play(0.0f); }
+    } cb;
+    auto earlier = device->getEngine()->createSourceVoice(WaveFormat::pcm(kRate, 2, 16), &cb);
+    auto source = wave(u"a.wav");
+    cb.source = source;
+    const std::vector<int16_t> silence(20, 0);
+    AudioBuffer buffer;
+    buffer.audioBytes = static_cast<uint32_t>(silence.size() * 2);
+    buffer.audioData = reinterpret_cast<const uint8_t*>(silence.data());
+    ASSERT_EQ(earlier->submitSourceBuffer(buffer), VoiceResult::Ok);
+    earlier->start();
+    source->play(0.0f);
+    pump(10);
+    ASSERT_EQ(pcmOf(source)->getQueuedBufferCount(), 1u) << "played again";
+    EXPECT_EQ(source->getStatus(), kAudioStatusPlaying);
+    EXPECT_FLOAT_EQ(pump(1)[0], 1 / 32768.0f);
+    pump(9);
+    EXPECT_EQ(source->getStatus(), kAudioStatusStopped);
+    earlier.reset();
 }
 
 // The mixer may end a very short sound before play or playNew returns; its end must still be

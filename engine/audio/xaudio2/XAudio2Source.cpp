@@ -142,9 +142,12 @@ bool XAudio2Source::playNew() {
 }
 
 bool XAudio2Source::submit() {
+    // Counted before the voice can end it.
+    m_buffersInVoice.fetch_add(1, std::memory_order_acq_rel);
     if (m_voice->submitSourceBuffer(m_buffer) == Platform::Audio::VoiceResult::Ok) {
         return true;
     }
+    m_buffersInVoice.fetch_sub(1, std::memory_order_acq_rel);
     // The voice refused the sound (not one whole frame of data, or the voice was left inert
     // by the engine's shutdown): nothing plays, so the sound is over.
     setStatus(kAudioStatusStopped);
@@ -199,7 +202,12 @@ bool XAudio2Source::setLoopCount(uint32_t count) {
 }
 
 void XAudio2Source::OnBufferEnd(void*) {
-    setStatus(kAudioStatusStopped);
+    uint32_t left = m_buffersInVoice.load(std::memory_order_acquire);
+    while (left > 0 && !m_buffersInVoice.compare_exchange_weak(left, left - 1, std::memory_order_acq_rel)) {
+    }
+    if (left <= 1) {
+        setStatus(kAudioStatusStopped);
+    }
 }
 
 } // namespace Tavrin::AudioSystem::XAudio2

@@ -63,6 +63,10 @@ protected:
     Platform::Audio::AudioBuffer m_buffer;
     uint32_t m_kind;
     std::atomic<int32_t> m_status{kAudioStatusStopped};
+    // Buffers submitted by `submit` whose end has not been reported yet. Only the end of the
+    // last of them stops the sound: an end the mixer reports late, after a play has queued the
+    // sound again, is not the end of what now plays.
+    std::atomic<uint32_t> m_buffersInVoice{0};
     uint32_t m_loopCount = 0;
     int32_t m_fadeMode = kFadeNone;
     float m_fadeTime = 0.0f;
