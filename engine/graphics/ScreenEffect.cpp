@@ -71,26 +71,23 @@ void TvFadeScreenEffect::reset() {
 }
 
 void TvFadeScreenEffect::fadeOut(float fadeTime, float delayTime) {
-    if (fadeTime == 0.0f) {
-        return;
-    }
-    m_fadeType = eFadeOut;
-    m_fadeTime = fadeTime;
-    m_delayTime = delayTime;
-    m_elapsedTime = 0.0f;
-    m_alpha = 0.0f;
-    start();
+    startFade(eFadeOut, fadeTime, delayTime, 0.0f);
 }
 
 void TvFadeScreenEffect::fadeIn(float fadeTime, float delayTime) {
+    startFade(eFadeIn, fadeTime, delayTime, 1.0f);
+}
+
+// A fade of no length does nothing at all.
+void TvFadeScreenEffect::startFade(int32_t type, float fadeTime, float delayTime, float startAlpha) {
     if (fadeTime == 0.0f) {
         return;
     }
-    m_fadeType = eFadeIn;
+    m_fadeType = type;
     m_fadeTime = fadeTime;
     m_delayTime = delayTime;
     m_elapsedTime = 0.0f;
-    m_alpha = 1.0f;
+    m_alpha = startAlpha;
     start();
 }
 

@@ -92,6 +92,8 @@ public:
     bool isVisible() const { return isActive() && m_delayTime <= 0.0f; }
 
 private:
+    void startFade(int32_t type, float fadeTime, float delayTime, float startAlpha);
+
     float m_peakAlpha = 1.0f;
     float m_red = 0.0f, m_green = 0.0f, m_blue = 0.0f;
     int32_t m_fadeType = eFadeOut;

@@ -50,7 +50,7 @@ public:
     void addAxisBind(const std::shared_ptr<ITavrinGamePadKeyBind>& bind) override;
     void removeAxisBind(const std::shared_ptr<ITavrinGamePadKeyBind>& bind) override;
 
-    void release();
+    void release() override;
     // Connects to the platform's pad in the slot and hooks the main window. False without an
     // input service, a main window or a pad in the slot.
     bool create(Platform::Input::IInputService* input);

@@ -15,15 +15,7 @@ InputDeviceState TvDI8KeyboardDevice::getState() const {
 }
 
 bool TvDI8KeyboardDevice::create(Platform::Input::IInputService* input) {
-    if (!canConnect(input)) {
-        return false;
-    }
-    release();
-    if (!connect(input)) {
-        release();
-        return false;
-    }
-    return true;
+    return reconnect(input);
 }
 
 void TvDI8KeyboardDevice::release() {

@@ -30,7 +30,7 @@ public:
     // Connects to the platform's keyboard and hooks the main window. False without an input
     // service or a main window.
     bool create(Platform::Input::IInputService* input);
-    void release();
+    void release() override;
     bool isAcquired() const { return m_acquired; }
 
 protected:

@@ -16,12 +16,7 @@ InputDeviceState TvDI8MouseDevice::getState() const {
 }
 
 bool TvDI8MouseDevice::create(Platform::Input::IInputService* input) {
-    if (!canConnect(input)) {
-        return false;
-    }
-    release();
-    if (!connect(input)) {
-        release();
+    if (!reconnect(input)) {
         return false;
     }
     m_buttonCount = std::min<uint32_t>(input->getMouseButtonCount(), Platform::Input::kMouseButtonCount);

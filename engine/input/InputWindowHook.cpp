@@ -59,6 +59,18 @@ bool TvInputWindowHook::connect(Platform::Input::IInputService* input) {
     return true;
 }
 
+bool TvInputWindowHook::reconnect(Platform::Input::IInputService* input) {
+    if (!canConnect(input)) {
+        return false;
+    }
+    release();
+    if (!connect(input)) {
+        release();
+        return false;
+    }
+    return true;
+}
+
 void TvInputWindowHook::disconnect() {
     detachHook();
     m_activation.take();

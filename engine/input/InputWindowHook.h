@@ -37,6 +37,11 @@ protected:
     static bool canConnect(const Platform::Input::IInputService* input);
     // Keeps the service, hooks the main window and acquires; false when hooking fails.
     bool connect(Platform::Input::IInputService* input);
+    // Releases what the device holds, then connects afresh; a failed connection leaves the
+    // device released. False without a service or a main window, changing nothing then.
+    bool reconnect(Platform::Input::IInputService* input);
+    // Forgets the connection and everything the device sampled.
+    virtual void release() = 0;
     // Unhooks, forgets a pending activation change and the service; not acquired.
     void disconnect();
     // Applies the change the hook recorded since the last update.

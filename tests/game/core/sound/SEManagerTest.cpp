@@ -1,4 +1,5 @@
 #include "game/core/sound/SEManager.h"
+#include "engine/audio/NullAudioSource.h"
 
 #include <gtest/gtest.h>
 
@@ -9,25 +10,17 @@ using Tavrin::AudioSystem::ITavrinAudioSource;
 namespace {
 
 // A source whose status the test sets, and which records its destruction.
-class FakeSource : public ITavrinAudioSource {
+class FakeSource : public Tavrin::AudioSystem::TvNullAudioSource {
 public:
-    explicit FakeSource(int32_t status, int* destroyed = nullptr) : status(status), m_destroyed(destroyed) {}
+    explicit FakeSource(int32_t status, int* destroyed = nullptr)
+        : TvNullAudioSource(0), status(status), m_destroyed(destroyed) {}
     ~FakeSource() override {
         if (m_destroyed) {
             ++*m_destroyed;
         }
     }
     bool isNull() override { return false; }
-    uint32_t getType() override { return 0; }
     int32_t getStatus() override { return status; }
-    void update(float) override {}
-    bool play(float) override { return true; }
-    bool playNew() override { return true; }
-    bool stop(float) override { return true; }
-    void pause() override {}
-    void replay() override {}
-    bool setLoopCount(uint32_t) override { return true; }
-    uint32_t getLoopCount() override { return 0; }
 
     int32_t status;
 
