@@ -1,6 +1,16 @@
 # Helpers shared by every module's CMakeLists.txt.
 
 set(TAVRIN_WARNINGS -Wall -Wextra)
+
+# A compiler cache shared by every build tree and every clone on this machine: paths are
+# hashed relative to the source folder, so a fresh clone reuses what another one compiled.
+find_program(TAVRIN_CCACHE ccache)
+if(TAVRIN_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${TAVRIN_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+endif()
 if(TAVRIN_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
