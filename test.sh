@@ -8,9 +8,12 @@ source scripts/deps.sh
 
 JOBS=$(nproc)
 FUZZ_SECONDS=${FUZZ_SECONDS:-30}
+run_start=$(date +%s)
 phase_start=0
 phase() { phase_start=$(date +%s); echo; echo "=== $1"; }
 phase_end() { echo "=== $1 took $(( $(date +%s) - phase_start )) s"; }
+# The total is printed however the run ends, so a slow or failing CI run still tells it.
+trap 'echo "=== total $(( $(date +%s) - run_start )) s"' EXIT
 
 phase "dependencies"
 install_deps
@@ -44,19 +47,25 @@ phase "fuzz targets"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTAVRIN_SANITIZE=address -DTAVRIN_BUILD_FUZZ=ON -DTAVRIN_BUILD_TESTS=OFF -DTAVRIN_BUILD_CONTENT=OFF >/dev/null
 cmake --build build/fuzz -j "$JOBS" --target all_fuzzers
-for target in $(tr ';' ' ' < build/fuzz/fuzz_targets.txt); do
+# The targets run side by side, as many as there are cores; each one's output goes to its
+# own log, whose tail is shown when the target ends.
+fuzz_one() {
+  local target=$1 exe corpus seeds log
   exe=$(find build/fuzz -type f -name "$target" -perm -u+x | head -n 1)
   corpus="build/fuzz/corpus/$target"
-  mkdir -p "$corpus"
   seeds="fuzz/seeds/$target"
-  echo "--- $target for ${FUZZ_SECONDS}s"
-  if [ -d "$seeds" ]; then
-    "$exe" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 "$corpus" "$seeds" 2>&1 | tail -n 3
+  log="build/fuzz/$target.log"
+  mkdir -p "$corpus"
+  [ -d "$seeds" ] || seeds=""
+  if "$exe" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 "$corpus" $seeds >"$log" 2>&1; then
+    echo "--- $target: ${FUZZ_SECONDS}s without a finding"
   else
-    "$exe" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 "$corpus" 2>&1 | tail -n 3
+    echo "--- $target FAILED:"; tail -n 40 "$log"; return 1
   fi
-  test "${PIPESTATUS[0]}" -eq 0
-done
+}
+export -f fuzz_one
+export FUZZ_SECONDS
+tr ';' '\n' < build/fuzz/fuzz_targets.txt | grep -v '^$' | xargs -P "$JOBS" -I{} bash -c 'fuzz_one {}'
 phase_end "fuzz targets"
 
 echo
