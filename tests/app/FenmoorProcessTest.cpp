@@ -1,3 +1,5 @@
+#include "tests/support/TestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -44,7 +46,7 @@ pid_t startFenmoor(const std::string& dataDir, const std::string& stderrPath) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, dataDir.c_str());
-    std::string program = FENMOOR_EXECUTABLE;
+    std::string program = Tavrin::Test::fenmoorExecutable();
     char* argv[] = {program.data(), nullptr};
     pid_t pid = -1;
     const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
@@ -66,8 +68,12 @@ int waitForExit(pid_t pid, int limitMs) {
     return -1;
 }
 
+// How long the program may take to end. Generous: a sanitized build on a machine busy with a
+// parallel test run can take many seconds just to finish its start-up.
+constexpr int kExitLimitMs = 60000;
+
 bool hasData() {
-    return std::filesystem::exists(std::filesystem::path(FENMOOR_DATA_DIR) / "d900.bin");
+    return std::filesystem::exists(std::filesystem::path(Tavrin::Test::dataDir()) / "d900.bin");
 }
 
 } // namespace
@@ -77,7 +83,7 @@ TEST(Fenmoor, TerminationRequestClosesTheWindowAndTheProgramEndsInOrder) {
         GTEST_SKIP() << "the game data was not built";
     }
     const std::string log = testing::TempDir() + "fenmoor_stderr.txt";
-    const pid_t pid = startFenmoor(FENMOOR_DATA_DIR, log);
+    const pid_t pid = startFenmoor(Tavrin::Test::dataDir(), log);
     ASSERT_GT(pid, 0);
     // Let the window come up and its loop run before asking it to end.
     for (int i = 0; i < 500 && readFile(log).find("MainWindowThread") == std::string::npos; ++i) {
@@ -85,7 +91,7 @@ TEST(Fenmoor, TerminationRequestClosesTheWindowAndTheProgramEndsInOrder) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_EQ(kill(pid, SIGTERM), 0);
-    EXPECT_EQ(waitForExit(pid, 10000), 0);
+    EXPECT_EQ(waitForExit(pid, kExitLimitMs), 0);
 
     const std::string text = readFile(log);
     const size_t started = text.find("MainWindowThread");
@@ -108,7 +114,7 @@ TEST(Fenmoor, MissingArchiveSaysSoAndFails) {
     const fs::path dir = fs::path(testing::TempDir()) / "fenmoor_no_d900";
     fs::remove_all(dir);
     fs::create_directories(dir);
-    for (const auto& entry : fs::directory_iterator(FENMOOR_DATA_DIR)) {
+    for (const auto& entry : fs::directory_iterator(Tavrin::Test::dataDir())) {
         if (entry.path().filename() != "d900.bin") {
             fs::copy(entry.path(), dir / entry.path().filename());
         }
@@ -116,7 +122,7 @@ TEST(Fenmoor, MissingArchiveSaysSoAndFails) {
     const std::string log = testing::TempDir() + "fenmoor_no_d900_stderr.txt";
     const pid_t pid = startFenmoor(dir.string(), log);
     ASSERT_GT(pid, 0);
-    EXPECT_EQ(waitForExit(pid, 10000), 1);
+    EXPECT_EQ(waitForExit(pid, kExitLimitMs), 1);
     const std::string text = readFile(log);
     EXPECT_NE(text.find("データファイルを読み込めませんでした。"), std::string::npos) << text;
     fs::remove_all(dir);

@@ -4,16 +4,21 @@
 #include "engine/font/BitmapFont.h"
 #include "engine/font/BitmapFontLoader.h"
 #include "platform/File.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
-#ifdef TAVRIN_TEST_DATA_DIR
+#include <filesystem>
 
 namespace {
 
 using namespace Tavrin;
 
 TEST(GameFontsTest, TheMainHighAndSmallFontsLoadFromThePackedData) {
+    const std::string archive = Tavrin::Test::dataDir() + "/d000.bin";
+    if (!std::filesystem::exists(archive)) {
+        GTEST_SKIP() << "the content was not built";
+    }
     Graphics::ITavrinGraphics* graphics = Graphics::createTavrinGraphics(Graphics::kTavrinGraphicsVersion);
     ASSERT_NE(graphics, nullptr);
     ASSERT_EQ(graphics->initialize(Graphics::TvDeviceParameters{}), Graphics::kTvOk);
@@ -21,9 +26,7 @@ TEST(GameFontsTest, TheMainHighAndSmallFontsLoadFromThePackedData) {
     ASSERT_EQ(graphics->createRenderer(nullptr, &renderer), Graphics::kTvOk);
 
     auto reader = std::make_shared<FileArchiver::TvPackedStreamReader>();
-    ASSERT_EQ(reader->openArchives({Platform::toProgramPath(TAVRIN_TEST_DATA_DIR "/d000.bin")},
-                                   FileArchiver::kGameArchiveKey, 1),
-              0u);
+    ASSERT_EQ(reader->openArchives({Platform::toProgramPath(archive)}, FileArchiver::kGameArchiveKey, 1), 0u);
     auto loader = std::make_shared<FontLib::TvBitmapFontLoader>(renderer, reader);
     loader->setDirectory(u"Font");
 
@@ -47,5 +50,3 @@ TEST(GameFontsTest, TheMainHighAndSmallFontsLoadFromThePackedData) {
 }
 
 } // namespace
-
-#endif

@@ -4,6 +4,7 @@
 #include "engine/font/BitmapFontLoader.h"
 #include "engine/font/FontRenderer.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,8 @@ protected:
         parameters.backBufferHeight = 64;
         ASSERT_EQ(graphics->initialize(parameters), Graphics::kTvOk);
         ASSERT_EQ(graphics->createRenderer(nullptr, &renderer), Graphics::kTvOk);
-        auto reader = std::make_shared<FolderReader>(TAVRIN_TEST_FONT_ROOT);
+        auto reader =
+            std::make_shared<FolderReader>(std::string(Tavrin::Test::buildDir()) + "/tests/font/generated");
         loader = std::make_shared<FontLib::TvBitmapFontLoader>(renderer, reader);
         loader->setDirectory(u"Font");
         font = std::make_shared<FontLib::TvBitmapFont>(loader);

@@ -1,4 +1,5 @@
 #include "tests/support/GoldenImage.h"
+#include "tests/support/TestPaths.h"
 
 #include "platform/graphics/Image.h"
 

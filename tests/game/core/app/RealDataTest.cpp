@@ -2,6 +2,8 @@
 #include "game/core/app/RunGame.h"
 #include "game/core/settings/GameSetting.h"
 
+#include "tests/support/TestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,7 +19,7 @@ namespace {
 // and the sample settings, runs its frame loop, and closes in order when the window is
 // closed. Skipped when the content was not built.
 TEST(RealData, BootsFromTheDataFolderAndClosesInOrder) {
-    const std::filesystem::path data = TAVRIN_DATA_DIR;
+    const std::filesystem::path data = Tavrin::Test::dataDir();
     if (!std::filesystem::exists(data / "d900.bin") || !std::filesystem::exists(data / "d000.bin")) {
         GTEST_SKIP() << "the content was not built";
     }
@@ -47,11 +49,11 @@ TEST(RealData, BootsFromTheDataFolderAndClosesInOrder) {
 
 // The sample settings file beside the archives holds every key with its default.
 TEST(RealData, TheSampleSettingsFileGivesTheDefaults) {
-    const std::filesystem::path sample = std::filesystem::path(TAVRIN_DATA_DIR) / "config.ini";
+    const std::filesystem::path sample = std::filesystem::path(Tavrin::Test::dataDir()) / "config.ini";
     if (!std::filesystem::exists(sample)) {
         GTEST_SKIP() << "the content was not built";
     }
-    CGameSetting defaults((std::filesystem::path(TAVRIN_DATA_DIR) / "no-such-config.ini").string());
+    CGameSetting defaults((std::filesystem::path(Tavrin::Test::dataDir()) / "no-such-config.ini").string());
     CGameSetting fromSample(sample.string());
     ASSERT_TRUE(defaults.load());
     ASSERT_TRUE(fromSample.load());
