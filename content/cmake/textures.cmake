@@ -1,0 +1,22 @@
+# The textures every scene shares, drawn at build time by texture-gen, in d000.bin: the general
+# window's two frames and its icon sheet, the condition sheet, the item hallucination picture
+# and the record notice's popup window. All are PNG files; the game tells formats apart by their
+# bytes, so the ".dds" and ".tga" names of the paths the game asks for hold PNG too.
+set(texture_dir "${CMAKE_BINARY_DIR}/generated/Texture")
+foreach(entry "frame|Common/Texture/GeneralWindow/Frame.png" "frame2|Common/Texture/GeneralWindow/Frame2.png"
+              "icon|Common/Texture/GeneralWindow/Icon.png" "condition|Common/Texture/Condition.dds"
+              "illusion|Common/Texture/Illusion/Item.tga" "popup|Common/Texture/PopupWindow.png")
+  string(REPLACE "|" ";" entry "${entry}")
+  list(GET entry 0 name)
+  list(GET entry 1 archive_path)
+  set(output "${texture_dir}/${archive_path}")
+  get_filename_component(output_dir "${output}" DIRECTORY)
+  add_custom_command(
+    OUTPUT "${output}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${output_dir}"
+    COMMAND texture-gen ${name} "${output}"
+    DEPENDS texture-gen
+    COMMENT "Drawing ${archive_path}"
+    VERBATIM)
+  tavrin_content_generated(ARCHIVE d000.bin PATH "${archive_path}" FILE "${output}" DEPENDS "${output}")
+endforeach()

@@ -1,0 +1,283 @@
+#include "tools/texture-gen/CommonTextures.h"
+
+#include "tools/texture-gen/Canvas.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace Tavrin::Tools::TextureGen {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+Rgba rgb(int r, int g, int b, float a = 1.0f) {
+    return Rgba{static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
+                static_cast<float>(b) / 255.0f, a};
+}
+
+Rgba mix(const Rgba& a, const Rgba& b, float t) {
+    return Rgba{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+// A window body with a rim, over the whole canvas area [left, right) x [top, bottom).
+void paintPanel(Canvas& canvas, float left, float top, float right, float bottom, float radius,
+                const Rgba& fill, const Rgba& rim, const Rgba& outline) {
+    const int x0 = static_cast<int>(left);
+    const int y0 = static_cast<int>(top);
+    const int x1 = static_cast<int>(std::ceil(right));
+    const int y1 = static_cast<int>(std::ceil(bottom));
+    canvas.paint(
+        x0, y0, x1, y1, [=](float x, float y) { return boxDistance(x, y, left, top, right, bottom, radius); },
+        outline);
+    canvas.paint(
+        x0, y0, x1, y1,
+        [=](float x, float y) {
+            return boxDistance(x, y, left + 1, top + 1, right - 1, bottom - 1, radius - 1);
+        },
+        rim);
+    canvas.paint(
+        x0, y0, x1, y1,
+        [=](float x, float y) {
+            return boxDistance(x, y, left + 4, top + 4, right - 4, bottom - 4, radius - 4);
+        },
+        fill);
+}
+
+// A five-pointed star centred on (cx, cy).
+float starDistance(float x, float y, float cx, float cy, float outer, float inner) {
+    const float angle = std::atan2(y - cy, x - cx) + kPi / 2.0f;
+    const float sector = 2.0f * kPi / 5.0f;
+    float a = std::fmod(angle, sector);
+    if (a < 0.0f) {
+        a += sector;
+    }
+    const float t = std::abs(a - sector / 2.0f) / (sector / 2.0f); // 1 at a point, 0 between
+    const float edge = inner + (outer - inner) * t * t;
+    return std::hypot(x - cx, y - cy) - edge;
+}
+
+} // namespace
+
+BmfontGen::RgbaImage makeWindowFrame(int style) {
+    Canvas canvas(192, 192);
+    const Rgba fill = style == 1 ? rgb(48, 30, 18, 0.86f) : rgb(14, 24, 52, 0.86f);
+    const Rgba rim = style == 1 ? rgb(214, 176, 96) : rgb(170, 196, 236);
+    const Rgba outline = rgb(8, 8, 12, 0.9f);
+    // The corners round inside their cells and the edges run straight, so the cells tile.
+    paintPanel(canvas, 6.0f, 6.0f, 186.0f, 186.0f, 22.0f, fill, rim, outline);
+    return canvas.image();
+}
+
+BmfontGen::RgbaImage makeIconSheet() {
+    Canvas canvas(512, 256);
+    struct Icon {
+        int x;
+        int y;
+        int width;
+        Rgba color;
+        int shape;
+    };
+    // Cell corners as the general window's icon tags name them; the shape tells the icons apart.
+    const std::array<Icon, 20> icons = {{
+        {0, 0, 40, rgb(120, 150, 190), 0},      // shield
+        {64, 0, 40, rgb(200, 200, 215), 1},     // weapon
+        {128, 0, 40, rgb(220, 190, 120), 2},    // tag
+        {192, 0, 40, rgb(150, 110, 200), 3},    // card
+        {0, 64, 40, rgb(120, 120, 120), 4},     // hollow
+        {64, 64, 40, rgb(90, 200, 170), 5},     // amulet
+        {128, 64, 40, rgb(240, 200, 60), 6},    // money
+        {192, 64, 40, rgb(240, 160, 170), 7},   // cake
+        {0, 128, 40, rgb(250, 120, 60), 8},     // power
+        {64, 128, 40, rgb(110, 210, 110), 9},   // drug
+        {128, 128, 40, rgb(170, 170, 190), 10}, // other and trap
+        {192, 128, 40, rgb(110, 170, 250), 11}, // sign
+        {0, 192, 20, rgb(250, 230, 120), 12},   // equipped
+        {64, 192, 20, rgb(255, 255, 255), 13},  // blessed
+        {128, 192, 40, rgb(160, 60, 160), 14},  // evil
+        {192, 192, 40, rgb(230, 225, 210), 15}, // newspaper
+        {256, 0, 40, rgb(170, 130, 90), 16},    // material
+        {320, 0, 40, rgb(150, 160, 170), 17},   // engine
+        {384, 0, 40, rgb(230, 110, 70), 18},    // fuel
+        {448, 0, 40, rgb(200, 205, 210), 19},   // plate
+    }};
+    const Rgba dark = rgb(20, 20, 28);
+    for (const Icon& icon : icons) {
+        const float l = static_cast<float>(icon.x);
+        const float t = static_cast<float>(icon.y);
+        const float w = static_cast<float>(icon.width);
+        const float cx = l + w / 2.0f;
+        const float cy = t + 20.0f;
+        const int x1 = icon.x + icon.width;
+        const int y1 = icon.y + 40;
+        auto paint = [&](const std::function<float(float, float)>& d, const Rgba& c) {
+            canvas.paint(icon.x, icon.y, x1, y1, d, c);
+        };
+        switch (icon.shape) {
+        case 0: // a shield: a box rounded at the bottom
+            paint([=](float x, float y) { return boxDistance(x, y, l + 8, t + 5, l + 32, t + 28, 4); },
+                  icon.color);
+            paint([=](float x, float y) { return circleDistance(x, y, cx, t + 24, 12); }, icon.color);
+            paint([=](float x, float y) { return segmentDistance(x, y, cx, t + 9, cx, t + 32, 1.5f); }, dark);
+            break;
+        case 1: // a sword
+            paint([=](float x, float y) { return segmentDistance(x, y, l + 10, t + 30, l + 32, t + 8, 3); },
+                  icon.color);
+            paint([=](float x, float y) { return segmentDistance(x, y, l + 8, t + 24, l + 16, t + 32, 2); },
+                  dark);
+            break;
+        case 4: // a hollow ring
+            paint([=](float x, float y) { return ringDistance(x, y, cx, cy, 13, 3); }, icon.color);
+            break;
+        case 6: // a coin
+            paint([=](float x, float y) { return circleDistance(x, y, cx, cy, 15); }, icon.color);
+            paint([=](float x, float y) { return ringDistance(x, y, cx, cy, 10, 1.5f); }, rgb(180, 130, 20));
+            break;
+        case 8: // a bolt
+            paint([=](float x, float y) { return segmentDistance(x, y, l + 24, t + 4, l + 14, t + 21, 3); },
+                  icon.color);
+            paint([=](float x, float y) { return segmentDistance(x, y, l + 14, t + 21, l + 27, t + 19, 3); },
+                  icon.color);
+            paint([=](float x, float y) { return segmentDistance(x, y, l + 27, t + 19, l + 16, t + 36, 3); },
+                  icon.color);
+            break;
+        case 9: // a bottle
+            paint([=](float x, float y) { return circleDistance(x, y, cx, t + 25, 11); }, icon.color);
+            paint([=](float x, float y) { return boxDistance(x, y, cx - 4, t + 5, cx + 4, t + 16, 1); },
+                  icon.color);
+            break;
+        case 11: // a rune circle
+            paint([=](float x, float y) { return ringDistance(x, y, cx, cy, 14, 2); }, icon.color);
+            paint([=](float x, float y) { return starDistance(x, y, cx, cy, 11, 5); }, icon.color);
+            break;
+        case 12: // the equipped mark
+            paint([=](float x, float y) { return boxDistance(x, y, l + 3, t + 10, l + 17, t + 30, 3); },
+                  icon.color);
+            paint(
+                [=](float x, float y) { return segmentDistance(x, y, l + 7, t + 20, l + 13, t + 20, 1.5f); },
+                dark);
+            break;
+        case 13: // the blessed mark
+            paint([=](float x, float y) { return starDistance(x, y, cx, cy, 9, 4); }, icon.color);
+            break;
+        case 14: // an evil eye
+            paint([=](float x, float y) { return circleDistance(x, y, cx, cy, 15); }, icon.color);
+            paint([=](float x, float y) { return circleDistance(x, y, cx, cy, 5); }, rgb(250, 60, 60));
+            break;
+        default: { // a framed tile with a mark as many dots as the shape's number, up to four
+            paint([=](float x, float y) { return boxDistance(x, y, l + 5, t + 5, l + 35, t + 35, 6); },
+                  icon.color);
+            const int dots = icon.shape % 4 + 1;
+            for (int i = 0; i < dots; ++i) {
+                const float dx = l + 12.0f + static_cast<float>(i % 2) * 16.0f;
+                const float dy = t + 12.0f + static_cast<float>(i / 2) * 16.0f;
+                paint([=](float x, float y) { return circleDistance(x, y, dx, dy, 3); }, dark);
+            }
+            break;
+        }
+        }
+    }
+    return canvas.image();
+}
+
+BmfontGen::RgbaImage makeConditionSheet() {
+    Canvas canvas(256, 256);
+    const std::array<Rgba, 4> colors = {rgb(120, 220, 120), rgb(250, 230, 90), rgb(150, 160, 255),
+                                        rgb(240, 110, 200)};
+    for (int row = 0; row < 4; ++row) {
+        for (int frame = 0; frame < 4; ++frame) {
+            const float cx = static_cast<float>(frame * 64 + 32);
+            const float cy = static_cast<float>(row * 64 + 18);
+            // Three motes circling over the actor's head, a quarter of a third of a turn apart.
+            for (int mote = 0; mote < 3; ++mote) {
+                const float angle =
+                    (static_cast<float>(mote) / 3.0f + static_cast<float>(frame) / 12.0f) * 2.0f * kPi;
+                const float mx = cx + std::cos(angle) * 14.0f;
+                const float my = cy + std::sin(angle) * 5.0f;
+                canvas.paint(
+                    frame * 64, row * 64, frame * 64 + 64, row * 64 + 64,
+                    [=](float x, float y) { return circleDistance(x, y, mx, my, 4); }, colors[row]);
+            }
+        }
+    }
+    return canvas.image();
+}
+
+BmfontGen::RgbaImage makeIllusionItem() {
+    Canvas canvas(64, 64);
+    canvas.paint(
+        0, 0, 64, 64, [](float x, float y) { return circleDistance(x, y, 32, 32, 24); },
+        [](float x, float y) {
+            const float hue = std::atan2(y - 32.0f, x - 32.0f) / (2.0f * kPi) + 0.5f;
+            const float swirl = std::fmod(hue + std::hypot(x - 32.0f, y - 32.0f) / 30.0f, 1.0f);
+            return Rgba{0.5f + 0.5f * std::cos(2.0f * kPi * swirl),
+                        0.5f + 0.5f * std::cos(2.0f * kPi * (swirl - 0.33f)),
+                        0.5f + 0.5f * std::cos(2.0f * kPi * (swirl - 0.67f)), 0.9f};
+        });
+    canvas.paint(
+        0, 0, 64, 64, [](float x, float y) { return ringDistance(x, y, 32, 32, 24, 1.5f); },
+        rgb(255, 255, 255, 0.8f));
+    return canvas.image();
+}
+
+BmfontGen::RgbaImage makePopupWindow() {
+    Canvas canvas(400, 1024);
+    const Rgba fill = rgb(24, 20, 40, 0.92f);
+    const Rgba rim = rgb(226, 190, 100);
+    const Rgba outline = rgb(10, 8, 16, 0.95f);
+    const Rgba gleam = rgb(255, 250, 220, 0.55f);
+    for (int frame = 0; frame < 16; ++frame) {
+        const float top = static_cast<float>(frame * 64);
+        paintPanel(canvas, 1.0f, top + 1.0f, 399.0f, top + 63.0f, 12.0f, fill, rim, outline);
+        // The medal at the left, where the name leaves room for it.
+        const float mx = 28.0f;
+        const float my = top + 32.0f;
+        canvas.paint(
+            0, frame * 64, 64, frame * 64 + 64,
+            [=](float x, float y) { return circleDistance(x, y, mx, my, 18); },
+            [=](float, float y) { return mix(rgb(250, 220, 110), rgb(190, 130, 40), (y - my + 18) / 36); });
+        canvas.paint(
+            0, frame * 64, 64, frame * 64 + 64,
+            [=](float x, float y) { return starDistance(x, y, mx, my + 1, 12, 5.5f); }, rgb(255, 252, 235));
+        if (frame < 15) {
+            // A slanted gleam crossing the window from left to right over the first frames.
+            const float centre = -40.0f + 480.0f * static_cast<float>(frame) / 14.0f;
+            canvas.paint(
+                0, frame * 64, 400, frame * 64 + 64,
+                [=](float x, float y) {
+                    const float along = x - centre + (y - top - 32.0f) * 0.5f;
+                    return std::max(std::abs(along) - 14.0f,
+                                    boxDistance(x, y, 5.0f, top + 5.0f, 395.0f, top + 59.0f, 8.0f));
+                },
+                gleam);
+        }
+    }
+    return canvas.image();
+}
+
+const std::vector<std::string>& textureNames() {
+    static const std::vector<std::string> names = {"frame",     "frame2",   "icon",
+                                                   "condition", "illusion", "popup"};
+    return names;
+}
+
+bool makeTexture(const std::string& name, BmfontGen::RgbaImage& image) {
+    if (name == "frame" || name == "frame2") {
+        image = makeWindowFrame(name == "frame2" ? 1 : 0);
+    } else if (name == "icon") {
+        image = makeIconSheet();
+    } else if (name == "condition") {
+        image = makeConditionSheet();
+    } else if (name == "illusion") {
+        image = makeIllusionItem();
+    } else if (name == "popup") {
+        image = makePopupWindow();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace Tavrin::Tools::TextureGen

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "tools/bmfont-gen/PngWriter.h"
+
+#include <string>
+#include <vector>
+
+namespace Tavrin::Tools::TextureGen {
+
+// The general window's frame atlas, 192 x 192: a 3 x 3 grid of 64-pixel cells (corners,
+// edges and the centre of a nine-slice window). Style 1 is the second frame.
+BmfontGen::RgbaImage makeWindowFrame(int style);
+// The icon sheet, 512 x 256: 64-pixel cells with a 40 x 40 icon (20 x 40 for the equipped and
+// blessed marks) at each cell's top-left corner, in the places the general window names.
+BmfontGen::RgbaImage makeIconSheet();
+// The condition sheet, 256 x 256: four rows of four 64-pixel animation frames, one row per
+// kind of condition.
+BmfontGen::RgbaImage makeConditionSheet();
+// The picture every item shows while the player hallucinates, 64 x 64.
+BmfontGen::RgbaImage makeIllusionItem();
+// The record notice's popup window, 400 x 1024: sixteen 400 x 64 frames, top to bottom, in
+// which a gleam runs across the window; the last frame is the window at rest.
+BmfontGen::RgbaImage makePopupWindow();
+
+// The names the generator knows, in order, and the image of a name (false for an unknown one).
+const std::vector<std::string>& textureNames();
+bool makeTexture(const std::string& name, BmfontGen::RgbaImage& image);
+
+} // namespace Tavrin::Tools::TextureGen
