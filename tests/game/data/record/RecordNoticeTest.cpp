@@ -6,6 +6,7 @@
 #include "tests/support/GoldenImage.h"
 #include "tests/support/MemoryArchive.h"
 #include "tests/support/RecordingSprite.h"
+#include "tests/support/TestPaths.h"
 #include "tools/texture-gen/CommonTextures.h"
 
 #include <gtest/gtest.h>
@@ -211,7 +212,8 @@ TEST(RecordNoticeGolden, HoldingTheNameOfARecord) {
     Graphics::ITavrinRenderer* renderer = nullptr;
     ASSERT_EQ(graphics->createRenderer(nullptr, &renderer), Graphics::kTvOk);
     {
-        const std::filesystem::path fontDir = TAVRIN_RECORD_FONT_DIR;
+        const std::filesystem::path fontDir = std::filesystem::path(Tavrin::Test::buildDir()) /
+                                              "tests/game/data/record/generated/Font/record_font";
         auto fonts = std::make_shared<Tavrin::Test::MemoryArchive>();
         fonts->add(u"Font\\record_font\\record_font.fnt", readFile(fontDir / "record_font.fnt"));
         fonts->add(u"Font\\record_font\\record_font_0.png", readFile(fontDir / "record_font_0.png"));
