@@ -65,75 +65,85 @@ CGameManager::CGameManager()
     : m_readerPool([this] { return mountArchives(); }), m_environment(CGameManagerEnvironment::standard()),
       m_defaultSetting(std::string()) {
     m_frameTimer.setFPS(kFramesPerSecond);
+    m_initializationSteps = getCoreSteps();
     // Without a settings file every value is its default (the key lists included).
     m_defaultSetting.load();
 }
 
 CGameManager::~CGameManager() {
-    // A manager whose start-up failed is released here; its game thread never ran or has ended.
+    // What is still started goes here: a manager that was never terminated (tests), or one
+    // that the process exit releases.
+    m_startup.undo();
+    // The game thread runs on this object: it must have ended before any member goes, also
+    // when a test started it without the start-up list.
     m_gameThread.stop();
-    m_sceneController.reset();
-    m_pRenderTarget.reset();
-    m_pSmallFont.reset();
-    m_pFont.reset();
-    m_pFontLoader.reset();
-    m_pScreenEffects.reset();
-    m_pRenderQueue.reset();
-    if (m_pRenderer) {
-        m_pRenderer->release();
-        m_pRenderer = nullptr;
-    }
-    if (m_pGraphics) {
-        m_pGraphics->release();
-        m_pGraphics = nullptr;
-    }
-    m_virtualKeys.clear();
-    releaseScriptReaders();
-    m_pFontReader.reset();
-    m_readerPool.clear();
 }
 
-std::vector<CInitStep> CGameManager::getInitializationSteps() {
-    auto step = [this](bool (CGameManager::*member)()) {
+CStartupStep CGameManager::getCoreStep(CoreStep step) {
+    auto call = [this](bool (CGameManager::*member)()) {
         return [this, member] { return (this->*member)(); };
     };
-    // Steps without a function keep the place of a service that is not part of the game yet.
-    return {
-        {u"archives", step(&CGameManager::stepMountArchives)},
-        {u"graphics", step(&CGameManager::stepCreateGraphics)},
-        {u"graphicsDevice", step(&CGameManager::stepInitializeGraphics)},
-        {u"renderer", step(&CGameManager::stepCreateRenderer)},
-        {u"renderTarget", step(&CGameManager::stepCreateRenderTarget)},
-        {u"renderQueue", step(&CGameManager::createRenderQueue)},
-        {u"fonts", step(&CGameManager::stepLoadFonts)},
-        {u"audio", step(&CGameManager::stepInitializeAudio)},
-        {u"random", step(&CGameManager::stepSeedRandom)},
-        {u"sceneListener", step(&CGameManager::stepListenToScenes)},
-        {u"commonData", {}},
-        {u"settingData", {}},
-        {u"soundEffects", step(&CGameManager::stepCreateSoundEffects)},
-        {u"sceneLayers", {}},
-        {u"itemFactory", {}},
-        {u"signFactory", {}},
-        {u"recordManager", {}},
-        {u"gameData", {}},
-        {u"replayController", {}},
-        {u"inputBindings", step(&CGameManager::setupInputBindings)},
-        {u"gameThreadExitHandler", step(&CGameManager::stepAddGameThreadExitHandler)},
-        {u"autocompletionTree", {}},
-        {u"gameThread", step(&CGameManager::startGameThread)},
-    };
+    auto then = [this](void (CGameManager::*member)()) { return [this, member] { (this->*member)(); }; };
+    switch (step) {
+    case CoreStep::Archives:
+        return {u"archives", call(&CGameManager::mountStartupArchives), then(&CGameManager::releaseArchives)};
+    case CoreStep::Graphics:
+        return {u"graphics", call(&CGameManager::createGraphics), [this] { m_pGraphics.reset(); }};
+    case CoreStep::GraphicsDevice:
+        return {u"graphicsDevice", call(&CGameManager::initializeGraphicsDevice),
+                then(&CGameManager::terminateGraphicsDevice)};
+    case CoreStep::Renderer:
+        return {u"renderer", call(&CGameManager::createRenderer), then(&CGameManager::releaseRenderer)};
+    case CoreStep::RenderTarget:
+        return {u"renderTarget", call(&CGameManager::createRenderTarget),
+                [this] { m_pRenderTarget.reset(); }};
+    case CoreStep::RenderQueue:
+        return {u"renderQueue", call(&CGameManager::createRenderQueue), [this] {
+                    m_pScreenEffects.reset();
+                    m_pRenderQueue.reset();
+                }};
+    case CoreStep::Fonts:
+        return {u"fonts", call(&CGameManager::loadFonts), then(&CGameManager::releaseFonts)};
+    case CoreStep::Audio:
+        return {u"audio", call(&CGameManager::initializeAudio), then(&CGameManager::terminateAudio)};
+    case CoreStep::Random:
+        return {u"random", call(&CGameManager::seedRandom), [this] { m_pRandom.reset(); }};
+    case CoreStep::SceneListener:
+        // The scene controller is a member: it stops calling the manager when both go.
+        return {u"sceneListener", [this] { return m_sceneController.addSceneEventListener(this), true; }, {}};
+    case CoreStep::SoundEffects:
+        return {u"soundEffects", [this] { return m_pSEManager = std::make_unique<CSEManager>(), true; },
+                [this] { m_pSEManager.reset(); }};
+    case CoreStep::InputBindings:
+        return {u"inputBindings", call(&CGameManager::setupInputBindings),
+                then(&CGameManager::releaseInputBindings)};
+    case CoreStep::GameThreadExitHandler:
+        return {u"gameThreadExitHandler",
+                [this] {
+                    const uint32_t id = m_gameThread.addExitHandler([this] { onGameThreadEnd(); });
+                    m_gameThreadExitHandler = id;
+                    return true;
+                },
+                [this] { m_gameThread.removeExitHandler(m_gameThreadExitHandler); }};
+    case CoreStep::GameThread:
+        return {u"gameThread", call(&CGameManager::startGameThread), then(&CGameManager::stopGame)};
+    }
+    return {};
+}
+
+std::vector<CStartupStep> CGameManager::getCoreSteps() {
+    std::vector<CStartupStep> steps;
+    for (CoreStep step : {CoreStep::Archives, CoreStep::Graphics, CoreStep::GraphicsDevice,
+                          CoreStep::Renderer, CoreStep::RenderTarget, CoreStep::RenderQueue, CoreStep::Fonts,
+                          CoreStep::Audio, CoreStep::Random, CoreStep::SceneListener, CoreStep::SoundEffects,
+                          CoreStep::InputBindings, CoreStep::GameThreadExitHandler, CoreStep::GameThread}) {
+        steps.push_back(getCoreStep(step));
+    }
+    return steps;
 }
 
 bool CGameManager::initialize() {
-    m_failedStep.clear();
-    std::vector<CInitStep> steps = getInitializationSteps();
-    size_t failed = runInitSteps(steps);
-    if (failed < steps.size()) {
-        m_failedStep = steps[failed].name;
-        return false;
-    }
-    return true;
+    return m_startup.run(m_initializationSteps);
 }
 
 std::shared_ptr<TvPackedStreamReader> CGameManager::mountArchives() {
@@ -148,7 +158,7 @@ std::shared_ptr<TvPackedStreamReader> CGameManager::mountArchives() {
     return nullptr;
 }
 
-bool CGameManager::stepMountArchives() {
+bool CGameManager::mountStartupArchives() {
     // The first failure stops here: one message, and no empty reader anywhere.
     m_pMusicReader = mountArchives();
     if (!m_pMusicReader) {
@@ -168,12 +178,22 @@ bool CGameManager::stepMountArchives() {
     return true;
 }
 
-bool CGameManager::stepCreateGraphics() {
-    m_pGraphics = m_environment.createGraphics ? m_environment.createGraphics() : nullptr;
+void CGameManager::releaseArchives() {
+    if (m_bScriptReadersInstalled) {
+        setScriptReaderProvider(nullptr);
+        m_bScriptReadersInstalled = false;
+    }
+    m_readerPool.clear();
+    m_pMovieReader.reset();
+    m_pMusicReader.reset();
+}
+
+bool CGameManager::createGraphics() {
+    m_pGraphics.reset(m_environment.createGraphics ? m_environment.createGraphics() : nullptr);
     return m_pGraphics != nullptr;
 }
 
-bool CGameManager::stepInitializeGraphics() {
+bool CGameManager::initializeGraphicsDevice() {
     const CGameSetting& setting = getSetting();
     Graphics::TvDeviceParameters parameters;
     parameters.fullScreen = setting.isFullScreen();
@@ -186,17 +206,30 @@ bool CGameManager::stepInitializeGraphics() {
     return Graphics::tvSucceeded(m_pGraphics->initialize(parameters));
 }
 
-bool CGameManager::stepCreateRenderer() {
-    std::shared_ptr<CPooledStreamReader> first = m_readerPool.front();
-    Graphics::ITavrinRenderer* renderer = nullptr;
-    if (Graphics::tvFailed(m_pGraphics->createRenderer(first.get(), &renderer)) || renderer == nullptr) {
-        return false;
+void CGameManager::terminateGraphicsDevice() {
+    debugPrint(u"m_pGraphics->terminate.\n");
+    if (m_pGraphics) {
+        m_pGraphics->terminate();
     }
-    m_pRenderer = renderer;
-    return true;
 }
 
-bool CGameManager::stepCreateRenderTarget() {
+bool CGameManager::createRenderer() {
+    std::shared_ptr<CPooledStreamReader> first = m_readerPool.front();
+    Graphics::ITavrinRenderer* renderer = nullptr;
+    const Graphics::TvResult result = m_pGraphics->createRenderer(first.get(), &renderer);
+    m_pRenderer.reset(renderer);
+    return Graphics::tvSucceeded(result) && m_pRenderer != nullptr;
+}
+
+void CGameManager::releaseRenderer() {
+    debugPrint(u"m_pRenderer->shutdown().\n");
+    if (m_pRenderer) {
+        m_pRenderer->shutdown();
+        m_pRenderer.reset();
+    }
+}
+
+bool CGameManager::createRenderTarget() {
     const CGameSetting& setting = getSetting();
     return Graphics::tvSucceeded(m_pRenderer->getTextureManager()->createRenderTarget(
         m_pRenderTarget.put(), static_cast<uint32_t>(setting.getScreenWidth()),
@@ -204,14 +237,14 @@ bool CGameManager::stepCreateRenderTarget() {
 }
 
 bool CGameManager::createRenderQueue() {
-    m_pRenderQueue = std::make_shared<Graphics::TvRenderQueue>();
-    m_pScreenEffects = std::make_shared<Graphics::TvScreenEffectController>();
+    m_pRenderQueue = std::make_unique<Graphics::TvRenderQueue>();
+    m_pScreenEffects = std::make_unique<Graphics::TvScreenEffectController>();
     return true;
 }
 
-bool CGameManager::stepLoadFonts() {
+bool CGameManager::loadFonts() {
     m_pFontReader = std::make_shared<CBorrowingStreamReader>(m_readerPool);
-    m_pFontLoader = std::make_shared<Tavrin::FontLib::TvBitmapFontLoader>(m_pRenderer, m_pFontReader);
+    m_pFontLoader = std::make_shared<Tavrin::FontLib::TvBitmapFontLoader>(m_pRenderer.get(), m_pFontReader);
     m_pFontLoader->setDirectory(u"Font");
     m_pFont = std::make_shared<Tavrin::FontLib::TvBitmapFont>(m_pFontLoader);
     if (m_pFont->load(getSetting().isHighFont() ? u"font_01" : u"font_00") < 0) {
@@ -221,39 +254,38 @@ bool CGameManager::stepLoadFonts() {
     return m_pSmallFont->load(u"sfont_00") >= 0;
 }
 
+void CGameManager::releaseFonts() {
+    debugPrint(u"デバッガー終了.\n");
+    debugPrint(u"resets.\n");
+    m_pSmallFont.reset();
+    m_pFont.reset();
+    m_pFontLoader.reset();
+    m_pFontReader.reset();
+}
+
 std::shared_ptr<Tavrin::FontLib::TvFontRenderer> CGameManager::createFontRenderer() const {
-    return std::make_shared<Tavrin::FontLib::TvFontRenderer>(m_pRenderer, m_pFont);
+    return std::make_shared<Tavrin::FontLib::TvFontRenderer>(m_pRenderer.get(), m_pFont);
 }
 
 std::shared_ptr<Tavrin::FontLib::TvFontRenderer> CGameManager::createSmallFontRenderer() const {
-    return std::make_shared<Tavrin::FontLib::TvFontRenderer>(m_pRenderer, m_pSmallFont);
+    return std::make_shared<Tavrin::FontLib::TvFontRenderer>(m_pRenderer.get(), m_pSmallFont);
 }
 
-bool CGameManager::stepInitializeAudio() {
+bool CGameManager::initializeAudio() {
     Tavrin::AudioSystem::TvAudioSystem* audio = Tavrin::AudioSystem::TvAudioSystem::getInstance();
     audio->setStartupMasterVolume(getSetting().getMasterVolume());
     return audio->initialize() >= 0;
 }
 
-bool CGameManager::stepSeedRandom() {
-    m_pRandom = std::make_shared<Tavrin::Random::TvXorshiftRandomGenerator>();
+void CGameManager::terminateAudio() {
+    debugPrint(u"TvAudioSystem::terminate().\n");
+    Tavrin::AudioSystem::TvAudioSystem::getInstance()->terminate();
+}
+
+bool CGameManager::seedRandom() {
+    m_pRandom = std::make_unique<Tavrin::Random::TvXorshiftRandomGenerator>();
     Tavrin::Timer::TvTimer clock;
     m_pRandom->setSeed(clock.getTime());
-    return true;
-}
-
-bool CGameManager::stepListenToScenes() {
-    m_sceneController.addSceneEventListener(this);
-    return true;
-}
-
-bool CGameManager::stepCreateSoundEffects() {
-    m_pSEManager = std::make_shared<CSEManager>();
-    return true;
-}
-
-bool CGameManager::stepAddGameThreadExitHandler() {
-    m_gameThread.addExitHandler([this] { onGameThreadEnd(); });
     return true;
 }
 
@@ -266,10 +298,15 @@ bool CGameManager::startGameThread() {
     return true;
 }
 
-void CGameManager::releaseScriptReaders() {
-    if (m_bScriptReadersInstalled) {
-        setScriptReaderProvider(nullptr);
-        m_bScriptReadersInstalled = false;
+void CGameManager::stopGame() {
+    debugPrint(u"ゲームスレッド終了.\n");
+    m_gameThread.stop();
+    debugPrint(u"シーンリセット.\n");
+    m_sceneController.reset();
+    debugPrint(u"全サウンドの停止.\n");
+    if (std::shared_ptr<Tavrin::AudioSystem::ITavrinAudioDevice> device =
+            Tavrin::AudioSystem::TvAudioSystem::getInstance()->getDevice()) {
+        device->stopAll();
     }
 }
 
@@ -293,42 +330,7 @@ void CGameManager::onChangeScene(const std::shared_ptr<Tavrin::SceneController::
 }
 
 void CGameManager::terminate() {
-    debugPrint(u"ゲームスレッド終了.\n");
-    m_gameThread.stop();
-    debugPrint(u"シーンリセット.\n");
-    m_sceneController.reset();
-    debugPrint(u"全サウンドの停止.\n");
-    Tavrin::AudioSystem::TvAudioSystem* audio = Tavrin::AudioSystem::TvAudioSystem::getInstance();
-    if (std::shared_ptr<Tavrin::AudioSystem::ITavrinAudioDevice> device = audio->getDevice()) {
-        device->stopAll();
-    }
-    // Game data, common data, setting data, sound effects, scene layers, the current dungeon
-    // and the item factory, in this order, as they join the game.
-    m_pSettingData.reset();
-    m_pSEManager.reset();
-    m_pRenderTarget.reset();
-    debugPrint(u"デバッガー終了.\n");
-    debugPrint(u"resets.\n");
-    m_pSmallFont.reset();
-    m_pFont.reset();
-    m_pFontLoader.reset();
-    m_pScreenEffects.reset();
-    m_pRenderQueue.reset();
-    debugPrint(u"m_pRenderer->shutdown().\n");
-    if (m_pRenderer) {
-        m_pRenderer->shutdown();
-        m_pRenderer->release();
-        m_pRenderer = nullptr;
-    }
-    debugPrint(u"m_pGraphics->terminate.\n");
-    if (m_pGraphics) {
-        m_pGraphics->terminate();
-        m_pGraphics->release();
-        m_pGraphics = nullptr;
-    }
-    debugPrint(u"TvAudioSystem::terminate().\n");
-    audio->terminate();
-    releaseScriptReaders();
+    m_startup.undo();
     debugPrint(u"ms_pInstance.release().\n");
     if (Tavrin::System::singleton<CGameManager>::exists() &&
         Tavrin::System::singleton<CGameManager>::getInstance() == this) {

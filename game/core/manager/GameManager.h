@@ -14,9 +14,10 @@
 #include "engine/thread/Thread.h"
 #include "engine/timer/FPSTimer.h"
 #include "game/core/manager/GameWindow.h"
-#include "game/core/manager/InitSequence.h"
 #include "game/core/manager/ReaderPool.h"
+#include "game/core/manager/ReleasedPtr.h"
 #include "game/core/manager/SettingDataBlocks.h"
+#include "game/core/manager/StartupSequence.h"
 #include "game/core/settings/GameSetting.h"
 #include "game/core/sound/SEManager.h"
 
@@ -78,15 +79,41 @@ public:
     // The window's settings; the defaults while there is no window.
     const CGameSetting& getSetting() const { return m_pWindow ? m_pWindow->getSetting() : m_defaultSetting; }
 
-    // The start-up steps in their order; places of services still to come have no function.
-    std::vector<CInitStep> getInitializationSteps();
-    // Runs the start-up steps; false at the first that fails (see getFailedStep).
+    // The start-up steps of the game manager's own members, each with its undo. The
+    // application's assembly list puts them, and the services of the higher tiers, in the
+    // game's order.
+    enum class CoreStep {
+        Archives,              // the music, movie and first pool readers
+        Graphics,              // the graphics library's object
+        GraphicsDevice,        // its device, of the screen size
+        Renderer,              // the renderer over the first pool reader
+        RenderTarget,          // a texture of the screen size
+        RenderQueue,           // the render queue and the screen effects
+        Fonts,                 // the font loader, the main and the small font
+        Audio,                 // the audio system
+        Random,                // the random generator, seeded from the clock
+        SceneListener,         // the manager listens to scene changes
+        SoundEffects,          // the sound-effect manager
+        InputBindings,         // the devices and the game keys
+        GameThreadExitHandler, // the game thread's end closes the window
+        GameThread,            // the frame loop starts
+    };
+    CStartupStep getCoreStep(CoreStep step);
+    // Every core step in the game's order: what a manager without the higher services runs.
+    std::vector<CStartupStep> getCoreSteps();
+
+    // The start-up list that `initialize` runs; the core steps until the application
+    // installs its own.
+    void setInitializationSteps(std::vector<CStartupStep> steps) { m_initializationSteps = std::move(steps); }
+    const std::vector<CStartupStep>& getInitializationSteps() const { return m_initializationSteps; }
+    // Runs the start-up list; false at the first step that fails, after taking back that step
+    // and the ones before it (see getFailedStep).
     bool initialize();
-    // On the window thread after the game thread has ended: releases everything in order.
-    // The singleton instance releases itself at the end.
+    // On the window thread after the game thread has ended: takes the start-up list back,
+    // last step first. The singleton instance releases itself at the end.
     void terminate();
     // The name of the step that made `initialize` fail; empty otherwise.
-    const std::u16string& getFailedStep() const { return m_failedStep; }
+    const std::u16string& getFailedStep() const { return m_startup.getFailedStep(); }
 
     // A new reader over the data archives, or empty after the data-file message box.
     std::shared_ptr<Tavrin::FileArchiver::TvPackedStreamReader> mountArchives();
@@ -121,28 +148,26 @@ public:
     bool createRenderQueue();
     bool startGameThread();
 
-    Tavrin::Graphics::ITavrinGraphics* getGraphics() const { return m_pGraphics; }
-    Tavrin::Graphics::ITavrinRenderer* getRenderer() const { return m_pRenderer; }
+    Tavrin::Graphics::ITavrinGraphics* getGraphics() const { return m_pGraphics.get(); }
+    Tavrin::Graphics::ITavrinRenderer* getRenderer() const { return m_pRenderer.get(); }
     // Takes over a renderer (released with the manager); for set-ups without `initialize`.
-    void setRenderer(Tavrin::Graphics::ITavrinRenderer* renderer) { m_pRenderer = renderer; }
+    void setRenderer(Tavrin::Graphics::ITavrinRenderer* renderer) { m_pRenderer.reset(renderer); }
     const Tavrin::Graphics::TvTexturePtr& getRenderTarget() const { return m_pRenderTarget; }
-    const std::shared_ptr<Tavrin::Graphics::TvRenderQueue>& getRenderQueue() const { return m_pRenderQueue; }
-    const std::shared_ptr<Tavrin::Graphics::TvScreenEffectController>& getScreenEffectController() const {
-        return m_pScreenEffects;
+    Tavrin::Graphics::TvRenderQueue* getRenderQueue() const { return m_pRenderQueue.get(); }
+    Tavrin::Graphics::TvScreenEffectController* getScreenEffectController() const {
+        return m_pScreenEffects.get();
     }
     Tavrin::Timer::TvFPSTimer& getFrameTimer() { return m_frameTimer; }
     float getFrameStep() const { return m_frameStep; }
     void setFrameStep(float seconds) { m_frameStep = seconds; }
-    const std::shared_ptr<Tavrin::Random::TvXorshiftRandomGenerator>& getRandomGenerator() const {
-        return m_pRandom;
-    }
+    Tavrin::Random::TvXorshiftRandomGenerator* getRandomGenerator() const { return m_pRandom.get(); }
     Tavrin::SceneController::TvSceneController& getSceneController() { return m_sceneController; }
     uint32_t getClearColor() const { return m_clearColor.load(); }
     void setClearColor(uint32_t argb) { m_clearColor.store(argb); }
-    const std::shared_ptr<CSEManager>& getSEManager() const { return m_pSEManager; }
-    // The scene hand-over blocks; the setting-data manager registers itself here.
-    const std::shared_ptr<ISettingDataBlocks>& getSettingData() const { return m_pSettingData; }
-    void setSettingData(std::shared_ptr<ISettingDataBlocks> data) { m_pSettingData = std::move(data); }
+    CSEManager* getSEManager() const { return m_pSEManager.get(); }
+    // The scene hand-over blocks; the application installs the setting-data manager here.
+    ISettingDataBlocks* getSettingData() const { return m_pSettingData.get(); }
+    void setSettingData(std::unique_ptr<ISettingDataBlocks> data) { m_pSettingData = std::move(data); }
     // Updates per pass: the replay's speed (1 normally, 0 pauses the updates).
     uint32_t getReplaySpeed() const { return m_replaySpeed.load(); }
     void setReplaySpeed(uint32_t speed) { m_replaySpeed.store(speed); }
@@ -150,52 +175,57 @@ public:
     Tavrin::Thread::TvThread& getGameThread() { return m_gameThread; }
 
 private:
-    bool stepMountArchives();
-    bool stepCreateGraphics();
-    bool stepInitializeGraphics();
-    bool stepCreateRenderer();
-    bool stepCreateRenderTarget();
-    bool stepLoadFonts();
-    bool stepInitializeAudio();
-    bool stepSeedRandom();
-    bool stepListenToScenes();
-    bool stepCreateSoundEffects();
-    bool stepAddGameThreadExitHandler();
+    bool mountStartupArchives();
+    bool createGraphics();
+    bool initializeGraphicsDevice();
+    bool createRenderer();
+    bool createRenderTarget();
+    bool loadFonts();
+    bool initializeAudio();
+    bool seedRandom();
+    void releaseArchives();
+    void releaseRenderer();
+    void terminateGraphicsDevice();
+    void releaseFonts();
+    void terminateAudio();
+    void releaseInputBindings();
+    void stopGame();
     void drawFrame();
-    void releaseScriptReaders();
 
     Tavrin::Thread::TvCriticalSection m_frameLock;
     Tavrin::Thread::TvThread m_gameThread;
     CStreamReaderPool m_readerPool;
     std::shared_ptr<Tavrin::FileArchiver::TvPackedStreamReader> m_pMusicReader;
     std::shared_ptr<Tavrin::FileArchiver::TvPackedStreamReader> m_pMovieReader;
-    Tavrin::Graphics::ITavrinGraphics* m_pGraphics = nullptr;
-    Tavrin::Graphics::ITavrinRenderer* m_pRenderer = nullptr;
-    std::shared_ptr<Tavrin::Graphics::TvRenderQueue> m_pRenderQueue;
-    std::shared_ptr<Tavrin::Graphics::TvScreenEffectController> m_pScreenEffects;
+    CReleasedPtr<Tavrin::Graphics::ITavrinGraphics> m_pGraphics;
+    CReleasedPtr<Tavrin::Graphics::ITavrinRenderer> m_pRenderer;
+    std::unique_ptr<Tavrin::Graphics::TvRenderQueue> m_pRenderQueue;
+    std::unique_ptr<Tavrin::Graphics::TvScreenEffectController> m_pScreenEffects;
     std::shared_ptr<CBorrowingStreamReader> m_pFontReader;
     std::shared_ptr<Tavrin::FontLib::TvBitmapFontLoader> m_pFontLoader;
     std::shared_ptr<Tavrin::FontLib::TvBitmapFont> m_pFont;
     std::shared_ptr<Tavrin::FontLib::TvBitmapFont> m_pSmallFont;
     Tavrin::Timer::TvFPSTimer m_frameTimer;
     float m_frameStep = 0.0f;
-    std::shared_ptr<Tavrin::Random::TvXorshiftRandomGenerator> m_pRandom;
+    std::unique_ptr<Tavrin::Random::TvXorshiftRandomGenerator> m_pRandom;
     Tavrin::SceneController::TvSceneController m_sceneController;
     std::atomic<uint32_t> m_clearColor{0};
     std::vector<std::shared_ptr<Tavrin::InputSystem::TvVirtualKey>> m_virtualKeys;
     // Stands at device index 0 when there is no keyboard, so keyboard binds never read a pad.
-    std::shared_ptr<Tavrin::InputSystem::ITavrinKeyBase> m_pEmptyKeyboard;
-    std::shared_ptr<Tavrin::InputSystem::ITavrinKeyBase> m_pEmptyPad;
-    std::shared_ptr<ISettingDataBlocks> m_pSettingData;
-    std::shared_ptr<CSEManager> m_pSEManager;
+    std::unique_ptr<Tavrin::InputSystem::ITavrinKeyBase> m_pEmptyKeyboard;
+    std::unique_ptr<Tavrin::InputSystem::ITavrinKeyBase> m_pEmptyPad;
+    std::unique_ptr<ISettingDataBlocks> m_pSettingData;
+    std::unique_ptr<CSEManager> m_pSEManager;
     std::atomic<uint32_t> m_replaySpeed{1};
     Tavrin::Graphics::TvTexturePtr m_pRenderTarget;
 
     CGameManagerEnvironment m_environment;
     IGameWindow* m_pWindow = nullptr;
     CGameSetting m_defaultSetting;
-    std::u16string m_failedStep;
     bool m_bScriptReadersInstalled = false;
+    uint32_t m_gameThreadExitHandler = 0;
+    std::vector<CStartupStep> m_initializationSteps;
+    CStartupSequence m_startup;
 };
 
 } // namespace Fenmoor

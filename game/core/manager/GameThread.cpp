@@ -67,7 +67,7 @@ void CGameManager::gameThreadMain() {
                     m_pSEManager->update();
                 }
                 if (m_pScreenEffects) {
-                    m_pScreenEffects->update(m_pRenderer, m_frameStep);
+                    m_pScreenEffects->update(m_pRenderer.get(), m_frameStep);
                 }
                 bool updated;
                 {
@@ -93,7 +93,7 @@ void CGameManager::gameThreadMain() {
 
             if (m_pRenderQueue && m_pScreenEffects) {
                 m_pRenderQueue->addRenderQueue(kScreenEffectPriority,
-                                               [this] { m_pScreenEffects->draw(m_pRenderer); });
+                                               [this] { m_pScreenEffects->draw(m_pRenderer.get()); });
             }
             // The scene layers queue their drawing here.
             if (!m_sceneController.draw()) {

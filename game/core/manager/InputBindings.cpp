@@ -44,12 +44,12 @@ bool CGameManager::setupInputBindings() {
     // The device indices stay fixed: without a keyboard an empty device holds index 0, so the
     // keyboard binds never read the pad.
     if (keyboard == nullptr) {
-        m_pEmptyKeyboard = std::make_shared<CEmptyKeyDevice>();
+        m_pEmptyKeyboard = std::make_unique<CEmptyKeyDevice>();
         keyboard = m_pEmptyKeyboard.get();
     }
     keys->addDevice(keyboard);
     if (pad == nullptr) {
-        m_pEmptyPad = std::make_shared<CEmptyKeyDevice>();
+        m_pEmptyPad = std::make_unique<CEmptyKeyDevice>();
         pad = m_pEmptyPad.get();
     }
     keys->addDevice(pad);
@@ -66,6 +66,12 @@ bool CGameManager::setupInputBindings() {
         }
     }
     return true;
+}
+
+void CGameManager::releaseInputBindings() {
+    m_virtualKeys.clear();
+    m_pEmptyPad.reset();
+    m_pEmptyKeyboard.reset();
 }
 
 std::shared_ptr<TvVirtualKey> CGameManager::getVirtualKey() const {

@@ -30,57 +30,6 @@ CGameManagerEnvironment testEnvironment(MessageRecord& messages, std::vector<std
     return environment;
 }
 
-TEST(GameManagerStartup, StepsRunInTheGameOrderWithPlacesForTheServicesStillToCome) {
-    CGameManager manager;
-    std::vector<std::u16string> names, placeholders;
-    for (const CInitStep& step : manager.getInitializationSteps()) {
-        names.push_back(step.name);
-        if (step.isPlaceholder()) {
-            placeholders.push_back(step.name);
-        }
-    }
-    EXPECT_EQ(names, (std::vector<std::u16string>{u"archives",
-                                                  u"graphics",
-                                                  u"graphicsDevice",
-                                                  u"renderer",
-                                                  u"renderTarget",
-                                                  u"renderQueue",
-                                                  u"fonts",
-                                                  u"audio",
-                                                  u"random",
-                                                  u"sceneListener",
-                                                  u"commonData",
-                                                  u"settingData",
-                                                  u"soundEffects",
-                                                  u"sceneLayers",
-                                                  u"itemFactory",
-                                                  u"signFactory",
-                                                  u"recordManager",
-                                                  u"gameData",
-                                                  u"replayController",
-                                                  u"inputBindings",
-                                                  u"gameThreadExitHandler",
-                                                  u"autocompletionTree",
-                                                  u"gameThread"}));
-    EXPECT_EQ(placeholders, (std::vector<std::u16string>{
-                                u"commonData", u"settingData", u"sceneLayers", u"itemFactory", u"signFactory",
-                                u"recordManager", u"gameData", u"replayController", u"autocompletionTree"}));
-}
-
-TEST(GameManagerStartup, RunStepsStopsAtTheFirstFailureAndPassesOverPlaces) {
-    std::vector<std::string> ran;
-    std::vector<CInitStep> steps = {
-        {u"a", [&] { return ran.push_back("a"), true; }},
-        {u"place", {}},
-        {u"b", [&] { return ran.push_back("b"), false; }},
-        {u"c", [&] { return ran.push_back("c"), true; }},
-    };
-    EXPECT_EQ(runInitSteps(steps), 2u);
-    EXPECT_EQ(ran, (std::vector<std::string>{"a", "b"}));
-    steps.resize(2);
-    EXPECT_EQ(runInitSteps(steps), 2u);
-}
-
 TEST(GameManagerStartup, AMissingArchiveStopsAtOnceWithOneMessageAndNoEmptyReader) {
     ScratchDirectory directory;
     writeGameArchives(directory, /*withD900=*/false);
@@ -146,16 +95,13 @@ TEST(GameManagerStartup, StartsTheGameAndTerminatesInOrder) {
     for (const auto& line : log.lines()) {
         lines.push_back(line.text);
     }
-    const std::vector<std::string> expected = {"ゲームスレッド終了.\n",
-                                               "シーンリセット.\n",
-                                               "全サウンドの停止.\n",
-                                               "デバッガー終了.\n",
-                                               "resets.\n",
-                                               "m_pRenderer->shutdown().\n",
-                                               "m_pGraphics->terminate.\n",
-                                               "TvAudioSystem::terminate().\n",
-                                               "ms_pInstance.release().\n",
-                                               "OK.\n"};
+    // The start-up list taken back, last step first: the game thread with its scenes and
+    // sounds, the audio system, the fonts, the renderer, the graphics device.
+    const std::vector<std::string> expected = {"ゲームスレッド終了.\n",      "シーンリセット.\n",
+                                               "全サウンドの停止.\n",        "TvAudioSystem::terminate().\n",
+                                               "デバッガー終了.\n",          "resets.\n",
+                                               "m_pRenderer->shutdown().\n", "m_pGraphics->terminate.\n",
+                                               "ms_pInstance.release().\n",  "OK.\n"};
     size_t next = 0;
     for (const std::string& line : lines) {
         if (next < expected.size() && line == expected[next]) {
@@ -168,7 +114,7 @@ TEST(GameManagerStartup, StartsTheGameAndTerminatesInOrder) {
     EXPECT_EQ(getScriptReaderProvider(), nullptr);
 }
 
-TEST(GameManagerStartup, AFailingStepStopsTheStartupWithoutAMessage) {
+TEST(GameManagerStartup, AFailingStepStopsTheStartupWithoutAMessageAndTakesBackTheStepsBefore) {
     struct Case {
         const char* what;
         bool withFonts;
@@ -200,6 +146,16 @@ TEST(GameManagerStartup, AFailingStepStopsTheStartupWithoutAMessage) {
         EXPECT_EQ(manager.getRandomGenerator(), nullptr); // later steps did not run
         EXPECT_EQ(manager.getVirtualKey(), nullptr);
         EXPECT_FALSE(manager.getGameThread().getHandle());
+        // The steps that ran are taken back: the graphics library and the readers are gone.
+        EXPECT_EQ(manager.getRenderer(), nullptr);
+        EXPECT_EQ(manager.getGraphics(), nullptr);
+        EXPECT_EQ(manager.getMusicReader(), nullptr);
+        EXPECT_EQ(manager.getReaderPool().size(), 0u);
+        EXPECT_EQ(getScriptReaderProvider(), nullptr);
+        if (c.withGraphics) {
+            ASSERT_FALSE(graphicsLog.empty());
+            EXPECT_EQ(graphicsLog.back(), "release");
+        }
     }
 }
 
@@ -221,8 +177,9 @@ TEST(GameManagerSceneChange, ClearsTheHandOverBlocksByTheSceneEntered) {
     for (const Case& c : {Case{4, 0, 0}, Case{10, 0, 0}, Case{8, 0, 1}, Case{5, 1, 1}, Case{2, 1, 1}}) {
         SCOPED_TRACE(c.sceneID);
         CGameManager manager;
-        auto data = std::make_shared<RecordingSettingData>();
-        manager.setSettingData(data);
+        auto owned = std::make_unique<RecordingSettingData>();
+        RecordingSettingData* data = owned.get();
+        manager.setSettingData(std::move(owned));
         auto& controller = manager.getSceneController();
         controller.setSceneFactory(
             std::make_shared<FunctionSceneFactory>([](int32_t) { return std::make_shared<TvSceneBase>(); }));

@@ -1,5 +1,5 @@
-#include "game/core/app/MainApp.h"
-#include "game/core/app/RunGame.h"
+#include "app/MainApp.h"
+#include "app/RunGame.h"
 #include "game/core/settings/GameSetting.h"
 
 #include "tests/support/TestPaths.h"

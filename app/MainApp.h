@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/WindowPlacement.h"
 #include "engine/graphics/GraphicsTypes.h"
 #include "engine/window/WindowBase.h"
-#include "game/core/app/WindowPlacement.h"
 #include "game/core/manager/GameWindow.h"
 #include "game/core/settings/GameSetting.h"
 

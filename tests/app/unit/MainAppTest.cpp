@@ -1,5 +1,5 @@
-#include "game/core/app/MainApp.h"
-#include "game/core/app/RunGame.h"
+#include "app/MainApp.h"
+#include "app/RunGame.h"
 #include "game/core/manager/GameManager.h"
 #include "platform/graphics/Canvas.h"
 #include "tests/game/core/manager/ManagerTestSupport.h"
@@ -200,9 +200,9 @@ TEST_F(RunGameTest, ASceneEndingTheGameClosesTheWindowAndShutsDownInOrder) {
         ::testing::ExitedWithCode(0),
         "GameThread h=(.|\n)*CMainApp closeMessage.\n(.|\n)*CMainApp terminate.\n(.|\n)*"
         "ゲームスレッド終了.\n(.|\n)*シーンリセット.\n(.|\n)*全サウンドの停止.\n(.|\n)*"
-        "m_pRenderer->shutdown\\(\\).\n(.|\n)*m_pGraphics->terminate.\n(.|\n)*TvAudioSystem::terminate\\(\\)."
-        "\n"
-        "(.|\n)*ms_pInstance.release\\(\\).\n(.|\n)*OK.\n(.|\n)*free debug console.\n");
+        "TvAudioSystem::terminate\\(\\).\n(.|\n)*デバッガー終了.\n(.|\n)*resets.\n(.|\n)*"
+        "m_pRenderer->shutdown\\(\\).\n(.|\n)*m_pGraphics->terminate.\n(.|\n)*"
+        "ms_pInstance.release\\(\\).\n(.|\n)*OK.\n(.|\n)*free debug console.\n");
 }
 
 // The start-up scene has the display drop its contents once; it ends the game when the

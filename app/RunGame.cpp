@@ -1,10 +1,10 @@
-#include "game/core/app/RunGame.h"
+#include "app/RunGame.h"
 
+#include "app/MainApp.h"
 #include "engine/system/Text.h"
 #include "engine/thread/Singleton.h"
 #include "engine/thread/TavrinManager.h"
 #include "engine/thread/ThreadManager.h"
-#include "game/core/app/MainApp.h"
 #include "game/core/manager/GameManager.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"

@@ -1,5 +1,6 @@
-#include "game/core/app/MainApp.h"
+#include "app/MainApp.h"
 
+#include "app/GameAssembly.h"
 #include "engine/system/DebugOutput.h"
 #include "game/core/manager/GameManager.h"
 
@@ -88,6 +89,7 @@ bool CMainApp::onCreate() {
     }
     CGameManager* game = manager();
     game->setGameWindow(this);
+    game->setInitializationSteps(makeGameAssembly(*game));
     const bool initialized = game->initialize();
     if (!initialized) {
         m_failedStep = game->getFailedStep();
