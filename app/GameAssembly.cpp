@@ -1,6 +1,26 @@
 #include "app/GameAssembly.h"
 
+#include "engine/audio/AudioSystem.h"
+
 namespace Fenmoor {
+
+namespace {
+
+// The shared textures and system sounds, read through a reader of the pool; a file that does
+// not load is named on the debug output and start-up goes on.
+CStartupStep commonDataStep(CGameManager& game) {
+    return {u"commonData",
+            [&game] {
+                auto data = std::make_unique<CCommonDataManager>();
+                data->load(game.getReaderPool().leaseStreamReader(), game.getRenderer()->getTextureManager(),
+                           Tavrin::AudioSystem::TvAudioSystem::getInstance()->getDevice());
+                game.setCommonData(std::move(data));
+                return true;
+            },
+            [&game] { game.setCommonData(nullptr); }};
+}
+
+} // namespace
 
 std::vector<CStartupStep> makeGameAssembly(CGameManager& game) {
     using Core = CGameManager::CoreStep;
@@ -15,7 +35,8 @@ std::vector<CStartupStep> makeGameAssembly(CGameManager& game) {
         game.getCoreStep(Core::Audio),
         game.getCoreStep(Core::Random),
         game.getCoreStep(Core::SceneListener),
-        // The common data and the setting data join here, before the sound effects.
+        commonDataStep(game),
+        // The setting data joins here, before the sound effects.
         game.getCoreStep(Core::SoundEffects),
         // The scene layers, the item and sign factories, the record manager, the game data
         // and the replay controller join here, in this order.

@@ -13,6 +13,7 @@
 #include "engine/thread/CriticalSection.h"
 #include "engine/thread/Thread.h"
 #include "engine/timer/FPSTimer.h"
+#include "game/core/common/CommonDataManager.h"
 #include "game/core/manager/GameWindow.h"
 #include "game/core/manager/ReaderPool.h"
 #include "game/core/manager/ReleasedPtr.h"
@@ -165,6 +166,9 @@ public:
     uint32_t getClearColor() const { return m_clearColor.load(); }
     void setClearColor(uint32_t argb) { m_clearColor.store(argb); }
     CSEManager* getSEManager() const { return m_pSEManager.get(); }
+    // The textures and sounds every scene shares; the application installs them.
+    CCommonDataManager* getCommonData() const { return m_pCommonData.get(); }
+    void setCommonData(std::unique_ptr<CCommonDataManager> data) { m_pCommonData = std::move(data); }
     // The scene hand-over blocks; the application installs the setting-data manager here.
     ISettingDataBlocks* getSettingData() const { return m_pSettingData.get(); }
     void setSettingData(std::unique_ptr<ISettingDataBlocks> data) { m_pSettingData = std::move(data); }
@@ -215,6 +219,7 @@ private:
     std::unique_ptr<Tavrin::InputSystem::ITavrinKeyBase> m_pEmptyKeyboard;
     std::unique_ptr<Tavrin::InputSystem::ITavrinKeyBase> m_pEmptyPad;
     std::unique_ptr<ISettingDataBlocks> m_pSettingData;
+    std::unique_ptr<CCommonDataManager> m_pCommonData;
     std::unique_ptr<CSEManager> m_pSEManager;
     std::atomic<uint32_t> m_replaySpeed{1};
     Tavrin::Graphics::TvTexturePtr m_pRenderTarget;
