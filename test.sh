@@ -57,7 +57,9 @@ fuzz_one() {
   log="build/fuzz/$target.log"
   mkdir -p "$corpus"
   [ -d "$seeds" ] || seeds=""
-  if "$exe" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 "$corpus" $seeds >"$log" 2>&1; then
+  # A large allocation from a small input is a finding.
+  if "$exe" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 -rss_limit_mb=512 -malloc_limit_mb=256 \
+      "$corpus" $seeds >"$log" 2>&1; then
     echo "--- $target: ${FUZZ_SECONDS}s without a finding"
   else
     echo "--- $target FAILED:"; tail -n 40 "$log"; return 1

@@ -1,10 +1,12 @@
 #include "engine/graphics/SoftwareTexture.h"
 
+#include "platform/graphics/Image.h"
+
 namespace Tavrin::Graphics {
 
 TvSoftwareTexture* TvSoftwareTexture::create(const std::shared_ptr<TvRendererCore>& core, Kind kind,
                                              uint32_t width, uint32_t height, std::u16string name) {
-    if (!core || width == 0 || height == 0 || width > 16384 || height > 16384) {
+    if (!core || !Platform::isUsableImageSize(width, height)) {
         return nullptr;
     }
     std::lock_guard lock(core->mutex);

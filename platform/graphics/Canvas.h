@@ -55,8 +55,8 @@ public:
     static std::unique_ptr<Canvas> create();
     virtual ~Canvas() = default;
 
-    // Null on failure (sizes outside 1..16384, out of memory). A new texture is transparent
-    // black.
+    // Null on failure (a size that isUsableImageSize refuses, out of memory). A new texture
+    // is transparent black.
     virtual CanvasTexture* createTexture(int width, int height, CanvasTextureKind kind) = 0;
     virtual void destroyTexture(CanvasTexture* texture) = 0;
     // Replaces the pixels of a whole texture; `pitch` is the byte distance of rows. With

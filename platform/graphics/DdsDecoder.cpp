@@ -127,8 +127,7 @@ bool decodeDds(const uint8_t* data, size_t size, Image& out, std::string* error)
     }
     const uint32_t height = read32(h + 8);
     const uint32_t width = read32(h + 12);
-    if (width == 0 || height == 0 || width > static_cast<uint32_t>(kMaxImageSide) ||
-        height > static_cast<uint32_t>(kMaxImageSide)) {
+    if (!isUsableImageSize(width, height)) {
         return fail(error, "DDS size out of range");
     }
     const uint32_t pfFlags = read32(h + 76);
@@ -139,13 +138,12 @@ bool decodeDds(const uint8_t* data, size_t size, Image& out, std::string* error)
     const uint8_t* pixels = data + kHeaderSize;
     const size_t available = size - kHeaderSize;
 
-    Image image;
-    image.width = static_cast<int>(width);
-    image.height = static_cast<int>(height);
-    image.argb.assign(static_cast<size_t>(width) * height, 0u);
-
+    // The layout and the bytes it needs are settled before the pixel buffer is sized, so a
+    // short file that declares a large picture costs nothing.
+    int kind = 0; // 1, 3 or 5 for DXTn; 0 for uncompressed
+    size_t bytesPerPixel = 0;
+    size_t needed;
     if (pfFlags & kPixelFourCC) {
-        int kind;
         if (pfFourCC == fourCC('D', 'X', 'T', '1')) {
             kind = 1;
         } else if (pfFourCC == fourCC('D', 'X', 'T', '3')) {
@@ -155,11 +153,28 @@ bool decodeDds(const uint8_t* data, size_t size, Image& out, std::string* error)
         } else {
             return fail(error, "unsupported DDS compression");
         }
+        needed = size_t{(width + 3) / 4} * ((height + 3) / 4) * (kind == 1 ? 8 : 16);
+    } else if (pfFlags & kPixelRgb) {
+        if (bitCount != 32 && bitCount != 24) {
+            return fail(error, "unsupported DDS pixel depth");
+        }
+        bytesPerPixel = bitCount / 8;
+        needed = size_t{width} * height * bytesPerPixel;
+    } else {
+        return fail(error, "unsupported DDS pixel format");
+    }
+    if (needed > available) {
+        return fail(error, "DDS data is truncated");
+    }
+
+    Image image;
+    image.width = static_cast<int>(width);
+    image.height = static_cast<int>(height);
+    image.argb.assign(static_cast<size_t>(width) * height, 0u);
+
+    if (kind != 0) {
         const size_t blockBytes = kind == 1 ? 8 : 16;
         const size_t blocksX = (width + 3) / 4, blocksY = (height + 3) / 4;
-        if (blocksX * blocksY * blockBytes > available) {
-            return fail(error, "DDS data is truncated");
-        }
         const uint8_t* block = pixels;
         for (size_t by = 0; by < blocksY; ++by) {
             for (size_t bx = 0; bx < blocksX; ++bx, block += blockBytes) {
@@ -185,15 +200,8 @@ bool decodeDds(const uint8_t* data, size_t size, Image& out, std::string* error)
                 }
             }
         }
-    } else if (pfFlags & kPixelRgb) {
-        if (bitCount != 32 && bitCount != 24) {
-            return fail(error, "unsupported DDS pixel depth");
-        }
-        const size_t bytesPerPixel = bitCount / 8;
+    } else {
         const size_t pitch = width * bytesPerPixel;
-        if (pitch * height > available) {
-            return fail(error, "DDS data is truncated");
-        }
         const uint32_t alphaMask = (pfFlags & kPixelAlpha) ? aMask : 0;
         for (size_t y = 0; y < height; ++y) {
             const uint8_t* row = pixels + y * pitch;
@@ -206,8 +214,6 @@ bool decodeDds(const uint8_t* data, size_t size, Image& out, std::string* error)
                                             channel(v, bMask, 0);
             }
         }
-    } else {
-        return fail(error, "unsupported DDS pixel format");
     }
     out = std::move(image);
     return true;

@@ -12,8 +12,16 @@ namespace Tavrin::Platform {
 // A decoded picture: width x height pixels 0xAARRGGBB (straight alpha), rows top to bottom.
 using Image = Frame;
 
-// The largest width or height any decoder accepts.
+// The largest picture the renderer takes, and so the largest any decoder accepts: neither
+// side over 16384 pixels and no more than 4096 x 4096 pixels (64 MiB) in all. Decoders check
+// the size a header declares before they size anything from it.
 inline constexpr int kMaxImageSide = 16384;
+inline constexpr int64_t kMaxImagePixels = int64_t{4096} * 4096;
+
+constexpr bool isUsableImageSize(int64_t width, int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+           width * height <= kMaxImagePixels;
+}
 
 enum class ImageFormat { Unknown, Png, Tga, Bmp, Dds };
 

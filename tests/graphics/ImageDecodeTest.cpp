@@ -1,7 +1,17 @@
 #include "platform/graphics/Image.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 
+#include <atomic>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizer runtimes' allocation hooks (declared here: g++ ships no header for them).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*));
+#define TAVRIN_WATCH_ALLOCATIONS 1
+#endif
 
 namespace Tavrin::Test {
 namespace {
@@ -219,6 +229,78 @@ TEST(ImageDecode, HeadersDeclaringHugePicturesAreRefused) {
         std::string error;
         EXPECT_FALSE(Platform::decodeImage(bytes.data(), bytes.size(), image, &error));
         EXPECT_NE(error.find("size out of range"), std::string::npos) << error;
+    }
+}
+
+std::vector<uint8_t> seedFile(const std::string& relative) {
+    std::ifstream in(std::string(TAVRIN_SOURCE_DIR) + "/fuzz/seeds/" + relative, std::ios::binary);
+    EXPECT_TRUE(in) << relative;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+#ifdef TAVRIN_WATCH_ALLOCATIONS
+// The largest single allocation of any thread while a watch is on (the sanitizers' hooks).
+std::atomic<bool> g_watching{false};
+std::atomic<size_t> g_largest{0};
+void onMalloc(const volatile void*, size_t size) {
+    if (g_watching.load(std::memory_order_relaxed)) {
+        size_t seen = g_largest.load(std::memory_order_relaxed);
+        while (size > seen && !g_largest.compare_exchange_weak(seen, size)) {
+        }
+    }
+}
+void onFree(const volatile void*) {}
+#endif
+
+// Files of a few bytes whose headers declare huge pictures: the DDS decoder sized its pixel
+// buffer (1 GiB for 16384 x 16384) before it found the data missing, and the image library
+// sized its picture from the PNG header before reading any pixel.
+TEST(ImageDecode, TinyFileDeclaringAHugePictureAllocatesNothingLarge) {
+    DdsLayout usableButEmpty;
+    usableButEmpty.width = 4096;
+    usableButEmpty.height = 4096;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"huge_header.dds", seedFile("fuzz_dds/huge_header.dds"), "size out of range"},
+        {"huge_header.png", seedFile("fuzz_image/huge_header.png"), "size out of range"},
+        {"4096 x 4096 DDS without data", makeDds(usableButEmpty, {}), "truncated"},
+    };
+#ifdef TAVRIN_WATCH_ALLOCATIONS
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree) != 0;
+    ASSERT_TRUE(hooked);
+#endif
+    for (const Case& c : cases) {
+        ASSERT_LT(c.bytes.size(), 200u) << c.what;
+#ifdef TAVRIN_WATCH_ALLOCATIONS
+        g_largest = 0;
+        g_watching = true;
+#endif
+        Image image;
+        std::string error;
+        EXPECT_FALSE(Platform::decodeImage(c.bytes.data(), c.bytes.size(), image, &error)) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+#ifdef TAVRIN_WATCH_ALLOCATIONS
+        g_watching = false;
+        EXPECT_LT(g_largest.load(), size_t{1} << 20) << c.what;
+#endif
+    }
+}
+
+TEST(ImageDecode, UsableSizesEndAt16384PerSideAnd4096SquaredInAll) {
+    struct Case {
+        int64_t width, height;
+        bool usable;
+    };
+    const Case cases[] = {{1, 1, true},          {4096, 4096, true},  {16384, 1024, true},
+                          {1024, 16384, true},   {4097, 4096, false}, {16385, 1, false},
+                          {1, 16385, false},     {0, 5, false},       {5, -1, false},
+                          {16384, 16384, false}, {8192, 2049, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Platform::isUsableImageSize(c.width, c.height), c.usable) << c.width << " x " << c.height;
     }
 }
 

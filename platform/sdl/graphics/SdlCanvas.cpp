@@ -1,4 +1,5 @@
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/Image.h"
 
 #include <SDL.h>
 
@@ -88,7 +89,7 @@ public:
     }
 
     CanvasTexture* createTexture(int width, int height, CanvasTextureKind kind) override {
-        if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        if (!isUsableImageSize(width, height)) {
             return nullptr;
         }
         int access =

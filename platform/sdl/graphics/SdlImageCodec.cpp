@@ -33,7 +33,7 @@ bool fromSurface(SDL_Surface* loaded, Image& out, std::string* error) {
         setError(error, std::string("cannot convert the picture: ") + SDL_GetError());
         return false;
     }
-    if (surface->w <= 0 || surface->h <= 0 || surface->w > kMaxImageSide || surface->h > kMaxImageSide) {
+    if (!isUsableImageSize(surface->w, surface->h)) {
         SDL_FreeSurface(surface);
         setError(error, "picture size out of range");
         return false;
@@ -72,8 +72,9 @@ int32_t littleEndian32(const uint8_t* p) {
                                 (uint32_t{p[3]} << 24));
 }
 
-// The size the header declares, read before decoding so that a forged header cannot make a
-// decoder allocate gigabytes. False when the header is too short to tell.
+// The size the header declares, read before decoding: the image library sizes its picture
+// from the header before it reads any pixel data, so a forged header in a tiny file could
+// otherwise make it allocate gigabytes. False when the header is too short to tell.
 bool declaredSize(const uint8_t* data, size_t size, ImageFormat format, int64_t& width, int64_t& height) {
     switch (format) {
     case ImageFormat::Png:
@@ -114,8 +115,9 @@ bool decodeImage(const uint8_t* data, size_t size, Image& out, std::string* erro
         setError(error, "no picture data");
         return false;
     }
+    const ImageFormat format = sniffImageFormat(data, size);
     const char* type = nullptr;
-    switch (sniffImageFormat(data, size)) {
+    switch (format) {
     case ImageFormat::Dds:
         return decodeDds(data, size, out, error);
     case ImageFormat::Png:
@@ -131,13 +133,12 @@ bool decodeImage(const uint8_t* data, size_t size, Image& out, std::string* erro
         setError(error, "unknown picture format");
         return false;
     }
-    const ImageFormat format = sniffImageFormat(data, size);
     int64_t width = 0, height = 0;
     if (!declaredSize(data, size, format, width, height)) {
         setError(error, std::string("truncated ") + type + " header");
         return false;
     }
-    if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide) {
+    if (!isUsableImageSize(width, height)) {
         setError(error, std::string(type) + " size out of range");
         return false;
     }
