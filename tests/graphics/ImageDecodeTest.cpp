@@ -1,5 +1,6 @@
 #include "platform/graphics/Image.h"
 #include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 #include <atomic>
 #include <cstring>
@@ -233,7 +234,7 @@ TEST(ImageDecode, HeadersDeclaringHugePicturesAreRefused) {
 }
 
 std::vector<uint8_t> seedFile(const std::string& relative) {
-    std::ifstream in(std::string(TAVRIN_SOURCE_DIR) + "/fuzz/seeds/" + relative, std::ios::binary);
+    std::ifstream in(std::string(Test::sourceDir()) + "/fuzz/seeds/" + relative, std::ios::binary);
     EXPECT_TRUE(in) << relative;
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
