@@ -1,6 +1,8 @@
 #include "app/GameAssembly.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "game/data/record/RecordManager.h"
+#include "game/data/record/RecordNotice.h"
 
 namespace Fenmoor {
 
@@ -18,6 +20,28 @@ CStartupStep commonDataStep(CGameManager& game) {
                 return true;
             },
             [&game] { game.setCommonData(nullptr); }};
+}
+
+// The record manager and its notice, drawn from the popup window of the common data with the
+// small font. The notice reads the manager's queue, so it goes first.
+CStartupStep recordStep(CGameManager& game) {
+    auto manager = std::make_shared<std::unique_ptr<Record::RecordManager>>();
+    return {u"recordManager",
+            [&game, manager] {
+                *manager = std::make_unique<Record::RecordManager>();
+                auto notice = std::make_unique<Record::CRecordNotice>();
+                CCommonDataManager* common = game.getCommonData();
+                notice->initialize(game.getRenderer()->getSprite(), manager->get(),
+                                   common ? common->getTexture(CCommonDataManager::kPopupWindowTexture)
+                                          : Tavrin::Graphics::TvTexturePtr(),
+                                   game.createSmallFontRenderer());
+                game.setRecordNotice(std::move(notice));
+                return true;
+            },
+            [&game, manager] {
+                game.setRecordNotice(nullptr);
+                manager->reset();
+            }};
 }
 
 } // namespace
@@ -38,8 +62,9 @@ std::vector<CStartupStep> makeGameAssembly(CGameManager& game) {
         commonDataStep(game),
         // The setting data joins here, before the sound effects.
         game.getCoreStep(Core::SoundEffects),
-        // The scene layers, the item and sign factories, the record manager, the game data
-        // and the replay controller join here, in this order.
+        // The scene layers and the item and sign factories join here, in this order.
+        recordStep(game),
+        // The game data and the replay controller join here, in this order.
         game.getCoreStep(Core::InputBindings),
         game.getCoreStep(Core::GameThreadExitHandler),
         // The autocompletion word tree is rebuilt here, just before the game thread starts.

@@ -21,6 +21,8 @@ class CCommonDataManager {
 public:
     static constexpr size_t kTextureCount = 6;
     static constexpr size_t kSystemSECount = 17;
+    // The record notice's popup window.
+    static constexpr int64_t kPopupWindowTexture = 5;
     static const std::array<const char16_t*, kTextureCount> kTexturePaths;
     static const std::array<const char16_t*, kSystemSECount> kSystemSEPaths;
 

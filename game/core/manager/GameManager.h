@@ -16,6 +16,7 @@
 #include "game/core/common/CommonDataManager.h"
 #include "game/core/manager/GameWindow.h"
 #include "game/core/manager/ReaderPool.h"
+#include "game/core/manager/RecordNoticeDisplay.h"
 #include "game/core/manager/ReleasedPtr.h"
 #include "game/core/manager/SettingDataBlocks.h"
 #include "game/core/manager/StartupSequence.h"
@@ -64,6 +65,9 @@ public:
     static constexpr int32_t kTitleSceneID = 5;
     static constexpr int32_t kAdventureSceneID = 8;
     static constexpr int32_t kResultSceneID = 10;
+    // Where the record notice is centred on the screen.
+    static constexpr float kRecordNoticeX = 400.0f;
+    static constexpr float kRecordNoticeY = 536.0f;
 
     static CGameManager* getInstance();
 
@@ -169,6 +173,11 @@ public:
     // The textures and sounds every scene shares; the application installs them.
     CCommonDataManager* getCommonData() const { return m_pCommonData.get(); }
     void setCommonData(std::unique_ptr<CCommonDataManager> data) { m_pCommonData = std::move(data); }
+    // The record notice the frame loop updates and draws; the application installs it.
+    IRecordNoticeDisplay* getRecordNotice() const { return m_pRecordNotice.get(); }
+    void setRecordNotice(std::unique_ptr<IRecordNoticeDisplay> notice) {
+        m_pRecordNotice = std::move(notice);
+    }
     // The scene hand-over blocks; the application installs the setting-data manager here.
     ISettingDataBlocks* getSettingData() const { return m_pSettingData.get(); }
     void setSettingData(std::unique_ptr<ISettingDataBlocks> data) { m_pSettingData = std::move(data); }
@@ -219,6 +228,7 @@ private:
     std::unique_ptr<Tavrin::InputSystem::ITavrinKeyBase> m_pEmptyKeyboard;
     std::unique_ptr<Tavrin::InputSystem::ITavrinKeyBase> m_pEmptyPad;
     std::unique_ptr<ISettingDataBlocks> m_pSettingData;
+    std::unique_ptr<IRecordNoticeDisplay> m_pRecordNotice;
     std::unique_ptr<CCommonDataManager> m_pCommonData;
     std::unique_ptr<CSEManager> m_pSEManager;
     std::atomic<uint32_t> m_replaySpeed{1};

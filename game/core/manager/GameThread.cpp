@@ -72,7 +72,10 @@ void CGameManager::gameThreadMain() {
                 bool updated;
                 {
                     TvCriticalLock lock(m_frameLock);
-                    // The scene layers and the record notices update here, before the scenes.
+                    // The scene layers update here, before the record notice.
+                    if (m_pRecordNotice) {
+                        m_pRecordNotice->update(m_frameStep);
+                    }
                     updated = m_sceneController.update();
                 }
                 if (!updated || !m_gameThread.isValid()) {
@@ -127,7 +130,10 @@ void CGameManager::drawFrame() {
     if (m_pRenderQueue) {
         m_pRenderQueue->execute();
     }
-    // The screen fade and the record notices (at 400, 536) draw here, over everything queued.
+    // The screen fade draws here, over everything queued, and the record notice over the fade.
+    if (m_pRecordNotice) {
+        m_pRecordNotice->draw(kRecordNoticeX, kRecordNoticeY);
+    }
     sprite->end();
     if (Graphics::tvSucceeded(m_pRenderer->endScene())) {
         m_pRenderer->present();

@@ -2,6 +2,7 @@
 
 #include "engine/font/FontRenderer.h"
 #include "engine/graphics/TavrinGraphics.h"
+#include "game/core/manager/RecordNoticeDisplay.h"
 #include "game/data/record/RecordNoticeQueue.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ class RecordManager;
 // the records from the record manager's notice queue one after another; each spins in from
 // its centre, runs the sixteen frames of the popup window, fades its name in, holds and fades
 // out, about 4.36 s in all. Game thread only, inside the per-frame lock.
-class CRecordNotice {
+class CRecordNotice final : public IRecordNoticeDisplay {
 public:
     // Phase lengths in seconds.
     static constexpr float kSpinInSeconds = 0.8f;
@@ -45,13 +46,15 @@ public:
                     Tavrin::Graphics::TvTexturePtr popupTexture,
                     std::shared_ptr<Tavrin::FontLib::TvFontRenderer> fontRenderer);
     // Advances the animation by `seconds` and starts the next queued record when none shows.
-    void update(float seconds);
+    void update(float seconds) override;
     // Draws the banner centred on (x, y) while a record shows; the sprite's diffuse colour and
     // blend modes are as before afterwards.
-    void draw(float x, float y);
+    void draw(float x, float y) override;
     // Lets go of the texture and the font renderer (at termination).
     void release();
 
+    // The queue the notices come from (the record manager's).
+    CRecordNoticeQueue* getQueue() const { return m_queue; }
     bool isActive() const { return m_active; }
     Phase getPhase() const { return m_phase; }
     int8_t getFrame() const { return m_frame; }

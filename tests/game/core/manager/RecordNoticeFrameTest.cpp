@@ -1,0 +1,97 @@
+#include "ManagerTestSupport.h"
+
+#include "tests/support/FakeClock.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Fenmoor::Test {
+namespace {
+
+namespace Graphics = Tavrin::Graphics;
+using Tavrin::SceneController::TvSceneBase;
+
+struct Journal {
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    void add(std::string line) {
+        std::lock_guard lock(mutex);
+        lines.push_back(std::move(line));
+    }
+};
+
+class JournalNotice final : public IRecordNoticeDisplay {
+public:
+    explicit JournalNotice(Journal& journal) : m_journal(journal) {}
+    void update(float seconds) override { m_journal.add("notice update " + std::to_string(seconds)); }
+    void draw(float x, float y) override {
+        m_journal.add("notice draw at " + std::to_string(static_cast<int>(x)) + "," +
+                      std::to_string(static_cast<int>(y)));
+    }
+
+private:
+    Journal& m_journal;
+};
+
+// Updates, queues one drawing per frame and ends the game at its second draw.
+class JournalScene final : public TvSceneBase {
+public:
+    JournalScene(CGameManager& game, Journal& journal) : m_game(game), m_journal(journal) {}
+    bool update() override {
+        m_journal.add("scene update");
+        return true;
+    }
+    bool draw() override {
+        m_game.getRenderQueue()->addRenderQueue(1000, [this] { m_journal.add("queued drawing"); });
+        return ++m_draws < 2;
+    }
+
+private:
+    CGameManager& m_game;
+    Journal& m_journal;
+    int m_draws = 0;
+};
+
+// The frame loop updates the notice with the frame step before the scene of each pass, and
+// draws it at (400, 536) after everything the render queue held.
+TEST(RecordNoticeFrame, TheFrameLoopUpdatesTheNoticeBeforeTheSceneAndDrawsItLast) {
+    Tavrin::Test::ScopedFakeClock clock;
+    Tavrin::Test::ScratchDirectory directory;
+    FakeGameWindow window(writeConfig(directory, ""));
+    CGameManager game;
+    game.setGameWindow(&window);
+    Graphics::ITavrinGraphics* graphics = Graphics::createTavrinGraphics(Graphics::kTavrinGraphicsVersion);
+    Graphics::TvDeviceParameters parameters;
+    parameters.backBufferWidth = 800;
+    parameters.backBufferHeight = 600;
+    ASSERT_EQ(graphics->initialize(parameters), Graphics::kTvOk);
+    Graphics::ITavrinRenderer* renderer = nullptr;
+    ASSERT_EQ(graphics->createRenderer(nullptr, &renderer), Graphics::kTvOk);
+    game.setRenderer(renderer);
+    game.createRenderQueue();
+
+    Journal journal;
+    game.setRecordNotice(std::make_unique<JournalNotice>(journal));
+    CGameManagerEnvironment environment = CGameManagerEnvironment::standard();
+    environment.createSceneFactory = [&game, &journal] {
+        return std::make_shared<FunctionSceneFactory>(
+            [&game, &journal](int32_t) { return std::make_shared<JournalScene>(game, journal); });
+    };
+    game.setEnvironment(environment);
+    game.getGameThread().addExitHandler([&game] { game.onGameThreadEnd(); });
+    ASSERT_TRUE(game.startGameThread());
+    ASSERT_TRUE(window.waitForClose());
+    game.getGameThread().stop();
+    graphics->release();
+
+    // The first step is 0 (the frame timer was just reset); the fake clock keeps it there.
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"notice update 0.000000", "scene update", "queued drawing",
+                                        "notice draw at 400,536", "notice update 0.000000", "scene update"}));
+}
+
+} // namespace
+} // namespace Fenmoor::Test
