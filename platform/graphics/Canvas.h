@@ -6,7 +6,8 @@
 
 namespace Tavrin::Platform {
 
-// How a drawn pixel S meets the target pixel D (straight alpha):
+// How a drawn pixel S meets the target pixel D (straight alpha; BlitterTable in Blitters.h
+// gives the exact whole-number rules):
 // None:     D = S
 // Blend:    D.rgb = S.rgb * S.a + D.rgb * (1 - S.a), D.a = S.a + D.a * (1 - S.a)
 // Add:      D.rgb = S.rgb * S.a + D.rgb (saturated), D.a kept
@@ -30,6 +31,7 @@ struct CanvasRect {
 
 // A texture of one canvas; only that canvas uses or destroys it.
 class CanvasTexture;
+struct BlitterTable;
 
 // Parameters of one textured draw.
 struct CanvasCopy {
@@ -46,13 +48,15 @@ struct CanvasCopy {
     bool linearFilter = false;
 };
 
-// A software rasteriser that draws into textures of its own; it needs no display and belongs
-// to no thread, but it is not synchronised: its owner serialises every call. Pixels are
-// 0xAARRGGBB throughout.
+// A software rasteriser that draws into textures of its own (plain memory); it needs no display
+// and belongs to no thread, but it is not synchronised: its owner serialises every call. Pixels
+// are 0xAARRGGBB throughout. Every draw is done when the call returns.
 class Canvas {
 public:
-    // Null when the rasteriser cannot be created.
+    // Draws with the fastest pixel loops this processor runs.
     static std::unique_ptr<Canvas> create();
+    // Draws with the given pixel loops (tests compare the tables through whole draws).
+    static std::unique_ptr<Canvas> create(const BlitterTable& blitters);
     virtual ~Canvas() = default;
 
     // Null on failure (a size that isUsableImageSize refuses, out of memory). A new texture
@@ -60,7 +64,8 @@ public:
     virtual CanvasTexture* createTexture(int width, int height, CanvasTextureKind kind) = 0;
     virtual void destroyTexture(CanvasTexture* texture) = 0;
     // Replaces the pixels of a whole texture; `pitch` is the byte distance of rows. With
-    // `opaque` the top byte of each pixel is read as 0xFF.
+    // `opaque` the top byte of each pixel is read as 0xFF. A streaming texture whose texels all
+    // end up opaque is marked so: drawn with full alpha it copies rows instead of blending.
     virtual bool upload(CanvasTexture* texture, const void* pixels, int pitch, bool opaque) = 0;
     // The pixels of any texture, rows top to bottom.
     virtual bool readPixels(CanvasTexture* texture, std::vector<uint32_t>& argb) = 0;
@@ -70,7 +75,7 @@ public:
     virtual void clear(uint32_t argb) = 0;
     virtual void fill(const CanvasRect& rect, uint32_t argb, CanvasBlend blend) = 0;
     virtual bool copy(CanvasTexture* texture, const CanvasCopy& copy) = 0;
-    // Finishes queued drawing.
+    // Kept for callers that end a batch; nothing is ever queued.
     virtual void flush() = 0;
 };
 

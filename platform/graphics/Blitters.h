@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/graphics/Canvas.h"
+
+#include <cstdint>
+
+namespace Tavrin::Platform {
+
+// The factors every drawn texel is multiplied by (255 = unchanged).
+struct BlitModulation {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    bool identity() const { return (r & g & b & a) == 255; }
+};
+
+// One tap of a linear filter along one axis: the two texels it mixes (already clamped to the
+// sampled region) and the weight of the second.
+struct LinearTap {
+    int i0 = 0, i1 = 0;
+    float weight = 0.0f;
+};
+
+// The pixel loops of the software canvas, one table per instruction set. Every entry of every
+// table gives exactly the pixels of the scalar table, which is the reference: a drawn pixel S
+// meets the target pixel D as CanvasBlend describes, in whole numbers, each product divided by
+// 255 and cut towards zero, in this order:
+//   S.rgb = S.rgb * mod.rgb / 255, S.a = S.a * mod.a / 255 (colour and alpha modulation);
+//   Blend and Add first premultiply: P.rgb = S.rgb * S.a / 255;
+//   None:     D = S
+//   Blend:    D.rgb = P.rgb + D.rgb * (255 - S.a) / 255, D.a = S.a + D.a * (255 - S.a) / 255
+//   Add:      D.rgb = min(255, P.rgb + D.rgb), D.a kept
+//   Modulate: D.rgb = S.rgb * D.rgb / 255, D.a kept
+//   Multiply: D.rgb = min(255, (S.rgb * D.rgb + D.rgb * (255 - S.a)) / 255), D.a kept
+struct BlitterTable {
+    const char* name;
+    // Draws `count` source pixels over as many target pixels (one row); indexed by CanvasBlend.
+    using BlendRow = void (*)(uint32_t* dst, const uint32_t* src, int count, BlitModulation mod);
+    BlendRow blendRow[5];
+    // out[i] = row[columns[i]]: the texels of one row of a nearest-texel stretch.
+    void (*gatherRow)(uint32_t* out, const uint32_t* row, const int32_t* columns, int count);
+    // One row of a linear stretch on premultiplied colours: each output pixel mixes the texels
+    // taps[i].i0 and taps[i].i1 of rows `row0` and `row1` (weight `rowWeight` for row1), then
+    // returns to straight alpha, rounded to nearest.
+    void (*linearRow)(uint32_t* out, const uint32_t* row0, const uint32_t* row1, float rowWeight,
+                      const LinearTap* taps, int count);
+};
+
+// The reference, plain C++.
+const BlitterTable& scalarBlitters();
+// SSE2, present on every x86-64 processor.
+const BlitterTable& sse2Blitters();
+// AVX2; null when this processor lacks it.
+const BlitterTable* avx2Blitters();
+// The fastest table this processor runs, chosen on first use.
+const BlitterTable& fastestBlitters();
+
+// One pixel of a linear filter, shared by every table so that all of them round alike: the
+// four texels c00, c10 (next column), c01 (next row), c11 with the weights of the second
+// column and the second row.
+uint32_t linearPixel(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, float columnWeight,
+                     float rowWeight);
+
+} // namespace Tavrin::Platform

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/graphics/Blitters.h"
+#include "platform/graphics/Canvas.h"
+
+#include <cstdint>
+
+namespace Tavrin::Platform {
+
+// A rectangle of whole pixels.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+};
+
+// Pixel edges of a rectangle: each edge is rounded on its own, so rectangles that share an
+// edge in floating point share it in pixels too (no gaps or overlaps between neighbouring
+// tiles). Edges far off any target (script numbers, markup positions) are held at +-2^24
+// pixels first, so they neither overflow an int nor wrap around; an edge that is not a number
+// makes the span empty.
+PixelRect snapRect(const CanvasRect& rect);
+// The part of `rect` inside a width x height target.
+PixelRect clipRect(const PixelRect& rect, int width, int height);
+
+// How a nearest-texel stretch of `texels` onto `length` pixels picks the texel of a pixel.
+enum class StretchSampling {
+    // 16.16 steps from the first texel's start: texel = pixel * step.
+    Start,
+    // 16.16 steps from half a step in: texel = (pixel + 1/2) * step.
+    Centre,
+    // Exact whole-number ratio, for stretches too large for 16.16 steps.
+    Exact,
+};
+
+// The texel (0 .. texels - 1) shown by each of `count` pixels from `first` on, of a span of
+// `length` pixels. A mirrored span shows its pixels in reverse.
+void nearestTexels(int texels, int length, StretchSampling sampling, bool mirrored, int first, int count,
+                   int32_t* out);
+
+// The linear-filter taps of each of `count` pixels from `first` on, of a span of `length`
+// pixels over `texels` texels: texel centres on pixel centres, clamped at the region's edges.
+void linearTaps(int texels, int length, bool mirrored, int first, int count, LinearTap* out);
+
+// Where the pixels of a rotated draw come from: the drawn picture (the source region already
+// stretched to the whole pixels of the destination) is turned clockwise about a centre and
+// placed in the bounding box of the result. The fixed-point walk keeps rotated sprites where
+// they have always been drawn.
+class RotationMap {
+public:
+    // `picture` is the destination in whole pixels (its size is the stretched picture's);
+    // `centreX`/`centreY` are relative to its corner.
+    RotationMap(const PixelRect& picture, float centreX, float centreY, double degrees, bool mirrorX,
+                bool mirrorY);
+
+    // The target pixels the rotated picture may cover.
+    const PixelRect& bounds() const { return m_bounds; }
+    // The pixels of row `y` of the target among [from, to) that show the picture, as
+    // [first, end), with their picture places in u[] and v[] (indexed from `from`). False when
+    // none do.
+    bool row(int y, int from, int to, int& first, int& end, int32_t* u, int32_t* v) const;
+    // The continuous picture place of the centre of target pixel (x, y), for filtering.
+    void place(int x, int y, double& u, double& v) const;
+
+private:
+    PixelRect m_picture;
+    PixelRect m_bounds; // in target pixels
+    float m_centreX, m_centreY;
+    int m_turns = -1; // 0..3 quarter turns, or -1 for any other angle
+    double m_sin = 0.0, m_cos = 1.0;
+    int m_isin = 0, m_icos = 65536;
+    bool m_mirrorX, m_mirrorY;
+};
+
+} // namespace Tavrin::Platform

@@ -1,0 +1,363 @@
+#include "platform/graphics/Blitters.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/CanvasGeometry.h"
+#include "platform/graphics/Image.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace Tavrin::Platform {
+
+class CanvasTexture {
+public:
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    CanvasTextureKind kind = CanvasTextureKind::Streaming;
+    // Every texel's alpha is 255 (known from the last upload; targets never claim it).
+    bool opaque = false;
+
+    uint32_t* row(int y) { return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width); }
+};
+
+int canvasTextureWidth(const CanvasTexture* texture) {
+    return texture ? texture->width : 0;
+}
+
+int canvasTextureHeight(const CanvasTexture* texture) {
+    return texture ? texture->height : 0;
+}
+
+namespace {
+
+// A rotation is refused when its destination is larger than this (4096 x 4096 pixels): the
+// limit a script's runaway scale meets.
+constexpr int64_t kMaxRotatedPixels = int64_t{4096} * 4096;
+// Above this a stretch samples its texels by exact ratios, which 16.16 steps cannot give.
+constexpr int64_t kMaxSteppedPixels = int64_t{4096} * 4096;
+
+std::atomic<uint64_t> g_deviceResets{0};
+
+bool mirrored(const CanvasCopy& c) {
+    return c.flipHorizontal || c.flipVertical;
+}
+
+// Whether colour and alpha modulation apply before a stretch rather than in the final blend
+// (for the modes that do not premultiply); it decides which texels a stretch picks.
+bool modulatedBeforeStretch(const CanvasCopy& c, const BlitModulation& mod) {
+    return !mod.identity() && (c.blend == CanvasBlend::None || c.blend == CanvasBlend::Modulate ||
+                               c.blend == CanvasBlend::Multiply);
+}
+
+// Every picture is plain memory, and every draw goes through the blitter table's row loops
+// straight into the target: nothing is staged in a temporary picture.
+class SoftwareCanvas final : public Canvas {
+public:
+    explicit SoftwareCanvas(const BlitterTable& blitters) : m_blitters(blitters) {}
+
+    CanvasTexture* createTexture(int width, int height, CanvasTextureKind kind) override {
+        if (!isUsableImageSize(width, height)) {
+            return nullptr;
+        }
+        auto* texture = new (std::nothrow) CanvasTexture;
+        if (!texture) {
+            return nullptr;
+        }
+        try {
+            texture->pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
+        } catch (const std::bad_alloc&) {
+            delete texture;
+            return nullptr;
+        }
+        texture->width = width;
+        texture->height = height;
+        texture->kind = kind;
+        return texture;
+    }
+
+    void destroyTexture(CanvasTexture* texture) override {
+        if (texture == m_target) {
+            m_target = nullptr;
+        }
+        delete texture;
+    }
+
+    bool upload(CanvasTexture* texture, const void* pixels, int pitch, bool opaque) override {
+        if (!texture || !pixels || pitch < texture->width * 4) {
+            return false;
+        }
+        const auto* source = static_cast<const uint8_t*>(pixels);
+        const size_t rowBytes = static_cast<size_t>(texture->width) * 4;
+        uint32_t allAlpha = 0xFF000000u;
+        for (int y = 0; y < texture->height; ++y) {
+            uint32_t* row = texture->row(y);
+            std::memcpy(row, source + static_cast<size_t>(y) * static_cast<size_t>(pitch), rowBytes);
+            if (opaque) {
+                for (int x = 0; x < texture->width; ++x) {
+                    row[x] |= 0xFF000000u;
+                }
+            } else {
+                for (int x = 0; x < texture->width; ++x) {
+                    allAlpha &= row[x];
+                }
+            }
+        }
+        texture->opaque =
+            texture->kind == CanvasTextureKind::Streaming && (opaque || allAlpha == 0xFF000000u);
+        return true;
+    }
+
+    bool readPixels(CanvasTexture* texture, std::vector<uint32_t>& argb) override {
+        if (!texture) {
+            return false;
+        }
+        argb = texture->pixels;
+        if (texture->kind == CanvasTextureKind::Screen) {
+            for (uint32_t& pixel : argb) {
+                pixel |= 0xFF000000u;
+            }
+        }
+        return true;
+    }
+
+    bool setTarget(CanvasTexture* target) override {
+        if (target && target->kind == CanvasTextureKind::Streaming) {
+            return false;
+        }
+        m_target = target;
+        return true;
+    }
+
+    void clear(uint32_t argb) override {
+        if (m_target) {
+            std::fill(m_target->pixels.begin(), m_target->pixels.end(), argb);
+        }
+    }
+
+    void fill(const CanvasRect& rect, uint32_t argb, CanvasBlend blend) override {
+        if (!m_target || rect.w <= 0 || rect.h <= 0) {
+            return;
+        }
+        const PixelRect area = clipRect(snapRect(rect), m_target->width, m_target->height);
+        if (area.empty()) {
+            return;
+        }
+        if (blend == CanvasBlend::None) {
+            for (int y = area.y; y < area.y + area.h; ++y) {
+                std::fill_n(m_target->row(y) + area.x, area.w, argb);
+            }
+            return;
+        }
+        // The colour is drawn like a texel, a run of it at a time.
+        constexpr int kRun = 256;
+        uint32_t run[kRun];
+        std::fill_n(run, kRun, argb);
+        const auto blendRow = m_blitters.blendRow[static_cast<int>(blend)];
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            uint32_t* row = m_target->row(y) + area.x;
+            for (int done = 0; done < area.w; done += kRun) {
+                blendRow(row + done, run, std::min(kRun, area.w - done), BlitModulation{});
+            }
+        }
+    }
+
+    bool copy(CanvasTexture* texture, const CanvasCopy& c) override {
+        if (!m_target || !texture || texture == m_target) {
+            return false;
+        }
+        if (c.srcW <= 0 || c.srcH <= 0 || c.srcX < 0 || c.srcY < 0 || c.srcX > texture->width - c.srcW ||
+            c.srcY > texture->height - c.srcH) {
+            return false;
+        }
+        const BlitModulation mod{c.modR, c.modG, c.modB, c.modA};
+        CanvasBlend blend = c.blend;
+        // An opaque picture at full alpha replaces what it covers: blending it is a copy.
+        if (texture->opaque && blend == CanvasBlend::Blend && mod.a == 255) {
+            blend = CanvasBlend::None;
+        }
+        if (c.angleDegrees == 0.0) {
+            copyUpright(*texture, c, mod, blend);
+            return true;
+        }
+        return copyRotated(*texture, c, mod, blend);
+    }
+
+    void flush() override {}
+
+private:
+    void copyUpright(CanvasTexture& texture, const CanvasCopy& c, const BlitModulation& mod,
+                     CanvasBlend blend) {
+        const PixelRect dst = snapRect(c.dst);
+        if (dst.empty()) {
+            return; // covers no pixel centre
+        }
+        const PixelRect visible = clipRect(dst, m_target->width, m_target->height);
+        if (visible.empty()) {
+            return;
+        }
+        const bool stretched = dst.w != c.srcW || dst.h != c.srcH;
+        const bool huge = static_cast<int64_t>(dst.w) * dst.h > kMaxSteppedPixels;
+        if (stretched && c.linearFilter && !huge) {
+            copyLinear(texture, c, dst, visible, mod, blend);
+            return;
+        }
+        StretchSampling sampling = StretchSampling::Centre;
+        if (huge) {
+            sampling = StretchSampling::Exact;
+        }
+        const auto blendRow = m_blitters.blendRow[static_cast<int>(blend)];
+        m_rows.resize(static_cast<size_t>(visible.h));
+        nearestTexels(c.srcH, dst.h, sampling, c.flipVertical, visible.y - dst.y, visible.h, m_rows.data());
+        const bool direct = !stretched && !c.flipHorizontal;
+        if (!direct) {
+            m_columns.resize(static_cast<size_t>(visible.w));
+            nearestTexels(c.srcW, dst.w, sampling, c.flipHorizontal, visible.x - dst.x, visible.w,
+                          m_columns.data());
+            m_line.resize(static_cast<size_t>(visible.w));
+        }
+        for (int i = 0; i < visible.h; ++i) {
+            const uint32_t* source = texture.row(c.srcY + m_rows[static_cast<size_t>(i)]) + c.srcX;
+            uint32_t* target = m_target->row(visible.y + i) + visible.x;
+            if (direct) {
+                blendRow(target, source + (visible.x - dst.x), visible.w, mod);
+            } else {
+                m_blitters.gatherRow(m_line.data(), source, m_columns.data(), visible.w);
+                blendRow(target, m_line.data(), visible.w, mod);
+            }
+        }
+    }
+
+    // Linear stretching with straight alpha would blend the colour of transparent texels
+    // (mostly black) into the edges of what is drawn, leaving dark fringes; the filter mixes
+    // premultiplied colours instead. Texels outside the source region are never read.
+    void copyLinear(CanvasTexture& texture, const CanvasCopy& c, const PixelRect& dst,
+                    const PixelRect& visible, const BlitModulation& mod, CanvasBlend blend) {
+        m_taps.resize(static_cast<size_t>(visible.w));
+        linearTaps(c.srcW, dst.w, c.flipHorizontal, visible.x - dst.x, visible.w, m_taps.data());
+        for (LinearTap& tap : m_taps) {
+            tap.i0 += c.srcX;
+            tap.i1 += c.srcX;
+        }
+        m_line.resize(static_cast<size_t>(visible.w));
+        const auto blendRow = m_blitters.blendRow[static_cast<int>(blend)];
+        for (int y = visible.y; y < visible.y + visible.h; ++y) {
+            LinearTap rowTap;
+            linearTaps(c.srcH, dst.h, c.flipVertical, y - dst.y, 1, &rowTap);
+            m_blitters.linearRow(m_line.data(), texture.row(c.srcY + rowTap.i0),
+                                 texture.row(c.srcY + rowTap.i1), rowTap.weight, m_taps.data(), visible.w);
+            blendRow(m_target->row(y) + visible.x, m_line.data(), visible.w, mod);
+        }
+    }
+
+    bool copyRotated(CanvasTexture& texture, const CanvasCopy& c, const BlitModulation& mod,
+                     CanvasBlend blend) {
+        if (!(std::fabs(static_cast<double>(c.dst.w)) * std::fabs(static_cast<double>(c.dst.h)) <=
+              static_cast<double>(kMaxRotatedPixels))) {
+            return false;
+        }
+        // The picture's corner and size are cut to whole pixels; it turns about its exact
+        // centre.
+        const PixelRect picture{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y),
+                                static_cast<int>(c.dst.w), static_cast<int>(c.dst.h)};
+        if (picture.empty()) {
+            return true;
+        }
+        const RotationMap map(picture, c.dst.w / 2.0f, c.dst.h / 2.0f, c.angleDegrees, c.flipHorizontal,
+                              c.flipVertical);
+        const PixelRect area = clipRect(map.bounds(), m_target->width, m_target->height);
+        if (area.empty()) {
+            return true;
+        }
+        const auto blendRow = m_blitters.blendRow[static_cast<int>(blend)];
+        m_line.resize(static_cast<size_t>(area.w));
+        if (c.linearFilter) {
+            for (int y = area.y; y < area.y + area.h; ++y) {
+                int first = -1, end = -1;
+                for (int x = area.x; x < area.x + area.w; ++x) {
+                    double u, v;
+                    map.place(x, y, u, v);
+                    if (u >= 0.0 && v >= 0.0 && u < picture.w && v < picture.h) {
+                        first = first < 0 ? x : first;
+                        end = x + 1;
+                        m_line[static_cast<size_t>(x - area.x)] = filteredTexel(texture, c, picture, u, v);
+                    } else if (first >= 0) {
+                        break;
+                    }
+                }
+                if (first >= 0) {
+                    blendRow(m_target->row(y) + first, m_line.data() + (first - area.x), end - first, mod);
+                }
+            }
+            return true;
+        }
+        // The source region stretched onto the picture's whole pixels, texel by texel.
+        const StretchSampling sampling = StretchSampling::Centre;
+        m_columns.resize(static_cast<size_t>(area.w));
+        m_rows.resize(static_cast<size_t>(area.w));
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            int first = 0, end = 0;
+            if (!map.row(y, area.x, area.x + area.w, first, end, m_columns.data(), m_rows.data())) {
+                continue;
+            }
+            for (int x = first; x < end; ++x) {
+                const size_t i = static_cast<size_t>(x - area.x);
+                int32_t column, row;
+                nearestTexels(c.srcW, picture.w, sampling, false, m_columns[i], 1, &column);
+                nearestTexels(c.srcH, picture.h, sampling, false, m_rows[i], 1, &row);
+                m_line[i] = texture.row(c.srcY + row)[c.srcX + column];
+            }
+            blendRow(m_target->row(y) + first, m_line.data() + (first - area.x), end - first, mod);
+        }
+        return true;
+    }
+
+    // The linear filter at a continuous place (u, v) of the picture, read from the source region.
+    uint32_t filteredTexel(CanvasTexture& texture, const CanvasCopy& c, const PixelRect& picture, double u,
+                           double v) {
+        auto tap = [](double place, int pixels, int texels) {
+            const float position = static_cast<float>(place * texels / pixels - 0.5);
+            const float base = std::floor(position);
+            LinearTap t;
+            t.i0 = std::clamp(static_cast<int>(base), 0, texels - 1);
+            t.i1 = std::clamp(static_cast<int>(base) + 1, 0, texels - 1);
+            t.weight = position < 0.0f ? 0.0f : position - base;
+            return t;
+        };
+        const LinearTap tx = tap(u, picture.w, c.srcW), ty = tap(v, picture.h, c.srcH);
+        const uint32_t* row0 = texture.row(c.srcY + ty.i0) + c.srcX;
+        const uint32_t* row1 = texture.row(c.srcY + ty.i1) + c.srcX;
+        return linearPixel(row0[tx.i0], row0[tx.i1], row1[tx.i0], row1[tx.i1], tx.weight, ty.weight);
+    }
+
+    const BlitterTable& m_blitters;
+    CanvasTexture* m_target = nullptr;
+    // Working rows, kept between draws.
+    std::vector<int32_t> m_rows;
+    std::vector<int32_t> m_columns;
+    std::vector<uint32_t> m_line;
+    std::vector<LinearTap> m_taps;
+};
+
+} // namespace
+
+std::unique_ptr<Canvas> Canvas::create() {
+    return create(fastestBlitters());
+}
+
+std::unique_ptr<Canvas> Canvas::create(const BlitterTable& blitters) {
+    return std::make_unique<SoftwareCanvas>(blitters);
+}
+
+void signalGraphicsDeviceReset() {
+    g_deviceResets.fetch_add(1);
+}
+
+uint64_t graphicsDeviceResetCount() {
+    return g_deviceResets.load();
+}
+
+} // namespace Tavrin::Platform

@@ -1,0 +1,105 @@
+// The blend rows written once over a vector type; included by the SSE2 and the AVX2 table,
+// each after switching on its instruction set, with a traits struct `V` giving the operations
+// on one register of V::kPixels pixels. Everything here has internal linkage, so no function
+// compiled for AVX2 can be picked by the linker for a caller that runs without it.
+
+#include "platform/graphics/ScalarPixel.h"
+
+#include <cstring>
+
+namespace Tavrin::Platform {
+namespace {
+
+// x / 255 cut towards zero, exact for every x below 65536 (each lane a product of two bytes).
+template <class V> typename V::Reg divide255(typename V::Reg x) {
+    return V::srli16(V::mulhiu16(x, V::set16(static_cast<short>(0x8081))), 7);
+}
+
+// Two pixels' worth of 16-bit lanes (B, G, R, A each) of source and target, blended.
+template <class V, CanvasBlend Mode, bool Modulated>
+typename V::Reg blendLanes(typename V::Reg s, typename V::Reg d, typename V::Reg mod) {
+    using Reg = typename V::Reg;
+    if (Modulated) {
+        s = divide255<V>(V::mullo16(s, mod));
+    }
+    if (Mode == CanvasBlend::None) {
+        return s;
+    }
+    const Reg k255 = V::set16(255);
+    const Reg alphaLanes = V::set64(0x00FF000000000000ll); // 255 in each pixel's alpha lane
+    const Reg alphaMask = V::set64(static_cast<long long>(0xFFFF000000000000ull));
+    const Reg a = V::broadcastAlpha(s);
+    const Reg inverse = V::sub16(k255, a);
+    switch (Mode) {
+    case CanvasBlend::Blend: {
+        // Colour lanes times alpha, the alpha lane times 255 (which keeps it).
+        const Reg p = divide255<V>(V::mullo16(s, V::max16(a, alphaLanes)));
+        return V::add16(p, divide255<V>(V::mullo16(d, inverse)));
+    }
+    case CanvasBlend::Add: {
+        const Reg sum = V::add16(divide255<V>(V::mullo16(s, a)), d); // saturated when packed
+        return V::select(alphaMask, d, sum);
+    }
+    case CanvasBlend::Modulate:
+        return V::select(alphaMask, d, divide255<V>(V::mullo16(s, d)));
+    default: {
+        // (S * D + D * (255 - A)) / 255 = D * k / 255 with k up to 510: split k at 255 so each
+        // product fits 16 bits; when k passes 255 the first part divides exactly.
+        const Reg k = V::add16(s, inverse);
+        const Reg low = V::min16(k, k255);
+        const Reg high = V::sub16(k, low);
+        const Reg product = V::add16(divide255<V>(V::mullo16(d, low)), divide255<V>(V::mullo16(d, high)));
+        return V::select(alphaMask, d, product);
+    }
+    }
+}
+
+template <class V, CanvasBlend Mode, bool Modulated>
+void blendRowOf(uint32_t* dst, const uint32_t* src, int count, BlitModulation mod) {
+    using Reg = typename V::Reg;
+    const Reg zero = V::zero();
+    // Lanes B, G, R, A of each pixel.
+    const Reg modLanes = V::set64(static_cast<long long>(mod.b) | static_cast<long long>(mod.g) << 16 |
+                                  static_cast<long long>(mod.r) << 32 | static_cast<long long>(mod.a) << 48);
+    const Reg alphaBits = V::set32(static_cast<int>(0xFF000000u));
+    int i = 0;
+    for (; i + V::kPixels <= count; i += V::kPixels) {
+        const Reg s = V::load(src + i);
+        if (!Modulated && (Mode == CanvasBlend::Blend || Mode == CanvasBlend::Add)) {
+            // Runs of fully transparent texels change nothing; fully opaque ones replace.
+            const Reg alpha = V::and_(s, alphaBits);
+            if (V::allEqual32(alpha, zero)) {
+                continue;
+            }
+            if (Mode == CanvasBlend::Blend && V::allEqual32(alpha, alphaBits)) {
+                V::store(dst + i, s);
+                continue;
+            }
+        }
+        const Reg d = V::load(dst + i);
+        const Reg low =
+            blendLanes<V, Mode, Modulated>(V::unpacklo8(s, zero), V::unpacklo8(d, zero), modLanes);
+        const Reg high =
+            blendLanes<V, Mode, Modulated>(V::unpackhi8(s, zero), V::unpackhi8(d, zero), modLanes);
+        V::store(dst + i, V::packus16(low, high));
+    }
+    for (; i < count; ++i) {
+        dst[i] = blendPixel<Mode>(dst[i], src[i], mod);
+    }
+}
+
+template <class V, CanvasBlend Mode>
+void blendRow(uint32_t* dst, const uint32_t* src, int count, BlitModulation mod) {
+    if (mod.identity()) {
+        if (Mode == CanvasBlend::None) {
+            std::memcpy(dst, src, static_cast<size_t>(count) * 4);
+        } else {
+            blendRowOf<V, Mode, false>(dst, src, count, mod);
+        }
+    } else {
+        blendRowOf<V, Mode, true>(dst, src, count, mod);
+    }
+}
+
+} // namespace
+} // namespace Tavrin::Platform
