@@ -10,7 +10,9 @@ namespace {
 
 template <CanvasBlend Mode> void blendRow(uint32_t* dst, const uint32_t* src, int count, BlitModulation mod) {
     if (Mode == CanvasBlend::None && mod.identity()) {
-        std::memcpy(dst, src, static_cast<size_t>(count) * 4);
+        if (count > 0) {
+            std::memcpy(dst, src, static_cast<size_t>(count) * 4);
+        }
         return;
     }
     for (int i = 0; i < count; ++i) {

@@ -92,7 +92,9 @@ template <class V, CanvasBlend Mode>
 void blendRow(uint32_t* dst, const uint32_t* src, int count, BlitModulation mod) {
     if (mod.identity()) {
         if (Mode == CanvasBlend::None) {
-            std::memcpy(dst, src, static_cast<size_t>(count) * 4);
+            if (count > 0) {
+                std::memcpy(dst, src, static_cast<size_t>(count) * 4);
+            }
         } else {
             blendRowOf<V, Mode, false>(dst, src, count, mod);
         }
