@@ -31,8 +31,7 @@ int nearestTexel(int texels, int length, StretchSampling sampling, bool mirrored
         pixel = length - 1 - pixel;
     }
     const int64_t step = (static_cast<int64_t>(texels) << 16) / length;
-    const int64_t start = sampling == StretchSampling::Centre ? step / 2 : 0;
-    return static_cast<int>(std::clamp<int64_t>((start + pixel * step) >> 16, 0, texels - 1));
+    return static_cast<int>(std::clamp<int64_t>((step / 2 + pixel * step) >> 16, 0, texels - 1));
 }
 
 } // namespace

@@ -24,8 +24,6 @@ PixelRect clipRect(const PixelRect& rect, int width, int height);
 
 // How a nearest-texel stretch of `texels` onto `length` pixels picks the texel of a pixel.
 enum class StretchSampling {
-    // 16.16 steps from the first texel's start: texel = pixel * step.
-    Start,
     // 16.16 steps from half a step in: texel = (pixel + 1/2) * step.
     Centre,
     // Exact whole-number ratio, for stretches too large for 16.16 steps.

@@ -42,17 +42,6 @@ constexpr int64_t kMaxSteppedPixels = int64_t{4096} * 4096;
 
 std::atomic<uint64_t> g_deviceResets{0};
 
-bool mirrored(const CanvasCopy& c) {
-    return c.flipHorizontal || c.flipVertical;
-}
-
-// Whether colour and alpha modulation apply before a stretch rather than in the final blend
-// (for the modes that do not premultiply); it decides which texels a stretch picks.
-bool modulatedBeforeStretch(const CanvasCopy& c, const BlitModulation& mod) {
-    return !mod.identity() && (c.blend == CanvasBlend::None || c.blend == CanvasBlend::Modulate ||
-                               c.blend == CanvasBlend::Multiply);
-}
-
 // Every picture is plain memory, and every draw goes through the blitter table's row loops
 // straight into the target: nothing is staged in a temporary picture.
 class SoftwareCanvas final : public Canvas {
@@ -205,10 +194,9 @@ private:
             copyLinear(texture, c, dst, visible, mod, blend);
             return;
         }
-        StretchSampling sampling = StretchSampling::Centre;
-        if (huge) {
-            sampling = StretchSampling::Exact;
-        }
+        // Texels are picked at pixel centres in 16.16 steps; stretches too large for those steps
+        // take exact ratios.
+        const StretchSampling sampling = huge ? StretchSampling::Exact : StretchSampling::Centre;
         const auto blendRow = m_blitters.blendRow[static_cast<int>(blend)];
         m_rows.resize(static_cast<size_t>(visible.h));
         nearestTexels(c.srcH, dst.h, sampling, c.flipVertical, visible.y - dst.y, visible.h, m_rows.data());
@@ -295,7 +283,7 @@ private:
             return true;
         }
         // The source region stretched onto the picture's whole pixels, texel by texel.
-        const StretchSampling sampling = StretchSampling::Centre;
+        constexpr StretchSampling sampling = StretchSampling::Centre;
         m_columns.resize(static_cast<size_t>(area.w));
         m_rows.resize(static_cast<size_t>(area.w));
         for (int y = area.y; y < area.y + area.h; ++y) {
