@@ -42,7 +42,8 @@ enum class SeekOrigin { Begin, Current, End };
 // One open file. Reads and writes move one shared position; nothing here takes a lock.
 class File {
 public:
-    // Null when the file cannot be opened with that access (missing, a directory, no right).
+    // Null when the file cannot be opened with that access (missing, a directory, no right);
+    // errno then holds the system's reason.
     static std::unique_ptr<File> open(std::u16string_view windowsPath, FileAccess access,
                                       FileDisposition disposition);
     ~File();

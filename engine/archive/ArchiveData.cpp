@@ -2,9 +2,12 @@
 
 #include "engine/archive/ArchiveName.h"
 #include "engine/system/DebugOutput.h"
+#include "engine/system/Text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
+#include <system_error>
 
 namespace Tavrin::FileArchiver {
 
@@ -13,24 +16,36 @@ TvArchiveData::~TvArchiveData() {
     if (m_stream) {
         m_stream->close();
     }
-    m_index.clear();
     m_stream.reset();
 }
 
-bool TvArchiveData::fail(const std::u16string& fileName, const char16_t* reason) {
+bool TvArchiveData::fail(const std::u16string& fileName, std::u16string reason) {
     Utility::debugPrint(u"archive %s: %s\n", fileName, reason);
+    m_failure = std::move(reason);
     m_current = nullptr;
     return false;
 }
 
-bool TvArchiveData::mount(const std::u16string& fileName, uint8_t key, uint8_t lowerCase) {
+bool TvArchiveData::openFile(const std::u16string& fileName) {
     m_stream = std::make_shared<IO::StreamIO::TvFileStreamIO>();
+    m_fileName = fileName;
+    m_failure.clear();
+    if (!m_stream->openReadOnly(fileName)) {
+        // The platform's open leaves the system's reason in errno.
+        const std::string reason = std::generic_category().message(errno);
+        return fail(fileName, u"cannot be opened (" + Utility::widen(reason) + u")");
+    }
+    m_fileSize = m_stream->getSize64();
+    return true;
+}
+
+bool TvArchiveData::mount(const std::u16string& fileName, uint8_t key, uint8_t lowerCase) {
     m_key = key;
     m_lowerCase = lowerCase;
-    if (!m_stream->openReadOnly(fileName)) {
-        return fail(fileName, u"cannot be opened");
+    if (!openFile(fileName)) {
+        return false;
     }
-    const uint64_t fileSize = m_stream->getSize64();
+    const uint64_t fileSize = m_fileSize;
 
     uint8_t headerBytes[kArchiveHeaderSize];
     uint32_t count = 0;
@@ -56,18 +71,19 @@ bool TvArchiveData::mount(const std::u16string& fileName, uint8_t key, uint8_t l
     m_flags = header.flags;
 
     // One read for the whole index; the count has been checked against the file above.
-    std::vector<uint8_t> index(size_t{header.count} * kArchiveRecordSize);
-    if (!index.empty() && (!m_stream->read(index.data(), static_cast<uint32_t>(index.size()), &count) ||
-                           count != index.size())) {
+    std::vector<uint8_t> bytes(size_t{header.count} * kArchiveRecordSize);
+    if (!bytes.empty() && (!m_stream->read(bytes.data(), static_cast<uint32_t>(bytes.size()), &count) ||
+                           count != bytes.size())) {
         return fail(fileName, u"short index");
     }
     if (isScrambled()) {
-        scrambleBytes(index.data(), index.size(), m_key);
+        scrambleBytes(bytes.data(), bytes.size(), m_key);
     }
-    m_index.reserve(static_cast<int32_t>(header.count));
+    auto index = std::make_shared<Index>();
+    index->reserve(static_cast<int32_t>(header.count));
     for (uint32_t i = 0; i < header.count; ++i) {
         PackedData entry;
-        entry.record = decodeRecord(index.data() + size_t{i} * kArchiveRecordSize);
+        entry.record = decodeRecord(bytes.data() + size_t{i} * kArchiveRecordSize);
         const size_t nameLength = recordNameLength(entry.record);
         if (nameLength == kArchiveNameUnits) {
             return fail(fileName, u"entry name without an end");
@@ -81,51 +97,77 @@ bool TvArchiveData::mount(const std::u16string& fileName, uint8_t key, uint8_t l
             std::copy(name.begin(), name.end(), entry.record.name);
         }
         // A name stored twice keeps the later record.
-        m_index.insert(name, entry);
+        index->insert(name, entry);
     }
+    if (!readResidentData(*index)) {
+        return false;
+    }
+    m_index = std::move(index);
+    return true;
+}
 
+bool TvArchiveData::readResidentData(Index& index) {
     // Each resident entry gets its own copy of its bytes, so records that all point at the same
     // large region would make the memory taken a multiple of the file's size. The packer stores
     // every entry's data apart, so resident data never adds up to more than the file holds.
     uint64_t residentBytes = 0;
-    for (const auto& node : m_index) {
+    for (const auto& node : index) {
         if (node.value.isResident()) {
             residentBytes += node.value.record.size;
         }
     }
-    if (residentBytes > fileSize) {
-        return fail(fileName, u"resident entries larger than the file");
+    if (residentBytes > m_fileSize) {
+        return fail(m_fileName, u"resident entries larger than the file");
     }
 
-    for (auto& node : m_index) {
+    for (auto& node : index) {
         PackedData& entry = node.value;
         if (!entry.isResident() || entry.record.size == 0) {
             continue;
         }
         if (entry.record.offset > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) ||
             !m_stream->setPosition(static_cast<int32_t>(entry.record.offset))) {
-            return fail(fileName, u"resident entry cannot be reached");
+            return fail(m_fileName, u"resident entry cannot be reached");
         }
-        m_current = &entry;
-        std::vector<uint8_t> data(entry.record.size);
+        auto data = std::make_shared<std::vector<uint8_t>>(entry.record.size);
         uint32_t done = 0;
-        const bool ok = read(data.data(), entry.record.size, &done) && done == entry.record.size;
-        m_current = nullptr;
-        if (!ok) {
-            return fail(fileName, u"resident entry cannot be read");
+        if (!m_stream->read(data->data(), entry.record.size, &done) || done != entry.record.size) {
+            return fail(m_fileName, u"resident entry cannot be read");
+        }
+        if (isScrambled()) {
+            scrambleBytes(data->data(), data->size(), m_key);
         }
         entry.residentData = std::move(data);
     }
     return true;
 }
 
+bool TvArchiveData::share(const TvArchiveData& mounted) {
+    m_key = mounted.m_key;
+    m_lowerCase = mounted.m_lowerCase;
+    if (!openFile(mounted.m_fileName)) {
+        return false;
+    }
+    // Entries were checked against the size the file had then; a file replaced since is not
+    // the archive the shared index describes.
+    if (m_fileSize != mounted.m_fileSize) {
+        return fail(m_fileName, u"changed since it was first mounted");
+    }
+    m_magic = mounted.m_magic;
+    m_version = mounted.m_version;
+    m_count = mounted.m_count;
+    m_flags = mounted.m_flags;
+    m_index = mounted.m_index;
+    return true;
+}
+
 bool TvArchiveData::select(const std::u16string& name) {
-    PackedData* entry = m_index.find(name);
+    const PackedData* entry = m_index->find(name);
     if (!entry) {
         return false;
     }
     if (entry->isResident()) {
-        entry->residentPosition = 0;
+        m_residentPosition = 0;
     } else if (entry->record.offset > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) ||
                !m_stream->setPosition(static_cast<int32_t>(entry->record.offset))) {
         return false;
@@ -138,24 +180,20 @@ bool TvArchiveData::read(void* buffer, uint32_t size, uint32_t* count) {
     if (!m_current) {
         return false;
     }
-    PackedData& entry = *m_current;
-    // Resident data is read from memory once mounted; while mounting it is still empty and
-    // comes from the file like any other entry.
-    if (entry.isResident() && entry.residentData.size() == entry.record.size && entry.record.size != 0) {
-        const uint32_t length = static_cast<uint32_t>(entry.residentData.size());
-        if (entry.residentPosition >= length) {
+    const PackedData& entry = *m_current;
+    if (entry.isResident()) {
+        // Resident data is read from memory; an empty entry has none.
+        const uint32_t length = entry.residentData ? static_cast<uint32_t>(entry.residentData->size()) : 0;
+        if (m_residentPosition >= length) {
             return false;
         }
-        const uint32_t n = std::min(size, length - entry.residentPosition);
-        std::memcpy(buffer, entry.residentData.data() + entry.residentPosition, n);
-        entry.residentPosition += n;
+        const uint32_t n = std::min(size, length - m_residentPosition);
+        std::memcpy(buffer, entry.residentData->data() + m_residentPosition, n);
+        m_residentPosition += n;
         if (count) {
             *count = n;
         }
         return true;
-    }
-    if (entry.isResident() && entry.record.size == 0) {
-        return false;
     }
     const uint64_t end = uint64_t{entry.record.offset} + entry.record.size;
     uint32_t position = 0;
@@ -181,7 +219,7 @@ bool TvArchiveData::setPosition(uint32_t position) {
         return false;
     }
     if (m_current->isResident()) {
-        m_current->residentPosition = position;
+        m_residentPosition = position;
         return true;
     }
     const uint64_t target = uint64_t{m_current->record.offset} + position;
@@ -194,7 +232,7 @@ bool TvArchiveData::getPosition(uint32_t& position) {
         return false;
     }
     if (m_current->isResident()) {
-        position = m_current->residentPosition;
+        position = m_residentPosition;
         return true;
     }
     uint32_t streamPosition = 0;

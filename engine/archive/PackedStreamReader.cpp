@@ -16,12 +16,44 @@ uint32_t TvPackedStreamReader::openArchives(const std::vector<std::u16string>& f
                                             uint8_t lowerCase) {
     Thread::TvCriticalLock lock(m_lock);
     m_lowerCase = lowerCase;
+    m_failedArchive.clear();
+    m_mountFailure.clear();
     for (const std::u16string& fileName : fileNames) {
         auto archive = std::make_shared<TvArchiveData>();
         if (!archive->mount(IO::getFullPath(fileName), key, lowerCase)) {
+            m_failedArchive = fileName;
+            m_mountFailure = archive->getFailure();
             return kArchiveMountFailed;
         }
         m_archives.push_back(std::move(archive));
+        m_archiveNames.push_back(fileName);
+    }
+    return 0;
+}
+
+uint32_t TvPackedStreamReader::shareArchives(const TvPackedStreamReader& mounted) {
+    System::shared_vector_ptr<TvArchiveData> archives;
+    std::vector<std::u16string> names;
+    uint8_t lowerCase = 0;
+    {
+        Thread::TvCriticalLock lock(mounted.m_lock);
+        archives = mounted.m_archives;
+        names = mounted.m_archiveNames;
+        lowerCase = mounted.m_lowerCase;
+    }
+    Thread::TvCriticalLock lock(m_lock);
+    m_lowerCase = lowerCase;
+    m_failedArchive.clear();
+    m_mountFailure.clear();
+    for (size_t i = 0; i < archives.size(); ++i) {
+        auto archive = std::make_shared<TvArchiveData>();
+        if (!archive->share(*archives[i])) {
+            m_failedArchive = names[i];
+            m_mountFailure = archive->getFailure();
+            return kArchiveMountFailed;
+        }
+        m_archives.push_back(std::move(archive));
+        m_archiveNames.push_back(names[i]);
     }
     return 0;
 }

@@ -25,6 +25,14 @@ public:
     // stored and looked-up names lower-case. 0 on success (also for an empty list);
     // kArchiveMountFailed when one fails: those before it stay mounted, the rest are not tried.
     uint32_t openArchives(const std::vector<std::u16string>& fileNames, uint8_t key, uint8_t lowerCase);
+    // Mounts the archives another reader has mounted, in its order and with its key and case
+    // rule, each file opened again for this reader while the index and resident data are
+    // shared with it. 0 on success; kArchiveMountFailed as openArchives.
+    uint32_t shareArchives(const TvPackedStreamReader& mounted);
+    // After a failed mount: the archive that failed, by the name it was given, and why
+    // ("short header"); both empty after a success.
+    const std::u16string& getFailedArchive() const { return m_failedArchive; }
+    const std::u16string& getMountFailure() const { return m_mountFailure; }
 
     // Opens an entry; slashes count as backslashes. Fails while an entry is open.
     bool open(const std::u16string& name) override;
@@ -47,9 +55,12 @@ public:
     const System::shared_vector_ptr<TvArchiveData>& getArchives() const { return m_archives; }
 
 private:
-    Thread::TvCriticalSection m_lock;
+    mutable Thread::TvCriticalSection m_lock;
     uint8_t m_lowerCase = 0;
     System::shared_vector_ptr<TvArchiveData> m_archives;
+    std::vector<std::u16string> m_archiveNames; // as given, for failure messages
+    std::u16string m_failedArchive;
+    std::u16string m_mountFailure;
     std::u16string m_name;
     TvArchiveData* m_open = nullptr;
 };

@@ -27,20 +27,23 @@ public:
 
     // Fills the font with font `name`: kFontResultOk, kFontResultNoFont without a font, or
     // kFontResultFailed when the description or a page cannot be opened, parsed or created;
-    // the font is then cleared.
+    // the font is then cleared and getFailedFile/getFailure say which entry and why.
     int32_t load(TvFont* font, const std::u16string& name);
+    const std::u16string& getFailedFile() const { return m_failedFile; }
+    const std::u16string& getFailure() const { return m_failure; }
 
     // Parses a description held in memory into the font's metrics, glyphs and page array,
     // and the page file names (one per page; a page the file does not name stays empty).
-    // False on any malformed content; the font may then hold part of the file.
+    // False on any malformed content, with what is wrong in `problem` when given; the font may
+    // then hold part of the file.
     static bool parseDescription(const uint8_t* data, std::size_t size, TvFont& font,
-                                 std::vector<std::u16string>& pageNames);
+                                 std::vector<std::u16string>& pageNames, std::u16string* problem = nullptr);
 
 private:
     void reset();
-    int32_t fail();
-    bool readDescription(std::vector<uint8_t>& bytes);
-    bool loadPages();
+    int32_t fail(const std::u16string& file, std::u16string problem);
+    bool readDescription(std::vector<uint8_t>& bytes, std::u16string& problem);
+    bool loadPages(const std::u16string& descriptionPath);
 
     Graphics::ITavrinRenderer* m_renderer;
     std::shared_ptr<IO::StreamIO::ITavrinStreamReader> m_reader;
@@ -51,6 +54,10 @@ private:
     std::u16string m_fontName;
     std::u16string m_fontDirectory;
     std::vector<std::u16string> m_pagePaths;
+
+    // Why the last load failed.
+    std::u16string m_failedFile;
+    std::u16string m_failure;
 };
 
 } // namespace Tavrin::FontLib

@@ -75,6 +75,7 @@ std::unique_ptr<File> File::open(std::u16string_view windowsPath, FileAccess acc
                                  FileDisposition disposition) {
     auto native = toNativePath(windowsPath);
     if (!native) {
+        errno = ENOENT;
         return nullptr;
     }
     int flags = openFlags(access) | O_CLOEXEC;
@@ -90,7 +91,9 @@ std::unique_ptr<File> File::open(std::u16string_view windowsPath, FileAccess acc
     }
     struct stat st {};
     if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int reason = S_ISDIR(st.st_mode) ? EISDIR : errno;
         ::close(fd);
+        errno = reason;
         return nullptr;
     }
     return std::unique_ptr<File>(new File(fd, access));

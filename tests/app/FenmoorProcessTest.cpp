@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <spawn.h>
 #include <string>
@@ -24,8 +25,9 @@ std::string readFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Starts the program in `dataDir` with the dummy drivers and debug output on, stderr to a file.
-pid_t startFenmoor(const std::string& dataDir, const std::string& stderrPath) {
+// Starts the program in `dataDir` with the dummy drivers and, unless told otherwise, debug
+// output on; stderr to a file.
+pid_t startFenmoor(const std::string& dataDir, const std::string& stderrPath, bool debug = true) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
@@ -35,7 +37,9 @@ pid_t startFenmoor(const std::string& dataDir, const std::string& stderrPath) {
     }
     env.push_back("SDL_VIDEODRIVER=dummy");
     env.push_back("SDL_AUDIODRIVER=dummy");
-    env.push_back("TAVRIN_DEBUG=1");
+    if (debug) {
+        env.push_back("TAVRIN_DEBUG=1");
+    }
     std::vector<char*> envp;
     for (auto& entry : env) {
         envp.push_back(entry.data());
@@ -106,24 +110,39 @@ TEST(Fenmoor, TerminationRequestClosesTheWindowAndTheProgramEndsInOrder) {
     EXPECT_EQ(text.find("endMainThread()"), std::string::npos) << text; // no misuse report
 }
 
-TEST(Fenmoor, MissingArchiveSaysSoAndFails) {
+// A start-up that cannot read its data shows the game's message and says on stderr which file
+// and why, also without debug output.
+TEST(Fenmoor, UnreadableArchiveSaysWhichAndWhyAndFails) {
     if (!hasData()) {
         GTEST_SKIP() << "the game data was not built";
     }
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(testing::TempDir()) / "fenmoor_no_d900";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    for (const auto& entry : fs::directory_iterator(Tavrin::Test::dataDir())) {
-        if (entry.path().filename() != "d900.bin") {
-            fs::copy(entry.path(), dir / entry.path().filename());
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"missing", [](const fs::path& d900) { fs::remove(d900); },
+         "d900.bin: cannot be opened (No such file or directory)"},
+        {"cut", [](const fs::path& d900) { fs::resize_file(d900, 10); }, "d900.bin: short header"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = fs::path(testing::TempDir()) / (std::string("fenmoor_d900_") + c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const auto& entry : fs::directory_iterator(Tavrin::Test::dataDir())) {
+            fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive);
         }
+        c.damage(dir / "d900.bin");
+        const std::string log = testing::TempDir() + "fenmoor_d900_stderr.txt";
+        const pid_t pid = startFenmoor(dir.string(), log, /*debug=*/false);
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(waitForExit(pid, kExitLimitMs), 1);
+        const std::string text = readFile(log);
+        EXPECT_NE(text.find("データファイルを読み込めませんでした。"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.reason + "\n"), std::string::npos) << text;
+        fs::remove_all(dir);
     }
-    const std::string log = testing::TempDir() + "fenmoor_no_d900_stderr.txt";
-    const pid_t pid = startFenmoor(dir.string(), log);
-    ASSERT_GT(pid, 0);
-    EXPECT_EQ(waitForExit(pid, kExitLimitMs), 1);
-    const std::string text = readFile(log);
-    EXPECT_NE(text.find("データファイルを読み込めませんでした。"), std::string::npos) << text;
-    fs::remove_all(dir);
 }

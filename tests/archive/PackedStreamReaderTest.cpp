@@ -223,24 +223,30 @@ TEST_F(PackedStreamReaderTest, DamagedArchivesRefuseToMount) {
     struct Case {
         const char* what;
         std::function<void(Bytes&)> damage;
+        std::u16string reason; // what the reader says is wrong
     };
     const Case cases[] = {
-        {"short header", [](Bytes& b) { b.resize(15); }},
-        {"wrong magic", [](Bytes& b) { b[3] = '1'; }},
-        {"version 2", [](Bytes& b) { ArchiveBuilder::patchU32(b, 4, 2); }},
-        {"count 65536", [](Bytes& b) { ArchiveBuilder::patchU32(b, 8, 65536); }},
-        {"count 65535 beyond the file", [](Bytes& b) { ArchiveBuilder::patchU32(b, 8, 65535); }},
-        {"short index", [&](Bytes& b) { b.resize(record1 + 100); }},
-        {"offset beyond the file", [&](Bytes& b) { ArchiveBuilder::patchU32(b, record0 + 12, 0x10000); }},
-        {"size beyond the file", [&](Bytes& b) { ArchiveBuilder::patchU32(b, record0 + 8, 0x7FFFFFFF); }},
+        {"short header", [](Bytes& b) { b.resize(15); }, u"short header"},
+        {"wrong magic", [](Bytes& b) { b[3] = '1'; }, u"not an archive"},
+        {"version 2", [](Bytes& b) { ArchiveBuilder::patchU32(b, 4, 2); }, u"unknown version"},
+        {"count 65536", [](Bytes& b) { ArchiveBuilder::patchU32(b, 8, 65536); }, u"too many entries"},
+        {"count 65535 beyond the file", [](Bytes& b) { ArchiveBuilder::patchU32(b, 8, 65535); },
+         u"index beyond the end of the file"},
+        {"short index", [&](Bytes& b) { b.resize(record1 + 100); }, u"index beyond the end of the file"},
+        {"offset beyond the file", [&](Bytes& b) { ArchiveBuilder::patchU32(b, record0 + 12, 0x10000); },
+         u"entry data beyond the end of the file"},
+        {"size beyond the file", [&](Bytes& b) { ArchiveBuilder::patchU32(b, record0 + 8, 0x7FFFFFFF); },
+         u"entry data beyond the end of the file"},
         {"offset plus size wraps",
          [&](Bytes& b) {
              ArchiveBuilder::patchU32(b, record0 + 12, 0xFFFFFFF0);
              ArchiveBuilder::patchU32(b, record0 + 8, 0x20);
-         }},
+         },
+         u"entry data beyond the end of the file"},
         {"name without end",
-         [&](Bytes& b) { std::fill(b.begin() + record0 + 20, b.begin() + record0 + 148, 'a'); }},
-        {"resident data cut off", [](Bytes& b) { b.pop_back(); }},
+         [&](Bytes& b) { std::fill(b.begin() + record0 + 20, b.begin() + record0 + 148, 'a'); },
+         u"entry name without an end"},
+        {"resident data cut off", [](Bytes& b) { b.pop_back(); }, u"entry data beyond the end of the file"},
         {"resident entries sharing data that together exceed the file",
          [&](Bytes& b) {
              const auto whole = static_cast<uint32_t>(b.size());
@@ -249,7 +255,8 @@ TEST_F(PackedStreamReaderTest, DamagedArchivesRefuseToMount) {
                  ArchiveBuilder::patchU32(b, record + 12, 0);
                  ArchiveBuilder::patchU32(b, record + 16, FileArchiver::kEntryFlagResident);
              }
-         }},
+         },
+         u"resident entries larger than the file"},
     };
     ArchiveBuilder().add(u"before", "ok").writeTo(m_dir.path() / "before.bin");
     ArchiveBuilder().add(u"after", "ok").writeTo(m_dir.path() / "after.bin");
@@ -260,6 +267,8 @@ TEST_F(PackedStreamReaderTest, DamagedArchivesRefuseToMount) {
         ArchiveBuilder::writeFile(m_dir.path() / "bad.bin", damaged);
         TvPackedStreamReader reader;
         EXPECT_EQ(reader.openArchives({u"before.bin", u"bad.bin", u"after.bin"}, 0, 1), kArchiveMountFailed);
+        EXPECT_EQ(reader.getFailedArchive(), u"bad.bin");
+        EXPECT_EQ(Utility::narrow(reader.getMountFailure()), Utility::narrow(c.reason));
         EXPECT_EQ(reader.getArchives().size(), 1u);
         EXPECT_TRUE(reader.open(u"before"));
         reader.close();
@@ -267,8 +276,56 @@ TEST_F(PackedStreamReaderTest, DamagedArchivesRefuseToMount) {
     }
     TvPackedStreamReader reader;
     EXPECT_EQ(reader.openArchives({u"missing.bin"}, 0, 1), kArchiveMountFailed);
+    EXPECT_EQ(reader.getFailedArchive(), u"missing.bin");
+    EXPECT_EQ(reader.getMountFailure(), u"cannot be opened (No such file or directory)")
+        << "the system's reason";
+    std::filesystem::create_directory(m_dir.path() / "folder.bin");
+    EXPECT_EQ(reader.openArchives({u"folder.bin"}, 0, 1), kArchiveMountFailed);
+    EXPECT_EQ(reader.getMountFailure(), u"cannot be opened (Is a directory)");
     ArchiveBuilder::writeFile(m_dir.path() / "good.bin", good);
     EXPECT_EQ(reader.openArchives({u"good.bin"}, 0, 1), 0u) << "the undamaged image mounts";
+    EXPECT_TRUE(reader.getFailedArchive().empty());
+    EXPECT_TRUE(reader.getMountFailure().empty());
+}
+
+// Readers sharing a mount hold each resident entry once, yet read and move on their own.
+TEST_F(PackedStreamReaderTest, SharedMountsHoldResidentDataOnceAndReadIndependently) {
+    const Bytes data = pattern(3000, 5);
+    ArchiveBuilder().add(u"Low", "first").scrambled().writeTo(m_dir.path() / "a.bin");
+    ArchiveBuilder().add(u"Big", data, true).add(u"Plain", data).scrambled().writeTo(m_dir.path() / "b.bin");
+    TvPackedStreamReader first;
+    ASSERT_EQ(first.openArchives({u"a.bin", u"b.bin"}, FileArchiver::kGameArchiveKey, 1), 0u);
+    TvPackedStreamReader second;
+    ASSERT_EQ(second.shareArchives(first), 0u);
+    ASSERT_EQ(second.getArchives().size(), 2u);
+
+    const auto* firstEntry = first.getArchives()[1]->getIndex().find(u"big");
+    const auto* secondEntry = second.getArchives()[1]->getIndex().find(u"big");
+    ASSERT_TRUE(firstEntry && secondEntry);
+    EXPECT_EQ(firstEntry->residentData.get(), secondEntry->residentData.get()) << "one copy in memory";
+
+    for (const std::u16string name : {u"BIG", u"plain"}) {
+        SCOPED_TRACE(Utility::narrow(name));
+        ASSERT_TRUE(first.open(name));
+        ASSERT_TRUE(second.open(name));
+        ASSERT_TRUE(first.setPosition(1000));
+        Bytes fromSecond(10);
+        Bytes fromFirst(10);
+        ASSERT_TRUE(second.read(fromSecond.data(), 10));
+        ASSERT_TRUE(first.read(fromFirst.data(), 10));
+        EXPECT_EQ(fromSecond, Bytes(data.begin(), data.begin() + 10)) << "its own position";
+        EXPECT_EQ(fromFirst, Bytes(data.begin() + 1000, data.begin() + 1010));
+        first.close();
+        second.close();
+    }
+    EXPECT_EQ(readAll(second, u"low"), Bytes({'f', 'i', 'r', 's', 't'})) << "the case rule is shared";
+
+    // A file replaced since the first mount is not what the shared index describes.
+    ArchiveBuilder().add(u"Big", pattern(10, 1), true).writeTo(m_dir.path() / "b.bin");
+    TvPackedStreamReader third;
+    EXPECT_EQ(third.shareArchives(first), kArchiveMountFailed);
+    EXPECT_EQ(third.getFailedArchive(), u"b.bin");
+    EXPECT_EQ(third.getMountFailure(), u"changed since it was first mounted");
 }
 
 } // namespace

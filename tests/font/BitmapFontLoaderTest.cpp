@@ -1,5 +1,6 @@
 #include "engine/font/BitmapFontLoader.h"
 #include "engine/font/BitmapFont.h"
+#include "engine/system/Text.h"
 #include "tests/font/BmfBuilder.h"
 #include "tests/sprite/FakeGraphics.h"
 #include "tests/support/MemoryArchive.h"
@@ -115,12 +116,14 @@ TEST_F(BitmapFontLoaderTest, KerningPairsAreAcceptedAndIgnored) {
 struct BadDescription {
     const char* what;
     std::vector<uint8_t> bytes;
+    std::u16string reason; // what the loader says is wrong
+    std::u16string file = kFntPath;
 };
 
 class BitmapFontLoaderBadInputTest : public BitmapFontLoaderTest,
                                      public testing::WithParamInterface<BadDescription> {};
 
-TEST_P(BitmapFontLoaderBadInputTest, FailsAndLeavesTheFontCleared) {
+TEST_P(BitmapFontLoaderBadInputTest, FailsSaysWhyAndLeavesTheFontCleared) {
     // Load a good font first, so a failed load must also empty what was there.
     install(goodFont().bytes());
     ASSERT_EQ(font->load(u"font_00"), kFontResultOk);
@@ -131,28 +134,44 @@ TEST_P(BitmapFontLoaderBadInputTest, FailsAndLeavesTheFontCleared) {
     EXPECT_EQ(font->load(u"font_00"), kFontResultFailed) << GetParam().what;
     expectCleared();
     EXPECT_EQ(page0->refs(), 0u) << "the old page was not released";
+    EXPECT_EQ(Utility::narrow(loader->getFailedFile()), Utility::narrow(GetParam().file));
+    EXPECT_EQ(Utility::narrow(loader->getFailure()), Utility::narrow(GetParam().reason));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Malformed, BitmapFontLoaderBadInputTest,
     testing::Values(
-        BadDescription{"version 2", BmfBuilder(2).info(20).bytes()},
-        BadDescription{"too short for the magic", {'B', 'M'}}, BadDescription{"empty file", {}},
-        BadDescription{"channel 4", BmfBuilder().info(20).chars({{'A', 0, 0, 1, 1, 0, 0, 1, 0, 4}}).bytes()},
-        BadDescription{"unknown block type", BmfBuilder().info(20).block(6, {1, 2}).bytes()},
-        BadDescription{"block type 0", BmfBuilder().block(0, {1}).bytes()},
+        BadDescription{"version 2", BmfBuilder(2).info(20).bytes(), u"not a version 3 binary font"},
+        BadDescription{"too short for the magic", {'B', 'M'}, u"not a version 3 binary font"},
+        BadDescription{"empty file", {}, u"empty file"},
+        BadDescription{"channel 4", BmfBuilder().info(20).chars({{'A', 0, 0, 1, 1, 0, 0, 1, 0, 4}}).bytes(),
+                       u"glyphs on single colour channels are not supported"},
+        BadDescription{"unknown block type", BmfBuilder().info(20).block(6, {1, 2}).bytes(),
+                       u"unknown block type"},
+        BadDescription{"block type 0", BmfBuilder().block(0, {1}).bytes(), u"unknown block type"},
         BadDescription{"block longer than the file",
-                       BmfBuilder().info(20).raw({4, 0xFF, 0xFF, 0, 0, 1}).bytes()},
-        BadDescription{"block size cut short", BmfBuilder().info(20).raw({4, 20, 0}).bytes()},
-        BadDescription{"info block of one byte", BmfBuilder().block(1, {20}).bytes()},
-        BadDescription{"common block too short", BmfBuilder().block(2, {1, 2, 3, 4, 5, 6, 7, 8, 9}).bytes()},
-        BadDescription{"more page names than pages",
-                       BmfBuilder().common(24, 18, 1).pages({"a", "b"}).bytes()},
-        BadDescription{"pages before the page count", BmfBuilder().pages({"a"}).bytes()},
-        BadDescription{"unterminated page name", BmfBuilder().common(24, 18, 1).block(3, {'a', 'b'}).bytes()},
-        BadDescription{"page name not UTF-8", BmfBuilder().common(24, 18, 1).block(3, {0xFF, 0}).bytes()},
-        BadDescription{"a page left unnamed", BmfBuilder().common(24, 18, 2).pages({"P"}).bytes()},
-        BadDescription{"a page that is missing", BmfBuilder().common(24, 18, 1).pages({"none.png"}).bytes()}),
+                       BmfBuilder().info(20).raw({4, 0xFF, 0xFF, 0, 0, 1}).bytes(),
+                       u"block beyond the end of the file"},
+        BadDescription{"block size cut short", BmfBuilder().info(20).raw({4, 20, 0}).bytes(),
+                       u"block size cut off"},
+        BadDescription{"info block of one byte", BmfBuilder().block(1, {20}).bytes(),
+                       u"info block too short"},
+        BadDescription{"common block too short", BmfBuilder().block(2, {1, 2, 3, 4, 5, 6, 7, 8, 9}).bytes(),
+                       u"common block too short"},
+        BadDescription{"more page names than pages", BmfBuilder().common(24, 18, 1).pages({"a", "b"}).bytes(),
+                       u"more page names than pages"},
+        BadDescription{"pages before the page count", BmfBuilder().pages({"a"}).bytes(),
+                       u"more page names than pages"},
+        BadDescription{"unterminated page name", BmfBuilder().common(24, 18, 1).block(3, {'a', 'b'}).bytes(),
+                       u"page name without an end"},
+        BadDescription{"page name not UTF-8", BmfBuilder().common(24, 18, 1).block(3, {0xFF, 0}).bytes(),
+                       u"page name is not valid UTF-8"},
+        BadDescription{"a page left unnamed", BmfBuilder().common(24, 18, 2).pages({"P"}).bytes(),
+                       u"page 1 of 2 has no file name"},
+        BadDescription{"page count 65535", BmfBuilder().common(24, 18, 65535).pages({"P"}).bytes(),
+                       u"page 1 of 65535 has no file name"},
+        BadDescription{"a page that is missing", BmfBuilder().common(24, 18, 1).pages({"none.png"}).bytes(),
+                       u"not found", u"Font\\font_00\\none.png"}),
     [](const testing::TestParamInfo<BadDescription>& info) {
         std::string name;
         for (const char c : std::string(info.param.what)) {
@@ -169,11 +188,15 @@ TEST_F(BitmapFontLoaderTest, APageTheTextureManagerCannotDecodeFailsTheLoad) {
     // The first page was created and must have been released again.
     ASSERT_EQ(renderer.textureManager.textures.size(), 1u);
     EXPECT_EQ(renderer.textureManager.textures[0]->refs(), 0u);
+    EXPECT_EQ(loader->getFailedFile(), u"Font\\font_00\\font_00_1.png");
+    EXPECT_EQ(loader->getFailure(), u"not a picture the renderer can use");
 }
 
 TEST_F(BitmapFontLoaderTest, AMissingDescriptionFails) {
     EXPECT_EQ(font->load(u"font_00"), kFontResultFailed);
     expectCleared();
+    EXPECT_EQ(loader->getFailedFile(), kFntPath);
+    EXPECT_EQ(loader->getFailure(), u"not found");
 }
 
 TEST_F(BitmapFontLoaderTest, WithoutAFontTheLoaderReportsIt) {

@@ -3,10 +3,13 @@
 #include "engine/archive/ArchiveFormat.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/system/DebugOutput.h"
+#include "engine/system/Text.h"
 #include "engine/thread/Singleton.h"
 #include "engine/timer/Timer.h"
 #include "game/core/manager/BootSceneFactory.h"
 #include "game/core/script/ScriptReaderProvider.h"
+#include "platform/File.h"
+#include "platform/Log.h"
 #include "platform/MessageBox.h"
 
 namespace Fenmoor {
@@ -19,6 +22,14 @@ namespace {
 
 constexpr char kDataFileError[] = "データファイルを読み込めませんでした。";
 constexpr char kDataFileErrorCaption[] = "Error";
+
+// Why start-up failed reaches stderr also without debug output: the file, named in this
+// system's path form, and the reason ("d900.bin: short header").
+void reportStartupFailure(const std::u16string& file, const std::u16string& reason) {
+    const std::string path = Tavrin::Platform::toNativePath(file).value_or(Tavrin::Utility::narrow(file));
+    Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Error,
+                               path + ": " + Tavrin::Utility::narrow(reason));
+}
 
 // Script loads take their readers from the game manager's pool.
 class CPoolScriptReaderProvider final : public IScriptReaderProvider {
@@ -148,10 +159,19 @@ bool CGameManager::initialize() {
 
 std::shared_ptr<TvPackedStreamReader> CGameManager::mountArchives() {
     auto reader = std::make_shared<TvPackedStreamReader>();
-    if (reader->openArchives(m_environment.archiveNames, Tavrin::FileArchiver::kGameArchiveKey,
-                             Tavrin::FileArchiver::kGameArchiveLowerCase) == 0) {
+    // Every reader after the first shares its index and resident data: one copy in memory.
+    const uint32_t result =
+        m_pMountedArchives
+            ? reader->shareArchives(*m_pMountedArchives)
+            : reader->openArchives(m_environment.archiveNames, Tavrin::FileArchiver::kGameArchiveKey,
+                                   Tavrin::FileArchiver::kGameArchiveLowerCase);
+    if (result == 0) {
+        if (!m_pMountedArchives) {
+            m_pMountedArchives = reader;
+        }
         return reader;
     }
+    reportStartupFailure(reader->getFailedArchive(), reader->getMountFailure());
     if (m_environment.showMessage) {
         m_environment.showMessage(kDataFileError, kDataFileErrorCaption);
     }
@@ -247,11 +267,13 @@ bool CGameManager::loadFonts() {
     m_pFontLoader = std::make_shared<Tavrin::FontLib::TvBitmapFontLoader>(m_pRenderer.get(), m_pFontReader);
     m_pFontLoader->setDirectory(u"Font");
     m_pFont = std::make_shared<Tavrin::FontLib::TvBitmapFont>(m_pFontLoader);
-    if (m_pFont->load(getSetting().isHighFont() ? u"font_01" : u"font_00") < 0) {
+    m_pSmallFont = std::make_shared<Tavrin::FontLib::TvBitmapFont>(m_pFontLoader);
+    if (m_pFont->load(getSetting().isHighFont() ? u"font_01" : u"font_00") < 0 ||
+        m_pSmallFont->load(u"sfont_00") < 0) {
+        reportStartupFailure(m_pFontLoader->getFailedFile(), m_pFontLoader->getFailure());
         return false;
     }
-    m_pSmallFont = std::make_shared<Tavrin::FontLib::TvBitmapFont>(m_pFontLoader);
-    return m_pSmallFont->load(u"sfont_00") >= 0;
+    return true;
 }
 
 void CGameManager::releaseFonts() {

@@ -208,6 +208,8 @@ private:
     Tavrin::Thread::TvCriticalSection m_frameLock;
     Tavrin::Thread::TvThread m_gameThread;
     CStreamReaderPool m_readerPool;
+    // The first reader mounted; every later one shares its archives' index and resident data.
+    std::shared_ptr<const Tavrin::FileArchiver::TvPackedStreamReader> m_pMountedArchives;
     std::shared_ptr<Tavrin::FileArchiver::TvPackedStreamReader> m_pMusicReader;
     std::shared_ptr<Tavrin::FileArchiver::TvPackedStreamReader> m_pMovieReader;
     CReleasedPtr<Tavrin::Graphics::ITavrinGraphics> m_pGraphics;
