@@ -206,6 +206,7 @@ void CGameManager::releaseArchives() {
     m_readerPool.clear();
     m_pMovieReader.reset();
     m_pMusicReader.reset();
+    m_pMountedArchives.reset();
 }
 
 bool CGameManager::createGraphics() {
