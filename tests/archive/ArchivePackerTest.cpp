@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -86,28 +87,132 @@ TEST_F(ArchivePackerTest, EmptyFolderGivesAValidEmptyArchive) {
     EXPECT_EQ(std::filesystem::file_size(m_dir.path() / "e.bin"), 16u);
 }
 
-TEST_F(ArchivePackerTest, RefusesWhatCannotBeStored) {
+TEST_F(ArchivePackerTest, RefusesWhatCannotBeStoredAndSaysWhy) {
     struct Case {
         const char* what;
         std::string folder;
         std::vector<std::pair<std::string, std::filesystem::path>> extra;
+        std::string message; // a part of the error
     };
     const Case cases[] = {
-        {"missing folder", "nowhere", {}},
-        {"duplicate name", "tree", {{"Map/chip.png", "generated.ogg"}}},
-        {"name too long", "", {{std::string(64, 'n'), "generated.ogg"}}},
-        {"missing extra file", "", {{"a.bin", "nothing.bin"}}},
+        {"missing folder", "nowhere", {}, "not a folder"},
+        {"duplicate name", "tree", {{"Map/chip.png", "generated.ogg"}}, "two files give the same name"},
+        {"names differing only in case",
+         "tree",
+         {{"map/CHIP.png", "generated.ogg"}},
+         "names differ only in case, the game would keep one: Map/chip.png and map/CHIP.png"},
+        {"name too long",
+         "",
+         {{std::string(64, 'n'), "generated.ogg"}},
+         "64 characters as stored, at most 63"},
+        {"name too long with .lcd",
+         "",
+         {{std::string(56, 'n') + ".lua", "generated.ogg"}},
+         "64 characters as stored (with the \".lcd\" added to Lua sources), at most 63"},
+        {"parent folder", "", {{"../evil.txt", "generated.ogg"}}, "would leave the folder"},
+        {"parent folder inside", "", {{"a/../../evil.txt", "generated.ogg"}}, "would leave the folder"},
+        {"drive", "", {{"C:/evil.txt", "generated.ogg"}}, "drive"},
+        {"absolute", "", {{"/evil.txt", "generated.ogg"}}, "empty folder or file name"},
+        {"empty component", "", {{"a//b.txt", "generated.ogg"}}, "empty folder or file name"},
+        {"trailing separator", "", {{"a/", "generated.ogg"}}, "empty folder or file name"},
+        {"missing extra file", "", {{"a.bin", "nothing.bin"}}, "cannot read"},
+        {"the archive itself", "", {{"a.bin", "x.bin"}}, "cannot pack the archive into itself"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Tools::PackOptions options;
         for (const auto& [name, file] : c.extra) {
             options.extraFiles.emplace_back(name, m_dir.path() / file);
         }
         std::string error;
         const auto folder = c.folder.empty() ? std::filesystem::path() : m_dir.path() / c.folder;
-        EXPECT_FALSE(Tools::packFolder(folder, m_dir.path() / "x.bin", options, error)) << c.what;
-        EXPECT_FALSE(error.empty()) << c.what;
-        EXPECT_FALSE(std::filesystem::exists(m_dir.path() / "x.bin")) << c.what;
+        EXPECT_FALSE(Tools::packFolder(folder, m_dir.path() / "x.bin", options, error));
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_FALSE(std::filesystem::exists(m_dir.path() / "x.bin"));
+    }
+}
+
+// Packing a folder into an archive inside it, again and again, never takes the archive in.
+TEST_F(ArchivePackerTest, NeverPacksItsOwnOutput) {
+    std::string error;
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(
+            Tools::packFolder(m_dir.path() / "tree", m_dir.path() / "tree/Map/../d900.bin", {}, error))
+            << error;
+    }
+    std::ostringstream listing;
+    ASSERT_TRUE(
+        Tools::listArchive(m_dir.path() / "tree/d900.bin", FileArchiver::kGameArchiveKey, listing, error));
+    EXPECT_EQ(listing.str().find("d900"), std::string::npos) << listing.str();
+}
+
+TEST_F(ArchivePackerTest, UpperCaseLuaSourcesAreLuaSources) {
+    m_dir.write("upper/Script/Boss.LUA", {'-', '-'});
+    std::string error;
+    ASSERT_TRUE(Tools::packFolder(m_dir.path() / "upper", m_dir.path() / "u.bin", {}, error)) << error;
+    std::ostringstream listing;
+    ASSERT_TRUE(Tools::listArchive(m_dir.path() / "u.bin", FileArchiver::kGameArchiveKey, listing, error));
+    EXPECT_EQ(listing.str(), "2\t-\tScript\\Boss.LUA.lcd\n");
+    ASSERT_TRUE(Tools::extractArchive(m_dir.path() / "u.bin", FileArchiver::kGameArchiveKey,
+                                      m_dir.path() / "back", error))
+        << error;
+    EXPECT_EQ(m_dir.read("back/Script/Boss.LUA"), Bytes({'-', '-'}));
+}
+
+TEST_F(ArchivePackerTest, ExtractOfAnEmptyArchiveMakesTheEmptyFolder) {
+    std::filesystem::create_directories(m_dir.path() / "none");
+    std::string error;
+    ASSERT_TRUE(Tools::packFolder(m_dir.path() / "none", m_dir.path() / "e.bin", {}, error)) << error;
+    ASSERT_TRUE(Tools::extractArchive(m_dir.path() / "e.bin", FileArchiver::kGameArchiveKey,
+                                      m_dir.path() / "out/empty", error))
+        << error;
+    EXPECT_TRUE(std::filesystem::is_directory(m_dir.path() / "out/empty"));
+}
+
+// What cannot be read or written says why: the system's reason, a wrong key apart from damage.
+TEST_F(ArchivePackerTest, ReadAndWriteFailuresSayWhy) {
+    std::string error;
+    ASSERT_TRUE(Tools::packFolder(m_dir.path() / "tree", m_dir.path() / "a.bin", {}, error)) << error;
+    Bytes cut = m_dir.read("a.bin");
+    cut.resize(cut.size() - 1);
+    m_dir.write("cut.bin", cut);
+    m_dir.write("blocker", {'x'});
+
+    struct Case {
+        const char* what;
+        std::function<bool(std::string&)> run;
+        std::string message;
+    };
+    const auto extract = [this](const char* archive, uint8_t key, const char* folder) {
+        return [=, this](std::string& message) {
+            return Tools::extractArchive(m_dir.path() / archive, key, m_dir.path() / folder, message);
+        };
+    };
+    const Case cases[] = {
+        {"missing archive", extract("none.bin", FileArchiver::kGameArchiveKey, "out"),
+         "cannot read archive " + (m_dir.path() / "none.bin").string() + ": No such file or directory"},
+        {"wrong key", extract("a.bin", 0x10, "out"), "wrong key"},
+        {"damaged archive", extract("cut.bin", FileArchiver::kGameArchiveKey, "out"),
+         "damaged (entry data beyond the end of the file)"},
+        {"folder is a file", extract("a.bin", FileArchiver::kGameArchiveKey, "blocker/out"),
+         "Not a directory"},
+        {"listing with a wrong key",
+         [this](std::string& message) {
+             std::ostringstream out;
+             return Tools::listArchive(m_dir.path() / "a.bin", 0x10, out, message);
+         },
+         "wrong key"},
+        {"archive below a file",
+         [this](std::string& message) {
+             return Tools::packFolder(m_dir.path() / "tree", m_dir.path() / "blocker/a.bin", {}, message);
+         },
+         "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string message;
+        EXPECT_FALSE(c.run(message));
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
     }
 }
 

@@ -1,13 +1,17 @@
 #include "tools/tfa-pack/ArchivePacker.h"
 
+#include "engine/archive/ArchiveName.h"
 #include "engine/archive/PackedStreamReader.h"
 #include "platform/File.h"
 #include "platform/Unicode.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <ostream>
-#include <set>
+#include <system_error>
 
 namespace Tavrin::Tools {
 
@@ -46,6 +50,24 @@ std::u16string backslashed(std::u16string text) {
     return text;
 }
 
+// The system's own words for an errno value.
+std::string systemReason(int error) {
+    return std::generic_category().message(error);
+}
+
+bool endsWithFolded(std::u16string_view text, std::u16string_view suffix) {
+    return text.size() >= suffix.size() &&
+           std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                      [](char16_t a, char16_t b) { return foldAscii(a) == foldAscii(b); });
+}
+
+// A path compared by where it leads, also before it exists.
+std::filesystem::path resolved(const std::filesystem::path& path) {
+    std::error_code code;
+    std::filesystem::path result = std::filesystem::weakly_canonical(std::filesystem::absolute(path), code);
+    return code ? std::filesystem::absolute(path).lexically_normal() : result;
+}
+
 bool hasDotComponent(const std::filesystem::path& relative) {
     for (const auto& part : relative) {
         const std::string text = part.string();
@@ -56,33 +78,98 @@ bool hasDotComponent(const std::filesystem::path& relative) {
     return false;
 }
 
-// Mounts one archive file by this system's path with names kept as stored.
+// The key a scrambled archive was packed with, read from its first record: the packer leaves
+// the end of every name field zero, so the last byte stored there is the scrambling mask.
+std::optional<uint8_t> packedKey(const std::filesystem::path& archive) {
+    std::ifstream in(archive, std::ios::binary);
+    uint8_t bytes[kArchiveHeaderSize + kArchiveRecordSize];
+    if (!in.read(reinterpret_cast<char*>(bytes), sizeof bytes)) {
+        return std::nullopt;
+    }
+    const ArchiveHeader header = decodeHeader(bytes);
+    if ((header.flags & kArchiveFlagScrambled) == 0 || header.count == 0) {
+        return std::nullopt;
+    }
+    return static_cast<uint8_t>(bytes[sizeof bytes - 1] ^ kScrambleConstant);
+}
+
+// Mounts one archive file by this system's path with names kept as stored. A failure says
+// why: the system's reason when the file cannot be opened, a wrong key when the archive
+// mounts with another one, the damage otherwise.
 bool mountOne(TvPackedStreamReader& reader, const std::filesystem::path& archive, uint8_t key,
               std::string& error) {
     const std::u16string path = Platform::toProgramPath(std::filesystem::absolute(archive).string());
-    if (reader.openArchives({path}, key, 0) != 0 || reader.getArchives().size() != 1) {
-        error = "cannot read archive " + archive.string();
-        return false;
+    if (reader.openArchives({path}, key, 0) == 0 && reader.getArchives().size() == 1) {
+        return true;
     }
-    return true;
+    const std::string reason = Platform::utf16ToUtf8Lenient(reader.getMountFailure());
+    if (const std::optional<uint8_t> other = packedKey(archive); other && *other != key) {
+        TvPackedStreamReader probe;
+        if (probe.openArchives({path}, *other, 0) == 0) {
+            error =
+                "cannot read archive " + archive.string() + ": wrong key (it was scrambled with another one)";
+            return false;
+        }
+    }
+    if (reason.rfind("cannot be opened", 0) == 0) {
+        error = "cannot read archive " + archive.string() + ": " + reason.substr(reason.find('(') + 1);
+        error.pop_back();
+    } else {
+        error = "cannot read archive " + archive.string() + ": damaged (" + reason + ")";
+    }
+    return false;
 }
 
 } // namespace
 
 std::u16string storedName(const std::string& relativePath) {
     std::u16string name = backslashed(Platform::utf8ToUtf16Lenient(relativePath));
-    const std::u16string lua = u".lua";
-    if (name.size() >= lua.size() &&
-        std::equal(lua.begin(), lua.end(), name.end() - static_cast<std::ptrdiff_t>(lua.size()),
-                   [](char16_t a, char16_t b) { return foldAscii(a) == foldAscii(b); })) {
+    if (endsWithFolded(name, u".lua")) {
         name += u".lcd";
     }
     return name;
 }
 
+std::string entryNameProblem(const std::u16string& name) {
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find(u'\\', start);
+        if (end == std::u16string::npos) {
+            end = name.size();
+        }
+        const std::u16string_view part = std::u16string_view(name).substr(start, end - start);
+        if (part.empty()) {
+            return "empty folder or file name";
+        }
+        if (part == u"." || part == u"..") {
+            return "\".\" or \"..\" would leave the folder";
+        }
+        if (part.find(u':') != std::u16string_view::npos) {
+            return "a drive (\":\") would leave the folder";
+        }
+        if (part.find(u'/') != std::u16string_view::npos) {
+            return "\"/\" inside a name";
+        }
+        start = end + 1;
+    }
+    return std::string();
+}
+
 bool collectEntries(const std::filesystem::path& folder, const PackOptions& options,
-                    std::vector<PackedEntry>& entries, std::string& error) {
+                    std::vector<PackedEntry>& entries, std::string& error,
+                    const std::filesystem::path& archive) {
     entries.clear();
+    // The archive being written, and its temporary file, are never packed into it.
+    std::vector<std::filesystem::path> ownFiles;
+    if (!archive.empty()) {
+        std::filesystem::path temporary = archive;
+        temporary += ".partial";
+        ownFiles = {resolved(archive), resolved(temporary)};
+    }
+    const auto isOwnFile = [&ownFiles](const std::filesystem::path& file) {
+        return std::find(ownFiles.begin(), ownFiles.end(), resolved(file)) != ownFiles.end();
+    };
+
     std::vector<std::pair<std::string, std::filesystem::path>> files;
     if (!folder.empty()) {
         std::error_code code;
@@ -99,7 +186,7 @@ bool collectEntries(const std::filesystem::path& folder, const PackOptions& opti
                 }
                 continue;
             }
-            if (it->is_regular_file()) {
+            if (it->is_regular_file() && !isOwnFile(it->path())) {
                 files.emplace_back(relative.generic_string(), it->path());
             }
         }
@@ -108,9 +195,17 @@ bool collectEntries(const std::filesystem::path& folder, const PackOptions& opti
             return false;
         }
     }
-    files.insert(files.end(), options.extraFiles.begin(), options.extraFiles.end());
+    for (const auto& extra : options.extraFiles) {
+        if (isOwnFile(extra.second)) {
+            error = "cannot pack the archive into itself: " + extra.second.string();
+            return false;
+        }
+        files.push_back(extra);
+    }
 
-    std::set<std::u16string> seen;
+    // The game looks names up lower-cased, so of two names that differ only in case it would
+    // keep one without a word.
+    std::map<std::u16string, std::string> seen;
     for (const auto& [relative, source] : files) {
         std::u16string checked;
         if (!Platform::utf8ToUtf16(relative, checked)) {
@@ -120,12 +215,22 @@ bool collectEntries(const std::filesystem::path& folder, const PackOptions& opti
         PackedEntry entry;
         entry.name = storedName(relative);
         entry.source = source;
-        if (entry.name.empty() || entry.name.size() >= kArchiveNameUnits) {
-            error = "name must have 1 to 63 characters: " + relative;
+        if (entry.name.size() >= kArchiveNameUnits) {
+            error = "name too long: " + std::to_string(entry.name.size()) + " characters as stored" +
+                    (entry.name.size() != checked.size() ? " (with the \".lcd\" added to Lua sources)" : "") +
+                    ", at most " + std::to_string(kArchiveNameUnits - 1) + ": " + relative;
             return false;
         }
-        if (!seen.insert(entry.name).second) {
-            error = "two files give the same name: " + relative;
+        if (const std::string problem = entryNameProblem(entry.name); !problem.empty()) {
+            error = "name not allowed, " + problem + ": " + relative;
+            return false;
+        }
+        const auto [previous, added] = seen.emplace(FileArchiver::toLowerName(entry.name), relative);
+        if (!added) {
+            error = previous->second == relative || storedName(previous->second) == entry.name
+                        ? "two files give the same name: " + relative
+                        : "names differ only in case, the game would keep one: " + previous->second +
+                              " and " + relative;
             return false;
         }
         std::error_code code;
@@ -153,7 +258,7 @@ bool collectEntries(const std::filesystem::path& folder, const PackOptions& opti
 bool packFolder(const std::filesystem::path& folder, const std::filesystem::path& archive,
                 const PackOptions& options, std::string& error) {
     std::vector<PackedEntry> entries;
-    if (!collectEntries(folder, options, entries, error)) {
+    if (!collectEntries(folder, options, entries, error, archive)) {
         return false;
     }
     const uint8_t key = options.key;
@@ -185,22 +290,41 @@ bool packFolder(const std::filesystem::path& folder, const std::filesystem::path
     if (archive.has_parent_path()) {
         std::error_code code;
         std::filesystem::create_directories(archive.parent_path(), code);
+        if (code) {
+            error = "cannot create " + archive.parent_path().string() + ": " + code.message();
+            return false;
+        }
     }
     std::filesystem::path temporary = archive;
     temporary += ".partial";
+    const auto failWith = [&](std::string message) {
+        error = std::move(message);
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return false;
+    };
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            return failWith("cannot write " + temporary.string() + ": " + systemReason(errno));
+        }
         out.write(reinterpret_cast<const char*>(&header), sizeof header);
         out.write(reinterpret_cast<const char*>(index.data()), static_cast<std::streamsize>(index.size()));
         std::vector<char> chunk(1 << 20);
         for (const PackedEntry& entry : entries) {
+            errno = 0;
             std::ifstream in(entry.source, std::ios::binary);
+            if (!in) {
+                return failWith("cannot read " + entry.source.string() + ": " + systemReason(errno));
+            }
             uint64_t left = entry.size;
-            while (in && left > 0) {
+            while (left > 0 && out) {
                 const size_t n = static_cast<size_t>(std::min<uint64_t>(left, chunk.size()));
+                errno = 0;
                 in.read(chunk.data(), static_cast<std::streamsize>(n));
                 if (static_cast<size_t>(in.gcount()) != n) {
-                    break;
+                    return failWith("cannot read " + entry.source.string() + ": " +
+                                    (errno != 0 ? systemReason(errno) : "it became shorter while packing"));
                 }
                 if (options.scramble) {
                     scrambleBytes(chunk.data(), n, key);
@@ -208,27 +332,20 @@ bool packFolder(const std::filesystem::path& folder, const std::filesystem::path
                 out.write(chunk.data(), static_cast<std::streamsize>(n));
                 left -= n;
             }
-            if (left != 0) {
-                error = "file changed or could not be read while packing: " + entry.source.string();
-                out.close();
-                std::filesystem::remove(temporary);
-                return false;
-            }
         }
+        errno = 0;
         out.flush();
         if (!out) {
-            error = "cannot write " + temporary.string();
+            const int reason = errno;
             out.close();
-            std::filesystem::remove(temporary);
-            return false;
+            return failWith("cannot write " + temporary.string() + ": " +
+                            (reason != 0 ? systemReason(reason) : "write failed"));
         }
     }
     std::error_code code;
     std::filesystem::rename(temporary, archive, code);
     if (code) {
-        error = "cannot replace " + archive.string() + ": " + code.message();
-        std::filesystem::remove(temporary, code);
-        return false;
+        return failWith("cannot replace " + archive.string() + ": " + code.message());
     }
     return true;
 }
@@ -254,42 +371,45 @@ bool extractArchive(const std::filesystem::path& archive, uint8_t key, const std
     }
     std::vector<std::u16string> names;
     for (const auto& node : reader.getArchives().front()->getIndex()) {
+        if (const std::string problem = entryNameProblem(node.key); !problem.empty()) {
+            error = "refusing entry name, " + problem + ": " + Platform::utf16ToUtf8Lenient(node.key);
+            return false;
+        }
         names.push_back(node.key);
     }
+    // The folder exists afterwards even when the archive is empty.
+    std::error_code code;
+    std::filesystem::create_directories(folder, code);
+    if (code) {
+        error = "cannot create " + folder.string() + ": " + code.message();
+        return false;
+    }
     for (const std::u16string& name : names) {
-        std::filesystem::path target = folder;
-        size_t start = 0;
-        while (start <= name.size()) {
-            size_t end = name.find(u'\\', start);
-            if (end == std::u16string::npos) {
-                end = name.size();
-            }
-            const std::u16string part = name.substr(start, end - start);
-            if (part.empty() || part == u"." || part == u".." || part.find(u':') != std::u16string::npos ||
-                part.find(u'/') != std::u16string::npos) {
-                error =
-                    "refusing entry name that would leave the folder: " + Platform::utf16ToUtf8Lenient(name);
-                return false;
-            }
-            target /= Platform::utf16ToUtf8Lenient(part);
-            start = end + 1;
+        std::u16string relative = name;
+        if (endsWithFolded(relative, u".lua.lcd")) {
+            relative.resize(relative.size() - 4);
         }
-        std::string file = target.string();
-        if (file.size() > 8 && file.compare(file.size() - 8, 8, ".lua.lcd") == 0) {
-            file.resize(file.size() - 4);
-        }
+        std::replace(relative.begin(), relative.end(), u'\\', u'/');
+        const std::filesystem::path file = folder / Platform::utf16ToUtf8Lenient(relative);
+
         std::vector<uint8_t> bytes;
         if (!reader.open(name) || !reader.readBuffer(bytes, 0)) {
-            error = "cannot read entry " + Platform::utf16ToUtf8Lenient(name);
+            error = "cannot read entry " + Platform::utf16ToUtf8Lenient(name) + ": damaged archive";
             return false;
         }
         reader.close();
-        std::error_code code;
-        std::filesystem::create_directories(std::filesystem::path(file).parent_path(), code);
+        std::filesystem::create_directories(file.parent_path(), code);
+        if (code) {
+            error = "cannot create " + file.parent_path().string() + ": " + code.message();
+            return false;
+        }
+        errno = 0;
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
         if (!out) {
-            error = "cannot write " + file;
+            error =
+                "cannot write " + file.string() + ": " + (errno != 0 ? systemReason(errno) : "write failed");
             return false;
         }
     }

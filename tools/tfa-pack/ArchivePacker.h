@@ -27,26 +27,35 @@ struct PackedEntry {
     bool resident = false;
 };
 
-// The stored name of a file: backslash separators; a Lua source gets ".lcd" appended.
+// The stored name of a file: backslash separators; a Lua source (".lua" in any case) gets
+// ".lcd" appended.
 std::u16string storedName(const std::string& relativePath);
 
+// What makes a stored name unfit to be a path below a folder ("", ".", ".." or a drive as a
+// component, a slash inside one); empty for a fit name. Packing and extracting refuse alike.
+std::string entryNameProblem(const std::u16string& name);
+
 // Collects the entries of a folder tree (files and folders whose names start with a dot are
-// left out) plus the extra files, sorted by name. Errors (bad or duplicate names, too many
-// entries) go to `error` and give false.
+// left out, and so are `archive` and its temporary file) plus the extra files, sorted by
+// name. Errors (names that are unfit, too long, the same or the same but for case, too many
+// entries, an extra file that is the archive) go to `error` and give false.
 bool collectEntries(const std::filesystem::path& folder, const PackOptions& options,
-                    std::vector<PackedEntry>& entries, std::string& error);
+                    std::vector<PackedEntry>& entries, std::string& error,
+                    const std::filesystem::path& archive = {});
 
 // Writes the archive (through a temporary file, renamed at the end so a failed run leaves no
 // half archive). An empty `folder` packs only the extra files; a folder that does not exist
-// is an error.
+// is an error. Errors that come from the system carry its reason.
 bool packFolder(const std::filesystem::path& folder, const std::filesystem::path& archive,
                 const PackOptions& options, std::string& error);
 
 // Prints one line per entry: size, 'R' for resident or '-', name.
 bool listArchive(const std::filesystem::path& archive, uint8_t key, std::ostream& out, std::string& error);
 
-// Writes every entry below the folder; "\" becomes a folder separator and ".lua.lcd" becomes
-// ".lua" again. Names that would leave the folder (absolute, drive, "..") are refused.
+// Writes every entry below the folder (created also for an empty archive); "\" becomes a
+// folder separator and ".lua.lcd" (in any case) becomes ".lua" again. Names that would leave
+// the folder (absolute, drive, "..") are refused before anything is written. An archive that
+// mounts only with another key is reported as such, apart from a damaged one.
 bool extractArchive(const std::filesystem::path& archive, uint8_t key, const std::filesystem::path& folder,
                     std::string& error);
 
