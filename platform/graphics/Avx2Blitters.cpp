@@ -52,6 +52,9 @@ struct Avx2 {
                                       _MM_SHUFFLE(3, 3, 3, 3));
     }
     static bool allEqual32(Reg a, Reg b) { return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1; }
+    static Reg cmpeq32(Reg a, Reg b) { return _mm256_cmpeq_epi32(a, b); }
+    static Reg or_(Reg a, Reg b) { return _mm256_or_si256(a, b); }
+    static bool allSet(Reg a) { return _mm256_movemask_epi8(a) == -1; }
 };
 
 void gatherRow(uint32_t* out, const uint32_t* row, const int32_t* columns, int count) {

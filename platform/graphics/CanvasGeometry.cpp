@@ -21,19 +21,6 @@ void snapSpan(float start, float length, int& first, int& end) {
     end = std::isnan(start + length) ? first : snapEdge(start + length);
 }
 
-int nearestTexel(int texels, int length, StretchSampling sampling, bool mirrored, int pixel) {
-    if (sampling == StretchSampling::Exact) {
-        const int64_t i = static_cast<int64_t>(pixel) * texels / length;
-        const int texel = static_cast<int>(std::clamp<int64_t>(i, 0, texels - 1));
-        return mirrored ? texels - 1 - texel : texel;
-    }
-    if (mirrored) {
-        pixel = length - 1 - pixel;
-    }
-    const int64_t step = (static_cast<int64_t>(texels) << 16) / length;
-    return static_cast<int>(std::clamp<int64_t>((step / 2 + pixel * step) >> 16, 0, texels - 1));
-}
-
 } // namespace
 
 PixelRect snapRect(const CanvasRect& rect) {
@@ -56,8 +43,17 @@ PixelRect clipRect(const PixelRect& rect, int width, int height) {
 
 void nearestTexels(int texels, int length, StretchSampling sampling, bool mirrored, int first, int count,
                    int32_t* out) {
+    if (sampling == StretchSampling::Exact) {
+        for (int i = 0; i < count; ++i) {
+            const int64_t texel = static_cast<int64_t>(first + i) * texels / length;
+            const int clamped = static_cast<int>(std::clamp<int64_t>(texel, 0, texels - 1));
+            out[i] = mirrored ? texels - 1 - clamped : clamped;
+        }
+        return;
+    }
+    const NearestSteps steps(texels, length);
     for (int i = 0; i < count; ++i) {
-        out[i] = nearestTexel(texels, length, sampling, mirrored, first + i);
+        out[i] = steps.texel(mirrored ? length - 1 - (first + i) : first + i);
     }
 }
 
@@ -159,10 +155,11 @@ bool RotationMap::row(int y, int from, int to, int& first, int& end, int32_t* u,
     const int64_t startX = static_cast<int>((m_icos * fromX - m_isin * fromY) + cx - kHalf);
     const int64_t startY = static_cast<int>((m_isin * fromX + m_icos * fromY) + cy - kHalf);
     first = -1;
-    for (int x = from; x < to; ++x) {
-        const int64_t steps = x - m_bounds.x;
-        const int dx = static_cast<int>((startX + steps * m_icos) >> 16);
-        const int dy = static_cast<int>((startY + steps * m_isin) >> 16);
+    int64_t sdx = startX + (from - m_bounds.x) * int64_t{m_icos};
+    int64_t sdy = startY + (from - m_bounds.x) * int64_t{m_isin};
+    for (int x = from; x < to; ++x, sdx += m_icos, sdy += m_isin) {
+        const int dx = static_cast<int>(sdx >> 16);
+        const int dy = static_cast<int>(sdy >> 16);
         if (static_cast<unsigned>(dx) < static_cast<unsigned>(w) &&
             static_cast<unsigned>(dy) < static_cast<unsigned>(h)) {
             if (first < 0) {

@@ -30,6 +30,21 @@ enum class StretchSampling {
     Exact,
 };
 
+// The Centre sampling of one axis, for loops that map pixel by pixel.
+class NearestSteps {
+public:
+    NearestSteps(int texels, int length)
+        : m_step((static_cast<int64_t>(texels) << 16) / length), m_last(texels - 1) {}
+    int texel(int pixel) const {
+        const int64_t texel = (m_step / 2 + pixel * m_step) >> 16;
+        return static_cast<int>(texel < m_last ? texel : m_last);
+    }
+
+private:
+    int64_t m_step;
+    int64_t m_last;
+};
+
 // The texel (0 .. texels - 1) shown by each of `count` pixels from `first` on, of a span of
 // `length` pixels. A mirrored span shows its pixels in reverse.
 void nearestTexels(int texels, int length, StretchSampling sampling, bool mirrored, int first, int count,

@@ -283,7 +283,7 @@ private:
             return true;
         }
         // The source region stretched onto the picture's whole pixels, texel by texel.
-        constexpr StretchSampling sampling = StretchSampling::Centre;
+        const NearestSteps columns(c.srcW, picture.w), rows(c.srcH, picture.h);
         m_columns.resize(static_cast<size_t>(area.w));
         m_rows.resize(static_cast<size_t>(area.w));
         for (int y = area.y; y < area.y + area.h; ++y) {
@@ -293,10 +293,7 @@ private:
             }
             for (int x = first; x < end; ++x) {
                 const size_t i = static_cast<size_t>(x - area.x);
-                int32_t column, row;
-                nearestTexels(c.srcW, picture.w, sampling, false, m_columns[i], 1, &column);
-                nearestTexels(c.srcH, picture.h, sampling, false, m_rows[i], 1, &row);
-                m_line[i] = texture.row(c.srcY + row)[c.srcX + column];
+                m_line[i] = texture.row(c.srcY + rows.texel(m_rows[i]))[c.srcX + columns.texel(m_columns[i])];
             }
             blendRow(m_target->row(y) + first, m_line.data() + (first - area.x), end - first, mod);
         }

@@ -71,9 +71,13 @@ void blendRowOf(uint32_t* dst, const uint32_t* src, int count, BlitModulation mo
             if (V::allEqual32(alpha, zero)) {
                 continue;
             }
-            if (Mode == CanvasBlend::Blend && V::allEqual32(alpha, alphaBits)) {
-                V::store(dst + i, s);
-                continue;
+            if (Mode == CanvasBlend::Blend) {
+                // Cut-out texels (alpha 0 or 255 only) pick the texel or keep the target.
+                const Reg opaque = V::cmpeq32(alpha, alphaBits);
+                if (V::allSet(V::or_(opaque, V::cmpeq32(alpha, zero)))) {
+                    V::store(dst + i, V::select(opaque, s, V::load(dst + i)));
+                    continue;
+                }
             }
         }
         const Reg d = V::load(dst + i);
