@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/system/LiveObjects.h"
+
 #include <cstdint>
 
 namespace Tavrin::AudioSystem {
@@ -38,7 +40,14 @@ public:
     // 254 count as 254). Refused (false) unless the source is stopped.
     virtual bool setLoopCount(uint32_t count) = 0;
     virtual uint32_t getLoopCount() = 0;
-    virtual ~ITavrinAudioSource() = default;
+    // Every source is listed among the live sources for its whole life (TvLiveObjects), so a
+    // pointer that comes back from a script can be checked before it is used.
+    virtual ~ITavrinAudioSource() { System::TvLiveObjects<ITavrinAudioSource>::remove(this); }
+
+protected:
+    ITavrinAudioSource() { System::TvLiveObjects<ITavrinAudioSource>::add(this); }
+    ITavrinAudioSource(const ITavrinAudioSource&) = delete;
+    ITavrinAudioSource& operator=(const ITavrinAudioSource&) = delete;
 };
 
 } // namespace Tavrin::AudioSystem

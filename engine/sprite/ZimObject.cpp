@@ -1,5 +1,7 @@
 #include "engine/sprite/ZimObject.h"
 
+#include "engine/system/LiveObjects.h"
+
 #include <cmath>
 #include <vector>
 
@@ -13,9 +15,12 @@ void TvZimObject::TvPlayRangeData::serialize(Serialization::TvSerializer& serial
 
 TvZimObject::TvZimObject() {
     clear();
+    System::TvLiveObjects<TvZimObject>::add(this);
 }
 
-TvZimObject::~TvZimObject() = default;
+TvZimObject::~TvZimObject() {
+    System::TvLiveObjects<TvZimObject>::remove(this);
+}
 
 void TvZimObject::clear() {
     m_fps = 60.0f;

@@ -37,6 +37,7 @@ float ITavrinRandomGenerator::getRangeReal(float min, float max) {
 }
 
 void TvXorshiftRandomGenerator::setSeed(uint32_t seed) {
+    std::lock_guard lock(m_mutex);
     m_seed = seed;
     m_x = seed;
     m_y = seed | 0xAAAAAAAAu;
@@ -44,7 +45,13 @@ void TvXorshiftRandomGenerator::setSeed(uint32_t seed) {
     m_w = ~seed;
 }
 
+uint32_t TvXorshiftRandomGenerator::getSeed() const {
+    std::lock_guard lock(m_mutex);
+    return m_seed;
+}
+
 uint32_t TvXorshiftRandomGenerator::get() {
+    std::lock_guard lock(m_mutex);
     const uint32_t t = m_x ^ (m_x << 11);
     m_x = m_y;
     m_y = m_z;

@@ -1,0 +1,58 @@
+#include "game/script/GameManagerScriptHost.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/InputSystem.h"
+#include "game/core/manager/GameManager.h"
+
+namespace Fenmoor {
+
+Tavrin::Graphics::ITavrinRenderer* CGameManagerScriptHost::getRenderer() {
+    return CGameManager::getInstance()->getRenderer();
+}
+
+Tavrin::Graphics::TvRenderQueue* CGameManagerScriptHost::getRenderQueue() {
+    return CGameManager::getInstance()->getRenderQueue().get();
+}
+
+std::shared_ptr<IScriptReaderProvider> CGameManagerScriptHost::getReaderProvider() {
+    // The game manager installs the provider over its reader pool.
+    return getScriptReaderProvider();
+}
+
+std::shared_ptr<Tavrin::AudioSystem::ITavrinAudioDevice> CGameManagerScriptHost::getAudioDevice() {
+    return Tavrin::AudioSystem::TvAudioSystem::getInstance()->getDevice();
+}
+
+void CGameManagerScriptHost::handOverSound(std::shared_ptr<Tavrin::AudioSystem::ITavrinAudioSource> source) {
+    if (const auto& manager = CGameManager::getInstance()->getSEManager()) {
+        manager->addSource(std::move(source));
+    }
+}
+
+Tavrin::InputSystem::TvVirtualKey* CGameManagerScriptHost::getVirtualKey() {
+    return CGameManager::getInstance()->getVirtualKey().get();
+}
+
+Tavrin::InputSystem::ITavrinKeyBase* CGameManagerScriptHost::getKeyboard() {
+    using namespace Tavrin::InputSystem;
+    TvInputSystem* input = TvInputSystem::getInstance();
+    if (input == nullptr) {
+        return nullptr;
+    }
+    ITavrinInputDevice* keyboard = input->getKeyboard();
+    if (keyboard == nullptr) {
+        keyboard = input->createDevice(InputDeviceType::Keyboard, 0);
+    }
+    return dynamic_cast<ITavrinKeyBase*>(keyboard);
+}
+
+Tavrin::Random::ITavrinRandomGenerator* CGameManagerScriptHost::getRandomGenerator() {
+    return CGameManager::getInstance()->getRandomGenerator().get();
+}
+
+std::optional<std::array<float, 2>> CGameManagerScriptHost::getShakeOffset() {
+    // No floor exists yet, so nothing shakes.
+    return std::nullopt;
+}
+
+} // namespace Fenmoor

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "game/script/ScriptHost.h"
+
+namespace Fenmoor {
+
+// The bindings' services in the running game: the game manager's renderer, render queue,
+// reader pool, sound-effect manager, virtual key and random generator, the audio system's
+// device and the input system's keyboard.
+class CGameManagerScriptHost final : public IScriptHost {
+public:
+    Tavrin::Graphics::ITavrinRenderer* getRenderer() override;
+    Tavrin::Graphics::TvRenderQueue* getRenderQueue() override;
+    std::shared_ptr<IScriptReaderProvider> getReaderProvider() override;
+    std::shared_ptr<Tavrin::AudioSystem::ITavrinAudioDevice> getAudioDevice() override;
+    void handOverSound(std::shared_ptr<Tavrin::AudioSystem::ITavrinAudioSource> source) override;
+    Tavrin::InputSystem::TvVirtualKey* getVirtualKey() override;
+    Tavrin::InputSystem::ITavrinKeyBase* getKeyboard() override;
+    Tavrin::Random::ITavrinRandomGenerator* getRandomGenerator() override;
+    std::optional<std::array<float, 2>> getShakeOffset() override;
+};
+
+} // namespace Fenmoor

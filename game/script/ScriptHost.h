@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/graphics/RenderQueue.h"
+#include "engine/graphics/TavrinGraphics.h"
+#include "engine/input/InputDevice.h"
+#include "engine/input/VirtualKey.h"
+#include "engine/system/RandomGenerator.h"
+#include "game/core/script/ScriptReaderProvider.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+
+namespace Fenmoor {
+
+// The game's services as the binding tables use them. The game's own host reaches them
+// through the game manager (GameManagerScriptHost); tests and lua-check install hosts of
+// their own over fakes and headless back ends. Every accessor may answer null: a binding then
+// does nothing and returns its usual results.
+class IScriptHost {
+public:
+    virtual ~IScriptHost() = default;
+
+    virtual Tavrin::Graphics::ITavrinRenderer* getRenderer() = 0;
+    // The frame's render queue (filled during the draw pass, run after it).
+    virtual Tavrin::Graphics::TvRenderQueue* getRenderQueue() = 0;
+    virtual std::shared_ptr<IScriptReaderProvider> getReaderProvider() = 0;
+    virtual std::shared_ptr<Tavrin::AudioSystem::ITavrinAudioDevice> getAudioDevice() = 0;
+    // Keeps a sound that is still going after its script state died, until it ends.
+    virtual void handOverSound(std::shared_ptr<Tavrin::AudioSystem::ITavrinAudioSource> source) = 0;
+    // The game's virtual key.
+    virtual Tavrin::InputSystem::TvVirtualKey* getVirtualKey() = 0;
+    // The keyboard, created when it does not exist yet.
+    virtual Tavrin::InputSystem::ITavrinKeyBase* getKeyboard() = 0;
+    // The game's shared random generator.
+    virtual Tavrin::Random::ITavrinRandomGenerator* getRandomGenerator() = 0;
+    // The current floor's screen shake; none between floors.
+    virtual std::optional<std::array<float, 2>> getShakeOffset() = 0;
+};
+
+// The host the bindings use; the game's own (GameManagerScriptHost) until another is
+// installed. Safe from any thread.
+void setScriptHost(std::shared_ptr<IScriptHost> host);
+std::shared_ptr<IScriptHost> getScriptHost();
+
+} // namespace Fenmoor

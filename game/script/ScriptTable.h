@@ -1,0 +1,77 @@
+#pragma once
+
+#include <lua5.1/lua.hpp>
+
+#include <cstddef>
+#include <exception>
+
+namespace Fenmoor {
+
+namespace Detail {
+// Copies the text of a caught exception into a buffer that needs no destructor.
+void copyErrorText(char* buffer, size_t size, const char* what);
+// Raises the Lua error "<where>: <message>" (where: the calling script's position).
+int raiseBoundError(lua_State* L, const char* message);
+} // namespace Detail
+
+// The exception boundary of one bound function: runs Body and, when a C++ exception leaves
+// it, raises a Lua error with its text. The error is raised after the catch has ended and
+// with nothing alive in this frame that has a destructor, since Lua unwinds with longjmp.
+template <lua_CFunction Body> int scriptBoundary(lua_State* L) {
+    char message[256];
+    try {
+        return Body(L);
+    } catch (const std::exception& e) {
+        Detail::copyErrorText(message, sizeof message, e.what());
+    } catch (...) {
+        Detail::copyErrorText(message, sizeof message, "unknown exception");
+    }
+    return Detail::raiseBoundError(L, message);
+}
+
+// One entry of a registration table. Build entries with the functions below; a table is an
+// array that ends with scriptTableEnd().
+struct ScriptTableEntry {
+    enum class Kind { End, Function, SubTable, Constants };
+
+    Kind kind = Kind::End;
+    const char* name = nullptr;
+    lua_CFunction function = nullptr;
+    const ScriptTableEntry* entries = nullptr;
+    // Constants: given L with the enclosing table on top; stores its own key and table into
+    // it and leaves the stack as it found it.
+    void (*builder)(lua_State*) = nullptr;
+};
+
+// A bound function under `name`, wrapped in its exception boundary.
+template <lua_CFunction Body> constexpr ScriptTableEntry scriptFunction(const char* name) {
+    return {ScriptTableEntry::Kind::Function, name, &scriptBoundary<Body>, nullptr, nullptr};
+}
+// A nested table under `name` built from its own registration table (sub-tables nest).
+constexpr ScriptTableEntry scriptSubTable(const char* name, const ScriptTableEntry* entries) {
+    return {ScriptTableEntry::Kind::SubTable, name, nullptr, entries, nullptr};
+}
+// A constant table (identifier tables) made by its builder at this place of the order.
+constexpr ScriptTableEntry scriptConstants(void (*builder)(lua_State*)) {
+    return {ScriptTableEntry::Kind::Constants, nullptr, nullptr, nullptr, builder};
+}
+constexpr ScriptTableEntry scriptTableEnd() {
+    return {};
+}
+
+// Stores the entries into the table on the top of the stack, in order (a key given twice
+// keeps the later value). Leaves the stack as it was.
+void setScriptTableEntries(lua_State* L, const ScriptTableEntry* entries);
+
+// Builds a new table of the entries and stores it as the global `name`, replacing any earlier
+// global of that name. Leaves the stack as it was. False without a state or a name.
+bool registerScriptTable(lua_State* L, const char* name, const ScriptTableEntry* entries);
+
+// Stores `table[key] = value` for each constant into the table on the top of the stack.
+struct ScriptConstant {
+    const char* key;
+    double value;
+};
+void setScriptConstants(lua_State* L, const ScriptConstant* constants, size_t count);
+
+} // namespace Fenmoor

@@ -1,0 +1,35 @@
+#include "game/script/ScriptTableFactory.h"
+
+#include "game/core/script/ScriptController.h"
+#include "game/script/AudioCommand.h"
+#include "game/script/GraphicsCommand.h"
+#include "game/script/InputSystemCommand.h"
+#include "game/script/LuaCommand.h"
+#include "game/script/PellowLibCommand.h"
+#include "game/script/ScriptHost.h"
+
+namespace Fenmoor {
+
+std::shared_ptr<IScriptCommand> createScriptCommand(ScriptTableId table) {
+    using namespace ScriptCommand;
+    switch (table) {
+    case ScriptTableId::Lua:
+        return std::make_shared<CLuaCommand>();
+    case ScriptTableId::Graphics:
+        return std::make_shared<CGraphicsCommand>(getScriptHost()->getRenderer());
+    case ScriptTableId::PellowLib:
+        return std::make_shared<CPellowLibCommand>(getScriptHost()->getRenderer());
+    case ScriptTableId::Audio:
+        return std::make_shared<CAudioCommand>();
+    case ScriptTableId::InputSystem:
+        return std::make_shared<CInputSystemCommand>();
+    default:
+        return nullptr;
+    }
+}
+
+void installScriptBindings() {
+    CScriptController::setFirstCommandFactory([] { return createScriptCommand(ScriptTableId::Lua); });
+}
+
+} // namespace Fenmoor

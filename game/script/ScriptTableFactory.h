@@ -1,0 +1,18 @@
+#pragma once
+
+#include "game/core/script/ScriptCommand.h"
+#include "game/script/ScriptContexts.h"
+
+#include <memory>
+
+namespace Fenmoor {
+
+// A new binding object of the table, made as the game's contexts make it (over the game
+// manager's renderer and virtual key). Null for a table that is not built yet.
+std::shared_ptr<IScriptCommand> createScriptCommand(ScriptTableId table);
+
+// Makes every new script state start with the `Lua` table. The application calls this once
+// at start-up; tests and tools that run scripts call it too.
+void installScriptBindings();
+
+} // namespace Fenmoor

@@ -1,0 +1,546 @@
+#pragma once
+
+// Recording fakes of the services the binding tables use (renderer, sprite, texture manager,
+// audio device and sources, keyboard, virtual key), an in-memory archive built from a folder,
+// and a script host over them. Every call the fakes receive is written to one log as a line
+// of text, which Lua conformance files read through the `Test` table.
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/NullAudioSource.h"
+#include "engine/graphics/RenderQueue.h"
+#include "engine/graphics/TavrinGraphics.h"
+#include "engine/input/VirtualKey.h"
+#include "engine/system/XorshiftRandomGenerator.h"
+#include "game/script/ScriptHost.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Fenmoor::Test {
+
+using CallLog = std::vector<std::string>;
+
+inline std::string formatCall(const char* format, ...) __attribute__((format(printf, 1, 2)));
+inline std::string formatCall(const char* format, ...) {
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return buffer;
+}
+
+inline std::string narrow(const std::u16string& text) {
+    std::string out;
+    for (char16_t c : text) {
+        out += c < 0x80 ? static_cast<char>(c) : '?';
+    }
+    return out;
+}
+
+// Archive entries in memory, looked up as the packed archives do: without case, '/' and '\'
+// alike.
+class MemoryEntries {
+public:
+    static std::u16string normalise(std::u16string name) {
+        for (char16_t& c : name) {
+            if (c == u'/') {
+                c = u'\\';
+            } else if (c >= u'A' && c <= u'Z') {
+                c = static_cast<char16_t>(c - u'A' + u'a');
+            }
+        }
+        return name;
+    }
+    void put(const std::u16string& name, std::vector<uint8_t> bytes) {
+        m_entries[normalise(name)] = std::move(bytes);
+    }
+    void put(const std::u16string& name, const std::string& text) {
+        put(name, std::vector<uint8_t>(text.begin(), text.end()));
+    }
+    const std::vector<uint8_t>* find(const std::u16string& name) const {
+        auto it = m_entries.find(normalise(name));
+        return it != m_entries.end() ? &it->second : nullptr;
+    }
+    // Every file below the folder as an entry named by its relative path with backslashes;
+    // Lua sources get ".lcd" appended as the packer does.
+    void addFolder(const std::filesystem::path& folder) {
+        for (const auto& file : std::filesystem::recursive_directory_iterator(folder)) {
+            if (!file.is_regular_file()) {
+                continue;
+            }
+            std::string name = std::filesystem::relative(file.path(), folder).generic_string();
+            std::replace(name.begin(), name.end(), '/', '\\');
+            if (file.path().extension() == ".lua") {
+                name += ".lcd";
+            }
+            std::ifstream in(file.path(), std::ios::binary);
+            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
+            put(std::u16string(name.begin(), name.end()), std::move(bytes));
+        }
+    }
+
+private:
+    std::map<std::u16string, std::vector<uint8_t>> m_entries;
+};
+
+class MemoryEntryReader final : public Tavrin::IO::StreamIO::ITavrinStreamReader {
+public:
+    explicit MemoryEntryReader(std::shared_ptr<const MemoryEntries> entries)
+        : m_entries(std::move(entries)) {}
+    bool open(const std::u16string& name) override {
+        if (m_current != nullptr) {
+            return false;
+        }
+        m_current = m_entries->find(name);
+        m_name = name;
+        m_position = 0;
+        return m_current != nullptr;
+    }
+    void close() override { m_current = nullptr; }
+    bool isOpen() const override { return m_current != nullptr; }
+    std::u16string getName() const override { return m_name; }
+    uint32_t getSize() override { return m_current ? static_cast<uint32_t>(m_current->size()) : 0; }
+    bool readBuffer(std::vector<uint8_t>& buffer, uint32_t size, uint32_t* count) override {
+        buffer.assign(size != 0 ? size : getSize(), 0);
+        return read(buffer.data(), static_cast<uint32_t>(buffer.size()), count);
+    }
+    bool read(void* buffer, uint32_t size, uint32_t* count) override {
+        if (count) {
+            *count = 0;
+        }
+        if (!m_current) {
+            return false;
+        }
+        const uint32_t n = std::min<uint32_t>(size, static_cast<uint32_t>(m_current->size()) - m_position);
+        if (n > 0) {
+            std::memcpy(buffer, m_current->data() + m_position, n);
+        }
+        m_position += n;
+        if (count) {
+            *count = n;
+        }
+        return n > 0 || size == 0;
+    }
+    bool setPosition(int32_t offset) override {
+        if (!m_current || offset < 0 || static_cast<size_t>(offset) > m_current->size()) {
+            return false;
+        }
+        m_position = static_cast<uint32_t>(offset);
+        return true;
+    }
+    bool getPosition(uint32_t& position) override {
+        position = m_position;
+        return m_current != nullptr;
+    }
+    bool seek(int32_t delta) override { return setPosition(static_cast<int32_t>(m_position) + delta); }
+    bool seekToBegin() override { return setPosition(0); }
+    bool seekToEnd() override { return m_current && setPosition(static_cast<int32_t>(m_current->size())); }
+
+private:
+    std::shared_ptr<const MemoryEntries> m_entries;
+    const std::vector<uint8_t>* m_current = nullptr;
+    std::u16string m_name;
+    uint32_t m_position = 0;
+};
+
+// Hands out readers over the entries; the first `busy` readers come back already taken.
+class MemoryReaderProvider final : public IScriptReaderProvider {
+public:
+    explicit MemoryReaderProvider(std::shared_ptr<MemoryEntries> entries) : m_entries(std::move(entries)) {}
+    std::shared_ptr<Tavrin::IO::StreamIO::ITavrinStreamReader> getStreamReader() override {
+        ++handedOut;
+        auto reader = std::make_shared<MemoryEntryReader>(m_entries);
+        if (busy > 0) {
+            --busy;
+            reader->open(u"busy");
+        }
+        return reader;
+    }
+    bool hasEntry(const std::u16string& name) override { return m_entries->find(name) != nullptr; }
+
+    int busy = 0;
+    int handedOut = 0;
+
+private:
+    std::shared_ptr<MemoryEntries> m_entries;
+};
+
+class RecordingTexture final : public Tavrin::Graphics::ITavrinTexture {
+public:
+    RecordingTexture(std::u16string name, CallLog& log) : m_name(std::move(name)), m_log(log) {}
+    uint32_t addRef() override { return ++refs; }
+    uint32_t release() override {
+        m_log.push_back("release " + narrow(m_name));
+        return --refs; // owned by the texture manager
+    }
+    uint32_t getWidth() const override { return 64; }
+    uint32_t getHeight() const override { return 64; }
+    std::u16string getName() const override { return m_name; }
+    bool isRenderTarget() const override { return false; }
+    bool isDynamic() const override { return false; }
+    Tavrin::Graphics::TvResult update(const void*, int32_t, int32_t) override {
+        return Tavrin::Graphics::kTvFail;
+    }
+    Tavrin::Graphics::TvResult readPixels(std::vector<uint32_t>&) const override {
+        return Tavrin::Graphics::kTvFail;
+    }
+
+    uint32_t refs = 1;
+
+private:
+    std::u16string m_name;
+    CallLog& m_log;
+};
+
+// Makes a texture of every entry whose bytes start with "PNG"; anything else fails.
+class RecordingTextureManager final : public Tavrin::Graphics::ITavrinTextureManager {
+public:
+    explicit RecordingTextureManager(CallLog& log) : m_log(log) {}
+    Tavrin::Graphics::TvResult createTexture(Tavrin::Graphics::ITavrinTexture** out,
+                                             Tavrin::IO::StreamIO::ITavrinStreamReader* reader) override {
+        *out = nullptr;
+        char magic[3] = {};
+        uint32_t count = 0;
+        if (reader == nullptr || !reader->isOpen() || !reader->read(magic, 3, &count) || count != 3 ||
+            std::memcmp(magic, "PNG", 3) != 0) {
+            m_log.push_back("createTexture failed");
+            return Tavrin::Graphics::kTvFail;
+        }
+        m_log.push_back("createTexture " + narrow(reader->getName()));
+        textures.push_back(std::make_unique<RecordingTexture>(reader->getName(), m_log));
+        *out = textures.back().get();
+        return Tavrin::Graphics::kTvOk;
+    }
+    Tavrin::Graphics::TvResult createTextureFromFile(Tavrin::Graphics::ITavrinTexture**,
+                                                     Tavrin::IO::StreamIO::ITavrinStreamReader*,
+                                                     const std::u16string&) override {
+        return Tavrin::Graphics::kTvFail;
+    }
+    Tavrin::Graphics::TvResult createTextureFromMemory(Tavrin::Graphics::ITavrinTexture**, const void*,
+                                                       size_t, const std::u16string&) override {
+        return Tavrin::Graphics::kTvFail;
+    }
+    Tavrin::Graphics::TvResult createDynamicTexture(Tavrin::Graphics::ITavrinTexture**, uint32_t,
+                                                    uint32_t) override {
+        return Tavrin::Graphics::kTvFail;
+    }
+    Tavrin::Graphics::TvResult createRenderTarget(Tavrin::Graphics::ITavrinTexture**, uint32_t, uint32_t,
+                                                  int32_t) override {
+        return Tavrin::Graphics::kTvFail;
+    }
+    Tavrin::Graphics::TvResult copyScreenToTexture(Tavrin::Graphics::ITavrinTexture*) override {
+        return Tavrin::Graphics::kTvFail;
+    }
+    void cleanTexture() override { m_log.push_back("cleanTexture"); }
+    void cleanTexture(const std::u16string& name) override {
+        m_log.push_back("cleanTexture " + narrow(name));
+    }
+    size_t getTextureCount() const override { return textures.size(); }
+
+    std::vector<std::unique_ptr<RecordingTexture>> textures;
+
+private:
+    CallLog& m_log;
+};
+
+class RecordingSprite final : public Tavrin::Graphics::ITavrinSprite {
+public:
+    using TvColor = Tavrin::Graphics::TvColor;
+    using TvRectangle = Tavrin::Graphics::TvRectangle;
+    using TvResult = Tavrin::Graphics::TvResult;
+
+    explicit RecordingSprite(CallLog& log) : m_log(log) {}
+    TvResult begin() override {
+        m_log.push_back("begin");
+        return ++m_begins, Tavrin::Graphics::kTvOk;
+    }
+    TvResult end() override {
+        m_log.push_back("end");
+        return --m_begins, Tavrin::Graphics::kTvOk;
+    }
+    int32_t getBeginCount() const override { return m_begins; }
+    void flush() override { m_log.push_back("flush"); }
+    void setTextureBlendMode(int32_t mode) override {
+        m_textureBlend = mode;
+        m_log.push_back(formatCall("textureBlend %d", mode));
+    }
+    int32_t getTextureBlendMode() const override { return m_textureBlend; }
+    void setDiffuseBlendMode(int32_t mode) override {
+        m_diffuseBlend = mode;
+        m_log.push_back(formatCall("diffuseBlend %d", mode));
+    }
+    int32_t getDiffuseBlendMode() const override { return m_diffuseBlend; }
+    void setDiffuseColor(const TvColor& c) override {
+        m_color = c;
+        m_log.push_back(formatCall("color %g %g %g %g", c.r, c.g, c.b, c.a));
+    }
+    void getDiffuseColor(TvColor& c) const override { c = m_color; }
+    TvResult drawFill(const TvColor& c, const TvRectangle& r) override {
+        m_log.push_back(formatCall("fill %g %g %g %g rect %g %g %g %g", c.r, c.g, c.b, c.a, r.left, r.top,
+                                   r.right, r.bottom));
+        return Tavrin::Graphics::kTvOk;
+    }
+    TvResult draw(Tavrin::Graphics::ITavrinTexture* t, const TvRectangle& d, const TvRectangle* s) override {
+        m_log.push_back(formatCall("draw %s dst %g %g %g %g src %g %g %g %g", name(t).c_str(), d.left, d.top,
+                                   d.right, d.bottom, s ? s->left : 0, s ? s->top : 0, s ? s->right : 0,
+                                   s ? s->bottom : 0));
+        return Tavrin::Graphics::kTvOk;
+    }
+    TvResult drawCenterRotationZ(Tavrin::Graphics::ITavrinTexture* t, const TvRectangle& d,
+                                 const TvRectangle* s, float angle) override {
+        m_log.push_back(formatCall("drawRotated %s dst %g %g %g %g src %g %g %g %g angle %.6f",
+                                   name(t).c_str(), d.left, d.top, d.right, d.bottom, s ? s->left : 0,
+                                   s ? s->top : 0, s ? s->right : 0, s ? s->bottom : 0, angle));
+        return Tavrin::Graphics::kTvOk;
+    }
+    TvResult renderSprite(Tavrin::Graphics::ITavrinTexture* t, float x, float y, float l, float tp, float r,
+                          float b, float sx, float sy, float angle, float z, uint32_t argb) override {
+        m_log.push_back(formatCall("renderSprite %s %g %g %g %g %g %g %g %g %g %g color %08X",
+                                   name(t).c_str(), x, y, l, tp, r, b, sx, sy, angle, z, argb));
+        return Tavrin::Graphics::kTvOk;
+    }
+
+private:
+    static std::string name(Tavrin::Graphics::ITavrinTexture* t) { return t ? narrow(t->getName()) : "null"; }
+
+    CallLog& m_log;
+    int32_t m_begins = 0;
+    int32_t m_textureBlend = 2;
+    int32_t m_diffuseBlend = 1;
+    TvColor m_color;
+};
+
+class RecordingRenderer final : public Tavrin::Graphics::ITavrinRenderer {
+public:
+    explicit RecordingRenderer(CallLog& log) : sprite(log), textureManager(log), m_log(log) {}
+    void release() override {}
+    void shutdown() override {}
+    Tavrin::Graphics::TvResult clear(uint32_t flags, uint32_t argb, float depth, uint32_t stencil) override {
+        m_log.push_back(formatCall("clear %u %08X %g %u", flags, argb, depth, stencil));
+        return Tavrin::Graphics::kTvOk;
+    }
+    Tavrin::Graphics::TvResult beginScene() override { return Tavrin::Graphics::kTvOk; }
+    Tavrin::Graphics::TvResult endScene() override { return Tavrin::Graphics::kTvOk; }
+    Tavrin::Graphics::TvResult present() override { return Tavrin::Graphics::kTvOk; }
+    Tavrin::Graphics::TvResult reset(const Tavrin::Graphics::TvDeviceParameters&) override {
+        return Tavrin::Graphics::kTvOk;
+    }
+    Tavrin::Graphics::ITavrinSprite* getSprite() override { return &sprite; }
+    Tavrin::Graphics::ITavrinTextureManager* getTextureManager() override { return &textureManager; }
+    Tavrin::Graphics::ITavrinGraphicsDevice* getGraphicsDevice() override { return nullptr; }
+    void setTextureFilter(int32_t a, int32_t b) override {
+        m_log.push_back(formatCall("textureFilter %d %d", a, b));
+    }
+    Tavrin::Graphics::TvResult setRenderTarget(Tavrin::Graphics::ITavrinTexture*) override {
+        return Tavrin::Graphics::kTvOk;
+    }
+    Tavrin::Graphics::ITavrinTexture* getRenderTarget() const override { return nullptr; }
+    uint32_t getBackBufferWidth() const override { return 800; }
+    uint32_t getBackBufferHeight() const override { return 600; }
+    bool readBackBuffer(Tavrin::Platform::Frame&) override { return false; }
+    bool getPresentedFrame(Tavrin::Platform::Frame&) const override { return false; }
+
+    RecordingSprite sprite;
+    RecordingTextureManager textureManager;
+
+private:
+    CallLog& m_log;
+};
+
+// A sound whose status a test sets; it logs what it is asked to do.
+class RecordingAudioSource final : public Tavrin::AudioSystem::ITavrinAudioSource {
+public:
+    RecordingAudioSource(std::string name, CallLog& log) : m_name(std::move(name)), m_log(log) {}
+    ~RecordingAudioSource() override { m_log.push_back("destroy " + m_name); }
+    bool isNull() override { return false; }
+    uint32_t getType() override { return 0; }
+    int32_t getStatus() override { return status; }
+    void update(float) override {}
+    bool play(float fade) override {
+        m_log.push_back(formatCall("play %s %g", m_name.c_str(), fade));
+        status = Tavrin::AudioSystem::kAudioStatusPlaying;
+        return true;
+    }
+    bool playNew() override {
+        m_log.push_back("playNew " + m_name);
+        status = Tavrin::AudioSystem::kAudioStatusPlaying;
+        return true;
+    }
+    bool stop(float fade) override {
+        m_log.push_back(formatCall("stop %s %g", m_name.c_str(), fade));
+        status = Tavrin::AudioSystem::kAudioStatusStopped;
+        return true;
+    }
+    void pause() override {
+        m_log.push_back("pause " + m_name);
+        status = Tavrin::AudioSystem::kAudioStatusPaused;
+    }
+    void replay() override {
+        m_log.push_back("replay " + m_name);
+        status = Tavrin::AudioSystem::kAudioStatusPlaying;
+    }
+    bool setLoopCount(uint32_t count) override {
+        m_log.push_back(formatCall("setLoopCount %s %u", m_name.c_str(), count));
+        return true;
+    }
+    uint32_t getLoopCount() override { return 0; }
+
+    int32_t status = Tavrin::AudioSystem::kAudioStatusStopped;
+
+private:
+    std::string m_name;
+    CallLog& m_log;
+};
+
+// Makes a recording source of every entry whose bytes start with "RIFF" and that it can open
+// through the reader; anything else gives the silent source, as the real device does.
+class RecordingAudioDevice final : public Tavrin::AudioSystem::ITavrinAudioDevice {
+public:
+    explicit RecordingAudioDevice(CallLog& log) : m_log(log) {}
+    bool initialize() override { return true; }
+    void terminate() override {}
+    void update(float) override {}
+    std::shared_ptr<Tavrin::AudioSystem::ITavrinAudioSource>
+    createAudioSource(const std::u16string& name, Tavrin::AudioSystem::AudioStreamReader reader, int32_t kind,
+                      float start) override {
+        m_log.push_back(formatCall("createAudioSource %s %d %g", narrow(name).c_str(), kind, start));
+        char magic[4] = {};
+        uint32_t count = 0;
+        const bool opened = reader && reader->open(name);
+        const bool sound =
+            opened && reader->read(magic, 4, &count) && count == 4 && std::memcmp(magic, "RIFF", 4) == 0;
+        if (opened) {
+            reader->close();
+        }
+        if (!sound) {
+            return std::make_shared<Tavrin::AudioSystem::TvNullAudioSource>(static_cast<uint32_t>(kind));
+        }
+        return std::make_shared<RecordingAudioSource>(narrow(name), m_log);
+    }
+    std::shared_ptr<Tavrin::AudioSystem::ITavrinAudioSource> createNullAudioSource(const std::u16string&,
+                                                                                   int32_t kind) override {
+        return std::make_shared<Tavrin::AudioSystem::TvNullAudioSource>(static_cast<uint32_t>(kind));
+    }
+    void clearCache() override {}
+    void cleanUpCache() override { m_log.push_back("cleanUpCache"); }
+    bool isCached(const std::u16string&) override { return false; }
+    void uncache(const std::u16string&) override {}
+    void stopAll() override {}
+    void setMasterVolume(float) override {}
+    float getMasterVolume() override { return 1.0f; }
+    void setMute(bool) override {}
+    bool isMute() override { return false; }
+
+private:
+    CallLog& m_log;
+};
+
+// A keyboard whose keys a test holds; nextFrame moves the newer sample to the older one.
+class FakeKeyboard final : public Tavrin::InputSystem::ITavrinKeyBase {
+public:
+    static constexpr uint32_t kKeys = 144;
+    void resetAll() override {
+        std::fill(std::begin(m_now), std::end(m_now), false);
+        std::fill(std::begin(m_before), std::end(m_before), false);
+    }
+    void reset(uint32_t key) override {
+        if (key < kKeys) {
+            m_now[key] = m_before[key] = false;
+        }
+    }
+    bool isPress(uint32_t key) const override { return key < kKeys && m_now[key]; }
+    bool isPush(uint32_t key) const override { return key < kKeys && m_now[key] && !m_before[key]; }
+    bool isRelease(uint32_t key) const override { return key < kKeys && !m_now[key] && m_before[key]; }
+    uint32_t getKeyCount() const override { return kKeys; }
+
+    void hold(uint32_t key, bool down) {
+        if (key < kKeys) {
+            m_pending[key] = down;
+        }
+    }
+    // A new frame: the keys held now become the newer sample.
+    void nextFrame() {
+        std::copy(std::begin(m_now), std::end(m_now), std::begin(m_before));
+        std::copy(std::begin(m_pending), std::end(m_pending), std::begin(m_now));
+    }
+
+private:
+    bool m_now[kKeys] = {};
+    bool m_before[kKeys] = {};
+    bool m_pending[kKeys] = {};
+};
+
+// The script host over the fakes. The virtual key reads the fake keyboard: game key i is
+// keyboard key i.
+class ConformanceHost final : public IScriptHost {
+public:
+    ConformanceHost() : renderer(log), audioDevice(std::make_shared<RecordingAudioDevice>(log)) {
+        entries = std::make_shared<MemoryEntries>();
+        provider = std::make_shared<MemoryReaderProvider>(entries);
+        virtualKey.addDevice(&keyboard);
+        for (uint32_t key = 0; key < 12; ++key) {
+            virtualKey.bind(key, 0, key);
+        }
+        random.setSeed(1);
+    }
+
+    Tavrin::Graphics::ITavrinRenderer* getRenderer() override { return &renderer; }
+    Tavrin::Graphics::TvRenderQueue* getRenderQueue() override { return &renderQueue; }
+    std::shared_ptr<IScriptReaderProvider> getReaderProvider() override { return provider; }
+    std::shared_ptr<Tavrin::AudioSystem::ITavrinAudioDevice> getAudioDevice() override { return audioDevice; }
+    void handOverSound(std::shared_ptr<Tavrin::AudioSystem::ITavrinAudioSource> source) override {
+        handedOver.push_back(std::move(source));
+    }
+    Tavrin::InputSystem::TvVirtualKey* getVirtualKey() override { return &virtualKey; }
+    Tavrin::InputSystem::ITavrinKeyBase* getKeyboard() override { return &keyboard; }
+    Tavrin::Random::ITavrinRandomGenerator* getRandomGenerator() override { return &random; }
+    std::optional<std::array<float, 2>> getShakeOffset() override { return shake; }
+
+    // One frame of input: the keyboard's held keys become current and the virtual key samples.
+    void nextInputFrame() {
+        keyboard.nextFrame();
+        virtualKey.update();
+    }
+    // The drawing part of a frame: sorts and runs the queue inside the sprite's begin and end.
+    void runRenderQueue() {
+        renderQueue.sort();
+        renderer.sprite.begin();
+        renderQueue.execute();
+        renderer.sprite.end();
+    }
+
+    CallLog log;
+    RecordingRenderer renderer;
+    Tavrin::Graphics::TvRenderQueue renderQueue;
+    std::shared_ptr<MemoryEntries> entries;
+    std::shared_ptr<MemoryReaderProvider> provider;
+    std::shared_ptr<RecordingAudioDevice> audioDevice;
+    std::vector<std::shared_ptr<Tavrin::AudioSystem::ITavrinAudioSource>> handedOver;
+    FakeKeyboard keyboard;
+    Tavrin::InputSystem::TvVirtualKey virtualKey;
+    Tavrin::Random::TvXorshiftRandomGenerator random;
+    std::optional<std::array<float, 2>> shake;
+};
+
+// Installs a fresh host for the life of the object.
+class ScopedConformanceHost {
+public:
+    ScopedConformanceHost() : host(std::make_shared<ConformanceHost>()) { setScriptHost(host); }
+    ~ScopedConformanceHost() { setScriptHost(nullptr); }
+    ScopedConformanceHost(const ScopedConformanceHost&) = delete;
+    ScopedConformanceHost& operator=(const ScopedConformanceHost&) = delete;
+
+    std::shared_ptr<ConformanceHost> host;
+};
+
+} // namespace Fenmoor::Test

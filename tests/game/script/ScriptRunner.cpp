@@ -1,0 +1,231 @@
+#include "tests/game/script/ScriptRunner.h"
+
+#include "game/core/script/ScriptError.h"
+#include "game/script/ScriptArgs.h"
+#include "game/script/ScriptContexts.h"
+#include "game/script/ScriptTableFactory.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace Fenmoor::Test {
+
+namespace {
+
+constexpr uint32_t kChunkCapacity = 1u << 20;
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ConformanceHost* hostOf(lua_State* L) {
+    return static_cast<ConformanceHost*>(lua_touserdata(L, lua_upvalueindex(1)));
+}
+
+ScriptRunResult* resultOf(lua_State* L) {
+    return static_cast<ScriptRunResult*>(lua_touserdata(L, lua_upvalueindex(1)));
+}
+
+int reportFailure(lua_State* L) {
+    resultOf(L)->failures.emplace_back(luaL_optstring(L, 1, "?"), luaL_optstring(L, 2, "?"));
+    return 0;
+}
+
+// Test.log(): the fakes' call log as an array of lines.
+int testLog(lua_State* L) {
+    const CallLog& log = hostOf(L)->log;
+    lua_createtable(L, static_cast<int>(log.size()), 0);
+    for (size_t i = 0; i < log.size(); ++i) {
+        lua_pushlstring(L, log[i].data(), log[i].size());
+        lua_rawseti(L, -2, static_cast<int>(i + 1));
+    }
+    return 1;
+}
+
+int testClearLog(lua_State* L) {
+    hostOf(L)->log.clear();
+    return 0;
+}
+
+int testRunRenderQueue(lua_State* L) {
+    hostOf(L)->runRenderQueue();
+    return 0;
+}
+
+int testClearRenderQueue(lua_State* L) {
+    hostOf(L)->renderQueue.clear();
+    return 0;
+}
+
+int testRenderQueueSize(lua_State* L) {
+    lua_pushinteger(L, static_cast<lua_Integer>(hostOf(L)->renderQueue.size()));
+    return 1;
+}
+
+int testHoldKey(lua_State* L) {
+    hostOf(L)->keyboard.hold(static_cast<uint32_t>(luaL_checkinteger(L, 1)), lua_toboolean(L, 2) != 0);
+    return 0;
+}
+
+int testNextInputFrame(lua_State* L) {
+    hostOf(L)->nextInputFrame();
+    return 0;
+}
+
+// Test.anchoredThreads(): how many threads the globals table keeps alive.
+int testAnchoredThreads(lua_State* L) {
+    int count = 0;
+    lua_pushnil(L);
+    while (lua_next(L, LUA_GLOBALSINDEX) != 0) {
+        if (lua_type(L, -2) == LUA_TTHREAD) {
+            ++count;
+        }
+        lua_pop(L, 1);
+    }
+    lua_pushinteger(L, count);
+    return 1;
+}
+
+// Test.setSoundStatus(source, status): sets the status of a recording source.
+int testSetSoundStatus(lua_State* L) {
+    auto* source = static_cast<Tavrin::AudioSystem::ITavrinAudioSource*>(lua_touserdata(L, 1));
+    if (auto* recording = dynamic_cast<RecordingAudioSource*>(source)) {
+        recording->status = static_cast<int32_t>(luaL_checkinteger(L, 2));
+    }
+    return 0;
+}
+
+int testHandedOver(lua_State* L) {
+    lua_pushinteger(L, static_cast<lua_Integer>(hostOf(L)->handedOver.size()));
+    return 1;
+}
+
+int testSetShake(lua_State* L) {
+    if (lua_isnoneornil(L, 1)) {
+        hostOf(L)->shake.reset();
+    } else {
+        hostOf(L)->shake = std::array<float, 2>{static_cast<float>(lua_tonumber(L, 1)),
+                                                static_cast<float>(lua_tonumber(L, 2))};
+    }
+    return 0;
+}
+
+int testGameVirtualKey(lua_State* L) {
+    lua_pushlightuserdata(L, &hostOf(L)->virtualKey);
+    return 1;
+}
+
+int testReaderHandOuts(lua_State* L) {
+    lua_pushinteger(L, hostOf(L)->provider->handedOut);
+    return 1;
+}
+
+int testSetBusyReaders(lua_State* L) {
+    hostOf(L)->provider->busy = static_cast<int>(luaL_checkinteger(L, 1));
+    return 0;
+}
+
+const luaL_Reg kTestFunctions[] = {
+    {"log", testLog},
+    {"clearLog", testClearLog},
+    {"runRenderQueue", testRunRenderQueue},
+    {"clearRenderQueue", testClearRenderQueue},
+    {"renderQueueSize", testRenderQueueSize},
+    {"holdKey", testHoldKey},
+    {"nextInputFrame", testNextInputFrame},
+    {"anchoredThreads", testAnchoredThreads},
+    {"setSoundStatus", testSetSoundStatus},
+    {"handedOver", testHandedOver},
+    {"setShake", testSetShake},
+    {"gameVirtualKey", testGameVirtualKey},
+    {"readerHandOuts", testReaderHandOuts},
+    {"setBusyReaders", testSetBusyReaders},
+    {nullptr, nullptr},
+};
+
+void registerTestTable(lua_State* L, ConformanceHost* host) {
+    lua_newtable(L);
+    for (const luaL_Reg* entry = kTestFunctions; entry->name != nullptr; ++entry) {
+        lua_pushlightuserdata(L, host);
+        lua_pushcclosure(L, entry->func, 1);
+        lua_setfield(L, -2, entry->name);
+    }
+    lua_setglobal(L, "Test");
+}
+
+bool runChunk(lua_State* L, const std::string& source, const std::string& name) {
+    if (luaL_loadbuffer(L, source.data(), source.size(), ("@" + name).c_str()) != 0) {
+        reportScriptError({lua_tostring(L, -1), ""});
+        lua_pop(L, 1);
+        return false;
+    }
+    return protectedCall(L, 0, 0) == 0;
+}
+
+} // namespace
+
+std::filesystem::path conformanceFolder() {
+    return std::filesystem::path(TAVRIN_SOURCE_DIR) / "tests" / "game" / "script" / "lua";
+}
+
+ScriptRunner::ScriptRunner(std::shared_ptr<ConformanceHost> host) : m_host(std::move(host)) {
+    installScriptBindings();
+}
+
+std::unique_ptr<CScriptController> ScriptRunner::makeState(const std::string& source,
+                                                           const std::string& name) {
+    auto controller = std::make_unique<CScriptController>(m_host->provider);
+    const std::string empty;
+    if (!controller->createState(reinterpret_cast<const uint8_t*>(empty.data()), 0, kChunkCapacity)) {
+        return nullptr;
+    }
+    for (int id = 0; id <= static_cast<int>(ScriptTableId::Sign); ++id) {
+        const auto table = static_cast<ScriptTableId>(id);
+        if (table == ScriptTableId::Lua) {
+            continue;
+        }
+        if (auto command = createScriptCommand(table)) {
+            if (!controller->addCommand(std::move(command))) {
+                return nullptr;
+            }
+        }
+    }
+    lua_State* L = controller->getLuaState();
+    registerTestTable(L, m_host.get());
+    if (!runChunk(L, readFile(conformanceFolder() / "lib" / "check.lua"), "check.lua") ||
+        !runChunk(L, source, name)) {
+        return controller;
+    }
+    return controller;
+}
+
+ScriptRunResult ScriptRunner::runSource(const std::string& source, const std::string& name) {
+    ScriptRunResult result;
+    CScopedScriptErrorHandler recorder([&result](const ScriptError& error) {
+        result.errors.push_back(error.message + "\n" + error.traceback);
+    });
+    std::unique_ptr<CScriptController> controller = makeState(source, name);
+    if (!controller || !controller->hasState()) {
+        result.errors.push_back("no script state");
+        return result;
+    }
+    lua_State* L = controller->getLuaState();
+    lua_pushlightuserdata(L, &result);
+    lua_pushcclosure(L, reportFailure, 1);
+    lua_setglobal(L, "__report_failure");
+    lua_getglobal(L, "run_cases");
+    if (protectedCall(L, 0, 1) == 0) {
+        result.caseCount = static_cast<int>(lua_tointeger(L, -1));
+    }
+    lua_pop(L, 1);
+    return result;
+}
+
+ScriptRunResult ScriptRunner::runFile(const std::filesystem::path& file) {
+    return runSource(readFile(file), file.filename().string());
+}
+
+} // namespace Fenmoor::Test
