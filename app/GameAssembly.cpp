@@ -1,8 +1,10 @@
 #include "app/GameAssembly.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "game/core/script/ScriptController.h"
 #include "game/data/record/RecordManager.h"
 #include "game/data/record/RecordNotice.h"
+#include "game/script/ScriptTableFactory.h"
 
 namespace Fenmoor {
 
@@ -44,6 +46,17 @@ CStartupStep recordStep(CGameManager& game) {
             }};
 }
 
+// Every script state starts with the table Lua; the binding tables reach the game's services
+// through the game manager.
+CStartupStep scriptBindingsStep() {
+    return {u"scriptBindings",
+            [] {
+                installScriptBindings();
+                return true;
+            },
+            [] { CScriptController::setFirstCommandFactory(nullptr); }};
+}
+
 } // namespace
 
 std::vector<CStartupStep> makeGameAssembly(CGameManager& game) {
@@ -58,6 +71,7 @@ std::vector<CStartupStep> makeGameAssembly(CGameManager& game) {
         game.getCoreStep(Core::Fonts),
         game.getCoreStep(Core::Audio),
         game.getCoreStep(Core::Random),
+        scriptBindingsStep(),
         game.getCoreStep(Core::SceneListener),
         commonDataStep(game),
         // The setting data joins here, before the sound effects.

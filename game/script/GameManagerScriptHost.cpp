@@ -11,7 +11,7 @@ Tavrin::Graphics::ITavrinRenderer* CGameManagerScriptHost::getRenderer() {
 }
 
 Tavrin::Graphics::TvRenderQueue* CGameManagerScriptHost::getRenderQueue() {
-    return CGameManager::getInstance()->getRenderQueue().get();
+    return CGameManager::getInstance()->getRenderQueue();
 }
 
 std::shared_ptr<IScriptReaderProvider> CGameManagerScriptHost::getReaderProvider() {
@@ -47,7 +47,7 @@ Tavrin::InputSystem::ITavrinKeyBase* CGameManagerScriptHost::getKeyboard() {
 }
 
 Tavrin::Random::ITavrinRandomGenerator* CGameManagerScriptHost::getRandomGenerator() {
-    return CGameManager::getInstance()->getRandomGenerator().get();
+    return CGameManager::getInstance()->getRandomGenerator();
 }
 
 std::optional<std::array<float, 2>> CGameManagerScriptHost::getShakeOffset() {

@@ -1,5 +1,7 @@
 #include "tests/game/script/ScriptRunner.h"
 
+#include "tests/support/TestPaths.h"
+
 #include "game/core/script/ScriptError.h"
 #include "game/script/ScriptArgs.h"
 #include "game/script/ScriptContexts.h"
