@@ -5,7 +5,11 @@
 #include "tests/sprite/FakeGraphics.h"
 #include "tests/support/MemoryArchive.h"
 
+#include "tests/support/CaseName.h"
+
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace {
 
@@ -118,6 +122,8 @@ struct BadDescription {
     std::vector<uint8_t> bytes;
     std::u16string reason; // what the loader says is wrong
     std::u16string file = kFntPath;
+
+    friend void PrintTo(const BadDescription& c, std::ostream* out) { *out << c.what; }
 };
 
 class BitmapFontLoaderBadInputTest : public BitmapFontLoaderTest,
@@ -173,11 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadDescription{"a page that is missing", BmfBuilder().common(24, 18, 1).pages({"none.png"}).bytes(),
                        u"not found", u"Font\\font_00\\none.png"}),
     [](const testing::TestParamInfo<BadDescription>& info) {
-        std::string name;
-        for (const char c : std::string(info.param.what)) {
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        }
-        return name;
+        return Tavrin::Test::caseName(info.param.what);
     });
 
 TEST_F(BitmapFontLoaderTest, APageTheTextureManagerCannotDecodeFailsTheLoad) {

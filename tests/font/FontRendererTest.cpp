@@ -1,7 +1,11 @@
 #include "engine/font/FontRenderer.h"
 #include "tests/sprite/FakeGraphics.h"
 
+#include "tests/support/CaseName.h"
+
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace {
 
@@ -188,6 +192,8 @@ TEST_F(FontRendererTest, MonospaceAdvancesEveryCharacterAlike) {
 struct LiteralCase {
     const char16_t* text;
     const char16_t* drawn;
+
+    friend void PrintTo(const LiteralCase& c, std::ostream* out) { *out << Tavrin::Test::caseName(c.text); }
 };
 
 class FontRendererLiteralTest : public FontRendererTest, public testing::WithParamInterface<LiteralCase> {};
@@ -210,7 +216,10 @@ INSTANTIATE_TEST_SUITE_P(Table, FontRendererLiteralTest,
                                          LiteralCase{u"<1:ICON>x", u"<1:ICON>x"},
                                          LiteralCase{u"{9}x", u"{9}x"}, LiteralCase{u"{0:d}x", u"{0:d}x"},
                                          // A tag with an unknown name is consumed without effect.
-                                         LiteralCase{u"<#1:BOLD>x<0:BOLD>y</B>z", u"xyz"}));
+                                         LiteralCase{u"<#1:BOLD>x<0:BOLD>y</B>z", u"xyz"}),
+                         [](const testing::TestParamInfo<LiteralCase>& info) {
+                             return Tavrin::Test::caseName(info.param.text, info.index);
+                         });
 
 TEST_F(FontRendererTest, WithoutArgumentsNumberedTagsAndPlaceholdersAreText) {
     text.drawText(u"<0:COLOR>{0}.");

@@ -1,6 +1,10 @@
 #include "engine/font/Markup.h"
 
+#include "tests/support/CaseName.h"
+
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <string>
 
@@ -11,9 +15,17 @@ using namespace Tavrin::FontLib;
 struct PlaceholderCase {
     const char16_t* text;
     const char16_t* expected;
+
+    friend void PrintTo(const PlaceholderCase& c, std::ostream* out) {
+        *out << Tavrin::Test::caseName(c.text);
+    }
 };
 
 class PlaceholderTest : public testing::TestWithParam<PlaceholderCase> {};
+
+std::string placeholderCaseName(const testing::TestParamInfo<PlaceholderCase>& info) {
+    return Tavrin::Test::caseName(info.param.text, info.index);
+}
 
 TEST_P(PlaceholderTest, Expands) {
     const std::u16string name = u"Aki";
@@ -40,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PlaceholderTest,
                              PlaceholderCase{u"{6}!", u"{0}x!"},
                              // Not placeholders at all.
                              PlaceholderCase{u"{} {a} {1 } {1:}", u"{} {a} {1 } {1:}"},
-                             PlaceholderCase{u"{", u"{"}, PlaceholderCase{u"{1:d", u"{1:d"}));
+                             PlaceholderCase{u"{", u"{"}, PlaceholderCase{u"{1:d", u"{1:d"}),
+                         placeholderCaseName);
 
 // Texts may come from players and scripts: a reference to a missing argument or to one of the
 // wrong type stays as written.
@@ -49,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PlaceholderCase{u"{7}!", u"{7}!"},
                     PlaceholderCase{u"{99999999999999999999}!", u"{99999999999999999999}!"},
                     PlaceholderCase{u"{0:d}!", u"{0:d}!"}, PlaceholderCase{u"{1:f}!", u"{1:f}!"},
-                    PlaceholderCase{u"{2:s}!", u"{2:s}!"}, PlaceholderCase{u"{2:u}!", u"{2:u}!"}));
+                    PlaceholderCase{u"{2:s}!", u"{2:s}!"}, PlaceholderCase{u"{2:u}!", u"{2:u}!"}),
+    placeholderCaseName);
 
 TEST(PlaceholderTest, AMissingArgumentListIsAnEmptyOne) {
     EXPECT_EQ(expandPlaceholders(u"{0} and {1:d}!", nullptr), u"{0} and {1:d}!");

@@ -1,6 +1,10 @@
 #include "engine/graphics/RenderQueue.h"
 
+#include "tests/support/CaseName.h"
+
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <string>
 #include <vector>
@@ -11,6 +15,8 @@ namespace {
 struct QueueCase {
     std::vector<std::pair<uint32_t, char>> entries;
     std::string executed;
+
+    friend void PrintTo(const QueueCase& c, std::ostream* out) { *out << "runs \"" << c.executed << '"'; }
 };
 
 class RenderQueueOrder : public ::testing::TestWithParam<QueueCase> {};
@@ -31,7 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(QueueCase{{{7'000'000, 'A'}, {2'000'000, 'B'}, {7'000'000, 'C'}}, "CAB"},
                       // Compared unsigned: 3,000,000,000 lies behind 10,000,000 and runs first.
                       QueueCase{{{10'000'000, 'A'}, {3'000'000'000u, 'B'}}, "BA"},
-                      QueueCase{{{0, 'A'}, {0xFFFFFFFFu, 'B'}, {5'500'000, 'C'}}, "BCA"}, QueueCase{{}, ""}));
+                      QueueCase{{{0, 'A'}, {0xFFFFFFFFu, 'B'}, {5'500'000, 'C'}}, "BCA"}, QueueCase{{}, ""}),
+    [](const ::testing::TestParamInfo<QueueCase>& info) {
+        return Tavrin::Test::caseName("Runs" + info.param.executed);
+    });
 
 TEST(RenderQueue, ExecuteLeavesTheQueueAndClearEmptiesIt) {
     TvRenderQueue queue;

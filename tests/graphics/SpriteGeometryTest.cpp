@@ -1,6 +1,10 @@
 #include "engine/graphics/SoftwareSprite.h"
 
+#include "tests/support/CaseName.h"
+
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <optional>
 
@@ -15,6 +19,8 @@ struct QuadCase {
     int srcX, srcW;
     float dstX, dstW;
     bool flipH;
+
+    friend void PrintTo(const QuadCase& c, std::ostream* out) { *out << c.what; }
 };
 
 class MapTexturedQuad : public ::testing::TestWithParam<QuadCase> {};
@@ -44,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         QuadCase{"before left", {0, 0, 16, 16}, TvRectangle{-8, 0, 8, 16}, true, 0, 8, 8, 8, false},
         QuadCase{"both mirrors cancel", {16, 0, 0, 16}, TvRectangle{16, 0, 0, 16}, true, 0, 16, 0, 16, false},
         QuadCase{"outside", {0, 0, 16, 16}, TvRectangle{16, 0, 32, 16}, false, 0, 0, 0, 0, false},
-        QuadCase{"empty destination", {5, 5, 5, 9}, std::nullopt, false, 0, 0, 0, 0, false}));
+        QuadCase{"empty destination", {5, 5, 5, 9}, std::nullopt, false, 0, 0, 0, 0, false}),
+    [](const ::testing::TestParamInfo<QuadCase>& info) { return Tavrin::Test::caseName(info.param.what); });
 
 } // namespace
 } // namespace Tavrin::Graphics

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace Fenmoor::Test {
 namespace {
 
@@ -49,6 +51,8 @@ struct FailureCase {
     std::function<void(const ScratchDirectory&)> damage;
     std::u16string failedStep;
     std::string reason; // the error line: the file in this system's form, and why
+
+    friend void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class GameManagerStartupFailure : public testing::TestWithParam<FailureCase> {};

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -114,6 +116,8 @@ struct Moment {
     int frame;
     float frameAlpha;
     float textAlpha;
+
+    friend void PrintTo(const Moment& m, std::ostream* out) { *out << m.name; }
 };
 
 class RecordNoticeMoment : public RecordNoticeTimeline, public ::testing::WithParamInterface<Moment> {};
