@@ -113,69 +113,92 @@ RotationMap::RotationMap(const PixelRect& picture, float centreX, float centreY,
     m_bounds.y += picture.y;
 }
 
-bool RotationMap::row(int y, int from, int to, int& first, int& end, int32_t* u, int32_t* v) const {
-    const int w = m_picture.w, h = m_picture.h;
+namespace {
+
+int64_t floorDivide(int64_t a, int64_t b) { // b > 0
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// The steps k in [0, count) with 0 <= start + k * step < limit, as [low, high).
+void stepsInside(int64_t start, int64_t step, int64_t limit, int64_t count, int64_t& low, int64_t& high) {
+    if (step == 0) {
+        low = 0;
+        high = start >= 0 && start < limit ? count : 0;
+    } else if (step > 0) {
+        low = floorDivide(-start + step - 1, step);
+        high = floorDivide(limit - start + step - 1, step);
+    } else {
+        low = floorDivide(start - limit, -step) + 1;
+        high = floorDivide(start, -step) + 1;
+    }
+    low = std::clamp<int64_t>(low, 0, count);
+    high = std::clamp<int64_t>(high, low, count);
+}
+
+} // namespace
+
+bool RotationMap::row(int y, int from, int to, RotationSpan& span) const {
+    constexpr int64_t kOne = 1 << 16;
+    const int64_t w = m_picture.w, h = m_picture.h;
     const int ry = y - m_bounds.y;
-    first = end = 0;
     from = std::max(from, m_bounds.x);
     to = std::min(to, m_bounds.x + m_bounds.w);
     if (ry < 0 || ry >= m_bounds.h || from >= to) {
         return false;
     }
+    // Picture places of the pixel at `from`, and their steps along the row, in 16.16.
+    int64_t u, v, du, dv;
+    const int64_t rx = from - m_bounds.x;
+    int64_t first = 0, end = to - from;
     if (m_turns >= 0) {
-        for (int x = from; x < to; ++x) {
-            const int rx = x - m_bounds.x;
-            int px, py;
-            switch (m_turns) {
-            case 0:
-                px = rx, py = ry;
-                break;
-            case 1:
-                px = ry, py = h - 1 - rx;
-                break;
-            case 2:
-                px = w - 1 - rx, py = h - 1 - ry;
-                break;
-            default:
-                px = w - 1 - ry, py = rx;
-                break;
-            }
-            u[x - from] = m_mirrorX ? w - 1 - px : px;
-            v[x - from] = m_mirrorY ? h - 1 - py : py;
+        // Quarter turns cover their whole box; places are whole texels.
+        switch (m_turns) {
+        case 0:
+            u = rx * kOne, v = ry * kOne, du = kOne, dv = 0;
+            break;
+        case 1:
+            u = ry * kOne, v = (h - 1 - rx) * kOne, du = 0, dv = -kOne;
+            break;
+        case 2:
+            u = (w - 1 - rx) * kOne, v = (h - 1 - ry) * kOne, du = -kOne, dv = 0;
+            break;
+        default:
+            u = (w - 1 - ry) * kOne, v = rx * kOne, du = 0, dv = kOne;
+            break;
         }
-        first = from;
-        end = to;
-        return true;
-    }
-    constexpr int kHalf = 1 << 15;
-    const double fromX = (m_bounds.x - m_picture.x) + 0.5 - m_centreX;
-    const double fromY = (m_bounds.y - m_picture.y) + ry + 0.5 - m_centreY;
-    const int cx = static_cast<int>(m_centreX * 65536.0), cy = static_cast<int>(m_centreY * 65536.0);
-    // The walk starts at the box's first column and steps one column at a time.
-    const int64_t startX = static_cast<int>((m_icos * fromX - m_isin * fromY) + cx - kHalf);
-    const int64_t startY = static_cast<int>((m_isin * fromX + m_icos * fromY) + cy - kHalf);
-    first = -1;
-    int64_t sdx = startX + (from - m_bounds.x) * int64_t{m_icos};
-    int64_t sdy = startY + (from - m_bounds.x) * int64_t{m_isin};
-    for (int x = from; x < to; ++x, sdx += m_icos, sdy += m_isin) {
-        const int dx = static_cast<int>(sdx >> 16);
-        const int dy = static_cast<int>(sdy >> 16);
-        if (static_cast<unsigned>(dx) < static_cast<unsigned>(w) &&
-            static_cast<unsigned>(dy) < static_cast<unsigned>(h)) {
-            if (first < 0) {
-                first = x;
-            }
-            end = x + 1;
-            u[x - from] = m_mirrorX ? w - 1 - dx : dx;
-            v[x - from] = m_mirrorY ? h - 1 - dy : dy;
-        } else if (first >= 0) {
-            break; // the inside of a row is one run: both tests are monotonic along it
+    } else {
+        constexpr int kHalf = 1 << 15;
+        const double fromX = (m_bounds.x - m_picture.x) + 0.5 - m_centreX;
+        const double fromY = (m_bounds.y - m_picture.y) + ry + 0.5 - m_centreY;
+        const int cx = static_cast<int>(m_centreX * 65536.0), cy = static_cast<int>(m_centreY * 65536.0);
+        // The walk starts at the box's first column and steps one column at a time.
+        u = static_cast<int>((m_icos * fromX - m_isin * fromY) + cx - kHalf) + rx * m_icos;
+        v = static_cast<int>((m_isin * fromX + m_icos * fromY) + cy - kHalf) + rx * m_isin;
+        du = m_icos;
+        dv = m_isin;
+        // Only the run where both places fall inside the picture.
+        int64_t lowU, highU, lowV, highV;
+        stepsInside(u, du, w * kOne, end, lowU, highU);
+        stepsInside(v, dv, h * kOne, end, lowV, highV);
+        first = std::max(lowU, lowV);
+        end = std::min(highU, highV);
+        if (first >= end) {
+            return false;
         }
     }
-    if (first < 0) {
-        first = end = 0;
-        return false;
+    // A mirrored place counts from the far edge: w - 1 - floor(u) = floor((w * 1 - 1/65536 - u)).
+    if (m_mirrorX) {
+        u = w * kOne - 1 - u, du = -du;
     }
+    if (m_mirrorY) {
+        v = h * kOne - 1 - v, dv = -dv;
+    }
+    span.first = from + static_cast<int>(first);
+    span.end = from + static_cast<int>(end);
+    span.u = u + first * du;
+    span.v = v + first * dv;
+    span.du = du;
+    span.dv = dv;
     return true;
 }
 

@@ -54,6 +54,12 @@ void nearestTexels(int texels, int length, StretchSampling sampling, bool mirror
 // pixels over `texels` texels: texel centres on pixel centres, clamped at the region's edges.
 void linearTaps(int texels, int length, bool mirrored, int first, int count, LinearTap* out);
 
+// One row's run of a rotated draw: its target pixels and their picture places in 16.16.
+struct RotationSpan {
+    int first = 0, end = 0;
+    int64_t u = 0, v = 0, du = 0, dv = 0;
+};
+
 // Where the pixels of a rotated draw come from: the drawn picture (the source region already
 // stretched to the whole pixels of the destination) is turned clockwise about a centre and
 // placed in the bounding box of the result. The fixed-point walk keeps rotated sprites where
@@ -68,9 +74,9 @@ public:
     // The target pixels the rotated picture may cover.
     const PixelRect& bounds() const { return m_bounds; }
     // The pixels of row `y` of the target among [from, to) that show the picture, as
-    // [first, end), with their picture places in u[] and v[] (indexed from `from`). False when
-    // none do.
-    bool row(int y, int from, int to, int& first, int& end, int32_t* u, int32_t* v) const;
+    // [first, end); pixel first + k shows picture texel ((u + k * du) >> 16, (v + k * dv) >> 16).
+    // False when none do.
+    bool row(int y, int from, int to, RotationSpan& span) const;
     // The continuous picture place of the centre of target pixel (x, y), for filtering.
     void place(int x, int y, double& u, double& v) const;
 

@@ -282,20 +282,32 @@ private:
             }
             return true;
         }
-        // The source region stretched onto the picture's whole pixels, texel by texel.
+        // The source region stretched onto the picture's whole pixels, texel by texel; most
+        // rotated sprites are not stretched, and their places are texels already.
         const NearestSteps columns(c.srcW, picture.w), rows(c.srcH, picture.h);
-        m_columns.resize(static_cast<size_t>(area.w));
-        m_rows.resize(static_cast<size_t>(area.w));
+        const bool unstretched = picture.w == c.srcW && picture.h == c.srcH;
+        const uint32_t* region = texture.row(c.srcY) + c.srcX;
+        const size_t pitch = static_cast<size_t>(texture.width);
         for (int y = area.y; y < area.y + area.h; ++y) {
-            int first = 0, end = 0;
-            if (!map.row(y, area.x, area.x + area.w, first, end, m_columns.data(), m_rows.data())) {
+            RotationSpan span;
+            if (!map.row(y, area.x, area.x + area.w, span)) {
                 continue;
             }
-            for (int x = first; x < end; ++x) {
-                const size_t i = static_cast<size_t>(x - area.x);
-                m_line[i] = texture.row(c.srcY + rows.texel(m_rows[i]))[c.srcX + columns.texel(m_columns[i])];
+            uint32_t* line = m_line.data();
+            const int count = span.end - span.first;
+            int64_t u = span.u, v = span.v;
+            if (unstretched) {
+                for (int i = 0; i < count; ++i, u += span.du, v += span.dv) {
+                    line[i] = region[static_cast<size_t>(v >> 16) * pitch + static_cast<size_t>(u >> 16)];
+                }
+            } else {
+                for (int i = 0; i < count; ++i, u += span.du, v += span.dv) {
+                    const size_t row = static_cast<size_t>(rows.texel(static_cast<int>(v >> 16)));
+                    line[i] =
+                        region[row * pitch + static_cast<size_t>(columns.texel(static_cast<int>(u >> 16)))];
+                }
             }
-            blendRow(m_target->row(y) + first, m_line.data() + (first - area.x), end - first, mod);
+            blendRow(m_target->row(y) + span.first, m_line.data(), span.end - span.first, mod);
         }
         return true;
     }
