@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "game/core/manager/GameManager.h"
+#include "game/data/record/RecordNotice.h"
 
 namespace Fenmoor {
 
@@ -53,6 +54,12 @@ Tavrin::Random::ITavrinRandomGenerator* CGameManagerScriptHost::getRandomGenerat
 std::optional<std::array<float, 2>> CGameManagerScriptHost::getShakeOffset() {
     // No floor exists yet, so nothing shakes.
     return std::nullopt;
+}
+
+Record::RecordManager* CGameManagerScriptHost::getRecordManager() {
+    // The game manager holds the records through their notice, the one part it uses itself.
+    auto* notice = dynamic_cast<Record::CRecordNotice*>(CGameManager::getInstance()->getRecordNotice());
+    return notice != nullptr ? notice->getRecordManager() : nullptr;
 }
 
 } // namespace Fenmoor

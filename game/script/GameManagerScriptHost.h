@@ -6,7 +6,7 @@ namespace Fenmoor {
 
 // The bindings' services in the running game: the game manager's renderer, render queue,
 // reader pool, sound-effect manager, virtual key and random generator, the audio system's
-// device and the input system's keyboard.
+// device, the input system's keyboard and the record manager behind the record notice.
 class CGameManagerScriptHost final : public IScriptHost {
 public:
     Tavrin::Graphics::ITavrinRenderer* getRenderer() override;
@@ -18,6 +18,7 @@ public:
     Tavrin::InputSystem::ITavrinKeyBase* getKeyboard() override;
     Tavrin::Random::ITavrinRandomGenerator* getRandomGenerator() override;
     std::optional<std::array<float, 2>> getShakeOffset() override;
+    Record::RecordManager* getRecordManager() override;
 };
 
 } // namespace Fenmoor

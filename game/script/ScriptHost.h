@@ -14,6 +14,10 @@
 
 namespace Fenmoor {
 
+namespace Record {
+class RecordManager;
+}
+
 // The game's services as the binding tables use them. The game's own host reaches them
 // through the game manager (GameManagerScriptHost); tests and lua-check install hosts of
 // their own over fakes and headless back ends. Every accessor may answer null: a binding then
@@ -37,6 +41,8 @@ public:
     virtual Tavrin::Random::ITavrinRandomGenerator* getRandomGenerator() = 0;
     // The current floor's screen shake; none between floors.
     virtual std::optional<std::array<float, 2>> getShakeOffset() = 0;
+    // The player's records.
+    virtual Record::RecordManager* getRecordManager() = 0;
 };
 
 // The host the bindings use; the game's own (GameManagerScriptHost) until another is

@@ -2,6 +2,7 @@
 
 #include "game/core/script/ScriptController.h"
 #include "game/script/AudioCommand.h"
+#include "game/script/GameCommand.h"
 #include "game/script/GraphicsCommand.h"
 #include "game/script/InputSystemCommand.h"
 #include "game/script/LuaCommand.h"
@@ -19,6 +20,8 @@ std::shared_ptr<IScriptCommand> createScriptCommand(ScriptTableId table) {
         return std::make_shared<CGraphicsCommand>(getScriptHost()->getRenderer());
     case ScriptTableId::PellowLib:
         return std::make_shared<CPellowLibCommand>(getScriptHost()->getRenderer());
+    case ScriptTableId::Game:
+        return std::make_shared<CGameCommand>();
     case ScriptTableId::Audio:
         return std::make_shared<CAudioCommand>();
     case ScriptTableId::InputSystem:

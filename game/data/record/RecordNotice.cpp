@@ -21,6 +21,7 @@ void CRecordNotice::initialize(Graphics::ITavrinSprite* sprite, RecordManager* m
                                Graphics::TvTexturePtr popupTexture,
                                std::shared_ptr<Tavrin::FontLib::TvFontRenderer> fontRenderer) {
     m_sprite = sprite;
+    m_manager = manager;
     m_queue = manager != nullptr ? &manager->getNoticeQueue() : nullptr;
     m_popupTexture = std::move(popupTexture);
     m_fontRenderer = std::move(fontRenderer);

@@ -53,7 +53,8 @@ public:
     // Lets go of the texture and the font renderer (at termination).
     void release();
 
-    // The queue the notices come from (the record manager's).
+    // The record manager whose queue the notices come from.
+    RecordManager* getRecordManager() const { return m_manager; }
     CRecordNoticeQueue* getQueue() const { return m_queue; }
     bool isActive() const { return m_active; }
     Phase getPhase() const { return m_phase; }
@@ -74,6 +75,7 @@ private:
     Tavrin::Graphics::TvTexturePtr m_popupTexture;
     std::shared_ptr<Tavrin::FontLib::TvFontRenderer> m_fontRenderer;
     Tavrin::Graphics::ITavrinSprite* m_sprite = nullptr;
+    RecordManager* m_manager = nullptr;
     CRecordNoticeQueue* m_queue = nullptr;
     bool m_active = false;
     Phase m_phase = Phase::SpinIn;

@@ -11,6 +11,7 @@
 #include "engine/graphics/TavrinGraphics.h"
 #include "engine/input/VirtualKey.h"
 #include "engine/system/XorshiftRandomGenerator.h"
+#include "game/data/record/RecordManager.h"
 #include "game/script/ScriptHost.h"
 
 #include <algorithm>
@@ -505,6 +506,7 @@ public:
     Tavrin::InputSystem::ITavrinKeyBase* getKeyboard() override { return &keyboard; }
     Tavrin::Random::ITavrinRandomGenerator* getRandomGenerator() override { return &random; }
     std::optional<std::array<float, 2>> getShakeOffset() override { return shake; }
+    Record::RecordManager* getRecordManager() override { return &records; }
 
     // One frame of input: the keyboard's held keys become current and the virtual key samples.
     void nextInputFrame() {
@@ -530,6 +532,7 @@ public:
     Tavrin::InputSystem::TvVirtualKey virtualKey;
     Tavrin::Random::TvXorshiftRandomGenerator random;
     std::optional<std::array<float, 2>> shake;
+    Record::RecordManager records;
 };
 
 // Installs a fresh host for the life of the object.

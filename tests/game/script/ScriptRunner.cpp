@@ -130,6 +130,19 @@ int testSetBusyReaders(lua_State* L) {
     return 0;
 }
 
+// Test.setUnlockedRecords(ids...): the record manager's unlock bits become exactly these.
+int testSetUnlockedRecords(lua_State* L) {
+    Record::UnlockFlags flags{};
+    for (int i = 1; i <= lua_gettop(L); ++i) {
+        const auto id = static_cast<uint32_t>(luaL_checkinteger(L, i));
+        if (id < flags.size() * 8) {
+            flags[id / 8] |= static_cast<uint8_t>(1u << (id % 8));
+        }
+    }
+    hostOf(L)->records.setUnlockFlags(flags);
+    return 0;
+}
+
 const luaL_Reg kTestFunctions[] = {
     {"log", testLog},
     {"clearLog", testClearLog},
@@ -145,6 +158,7 @@ const luaL_Reg kTestFunctions[] = {
     {"gameVirtualKey", testGameVirtualKey},
     {"readerHandOuts", testReaderHandOuts},
     {"setBusyReaders", testSetBusyReaders},
+    {"setUnlockedRecords", testSetUnlockedRecords},
     {nullptr, nullptr},
 };
 

@@ -1,0 +1,22 @@
+#include "game/script/GameCommand.h"
+
+#include "game/core/script/ScriptController.h"
+#include "game/script/RecordCommand.h"
+#include "game/script/ScriptTable.h"
+
+namespace Fenmoor::ScriptCommand {
+
+namespace {
+
+constexpr ScriptTableEntry kGameTable[] = {
+    scriptConstants(Record::registerRecordTable),
+    scriptTableEnd(),
+};
+
+} // namespace
+
+bool CGameCommand::registerTable(CScriptController* controller) {
+    return controller != nullptr && registerScriptTable(controller->getLuaState(), "Game", kGameTable);
+}
+
+} // namespace Fenmoor::ScriptCommand
