@@ -46,7 +46,8 @@ phase_end "TSan build and thread tests"
 phase "fuzz targets"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTAVRIN_SANITIZE=address -DTAVRIN_BUILD_FUZZ=ON -DTAVRIN_BUILD_TESTS=OFF -DTAVRIN_BUILD_CONTENT=OFF >/dev/null
-cmake --build build/fuzz -j "$JOBS" --target all_fuzzers
+# Every library too: clang checks the lock annotations there (-Wthread-safety as an error).
+cmake --build build/fuzz -j "$JOBS" --target all_fuzzers all_libraries
 # The targets run side by side, as many as there are cores; each one's output goes to its
 # own log, whose tail is shown when the target ends.
 fuzz_one() {

@@ -180,7 +180,7 @@ bool CMainApp::tryPendingReset() {
     }
     Graphics::TvResult result;
     {
-        Tavrin::Thread::TvCriticalLock lock(game->getFrameLock());
+        CFrameGuard lock(game->getFrameLock());
         std::shared_ptr<Tavrin::SceneController::TvSceneBase> scene =
             game->getSceneController().getCurrentScene();
         if (scene) {

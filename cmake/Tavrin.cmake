@@ -1,6 +1,10 @@
 # Helpers shared by every module's CMakeLists.txt.
 
 set(TAVRIN_WARNINGS -Wall -Wextra)
+# Clang checks the lock annotations (engine/thread/ThreadSafety.h): a forgotten lock is an error.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  list(APPEND TAVRIN_WARNINGS -Wthread-safety -Werror=thread-safety)
+endif()
 
 # A compiler cache shared by every build tree and every clone on this machine: paths are
 # hashed relative to the source folder, so a fresh clone reuses what another one compiled.
@@ -56,6 +60,7 @@ function(tavrin_library name)
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_compile_options(${name} PRIVATE ${TAVRIN_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY TAVRIN_LIBRARY_TARGETS ${name})
 endfunction()
 
 # tavrin_test(NAME [LIBS libs...] [TSAN])
@@ -103,8 +108,13 @@ function(tavrin_fuzz name)
   set_property(GLOBAL APPEND PROPERTY TAVRIN_FUZZ_TARGETS ${name})
 endfunction()
 
-# Aggregate targets: tsan_tests, all_benchmarks, all_fuzzers.
+# Aggregate targets: tsan_tests, all_benchmarks, all_fuzzers, all_libraries.
 function(tavrin_finish)
+  get_property(libraries GLOBAL PROPERTY TAVRIN_LIBRARY_TARGETS)
+  add_custom_target(all_libraries)
+  if(libraries)
+    add_dependencies(all_libraries ${libraries})
+  endif()
   get_property(tsan GLOBAL PROPERTY TAVRIN_TSAN_TARGETS)
   add_custom_target(tsan_tests)
   if(tsan)

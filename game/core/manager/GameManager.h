@@ -14,6 +14,7 @@
 #include "engine/thread/Thread.h"
 #include "engine/timer/FPSTimer.h"
 #include "game/core/common/CommonDataManager.h"
+#include "game/core/manager/FrameLock.h"
 #include "game/core/manager/GameWindow.h"
 #include "game/core/manager/ReaderPool.h"
 #include "game/core/manager/RecordNoticeDisplay.h"
@@ -174,8 +175,12 @@ public:
     CCommonDataManager* getCommonData() const { return m_pCommonData.get(); }
     void setCommonData(std::unique_ptr<CCommonDataManager> data) { m_pCommonData = std::move(data); }
     // The record notice the frame loop updates and draws; the application installs it.
-    IRecordNoticeDisplay* getRecordNotice() const { return m_pRecordNotice.get(); }
-    void setRecordNotice(std::unique_ptr<IRecordNoticeDisplay> notice) {
+    // Loader threads reach it only under the frame lock.
+    IRecordNoticeDisplay* getRecordNotice() const TAVRIN_REQUIRES(m_frameLock) {
+        return m_pRecordNotice.get();
+    }
+    void setRecordNotice(std::unique_ptr<IRecordNoticeDisplay> notice) TAVRIN_EXCLUDES(m_frameLock) {
+        CFrameGuard lock(m_frameLock);
         m_pRecordNotice = std::move(notice);
     }
     // The scene hand-over blocks; the application installs the setting-data manager here.
@@ -184,7 +189,7 @@ public:
     // Updates per pass: the replay's speed (1 normally, 0 pauses the updates).
     uint32_t getReplaySpeed() const { return m_replaySpeed.load(); }
     void setReplaySpeed(uint32_t speed) { m_replaySpeed.store(speed); }
-    Tavrin::Thread::TvCriticalSection& getFrameLock() { return m_frameLock; }
+    CFrameLock& getFrameLock() TAVRIN_RETURN_CAPABILITY(m_frameLock) { return m_frameLock; }
     Tavrin::Thread::TvThread& getGameThread() { return m_gameThread; }
 
 private:
@@ -203,9 +208,13 @@ private:
     void terminateAudio();
     void releaseInputBindings();
     void stopGame();
-    void drawFrame();
+    // The device test of a pass: true when the device is lost.
+    bool testDevice() TAVRIN_REQUIRES(m_frameLock);
+    // The updates of a pass that run under the frame lock; false when the scenes end.
+    bool updateScenes() TAVRIN_REQUIRES(m_frameLock);
+    void drawFrame() TAVRIN_REQUIRES(m_frameLock);
 
-    Tavrin::Thread::TvCriticalSection m_frameLock;
+    CFrameLock m_frameLock;
     Tavrin::Thread::TvThread m_gameThread;
     CStreamReaderPool m_readerPool;
     // The first reader mounted; every later one shares its archives' index and resident data.
@@ -230,7 +239,7 @@ private:
     std::unique_ptr<Tavrin::InputSystem::ITavrinKeyBase> m_pEmptyKeyboard;
     std::unique_ptr<Tavrin::InputSystem::ITavrinKeyBase> m_pEmptyPad;
     std::unique_ptr<ISettingDataBlocks> m_pSettingData;
-    std::unique_ptr<IRecordNoticeDisplay> m_pRecordNotice;
+    std::unique_ptr<IRecordNoticeDisplay> m_pRecordNotice TAVRIN_GUARDED_BY(m_frameLock);
     std::unique_ptr<CCommonDataManager> m_pCommonData;
     std::unique_ptr<CSEManager> m_pSEManager;
     std::atomic<uint32_t> m_replaySpeed{1};

@@ -7,7 +7,6 @@
 namespace Fenmoor {
 
 namespace Graphics = Tavrin::Graphics;
-using Tavrin::Thread::TvCriticalLock;
 
 void CGameManager::gameThreadMain() {
     Tavrin::InputSystem::TvInputSystem* input = Tavrin::InputSystem::TvInputSystem::getInstance();
@@ -28,22 +27,10 @@ void CGameManager::gameThreadMain() {
         while (m_gameThread.update()) {
             // The device test. A lost device neither updates nor draws; the window thread then
             // polls for the reset, and this thread pauses instead of spinning.
-            bool lost = false;
+            bool lost;
             {
-                TvCriticalLock lock(m_frameLock);
-                const Graphics::TvResult level =
-                    m_pRenderer ? m_pRenderer->getGraphicsDevice()->testCooperativeLevel() : Graphics::kTvOk;
-                if (level == Graphics::kTvDeviceLost) {
-                    m_frameTimer.reset();
-                    lost = true;
-                }
-                if (m_pWindow) {
-                    if (level == Graphics::kTvDeviceLost || level == Graphics::kTvDeviceNotReset) {
-                        m_pWindow->setBlockingLoop(false);
-                    } else if (level == Graphics::kTvOk) {
-                        m_pWindow->setBlockingLoop(true);
-                    }
-                }
+                CFrameGuard lock(m_frameLock);
+                lost = testDevice();
             }
             if (lost) {
                 m_gameThread.sleep(kLostDeviceSleepMs);
@@ -71,12 +58,8 @@ void CGameManager::gameThreadMain() {
                 }
                 bool updated;
                 {
-                    TvCriticalLock lock(m_frameLock);
-                    // The scene layers update here, before the record notice.
-                    if (m_pRecordNotice) {
-                        m_pRecordNotice->update(m_frameStep);
-                    }
-                    updated = m_sceneController.update();
+                    CFrameGuard lock(m_frameLock);
+                    updated = updateScenes();
                 }
                 if (!updated || !m_gameThread.isValid()) {
                     break;
@@ -105,15 +88,40 @@ void CGameManager::gameThreadMain() {
             if (m_pRenderQueue) {
                 m_pRenderQueue->sort();
             }
-            TvCriticalLock lock(m_frameLock);
+            CFrameGuard lock(m_frameLock);
             drawFrame();
         }
         // The window thread reads the current scene under this lock for a device reset.
-        TvCriticalLock lock(m_frameLock);
+        CFrameGuard lock(m_frameLock);
         m_sceneController.reset();
     } catch (const Tavrin::Exception::TvInterruptedException&) {
         // An interrupted game thread ends without resetting the scenes.
     }
+}
+
+bool CGameManager::testDevice() {
+    const Graphics::TvResult level =
+        m_pRenderer ? m_pRenderer->getGraphicsDevice()->testCooperativeLevel() : Graphics::kTvOk;
+    if (m_pWindow) {
+        if (level == Graphics::kTvDeviceLost || level == Graphics::kTvDeviceNotReset) {
+            m_pWindow->setBlockingLoop(false);
+        } else if (level == Graphics::kTvOk) {
+            m_pWindow->setBlockingLoop(true);
+        }
+    }
+    if (level != Graphics::kTvDeviceLost) {
+        return false;
+    }
+    m_frameTimer.reset();
+    return true;
+}
+
+bool CGameManager::updateScenes() {
+    // The scene layers update here, before the record notice.
+    if (m_pRecordNotice) {
+        m_pRecordNotice->update(m_frameStep);
+    }
+    return m_sceneController.update();
 }
 
 void CGameManager::drawFrame() {

@@ -158,7 +158,7 @@ TEST_F(FrameLoopTest, TheEndingGameResetsItsScenesUnderTheFrameLockSoADeviceRese
     ASSERT_TRUE(waitFor([&] { return ending.load(); }));
     {
         // As the window thread's device reset does: the current scene is read under the lock.
-        Tavrin::Thread::TvCriticalLock lock(m_manager.getFrameLock());
+        CFrameGuard lock(m_manager.getFrameLock());
         held.store(true);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         EXPECT_NE(m_manager.getSceneController().getCurrentScene(), nullptr);
@@ -179,7 +179,7 @@ TEST_F(FrameLoopTest, ALostDeviceSkipsFramesAndSwitchesTheWindowToPollingUntilRe
 
     {
         // As the window thread does: the device goes under the per-frame lock.
-        Tavrin::Thread::TvCriticalLock lock(m_manager.getFrameLock());
+        CFrameGuard lock(m_manager.getFrameLock());
         renderer->getGraphicsDevice()->setDeviceState(Graphics::TvDeviceState::Lost);
     }
     ASSERT_TRUE(waitFor([&] { return !m_window->isBlockingLoop(); }));
@@ -198,7 +198,7 @@ TEST_F(FrameLoopTest, ALostDeviceSkipsFramesAndSwitchesTheWindowToPollingUntilRe
     // The system gives the device back; it still has to be reset.
     renderer->getGraphicsDevice()->setDeviceState(Graphics::TvDeviceState::NotReset);
     {
-        Tavrin::Thread::TvCriticalLock lock(m_manager.getFrameLock());
+        CFrameGuard lock(m_manager.getFrameLock());
         Graphics::TvDeviceParameters parameters;
         parameters.backBufferWidth = 800;
         parameters.backBufferHeight = 600;

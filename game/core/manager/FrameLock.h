@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/thread/Thread.h"
+#include "engine/thread/ThreadSafety.h"
+
+#include <cstdint>
+#include <mutex>
+
+namespace Fenmoor {
+
+// The per-frame lock. The game thread holds it around its device test, its scene updates and
+// its drawing; the window thread holds it around a device reset; a loader thread holds it
+// while it touches state the game thread owns (scene layers, game data, the fade, ...).
+// State guarded by it is marked TAVRIN_GUARDED_BY, so a clang build finds a forgotten lock.
+// Re-entrant on the thread that holds it; comes before the reader-pool lock.
+class TAVRIN_CAPABILITY("frame lock") CFrameLock {
+public:
+    CFrameLock() = default;
+    CFrameLock(const CFrameLock&) = delete;
+    CFrameLock& operator=(const CFrameLock&) = delete;
+
+    void lock() TAVRIN_ACQUIRE() { m_mutex.lock(); }
+    void unlock() TAVRIN_RELEASE() { m_mutex.unlock(); }
+    // Takes the lock, waiting at most `ms` milliseconds for it.
+    bool tryLockFor(uint32_t ms) TAVRIN_TRY_ACQUIRE(true);
+    // Takes the lock for a loader thread: waits for it only while `loader` is not being
+    // stopped, so a loader never waits on a game thread that waits for the loader. False when
+    // it gave up.
+    bool lockFromLoader(Tavrin::Thread::ITavrinThread& loader) TAVRIN_TRY_ACQUIRE(true);
+
+private:
+    std::recursive_timed_mutex m_mutex;
+};
+
+// Holds the frame lock for a scope (game and window threads).
+class TAVRIN_SCOPED_CAPABILITY CFrameGuard {
+public:
+    explicit CFrameGuard(CFrameLock& lock) TAVRIN_ACQUIRE(lock) : m_lock(lock) { m_lock.lock(); }
+    ~CFrameGuard() TAVRIN_RELEASE() { m_lock.unlock(); }
+    CFrameGuard(const CFrameGuard&) = delete;
+    CFrameGuard& operator=(const CFrameGuard&) = delete;
+
+private:
+    CFrameLock& m_lock;
+};
+
+// Holds the frame lock for a scope of a loader thread, unless the loader is being stopped
+// while it waits: then it holds nothing, and the loader must leave without touching what the
+// lock guards.
+//
+//     CLoaderFrameGuard guard(game->getFrameLock(), loaderThread);
+//     if (!guard) { return; } // being stopped
+//     ... touch the game thread's state ...
+class TAVRIN_SCOPED_CAPABILITY CLoaderFrameGuard {
+public:
+    CLoaderFrameGuard(CFrameLock& lock, Tavrin::Thread::ITavrinThread& loader) TAVRIN_ACQUIRE(lock)
+        : m_lock(lock), m_locked(lock.lockFromLoader(loader)) {}
+    ~CLoaderFrameGuard() TAVRIN_RELEASE();
+    CLoaderFrameGuard(const CLoaderFrameGuard&) = delete;
+    CLoaderFrameGuard& operator=(const CLoaderFrameGuard&) = delete;
+
+    explicit operator bool() const { return m_locked; }
+
+private:
+    CFrameLock& m_lock;
+    bool m_locked;
+};
+
+} // namespace Fenmoor
