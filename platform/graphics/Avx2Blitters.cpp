@@ -73,6 +73,7 @@ const BlitterTable kTable{"avx2",
                           {blendRow<Avx2, CanvasBlend::None>, blendRow<Avx2, CanvasBlend::Blend>,
                            blendRow<Avx2, CanvasBlend::Add>, blendRow<Avx2, CanvasBlend::Modulate>,
                            blendRow<Avx2, CanvasBlend::Multiply>},
+                          blendColourRow<Avx2>,
                           gatherRow,
                           sse2LinearRow};
 

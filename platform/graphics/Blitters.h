@@ -35,6 +35,8 @@ struct BlitterTable {
     // Draws `count` source pixels over as many target pixels (one row); indexed by CanvasBlend.
     using BlendRow = void (*)(uint32_t* dst, const uint32_t* src, int count, BlitModulation mod);
     BlendRow blendRow[5];
+    // Alpha-blends one colour over `count` target pixels (a blended fill's row).
+    void (*blendColourRow)(uint32_t* dst, int count, uint32_t argb);
     // out[i] = row[columns[i]]: the texels of one row of a nearest-texel stretch.
     void (*gatherRow)(uint32_t* out, const uint32_t* row, const int32_t* columns, int count);
     // One row of a linear stretch on premultiplied colours: each output pixel mixes the texels

@@ -20,6 +20,12 @@ template <CanvasBlend Mode> void blendRow(uint32_t* dst, const uint32_t* src, in
     }
 }
 
+void blendColourRow(uint32_t* dst, int count, uint32_t argb) {
+    for (int i = 0; i < count; ++i) {
+        dst[i] = blendPixel<CanvasBlend::Blend>(dst[i], argb, BlitModulation{});
+    }
+}
+
 void gatherRow(uint32_t* out, const uint32_t* row, const int32_t* columns, int count) {
     for (int i = 0; i < count; ++i) {
         out[i] = row[columns[i]];
@@ -65,6 +71,7 @@ const BlitterTable& scalarBlitters() {
                                     {blendRow<CanvasBlend::None>, blendRow<CanvasBlend::Blend>,
                                      blendRow<CanvasBlend::Add>, blendRow<CanvasBlend::Modulate>,
                                      blendRow<CanvasBlend::Multiply>},
+                                    blendColourRow,
                                     gatherRow,
                                     linearRow};
     return table;

@@ -141,6 +141,12 @@ public:
             }
             return;
         }
+        if (blend == CanvasBlend::Blend) {
+            for (int y = area.y; y < area.y + area.h; ++y) {
+                m_blitters.blendColourRow(m_target->row(y) + area.x, area.w, argb);
+            }
+            return;
+        }
         // The colour is drawn like a texel, a run of it at a time.
         constexpr int kRun = 256;
         uint32_t run[kRun];

@@ -110,6 +110,7 @@ const BlitterTable& sse2Blitters() {
                                     {blendRow<Sse2, CanvasBlend::None>, blendRow<Sse2, CanvasBlend::Blend>,
                                      blendRow<Sse2, CanvasBlend::Add>, blendRow<Sse2, CanvasBlend::Modulate>,
                                      blendRow<Sse2, CanvasBlend::Multiply>},
+                                    blendColourRow<Sse2>,
                                     gatherRow,
                                     linearRow};
     return table;

@@ -107,5 +107,27 @@ void blendRow(uint32_t* dst, const uint32_t* src, int count, BlitModulation mod)
     }
 }
 
+// A run of one colour alpha-blended over the target: its premultiplied colour is worked out
+// once, leaving one product per channel.
+template <class V> void blendColourRow(uint32_t* dst, int count, uint32_t argb) {
+    using Reg = typename V::Reg;
+    const uint32_t a = argb >> 24;
+    const auto premultiplied = [a](uint32_t channel) { return static_cast<long long>(channel * a / 255); };
+    const Reg colour = V::set64(premultiplied(argb & 0xFF) | premultiplied((argb >> 8) & 0xFF) << 16 |
+                                premultiplied((argb >> 16) & 0xFF) << 32 | static_cast<long long>(a) << 48);
+    const Reg inverse = V::set16(static_cast<short>(255 - a));
+    const Reg zero = V::zero();
+    int i = 0;
+    for (; i + V::kPixels <= count; i += V::kPixels) {
+        const Reg d = V::load(dst + i);
+        const Reg low = V::add16(colour, divide255<V>(V::mullo16(V::unpacklo8(d, zero), inverse)));
+        const Reg high = V::add16(colour, divide255<V>(V::mullo16(V::unpackhi8(d, zero), inverse)));
+        V::store(dst + i, V::packus16(low, high));
+    }
+    for (; i < count; ++i) {
+        dst[i] = blendPixel<CanvasBlend::Blend>(dst[i], argb, BlitModulation{});
+    }
+}
+
 } // namespace
 } // namespace Tavrin::Platform

@@ -65,6 +65,21 @@ TEST_P(VectorTable, BlendRowsMatchTheReferenceInEveryModeAndWidth) {
     }
 }
 
+TEST_P(VectorTable, ColourRowsMatchTheReference) {
+    const BlitterTable& table = *GetParam();
+    std::mt19937 random(5);
+    for (int width = 0; width <= 40; ++width) {
+        const uint32_t colours[] = {0x00FFFFFFu, 0xFF123456u, static_cast<uint32_t>(random())};
+        for (uint32_t colour : colours) {
+            std::vector<uint32_t> expected = texels(random, static_cast<size_t>(width));
+            std::vector<uint32_t> actual = expected;
+            scalarBlitters().blendColourRow(expected.data(), width, colour);
+            table.blendColourRow(actual.data(), width, colour);
+            ASSERT_EQ(actual, expected) << "width " << width << ", colour " << std::hex << colour;
+        }
+    }
+}
+
 TEST_P(VectorTable, GatherAndLinearRowsMatchTheReference) {
     const BlitterTable& table = *GetParam();
     const BlitterTable& reference = scalarBlitters();
