@@ -1,0 +1,60 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace Tavrin::Serialization {
+
+// A text field of N UTF-16 code units inside a stored record: exactly N * 2 bytes, no
+// pointer, so the record stays a plain byte image. The text ends at the first 0 unit or at
+// the end of the field; units after the text are always 0, so equal texts give equal bytes.
+// A field read from a file may be full to the last unit without a 0: that is read as N units.
+template <size_t N> class FixedText {
+    static_assert(N > 0, "a text field holds at least its terminator");
+
+public:
+    // The most units a text assigned here keeps: one unit stays for the terminating 0.
+    static constexpr size_t kCapacity = N - 1;
+
+    FixedText() = default;
+    explicit FixedText(std::u16string_view text) { assign(text); }
+
+    // Keeps as much of `text` as fits, never half of a surrogate pair, and clears the rest.
+    // True when the whole text fit.
+    bool assign(std::u16string_view text) {
+        size_t count = std::min(text.size(), kCapacity);
+        if (count < text.size() && count > 0 && isHighSurrogate(text[count - 1])) {
+            --count; // its low half did not fit
+        }
+        std::copy_n(text.begin(), count, m_units.begin());
+        std::fill(m_units.begin() + static_cast<std::ptrdiff_t>(count), m_units.end(), u'\0');
+        return count == text.size();
+    }
+
+    size_t length() const {
+        return static_cast<size_t>(std::find(m_units.begin(), m_units.end(), u'\0') - m_units.begin());
+    }
+    bool empty() const { return m_units[0] == u'\0'; }
+    std::u16string_view view() const { return std::u16string_view(m_units.data(), length()); }
+    std::u16string str() const { return std::u16string(view()); }
+    void clear() { m_units.fill(u'\0'); }
+
+    const char16_t* data() const { return m_units.data(); }
+    static constexpr size_t size() { return N; }
+
+    friend bool operator==(const FixedText& a, const FixedText& b) { return a.view() == b.view(); }
+
+private:
+    static constexpr bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+
+    std::array<char16_t, N> m_units{};
+};
+
+static_assert(sizeof(FixedText<32>) == 64 && alignof(FixedText<32>) == alignof(char16_t));
+static_assert(std::is_trivially_copyable_v<FixedText<32>> && std::is_standard_layout_v<FixedText<32>>);
+
+} // namespace Tavrin::Serialization
