@@ -31,6 +31,8 @@ phase_end "ASan+UBSan build"
 
 phase "tests (ASan+UBSan)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+# Leaks inside the system's display libraries are not ours (the file says which).
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/asan -j "$JOBS" --output-on-failure --timeout 300
 phase_end "tests (ASan+UBSan)"
