@@ -6,6 +6,9 @@
 
 #include <lua5.1/lua.hpp>
 
+#include <atomic>
+#include <cstdint>
+
 namespace Fenmoor {
 
 // The base of every binding class: binds a Lua state to the object and finds the object again
@@ -39,6 +42,7 @@ public:
             Tavrin::Thread::TvCriticalLock lock(classLock());
             m_self = static_cast<T*>(this);
             stateMap().insert(L, m_self);
+            changed();
         }
         lua_pushstring(L, kThisStateKey);
         lua_pushlightuserdata(L, L);
@@ -51,6 +55,7 @@ public:
         if (m_self != nullptr) {
             Tavrin::Thread::TvCriticalLock lock(classLock());
             stateMap().removeValue(m_self);
+            changed();
         }
     }
 
@@ -60,9 +65,16 @@ public:
         if (L == nullptr) {
             return nullptr;
         }
+        // Bound functions ask for their object on every call: the last state this thread found
+        // answers again as long as the map has not changed since.
+        LastLookup& last = lastLookup();
+        if (last.state == L && last.generation == generation().load(std::memory_order_acquire)) {
+            return last.object;
+        }
         {
             Tavrin::Thread::TvCriticalLock lock(classLock());
             if (T* const* found = stateMap().find(L)) {
+                last = {L, *found, generation().load(std::memory_order_relaxed)};
                 return *found;
             }
         }
@@ -98,6 +110,24 @@ protected:
     CScriptCommandBase& operator=(const CScriptCommandBase&) = delete;
 
 private:
+    // What the calling thread found last. Only states found in the map directly are kept: a
+    // state's address comes back only after its entry went, which changes the generation.
+    struct LastLookup {
+        lua_State* state = nullptr;
+        T* object = nullptr;
+        uint64_t generation = 0;
+    };
+    static LastLookup& lastLookup() {
+        thread_local LastLookup last;
+        return last;
+    }
+    // Counts the changes of the map; changed only under the class lock.
+    static std::atomic<uint64_t>& generation() {
+        static std::atomic<uint64_t> count{1};
+        return count;
+    }
+    static void changed() { generation().fetch_add(1, std::memory_order_release); }
+
     // Both live for the whole process and are never destroyed, so an object that dies during
     // exit still finds them.
     static Tavrin::Thread::TvCriticalSection& classLock() {

@@ -149,6 +149,7 @@ TEST_F(BindingFramework, SecondObjectReplacesTheFirstAndOutlivesItsDeath) {
         ASSERT_TRUE(other.createState(reinterpret_cast<const uint8_t*>(&empty), 0, 1u << 16));
         ASSERT_TRUE(first->bindState(L));
         ASSERT_TRUE(first->registerTable(&m_controller));
+        EXPECT_EQ(eval("return Probe.id()"), "1");
         ASSERT_TRUE(m_controller.addCommand(std::make_shared<CProbeCommand>(2)));
         EXPECT_EQ(eval("return Probe.id()"), "2");
         // The first object also serves another state; its death removes both of its entries.
