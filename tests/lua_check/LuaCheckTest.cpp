@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace Fenmoor::Test {
 namespace {
@@ -19,8 +20,9 @@ namespace {
 class LuaCheckTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("tavrin-lua-check-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        m_folder =
+            std::filesystem::temp_directory_path() / ("tavrin-lua-check-" + std::to_string(getpid()) + "-" +
+                                                      std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::create_directories(m_folder / "Script" / "Lib");
         write("Script/Lib/Util.lua", "return { boom = function() local t = nil return t.x end }\n");
         write("Script/Good.lua",

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <unistd.h>
 
 namespace Fenmoor::Test {
 namespace {
@@ -49,8 +50,9 @@ class WorkingFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         m_previous = std::filesystem::current_path();
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("tavrin-dir-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        m_folder =
+            std::filesystem::temp_directory_path() / ("tavrin-dir-" + std::to_string(getpid()) + "-" +
+                                                      std::to_string(reinterpret_cast<uintptr_t>(this)));
         std::filesystem::create_directories(m_folder / "inner" / "Save");
         std::filesystem::current_path(m_folder / "inner");
         for (const char* name : {"Save/a.dat", "Save/B.DAT", "Save/c.txt"}) {
