@@ -59,6 +59,8 @@ public:
     Tavrin::InputSystem::ITavrinKeyBase* getKeyboard() override { return nullptr; }
     Tavrin::Random::ITavrinRandomGenerator* getRandomGenerator() override { return &m_random; }
     std::optional<std::array<float, 2>> getShakeOffset() override { return std::nullopt; }
+    // No player data is loaded: the record functions answer as for unknown records.
+    Record::RecordManager* getRecordManager() override { return nullptr; }
 
     // A frame's draw pass: what was queued runs inside the renderer's and the sprite's begin
     // and end, then the queue is cleared.
