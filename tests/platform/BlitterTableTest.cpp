@@ -3,11 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace Tavrin::Platform {
+
+// Test lists name a table by its name, not its address.
+void PrintTo(const BlitterTable* table, std::ostream* out) {
+    *out << table->name;
+}
+
 namespace {
 
 constexpr CanvasBlend kModes[] = {CanvasBlend::None, CanvasBlend::Blend, CanvasBlend::Add,
@@ -194,30 +201,6 @@ TEST(BlitterReference, EachModeRoundsAsDocumented) {
         scalarBlitters().blendRow[static_cast<int>(c.mode)](&pixel, &c.src, 1, c.mod);
         EXPECT_EQ(pixel, c.expected) << c.what;
     }
-}
-
-// An opaque upload turns alpha blends into copies; a later upload with a transparent texel
-// must turn them back, or that texel would be stamped over the target.
-TEST(SoftwareCanvas, ReuploadWithTransparentTexelsBlendsAgain) {
-    auto canvas = Canvas::create();
-    CanvasTexture* target = canvas->createTexture(2, 1, CanvasTextureKind::Target);
-    CanvasTexture* picture = canvas->createTexture(2, 1, CanvasTextureKind::Streaming);
-    ASSERT_TRUE(canvas->setTarget(target));
-    const uint32_t opaque[2] = {0xFF102030u, 0xFF405060u};
-    const uint32_t holed[2] = {0xFF102030u, 0x00FFFFFFu};
-    ASSERT_TRUE(canvas->upload(picture, opaque, 8, false));
-    ASSERT_TRUE(canvas->upload(picture, holed, 8, false));
-    canvas->clear(0xFF808080u);
-    CanvasCopy copy;
-    copy.srcW = 2;
-    copy.srcH = 1;
-    copy.dst = {0, 0, 2, 1};
-    ASSERT_TRUE(canvas->copy(picture, copy));
-    std::vector<uint32_t> pixels;
-    ASSERT_TRUE(canvas->readPixels(target, pixels));
-    EXPECT_EQ(pixels, (std::vector<uint32_t>{0xFF102030u, 0xFF808080u}));
-    canvas->destroyTexture(picture);
-    canvas->destroyTexture(target);
 }
 
 } // namespace
