@@ -28,28 +28,28 @@ const std::u16string g_glermArmorTexture = u"Effect/GlermArmor.dds";
 const std::u16string g_killingAuraTexture = u"Effect/aura_killing.dds";
 
 const std::u16string g_hollowItemTexture = u"Item/Hollow/Hollow.tga";
-const std::u16string g_otherItemDirectoryForItems = u"Item/Other/OTH05/";
-const std::u16string g_otherItemDirectoryForLegacySaves = u"Item/Other/OTH05/";
+const std::u16string g_otherItemDirectoryForItems = kOtherItemDirectory;
+const std::u16string g_otherItemDirectoryForLegacySaves = kOtherItemDirectory;
 
-const std::u16string g_lolpDirectoryForMonsterHouses = u"Actor/Enemy/LOLP/LOLP01/";
-const std::u16string g_lolpDirectoryForActors = u"Actor/Enemy/LOLP/LOLP01/";
-const std::u16string g_lolpDirectoryForLegacySaves = u"Actor/Enemy/LOLP/LOLP01/";
+const std::u16string g_lolpDirectoryForMonsterHouses = kLolpDirectory;
+const std::u16string g_lolpDirectoryForActors = kLolpDirectory;
+const std::u16string g_lolpDirectoryForLegacySaves = kLolpDirectory;
 const std::u16string g_mossEnemyDirectory = u"Actor/Enemy/MOSS/MOSS01/";
 
-const std::u16string g_itemMenuScriptForItemLayer = u"Script/UI/ItemMenu.lua";
-const std::u16string g_itemMenuScriptForFloorItemLayer = u"Script/UI/ItemMenu.lua";
-const std::u16string g_itemMenuScriptForShopLayer = u"Script/UI/ItemMenu.lua";
-const std::u16string g_itemMenuScriptForOpenAction = u"Script/UI/ItemMenu.lua";
+const std::u16string g_itemMenuScriptForItemLayer = kItemMenuScript;
+const std::u16string g_itemMenuScriptForFloorItemLayer = kItemMenuScript;
+const std::u16string g_itemMenuScriptForShopLayer = kItemMenuScript;
+const std::u16string g_itemMenuScriptForOpenAction = kItemMenuScript;
 const std::u16string g_callOnDamageActionScript = u"Script/Lib/Game/Action/Action/CallOnDamageAction.lua";
 
-const std::u16string g_r99DungeonScriptForOlderSaves = u"Dungeon/R99/00/00/001.lua";
-const std::u16string g_r99DungeonScriptForNewerSaves = u"Dungeon/R99/00/00/001.lua";
-const std::u16string g_r30DungeonScriptForOlderSaves = u"Dungeon/R30/01/001.lua";
-const std::u16string g_r30DungeonScriptForNewerSaves = u"Dungeon/R30/01/001.lua";
+const std::u16string g_r99DungeonScriptForOlderSaves = kR99DungeonScript;
+const std::u16string g_r99DungeonScriptForNewerSaves = kR99DungeonScript;
+const std::u16string g_r30DungeonScriptForOlderSaves = kR30DungeonScript;
+const std::u16string g_r30DungeonScriptForNewerSaves = kR30DungeonScript;
 
-const DungeonNamePattern g_marshNameForOlderSaves = dungeonName(u"霧沼の洞");
-const DungeonNamePattern g_towerNameForOlderSaves = dungeonName(u"星読みの塔");
-const DungeonNamePattern g_marshNameForNewerSaves = dungeonName(u"霧沼の洞");
-const DungeonNamePattern g_towerNameForNewerSaves = dungeonName(u"星読みの塔");
+const DungeonNamePattern g_marshNameForOlderSaves = dungeonName(kMarshDungeonName);
+const DungeonNamePattern g_towerNameForOlderSaves = dungeonName(kTowerDungeonName);
+const DungeonNamePattern g_marshNameForNewerSaves = dungeonName(kMarshDungeonName);
+const DungeonNamePattern g_towerNameForNewerSaves = dungeonName(kTowerDungeonName);
 
 } // namespace Fenmoor::Globals

@@ -16,6 +16,15 @@
 // of each script binding table.
 namespace Fenmoor::Globals {
 
+// The texts that several objects below copy, each written once.
+inline constexpr char16_t kOtherItemDirectory[] = u"Item/Other/OTH05/";
+inline constexpr char16_t kLolpDirectory[] = u"Actor/Enemy/LOLP/LOLP01/";
+inline constexpr char16_t kItemMenuScript[] = u"Script/UI/ItemMenu.lua";
+inline constexpr char16_t kR99DungeonScript[] = u"Dungeon/R99/00/00/001.lua";
+inline constexpr char16_t kR30DungeonScript[] = u"Dungeon/R30/01/001.lua";
+inline constexpr char16_t kMarshDungeonName[] = u"霧沼の洞";
+inline constexpr char16_t kTowerDungeonName[] = u"星読みの塔";
+
 // Scene images.
 extern const std::u16string g_logoSceneImage;  // "Menu\Logo\Suggestion.png"
 extern const std::u16string g_titleSceneImage; // "Menu\Title\Title.png"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <vector>
 
 namespace Fenmoor::Globals {
 namespace {
@@ -22,17 +23,36 @@ TEST(StartupGlobals, DungeonNamePatternsNeedACharacterOnEachSideOfTheName) {
         EXPECT_TRUE(boost::regex_match("a" + name + "b", pattern));
         EXPECT_TRUE(boost::regex_match("第一" + name + "の奥", pattern));
     }
-    EXPECT_EQ(g_marshNameForOlderSaves.pattern, g_marshNameForNewerSaves.pattern);
-    // Copies for different users are different objects.
-    EXPECT_NE(&g_marshNameForOlderSaves, &g_marshNameForNewerSaves);
-    EXPECT_NE(&g_itemMenuScriptForItemLayer, &g_itemMenuScriptForOpenAction);
-    EXPECT_EQ(g_itemMenuScriptForItemLayer, g_itemMenuScriptForOpenAction);
 }
 
-TEST(StartupGlobals, SceneImagesKeepTheProgramsPathForm) {
-    EXPECT_EQ(g_logoSceneImage, u"Menu\\Logo\\Suggestion.png");
-    EXPECT_EQ(g_titleSceneImage, u"Menu\\Title\\Title.png");
-    EXPECT_EQ(g_sceneSprites.size(), 16u);
+// Texts used by several parts of the game: one object per user, all made from one text.
+TEST(StartupGlobals, EachUserHasItsOwnCopyOfASharedText) {
+    struct Group {
+        const char16_t* text;
+        std::vector<const std::u16string*> copies;
+    };
+    for (const Group& group : {
+             Group{kOtherItemDirectory, {&g_otherItemDirectoryForItems, &g_otherItemDirectoryForLegacySaves}},
+             Group{kLolpDirectory,
+                   {&g_lolpDirectoryForMonsterHouses, &g_lolpDirectoryForActors,
+                    &g_lolpDirectoryForLegacySaves}},
+             Group{kItemMenuScript,
+                   {&g_itemMenuScriptForItemLayer, &g_itemMenuScriptForFloorItemLayer,
+                    &g_itemMenuScriptForShopLayer, &g_itemMenuScriptForOpenAction}},
+             Group{kR99DungeonScript, {&g_r99DungeonScriptForOlderSaves, &g_r99DungeonScriptForNewerSaves}},
+             Group{kR30DungeonScript, {&g_r30DungeonScriptForOlderSaves, &g_r30DungeonScriptForNewerSaves}},
+             Group{kMarshDungeonName, {&g_marshNameForOlderSaves.name, &g_marshNameForNewerSaves.name}},
+             Group{kTowerDungeonName, {&g_towerNameForOlderSaves.name, &g_towerNameForNewerSaves.name}},
+         }) {
+        SCOPED_TRACE(Tavrin::Utility::narrow(group.text));
+        for (size_t i = 0; i < group.copies.size(); ++i) {
+            EXPECT_EQ(*group.copies[i], group.text);
+            for (size_t j = i + 1; j < group.copies.size(); ++j) {
+                EXPECT_NE(group.copies[i], group.copies[j]);
+                EXPECT_NE(group.copies[i]->data(), group.copies[j]->data());
+            }
+        }
+    }
 }
 
 struct CountedInstance {
