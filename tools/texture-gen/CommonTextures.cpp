@@ -190,7 +190,7 @@ BmfontGen::RgbaImage makeConditionSheet() {
         for (int frame = 0; frame < 4; ++frame) {
             const float cx = static_cast<float>(frame * 64 + 32);
             const float cy = static_cast<float>(row * 64 + 18);
-            // Three motes circling over the actor's head, a quarter of a third of a turn apart.
+            // Three motes circling over the actor's head, a twelfth of a turn further each frame.
             for (int mote = 0; mote < 3; ++mote) {
                 const float angle =
                     (static_cast<float>(mote) / 3.0f + static_cast<float>(frame) / 12.0f) * 2.0f * kPi;

@@ -105,6 +105,16 @@ TEST_F(RecordNoticeTimeline, NothingQueuedNothingShown) {
     EXPECT_TRUE(sprite.calls.empty());
 }
 
+// A popup window that failed to load leaves the notice running without a picture.
+TEST_F(RecordNoticeTimeline, WithoutItsTextureTheNoticeRunsAndDrawsNothing) {
+    queue({3});
+    notice.update(0.0f);
+    notice.update(0.4f);
+    ASSERT_TRUE(notice.isActive());
+    notice.draw(400.0f, 536.0f);
+    EXPECT_TRUE(sprite.calls.empty());
+}
+
 // What draw makes of a chosen moment: the updates that reach it (after the one that starts the
 // record), then the frame call expected at (400, 536).
 struct Moment {
