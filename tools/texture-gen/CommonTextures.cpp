@@ -243,7 +243,7 @@ BmfontGen::RgbaImage makePopupWindow() {
             [=](float x, float y) { return starDistance(x, y, mx, my + 1, 12, 5.5f); }, rgb(255, 252, 235));
         if (frame < 15) {
             // A slanted gleam crossing the window from left to right over the first frames.
-            const float centre = -40.0f + 480.0f * static_cast<float>(frame) / 14.0f;
+            const float centre = 20.0f + 360.0f * static_cast<float>(frame) / 14.0f;
             canvas.paint(
                 0, frame * 64, 400, frame * 64 + 64,
                 [=](float x, float y) {

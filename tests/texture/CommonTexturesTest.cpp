@@ -1,0 +1,110 @@
+// The shared textures the build draws, checked for the layouts their users cut them by.
+#include "tools/texture-gen/CommonTextures.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace Tavrin::Tools::TextureGen {
+namespace {
+
+uint8_t alphaAt(const BmfontGen::RgbaImage& image, uint32_t x, uint32_t y) {
+    return image.pixels[(static_cast<size_t>(y) * image.width + x) * 4 + 3];
+}
+
+// Whether the rectangle [x0, x1) x [y0, y1) holds a pixel of at least half cover.
+bool hasInk(const BmfontGen::RgbaImage& image, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) {
+    for (uint32_t y = y0; y < y1; ++y) {
+        for (uint32_t x = x0; x < x1; ++x) {
+            if (alphaAt(image, x, y) >= 128) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST(CommonTextures, EachHasTheSizeItsUsersCutItBy) {
+    struct Size {
+        const char* name;
+        uint32_t width;
+        uint32_t height;
+    };
+    const Size sizes[] = {{"frame", 192, 192},     {"frame2", 192, 192}, {"icon", 512, 256},
+                          {"condition", 256, 256}, {"illusion", 64, 64}, {"popup", 400, 1024}};
+    for (const Size& size : sizes) {
+        BmfontGen::RgbaImage image;
+        ASSERT_TRUE(makeTexture(size.name, image)) << size.name;
+        EXPECT_EQ(image.width, size.width) << size.name;
+        EXPECT_EQ(image.height, size.height) << size.name;
+        EXPECT_EQ(image.pixels.size(), size_t{size.width} * size.height * 4) << size.name;
+    }
+    BmfontGen::RgbaImage image;
+    EXPECT_FALSE(makeTexture("no-such-texture", image));
+}
+
+// A window is drawn from the nine cells by stretching the edges and the centre, so every row
+// of a side cell and every column of a top or bottom cell must be the same along its length.
+TEST(CommonTextures, TheWindowFramesEdgeAndCentreCellsStretchWithoutSeams) {
+    for (int style : {0, 1}) {
+        const BmfontGen::RgbaImage frame = makeWindowFrame(style);
+        auto pixel = [&](uint32_t x, uint32_t y) {
+            const size_t at = (static_cast<size_t>(y) * frame.width + x) * 4;
+            return std::string(reinterpret_cast<const char*>(&frame.pixels[at]), 4);
+        };
+        for (uint32_t across = 0; across < 64; ++across) {
+            for (uint32_t along = 64; along < 128; ++along) {
+                EXPECT_EQ(pixel(along, across), pixel(64, across)) << "top edge, style " << style;
+                EXPECT_EQ(pixel(along, 128 + across), pixel(64, 128 + across)) << "bottom edge";
+                EXPECT_EQ(pixel(across, along), pixel(across, 64)) << "left edge";
+                EXPECT_EQ(pixel(128 + across, along), pixel(128 + across, 64)) << "right edge";
+                EXPECT_EQ(pixel(64 + across, along), pixel(64, 64)) << "centre";
+            }
+        }
+    }
+}
+
+// Each icon the general window names lies in the top-left 40 x 40 (20 x 40 for the marks) of
+// its 64-pixel cell, and nothing else is drawn in the cell.
+TEST(CommonTextures, TheIconSheetHasAnIconInEveryCellTheWindowNames) {
+    const BmfontGen::RgbaImage icons = makeIconSheet();
+    struct Cell {
+        const char* tag;
+        uint32_t x;
+        uint32_t y;
+        uint32_t width;
+    };
+    const Cell cells[] = {{"Shield", 0, 0, 40},        {"Weapon", 64, 0, 40},    {"Tag", 128, 0, 40},
+                          {"Card", 192, 0, 40},        {"Hollow", 0, 64, 40},    {"Amulet", 64, 64, 40},
+                          {"Money", 128, 64, 40},      {"Cake", 192, 64, 40},    {"Power", 0, 128, 40},
+                          {"Drug", 64, 128, 40},       {"Other", 128, 128, 40},  {"Sign", 192, 128, 40},
+                          {"Equipped", 0, 192, 20},    {"Blessed", 64, 192, 20}, {"Evil", 128, 192, 40},
+                          {"Newspaper", 192, 192, 40}, {"Material", 256, 0, 40}, {"Engine", 320, 0, 40},
+                          {"Fuel", 384, 0, 40},        {"Plate", 448, 0, 40}};
+    for (const Cell& cell : cells) {
+        EXPECT_TRUE(hasInk(icons, cell.x, cell.y, cell.x + cell.width, cell.y + 40)) << cell.tag;
+        EXPECT_FALSE(hasInk(icons, cell.x + cell.width, cell.y, cell.x + 64, cell.y + 64)) << cell.tag;
+        EXPECT_FALSE(hasInk(icons, cell.x, cell.y + 40, cell.x + cell.width, cell.y + 64)) << cell.tag;
+    }
+}
+
+// The notice runs frames 0 to 15 and then rests on frame 15: every frame is a whole window,
+// the first fifteen differ from the one at rest.
+TEST(CommonTextures, ThePopupWindowHasSixteenFramesEndingAtRest) {
+    const BmfontGen::RgbaImage popup = makePopupWindow();
+    auto row = [&](uint32_t frame) {
+        const size_t rowBytes = size_t{popup.width} * 64 * 4;
+        return std::string(reinterpret_cast<const char*>(popup.pixels.data()) + frame * rowBytes, rowBytes);
+    };
+    const std::string rest = row(15);
+    for (uint32_t frame = 0; frame < 16; ++frame) {
+        EXPECT_EQ(alphaAt(popup, 200, frame * 64 + 32), 255u) << "the window's body, frame " << frame;
+        EXPECT_EQ(alphaAt(popup, 0, frame * 64), 0u) << "a rounded corner, frame " << frame;
+        if (frame > 0 && frame < 15) {
+            EXPECT_TRUE(row(frame) != rest) << "the gleam crosses frame " << frame;
+        }
+    }
+}
+
+} // namespace
+} // namespace Tavrin::Tools::TextureGen
