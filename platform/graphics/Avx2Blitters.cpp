@@ -51,7 +51,6 @@ struct Avx2 {
         return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)),
                                       _MM_SHUFFLE(3, 3, 3, 3));
     }
-    static bool allEqual32(Reg a, Reg b) { return _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, b)) == -1; }
     static Reg cmpeq32(Reg a, Reg b) { return _mm256_cmpeq_epi32(a, b); }
     static Reg or_(Reg a, Reg b) { return _mm256_or_si256(a, b); }
     static bool allSet(Reg a) { return _mm256_movemask_epi8(a) == -1; }

@@ -35,7 +35,6 @@ struct Sse2 {
     static Reg broadcastAlpha(Reg v) {
         return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
     }
-    static bool allEqual32(Reg a, Reg b) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, b)) == 0xFFFF; }
     static Reg cmpeq32(Reg a, Reg b) { return _mm_cmpeq_epi32(a, b); }
     static Reg or_(Reg a, Reg b) { return _mm_or_si128(a, b); }
     static bool allSet(Reg a) { return _mm_movemask_epi8(a) == 0xFFFF; }

@@ -68,13 +68,18 @@ void blendRowOf(uint32_t* dst, const uint32_t* src, int count, BlitModulation mo
         if (!Modulated && (Mode == CanvasBlend::Blend || Mode == CanvasBlend::Add)) {
             // Runs of fully transparent texels change nothing; fully opaque ones replace.
             const Reg alpha = V::and_(s, alphaBits);
-            if (V::allEqual32(alpha, zero)) {
+            const Reg transparent = V::cmpeq32(alpha, zero);
+            if (V::allSet(transparent)) {
                 continue;
             }
             if (Mode == CanvasBlend::Blend) {
-                // Cut-out texels (alpha 0 or 255 only) pick the texel or keep the target.
                 const Reg opaque = V::cmpeq32(alpha, alphaBits);
-                if (V::allSet(V::or_(opaque, V::cmpeq32(alpha, zero)))) {
+                if (V::allSet(opaque)) {
+                    V::store(dst + i, s);
+                    continue;
+                }
+                // Cut-out texels (alpha 0 or 255 only) pick the texel or keep the target.
+                if (V::allSet(V::or_(opaque, transparent))) {
                     V::store(dst + i, V::select(opaque, s, V::load(dst + i)));
                     continue;
                 }
