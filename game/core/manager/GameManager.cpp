@@ -65,6 +65,7 @@ CGameManagerEnvironment CGameManagerEnvironment::standard() {
         Tavrin::Platform::showMessageBox(text, caption);
     };
     environment.createSceneFactory = [] { return std::make_shared<CBootSceneFactory>(); };
+    environment.startupSceneID = CBootSceneFactory::kStartupSceneID;
     return environment;
 }
 
@@ -341,15 +342,9 @@ void CGameManager::onGameThreadEnd() {
 
 void CGameManager::onChangeScene(const std::shared_ptr<Tavrin::SceneController::TvSceneBase>&) {
     setClearColor(Graphics::makeArgb(255, 0, 0, 0));
-    const int32_t sceneID = m_sceneController.getCurrentSceneID();
-    // A movie or the result screen keeps every block; the adventure keeps the result block.
-    if (sceneID == kMovieSceneID || sceneID == kResultSceneID || !m_pSettingData) {
-        return;
+    if (m_pSettingData) {
+        m_pSettingData->onSceneEntered(m_sceneController.getCurrentSceneID());
     }
-    if (sceneID != kAdventureSceneID) {
-        m_pSettingData->clearResultSetting();
-    }
-    m_pSettingData->clearSceneSettings();
 }
 
 void CGameManager::terminate() {

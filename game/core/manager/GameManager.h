@@ -45,6 +45,8 @@ struct CGameManagerEnvironment {
     std::function<void(std::string_view text, std::string_view caption)> showMessage;
     // The scenes the game thread runs, starting with scene 2.
     std::function<std::shared_ptr<Tavrin::SceneController::ITavrinSceneFactory>()> createSceneFactory;
+    // The scene the game thread jumps to first.
+    int32_t startupSceneID = 0;
 
     static CGameManagerEnvironment standard();
 };
@@ -59,13 +61,8 @@ public:
     static constexpr uint32_t kScreenEffectPriority = 5500000;
     static constexpr uint32_t kGameKeyCount = 12;
     static constexpr uint32_t kKeyRepeatInterval = 8;
-    static constexpr int32_t kStartupSceneID = 2;
     // The game thread's pause per pass while the graphics device is lost.
     static constexpr uint32_t kLostDeviceSleepMs = 15;
-    static constexpr int32_t kMovieSceneID = 4;
-    static constexpr int32_t kTitleSceneID = 5;
-    static constexpr int32_t kAdventureSceneID = 8;
-    static constexpr int32_t kResultSceneID = 10;
     // Where the record notice is centred on the screen.
     static constexpr float kRecordNoticeX = 400.0f;
     static constexpr float kRecordNoticeY = 536.0f;

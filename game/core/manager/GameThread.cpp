@@ -18,7 +18,7 @@ void CGameManager::gameThreadMain() {
         factory = std::make_shared<CBootSceneFactory>();
     }
     m_sceneController.setSceneFactory(std::move(factory));
-    m_sceneController.jumpScene(kStartupSceneID);
+    m_sceneController.jumpScene(m_environment.startupSceneID);
     m_frameTimer.reset();
     const int32_t frameSkip = getSetting().getFrameSkip();
     int32_t frameSkipCount = 0;

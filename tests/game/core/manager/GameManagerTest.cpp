@@ -162,34 +162,28 @@ TEST(GameManagerStartup, AFailingStepStopsTheStartupWithoutAMessageAndTakesBackT
 // The hand-over blocks as the scene changes see them.
 class RecordingSettingData final : public ISettingDataBlocks {
 public:
-    void clearResultSetting() override { ++resultClears; }
-    void clearSceneSettings() override { ++sceneClears; }
-    int resultClears = 0;
-    int sceneClears = 0;
+    void clearResultSetting() override {}
+    void clearSceneSettings() override {}
+    void onSceneEntered(int32_t sceneID) override { entered.push_back(sceneID); }
+    std::vector<int32_t> entered;
 };
 
-TEST(GameManagerSceneChange, ClearsTheHandOverBlocksByTheSceneEntered) {
-    struct Case {
-        int32_t sceneID;
-        int resultClears;
-        int sceneClears;
-    };
-    for (const Case& c : {Case{4, 0, 0}, Case{10, 0, 0}, Case{8, 0, 1}, Case{5, 1, 1}, Case{2, 1, 1}}) {
-        SCOPED_TRACE(c.sceneID);
-        CGameManager manager;
-        auto owned = std::make_unique<RecordingSettingData>();
-        RecordingSettingData* data = owned.get();
-        manager.setSettingData(std::move(owned));
-        auto& controller = manager.getSceneController();
-        controller.setSceneFactory(
-            std::make_shared<FunctionSceneFactory>([](int32_t) { return std::make_shared<TvSceneBase>(); }));
-        controller.addSceneEventListener(&manager);
-        controller.jumpScene(c.sceneID);
+TEST(GameManagerSceneChange, TellsTheSettingDataWhichSceneWasEnteredAndClearsToOpaqueBlack) {
+    CGameManager manager;
+    auto owned = std::make_unique<RecordingSettingData>();
+    RecordingSettingData* data = owned.get();
+    manager.setSettingData(std::move(owned));
+    auto& controller = manager.getSceneController();
+    controller.setSceneFactory(
+        std::make_shared<FunctionSceneFactory>([](int32_t) { return std::make_shared<TvSceneBase>(); }));
+    controller.addSceneEventListener(&manager);
+    for (int32_t sceneID : {5, 4}) {
+        manager.setClearColor(0x00123456u);
+        controller.jumpScene(sceneID);
         ASSERT_TRUE(controller.update());
-        EXPECT_EQ(data->resultClears, c.resultClears);
-        EXPECT_EQ(data->sceneClears, c.sceneClears);
         EXPECT_EQ(manager.getClearColor(), 0xFF000000u);
     }
+    EXPECT_EQ(data->entered, (std::vector<int32_t>{5, 4}));
 }
 
 TEST(BootSceneFactory, OnlyTheStartupSceneExists) {
