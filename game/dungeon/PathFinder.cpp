@@ -1,0 +1,176 @@
+#include "game/dungeon/PathFinder.h"
+
+#include "game/dungeon/CellType.h"
+#include "game/dungeon/Map.h"
+#include "game/dungeon/PathGrid.h"
+
+#include <cstdlib>
+#include <utility>
+
+namespace Fenmoor::Dungeon {
+
+namespace {
+
+float heuristic(CPoint a, CPoint b) {
+    return static_cast<float>(std::abs(a.x - b.x) + std::abs(a.y - b.y));
+}
+
+} // namespace
+
+void CPathFinder::attach(const uint8_t* movableTable, CPathGrid* grid) {
+    m_table = movableTable;
+    m_grid = grid;
+}
+
+bool CPathFinder::stepAllowed(CPoint to, CPoint from) const {
+    const IPathRules& rules = m_grid->getRules();
+    if (!rules.checkMove(m_table, to, from)) {
+        return false;
+    }
+    return m_mover == nullptr || rules.checkPointInView(m_mover, to, kViewRange);
+}
+
+float CPathFinder::stepCost(int32_t node, int32_t goal, int32_t avoid) const {
+    const CMapCell* cell = m_grid->getMap().getCell(m_grid->pointOf(node));
+    float cost = static_cast<float>(getMovableEntry(m_table, cell->getCellType()) & kMovableCostMask);
+    if (node != goal && cell->findObject(CellObjectType_Actor) != nullptr) {
+        cost += 10.0f;
+    }
+    if (node == avoid) {
+        cost += 2.0f;
+    }
+    if ((m_grid->node(node).flags & CPathNode::kMarker) != 0) {
+        cost += 10.0f;
+    }
+    return cost;
+}
+
+bool CPathFinder::search(int32_t start, int32_t goal, int32_t avoid) {
+    CPathGrid& grid = *m_grid;
+    grid.resetSearch();
+    const CPoint goalPoint = goal >= 0 ? grid.pointOf(goal) : CPoint{};
+    auto estimate = [&](int32_t index) {
+        return goal >= 0 ? heuristic(grid.pointOf(index), goalPoint) : 0.0f;
+    };
+
+    grid.node(start).h = estimate(start);
+    grid.node(start).flags |= CPathNode::kOpen;
+    grid.pushOpen(start);
+    while (!grid.isOpenListEmpty()) {
+        const int32_t current = grid.popOpen();
+        CPathNode& c = grid.node(current);
+        c.flags = static_cast<uint8_t>((c.flags | CPathNode::kClosed) & ~CPathNode::kOpen);
+        if (current == goal) {
+            return true;
+        }
+        const CPoint from = grid.pointOf(current);
+        for (const int16_t link : c.links) {
+            if (link == CPathNode::kNone) {
+                continue;
+            }
+            CPathNode& n = grid.node(link);
+            if (!stepAllowed(grid.pointOf(link), from)) {
+                continue;
+            }
+            const float t = stepCost(link, goal, avoid) + c.g;
+            if ((n.flags & (CPathNode::kOpen | CPathNode::kClosed)) != 0 && n.g <= t) {
+                continue;
+            }
+            n.flags &= static_cast<uint8_t>(~CPathNode::kClosed);
+            n.g = t;
+            n.parent = static_cast<int16_t>(current);
+            if ((n.flags & CPathNode::kOpen) == 0) {
+                n.h = estimate(link);
+                n.flags |= CPathNode::kOpen;
+                grid.pushOpen(link);
+            }
+        }
+    }
+    return false;
+}
+
+bool CPathFinder::findPath(int32_t startX, int32_t startY, int32_t goalX, int32_t goalY, int32_t avoidX,
+                           int32_t avoidY) {
+    if (m_grid == nullptr) {
+        return false;
+    }
+    const int32_t start = m_grid->indexOf(startX, startY);
+    const int32_t goal = m_grid->indexOf(goalX, goalY);
+    const int32_t avoid = m_grid->indexOf(avoidX, avoidY);
+    if (start < 0 || goal < 0 || start == goal) {
+        return false;
+    }
+    if (!search(start, goal, avoid)) {
+        return false;
+    }
+    m_path.clear();
+    for (int32_t index = goal; index != start; index = m_grid->node(index).parent) {
+        m_path.push_back(m_grid->pointOf(index));
+    }
+    return true;
+}
+
+bool CPathFinder::floodFrom(int32_t startX, int32_t startY) {
+    if (m_grid == nullptr) {
+        return false;
+    }
+    const int32_t start = m_grid->indexOf(startX, startY);
+    if (start < 0) {
+        return false;
+    }
+    search(start, -1, -1);
+    return true;
+}
+
+bool CPathFinder::findStraightPath(int32_t startX, int32_t startY, int32_t goalX, int32_t goalY) {
+    if (m_grid == nullptr || m_grid->indexOf(startX, startY) < 0 || m_grid->indexOf(goalX, goalY) < 0) {
+        return false;
+    }
+    // Bresenham with the longer axis driving and the driving coordinate growing; the points
+    // are then tested in the order from start to goal.
+    CPoint a{startX, startY};
+    CPoint b{goalX, goalY};
+    const bool steep = std::abs(b.y - a.y) > std::abs(b.x - a.x);
+    auto drive = [steep](CPoint p) { return steep ? p.y : p.x; };
+    auto side = [steep](CPoint p) { return steep ? p.x : p.y; };
+    const bool swapped = drive(a) > drive(b);
+    if (swapped) {
+        std::swap(a, b);
+    }
+    const int32_t dDrive = drive(b) - drive(a);
+    const int32_t dSide = std::abs(side(b) - side(a));
+    const int32_t sideStep = side(b) > side(a) ? 1 : -1;
+    std::vector<CPoint> line;
+    int32_t error = dDrive / 2;
+    int32_t s = side(a);
+    for (int32_t d = drive(a); d <= drive(b); ++d) {
+        line.push_back(steep ? CPoint{s, d} : CPoint{d, s});
+        error -= dSide;
+        if (error < 0) {
+            s += sideStep;
+            error += dDrive;
+        }
+    }
+    if (swapped) {
+        line.assign(line.rbegin(), line.rend());
+    }
+    for (size_t i = 1; i < line.size(); ++i) {
+        if (!stepAllowed(line[i], line[i - 1])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CPathFinder::collectClosed(std::vector<CPoint>& points) const {
+    if (m_grid != nullptr) {
+        for (int32_t i = 0; i < m_grid->getNodeCount(); ++i) {
+            if ((m_grid->node(i).flags & CPathNode::kClosed) != 0) {
+                points.push_back(m_grid->pointOf(i));
+            }
+        }
+    }
+    return !points.empty();
+}
+
+} // namespace Fenmoor::Dungeon
