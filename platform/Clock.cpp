@@ -1,8 +1,8 @@
 #include "platform/Clock.h"
 
-#include <atomic>
+#include "platform/ServiceSlot.h"
+
 #include <chrono>
-#include <mutex>
 #include <thread>
 
 namespace Tavrin::Platform {
@@ -18,9 +18,7 @@ public:
     void sleep(uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 };
 
-std::mutex g_clockMutex;
-std::shared_ptr<IClock> g_clock;
-std::atomic<IClock*> g_current{nullptr};
+ServiceSlot<IClock> g_clock;
 
 IClock& systemClock() {
     static SystemClock instance;
@@ -30,16 +28,12 @@ IClock& systemClock() {
 } // namespace
 
 IClock& clock() {
-    IClock* current = g_current.load(std::memory_order_acquire);
+    IClock* current = g_clock.get();
     return current ? *current : systemClock();
 }
 
 std::shared_ptr<IClock> setClock(std::shared_ptr<IClock> clock) {
-    std::lock_guard lock(g_clockMutex);
-    auto previous = std::move(g_clock);
-    g_clock = std::move(clock);
-    g_current.store(g_clock.get(), std::memory_order_release);
-    return previous;
+    return g_clock.set(std::move(clock));
 }
 
 } // namespace Tavrin::Platform

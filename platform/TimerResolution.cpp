@@ -1,7 +1,8 @@
 #include "platform/TimerResolution.h"
 
+#include "platform/ServiceSlot.h"
+
 #include <atomic>
-#include <mutex>
 
 namespace Tavrin::Platform {
 
@@ -38,9 +39,7 @@ private:
     std::atomic<int> m_active{0};
 };
 
-std::mutex g_mutex;
-std::shared_ptr<ITimerResolution> g_service;
-std::atomic<ITimerResolution*> g_current{nullptr};
+ServiceSlot<ITimerResolution> g_service;
 
 // Never destroyed: the clock singleton lowers the period again during exit, after the
 // function-local statics created later than it are gone.
@@ -52,16 +51,12 @@ ITimerResolution& hostService() {
 } // namespace
 
 ITimerResolution& timerResolution() {
-    ITimerResolution* current = g_current.load(std::memory_order_acquire);
+    ITimerResolution* current = g_service.get();
     return current ? *current : hostService();
 }
 
 std::shared_ptr<ITimerResolution> setTimerResolution(std::shared_ptr<ITimerResolution> service) {
-    std::lock_guard lock(g_mutex);
-    auto previous = std::move(g_service);
-    g_service = std::move(service);
-    g_current.store(g_service.get(), std::memory_order_release);
-    return previous;
+    return g_service.set(std::move(service));
 }
 
 } // namespace Tavrin::Platform

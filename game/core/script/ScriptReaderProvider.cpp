@@ -1,28 +1,20 @@
 #include "game/core/script/ScriptReaderProvider.h"
 
-#include <mutex>
+#include "platform/ServiceSlot.h"
 
 namespace Fenmoor {
 
 namespace {
-std::mutex& providerMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-std::shared_ptr<IScriptReaderProvider>& installedProvider() {
-    static std::shared_ptr<IScriptReaderProvider> provider;
-    return provider;
-}
+Tavrin::Platform::ServiceSlot<IScriptReaderProvider> g_provider;
 } // namespace
 
-void setScriptReaderProvider(std::shared_ptr<IScriptReaderProvider> provider) {
-    std::lock_guard lock(providerMutex());
-    installedProvider() = std::move(provider);
+std::shared_ptr<IScriptReaderProvider>
+setScriptReaderProvider(std::shared_ptr<IScriptReaderProvider> provider) {
+    return g_provider.set(std::move(provider));
 }
 
 std::shared_ptr<IScriptReaderProvider> getScriptReaderProvider() {
-    std::lock_guard lock(providerMutex());
-    return installedProvider();
+    return g_provider.share();
 }
 
 } // namespace Fenmoor

@@ -21,7 +21,9 @@ public:
 };
 
 // The process-wide provider used by every controller that was given none. Safe from any thread.
-void setScriptReaderProvider(std::shared_ptr<IScriptReaderProvider> provider);
+// Returns the provider installed before.
+std::shared_ptr<IScriptReaderProvider>
+setScriptReaderProvider(std::shared_ptr<IScriptReaderProvider> provider);
 std::shared_ptr<IScriptReaderProvider> getScriptReaderProvider();
 
 } // namespace Fenmoor
