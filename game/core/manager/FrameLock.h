@@ -29,7 +29,9 @@ public:
     bool lockFromLoader(Tavrin::Thread::ITavrinThread& loader) TAVRIN_TRY_ACQUIRE(true);
 
 private:
-    std::recursive_timed_mutex m_mutex;
+    // A plain recursive mutex polled by the timed forms: the timed mutex's clock-based wait is
+    // invisible to ThreadSanitizer, which then reports every section it guards as a race.
+    std::recursive_mutex m_mutex;
 };
 
 // Holds the frame lock for a scope (game and window threads).
