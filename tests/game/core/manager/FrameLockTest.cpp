@@ -36,11 +36,13 @@ TEST(FrameLock, ALoaderWaitsForTheLockAndThenChangesTheGuardedState) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_EQ(state.value, 0); // not while the game thread holds the lock
     }
-    // The loader gets the lock once the game thread lets it go.
+    // The loader gets the lock while the game thread does not hold it, as between frames.
     for (int i = 0; i < 2000; ++i) {
-        CFrameGuard guard(state.lock);
-        if (state.value == 7) {
-            break;
+        {
+            CFrameGuard guard(state.lock);
+            if (state.value == 7) {
+                break;
+            }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
