@@ -4,21 +4,24 @@
 
 namespace Tavrin::Platform {
 
-void FrameMailbox::post(Frame frame) {
+void FrameMailbox::post(std::shared_ptr<const Frame> frame) {
     std::lock_guard lock(m_mutex);
     m_frame = std::move(frame);
-    m_fresh = true;
+    m_fresh = m_frame != nullptr;
 }
 
-bool FrameMailbox::take(Frame& out) {
+bool FrameMailbox::show(const std::function<void(const Frame&)>& use) {
     std::lock_guard lock(m_mutex);
     if (!m_fresh) {
         return false;
     }
-    out = std::move(m_frame);
-    m_frame = Frame{};
     m_fresh = false;
+    use(*m_frame);
     return true;
+}
+
+bool FrameMailbox::take(Frame& out) {
+    return show([&out](const Frame& frame) { out = frame; });
 }
 
 FrameMailbox& frameMailbox() {

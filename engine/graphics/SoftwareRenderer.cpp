@@ -132,24 +132,32 @@ TvResult TvSoftwareRenderer::endScene() {
 }
 
 TvResult TvSoftwareRenderer::present() {
-    Platform::Frame frame;
-    {
-        std::lock_guard lock(m_core->mutex);
-        if (!m_core->canvas) {
-            return kTvFail;
-        }
-        if (m_core->state != TvDeviceState::Ok) {
-            return kTvDeviceLost;
-        }
-        frame.width = static_cast<int>(m_width);
-        frame.height = static_cast<int>(m_height);
-        if (!m_core->canvas->readPixels(m_backBuffer, frame.argb)) {
-            return kTvFail;
-        }
-        m_presented = frame;
-        m_hasPresented = true;
+    std::lock_guard lock(m_core->mutex);
+    if (!m_core->canvas) {
+        return kTvFail;
     }
-    Platform::frameMailbox().post(std::move(frame));
+    if (m_core->state != TvDeviceState::Ok) {
+        return kTvDeviceLost;
+    }
+    if (!m_spare) {
+        m_spare = std::make_shared<Platform::Frame>();
+    }
+    Platform::Frame& frame = *m_spare;
+    frame.width = static_cast<int>(m_width);
+    frame.height = static_cast<int>(m_height);
+    frame.argb.resize(size_t{m_width} * m_height);
+    if (!m_core->canvas->readPixelsInto(m_backBuffer, frame.argb.data())) {
+        return kTvFail;
+    }
+    // A frame like the one before (an idle screen) is not handed over again: the window
+    // still shows it.
+    if (!m_mustPost && m_presented && *m_presented == frame) {
+        return kTvOk;
+    }
+    m_spare.swap(m_presented);
+    m_mustPost = false;
+    // The mailbox now holds the new frame, so nobody reads the spare before it is filled again.
+    Platform::frameMailbox().post(std::shared_ptr<const Platform::Frame>(m_presented));
     return kTvOk;
 }
 
@@ -176,6 +184,7 @@ TvResult TvSoftwareRenderer::reset(const TvDeviceParameters& parameters) {
     m_sprite.resetBatch();
     m_inScene = false;
     m_lostBySignal = false;
+    m_mustPost = true;
     m_core->state = TvDeviceState::Ok;
     return kTvOk;
 }
@@ -242,10 +251,10 @@ bool TvSoftwareRenderer::readBackBuffer(Platform::Frame& frame) {
 
 bool TvSoftwareRenderer::getPresentedFrame(Platform::Frame& frame) const {
     std::lock_guard lock(m_core->mutex);
-    if (!m_hasPresented) {
+    if (!m_presented) {
         return false;
     }
-    frame = m_presented;
+    frame = *m_presented;
     return true;
 }
 

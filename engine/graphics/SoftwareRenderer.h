@@ -60,8 +60,13 @@ private:
     bool m_inScene = false;
     bool m_lostBySignal = false;
     uint64_t m_seenResets = 0;
-    Platform::Frame m_presented;
-    bool m_hasPresented = false;
+    // Finished frames, double-buffered: the last presented one (shared with the frame
+    // mailbox) and the one the next present fills, which nobody else holds.
+    std::shared_ptr<Platform::Frame> m_presented;
+    std::shared_ptr<Platform::Frame> m_spare;
+    // Set by a reset: the window may have lost what it showed, so the next frame goes out
+    // even when it is the same picture.
+    bool m_mustPost = true;
 };
 
 } // namespace Tavrin::Graphics

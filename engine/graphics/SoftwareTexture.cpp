@@ -24,6 +24,22 @@ TvSoftwareTexture* TvSoftwareTexture::create(const std::shared_ptr<TvRendererCor
     return texture;
 }
 
+TvSoftwareTexture* TvSoftwareTexture::createFromImageLocked(const std::shared_ptr<TvRendererCore>& core,
+                                                            const Platform::DecodedImage& image,
+                                                            std::u16string name) {
+    if (!core || !core->canvas) {
+        return nullptr;
+    }
+    Platform::CanvasTexture* handle = core->canvas->createTextureFromImage(image);
+    if (!handle) {
+        return nullptr;
+    }
+    auto* texture = new TvSoftwareTexture(core, Kind::File, static_cast<uint32_t>(image.width()),
+                                          static_cast<uint32_t>(image.height()), std::move(name), handle);
+    core->textures.insert(texture);
+    return texture;
+}
+
 TvSoftwareTexture::TvSoftwareTexture(std::shared_ptr<TvRendererCore> core, Kind kind, uint32_t width,
                                      uint32_t height, std::u16string name, Platform::CanvasTexture* handle)
     : m_core(std::move(core)), m_kind(kind), m_width(width), m_height(height), m_name(std::move(name)),

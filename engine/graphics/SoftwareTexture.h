@@ -18,6 +18,10 @@ public:
     // texture holds one reference for the caller.
     static TvSoftwareTexture* create(const std::shared_ptr<TvRendererCore>& core, Kind kind, uint32_t width,
                                      uint32_t height, std::u16string name);
+    // A File texture holding a decoded picture, converted once into the canvas texture. The
+    // caller holds the core's lock.
+    static TvSoftwareTexture* createFromImageLocked(const std::shared_ptr<TvRendererCore>& core,
+                                                    const Platform::DecodedImage& image, std::u16string name);
 
     uint32_t addRef() override;
     uint32_t release() override;

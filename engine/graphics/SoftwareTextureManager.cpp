@@ -105,9 +105,10 @@ TvResult TvSoftwareTextureManager::createTextureFromMemory(ITavrinTexture** out,
         }
     }
     // Decoding happens outside the lock, so loader threads never hold up drawing.
-    Platform::Image image;
     std::string error;
-    if (!Platform::decodeImage(static_cast<const uint8_t*>(data), size, image, &error)) {
+    std::unique_ptr<Platform::DecodedImage> image =
+        Platform::decodeImageForUpload(static_cast<const uint8_t*>(data), size, &error);
+    if (!image) {
         Utility::debugPrint(u"texture %s: %s\n", name, error);
         return Platform::sniffImageFormat(static_cast<const uint8_t*>(data), size) ==
                        Platform::ImageFormat::Unknown
@@ -122,14 +123,8 @@ TvResult TvSoftwareTextureManager::createTextureFromMemory(ITavrinTexture** out,
             return kTvOk;
         }
     }
-    TvSoftwareTexture* texture =
-        TvSoftwareTexture::create(m_core, TvSoftwareTexture::Kind::File, static_cast<uint32_t>(image.width),
-                                  static_cast<uint32_t>(image.height), name);
+    TvSoftwareTexture* texture = TvSoftwareTexture::createFromImageLocked(m_core, *image, name);
     if (!texture) {
-        return kTvFail;
-    }
-    if (!texture->uploadLocked(image.argb.data(), image.width * 4, false)) {
-        texture->release();
         return kTvFail;
     }
     if (!key.empty()) {

@@ -164,8 +164,9 @@ public:
     virtual TvResult clear(uint32_t flags, uint32_t argb, float depth, uint32_t stencil) = 0;
     virtual TvResult beginScene() = 0;
     virtual TvResult endScene() = 0;
-    // Hands the back buffer to the window thread (Platform::frameMailbox) and keeps a copy
-    // for getPresentedFrame.
+    // Hands the back buffer to the window thread (Platform::frameMailbox) and keeps it for
+    // getPresentedFrame. A frame equal to the last one handed over is not posted again (the
+    // window still shows it), except for the first frame after a reset.
     virtual TvResult present() = 0;
     // Brings a not-reset device back, with a new back-buffer size when it changed (the
     // back buffer is then cleared to black). Fails with kTvDeviceLost while still lost.

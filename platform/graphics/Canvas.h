@@ -32,6 +32,7 @@ struct CanvasRect {
 // A texture of one canvas; only that canvas uses or destroys it.
 class CanvasTexture;
 struct BlitterTable;
+class DecodedImage;
 
 // Parameters of one textured draw.
 struct CanvasCopy {
@@ -62,6 +63,10 @@ public:
     // Null on failure (a size that isUsableImageSize refuses, out of memory). A new texture
     // is transparent black.
     virtual CanvasTexture* createTexture(int width, int height, CanvasTextureKind kind) = 0;
+    // A Streaming texture of the picture's size holding the picture. Null on failure, as
+    // above. The base converts through a copy and uploads it; a canvas whose textures are
+    // plain memory converts straight into the texture instead.
+    virtual CanvasTexture* createTextureFromImage(const DecodedImage& image);
     virtual void destroyTexture(CanvasTexture* texture) = 0;
     // Replaces the pixels of a whole texture; `pitch` is the byte distance of rows. With
     // `opaque` the top byte of each pixel is read as 0xFF. A streaming texture whose texels all
@@ -69,6 +74,9 @@ public:
     virtual bool upload(CanvasTexture* texture, const void* pixels, int pitch, bool opaque) = 0;
     // The pixels of any texture, rows top to bottom.
     virtual bool readPixels(CanvasTexture* texture, std::vector<uint32_t>& argb) = 0;
+    // The same into width x height pixels the caller provides, rows packed (a frame buffer
+    // that is reused). The base reads through a copy; a canvas overrides it to read in place.
+    virtual bool readPixelsInto(CanvasTexture* texture, uint32_t* argb);
 
     // Where drawing goes: a Target or Screen texture (null: nothing is drawn until one is set).
     virtual bool setTarget(CanvasTexture* target) = 0;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,26 @@ enum class ImageFormat { Unknown, Png, Tga, Bmp, Dds };
 // has none, by a plausible header (image type, colour-map type, sizes, pixel depth).
 ImageFormat sniffImageFormat(const uint8_t* data, size_t size);
 
+// A picture as its decoder left it, still in the decoder's own pixel layout. It is converted
+// to 0xAARRGGBB once, straight into the memory that keeps it (a texture), so loading a large
+// picture touches no full-size intermediate copies.
+class DecodedImage {
+public:
+    virtual ~DecodedImage() = default;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    // Writes the picture as 0xAARRGGBB (straight alpha) into width() x height() pixels whose
+    // rows are `pitch` bytes apart. False when the conversion fails.
+    virtual bool convertTo(uint32_t* argb, int pitch) const = 0;
+};
+
 // Decodes PNG, TGA and BMP (SDL2_image) or DDS (our own decoder), sniffed from the bytes.
-// Safe on any thread. On failure returns false, leaves `out` empty and, when `error` is
-// given, says why.
+// Safe on any thread. On failure returns null and, when `error` is given, says why.
+std::unique_ptr<DecodedImage> decodeImageForUpload(const uint8_t* data, size_t size,
+                                                   std::string* error = nullptr);
+
+// The same, converted into an Image. On failure returns false, leaves `out` empty and, when
+// `error` is given, says why.
 bool decodeImage(const uint8_t* data, size_t size, Image& out, std::string* error = nullptr);
 
 // The DDS decoder on its own: uncompressed 32- and 24-bit RGB(A) with any channel masks, and

@@ -7,14 +7,33 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace Tavrin::Platform {
 
+namespace {
+
+// Leaves new elements uninitialised: a texture's memory is written whole (cleared, or a
+// decoded picture converted into it) right after it is made, so filling it with zeros first
+// would touch every page of a large picture twice.
+template <class T> struct UninitializedAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = UninitializedAllocator<U>; };
+    UninitializedAllocator() = default;
+    template <class U> UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+} // namespace
+
 class CanvasTexture {
 public:
-    std::vector<uint32_t> pixels;
+    std::vector<uint32_t, UninitializedAllocator<uint32_t>> pixels;
     int width = 0;
     int height = 0;
     CanvasTextureKind kind = CanvasTextureKind::Streaming;
@@ -49,22 +68,27 @@ public:
     explicit SoftwareCanvas(const BlitterTable& blitters) : m_blitters(blitters) {}
 
     CanvasTexture* createTexture(int width, int height, CanvasTextureKind kind) override {
-        if (!isUsableImageSize(width, height)) {
-            return nullptr;
+        CanvasTexture* texture = makeTexture(width, height, kind);
+        if (texture) {
+            std::fill(texture->pixels.begin(), texture->pixels.end(), 0u);
         }
-        auto* texture = new (std::nothrow) CanvasTexture;
+        return texture;
+    }
+
+    CanvasTexture* createTextureFromImage(const DecodedImage& image) override {
+        CanvasTexture* texture = makeTexture(image.width(), image.height(), CanvasTextureKind::Streaming);
         if (!texture) {
             return nullptr;
         }
-        try {
-            texture->pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0u);
-        } catch (const std::bad_alloc&) {
+        if (!image.convertTo(texture->pixels.data(), texture->width * 4)) {
             delete texture;
             return nullptr;
         }
-        texture->width = width;
-        texture->height = height;
-        texture->kind = kind;
+        uint32_t allAlpha = 0xFF000000u;
+        for (const uint32_t pixel : texture->pixels) {
+            allAlpha &= pixel;
+        }
+        texture->opaque = allAlpha == 0xFF000000u;
         return texture;
     }
 
@@ -104,11 +128,22 @@ public:
         if (!texture) {
             return false;
         }
-        argb = texture->pixels;
-        if (texture->kind == CanvasTextureKind::Screen) {
-            for (uint32_t& pixel : argb) {
-                pixel |= 0xFF000000u;
-            }
+        argb.resize(texture->pixels.size());
+        return readPixelsInto(texture, argb.data());
+    }
+
+    bool readPixelsInto(CanvasTexture* texture, uint32_t* argb) override {
+        if (!texture || !argb) {
+            return false;
+        }
+        if (texture->kind != CanvasTextureKind::Screen) {
+            std::copy(texture->pixels.begin(), texture->pixels.end(), argb);
+            return true;
+        }
+        // One pass: a screen's alpha is made opaque as it is copied.
+        const uint32_t* source = texture->pixels.data();
+        for (size_t i = 0, n = texture->pixels.size(); i < n; ++i) {
+            argb[i] = source[i] | 0xFF000000u;
         }
         return true;
     }
@@ -184,6 +219,27 @@ public:
     void flush() override {}
 
 private:
+    // A texture of uninitialised pixels, or null.
+    CanvasTexture* makeTexture(int width, int height, CanvasTextureKind kind) {
+        if (!isUsableImageSize(width, height)) {
+            return nullptr;
+        }
+        auto* texture = new (std::nothrow) CanvasTexture;
+        if (!texture) {
+            return nullptr;
+        }
+        try {
+            texture->pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+        } catch (const std::bad_alloc&) {
+            delete texture;
+            return nullptr;
+        }
+        texture->width = width;
+        texture->height = height;
+        texture->kind = kind;
+        return texture;
+    }
+
     void copyUpright(CanvasTexture& texture, const CanvasCopy& c, const BlitModulation& mod,
                      CanvasBlend blend) {
         const PixelRect dst = snapRect(c.dst);

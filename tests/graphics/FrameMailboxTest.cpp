@@ -28,6 +28,21 @@ TEST(FrameMailbox, KeepsOnlyTheNewestFrame) {
     EXPECT_EQ(out.argb.front(), 2u); // left alone when nothing is new
 }
 
+// A shared frame is shown in place, once; the poster's newer frame replaces it.
+TEST(FrameMailbox, ShowsASharedFrameOnceInPlace) {
+    FrameMailbox mailbox;
+    auto first = std::make_shared<const Frame>(frameNumbered(1));
+    mailbox.post(first);
+    const Frame* seen = nullptr;
+    EXPECT_TRUE(mailbox.show([&](const Frame& frame) { seen = &frame; }));
+    EXPECT_EQ(seen, first.get());
+    EXPECT_FALSE(mailbox.show([&](const Frame&) { ADD_FAILURE() << "shown twice"; }));
+    mailbox.post(frameNumbered(2));
+    Frame out;
+    ASSERT_TRUE(mailbox.take(out));
+    EXPECT_EQ(out.argb.front(), 2u);
+}
+
 // The game thread posts while the window thread takes: every frame taken is whole and
 // newer than the one before.
 TEST(FrameMailbox, FramesCrossThreadsWhole) {

@@ -131,6 +131,32 @@ TEST_F(Renderer, SceneAndPresentHandTheFrameToTheWindow) {
     EXPECT_EQ(kept.argb, posted.argb);
 }
 
+// An idle screen costs the window nothing: a frame equal to the last one is kept, not posted
+// again, except right after a reset, when the window may have lost what it showed.
+TEST_F(Renderer, OnlyChangedFramesArePostedToTheWindow) {
+    Platform::Frame taken;
+    auto presentCleared = [&](uint32_t argb) {
+        renderer->clear(TvClearFlags::eTarget, argb, 1.0f, 0);
+        ASSERT_EQ(renderer->present(), kTvOk);
+    };
+    presentCleared(0xFF000000u);
+    ASSERT_TRUE(Platform::frameMailbox().take(taken));
+    presentCleared(0xFF000000u);
+    EXPECT_FALSE(Platform::frameMailbox().take(taken));
+    presentCleared(0xFF445566u);
+    ASSERT_TRUE(Platform::frameMailbox().take(taken));
+    EXPECT_EQ(taken.argb.back(), 0xFF445566u);
+    Platform::Frame kept;
+    ASSERT_TRUE(renderer->getPresentedFrame(kept));
+    EXPECT_EQ(kept, taken);
+
+    renderer->getGraphicsDevice()->setDeviceState(TvDeviceState::NotReset);
+    ASSERT_EQ(renderer->reset(parameters), kTvOk);
+    presentCleared(0xFF445566u);
+    ASSERT_TRUE(Platform::frameMailbox().take(taken));
+    EXPECT_EQ(taken.argb.front(), 0xFF445566u);
+}
+
 TEST_F(Renderer, DrawRejectsBadTexturesAndKeepsSpriteState) {
     EXPECT_EQ(sprite()->draw(nullptr, {0, 0, 1, 1}, nullptr), kTvInvalidArgument);
     EXPECT_EQ(sprite()->renderSprite(nullptr, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0), kTvInvalidArgument);

@@ -114,6 +114,51 @@ TEST_F(TextureManager, FormatIsSniffedFromTheBytesNotTheName) {
     EXPECT_EQ(pixels, (std::vector<uint32_t>{0xFF123456u}));
 }
 
+// A 2 x 1 TGA, top-left origin: 32-bit B G R A pixels, or (with a palette) 8-bit indices
+// into a colour map of 32-bit entries.
+std::vector<uint8_t> makeTga(bool colorMapped, const std::vector<uint8_t>& payload) {
+    std::vector<uint8_t> tga(18, 0);
+    tga[1] = colorMapped ? 1 : 0;
+    tga[2] = colorMapped ? 1 : 2;
+    tga[5] = colorMapped ? 2 : 0; // colour-map length
+    tga[7] = colorMapped ? 32 : 0;
+    tga[12] = 2;
+    tga[14] = 1;
+    tga[16] = colorMapped ? 8 : 32;
+    tga[17] = 0x28; // top-left origin, 8 alpha bits
+    tga.insert(tga.end(), payload.begin(), payload.end());
+    return tga;
+}
+
+// A picture goes into the texture with one conversion from whatever layout its decoder left
+// it in: plain channels with or without alpha, indexed colours, our own DDS pixels.
+TEST_F(TextureManager, EveryDecoderLayoutArrivesInTheTextureUnchanged) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::vector<uint32_t> pixels;
+    };
+    const std::vector<Case> cases = {
+        {"rgba png", pngOf(Platform::Image{2, 1, {0x80FF0000u, 0x0000FF00u}}), {0x80FF0000u, 0x0000FF00u}},
+        {"rgb bmp", makeBmp(2, 1, {0xFF123456u, 0xFF654321u}), {0xFF123456u, 0xFF654321u}},
+        {"bgra tga",
+         makeTga(false, {0x33, 0x22, 0x11, 0x80, 0x00, 0x00, 0xFF, 0xFF}),
+         {0x80112233u, 0xFFFF0000u}},
+        {"colour-mapped tga",
+         makeTga(true, {0x33, 0x22, 0x11, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 1, 0}),
+         {0xFF00FF00u, 0xFF112233u}},
+    };
+    for (const Case& c : cases) {
+        TvTexturePtr texture;
+        ASSERT_EQ(textures()->createTextureFromMemory(texture.put(), c.bytes.data(), c.bytes.size(), {}),
+                  kTvOk)
+            << c.name;
+        std::vector<uint32_t> pixels;
+        ASSERT_EQ(texture->readPixels(pixels), kTvOk) << c.name;
+        EXPECT_EQ(pixels, c.pixels) << c.name;
+    }
+}
+
 TEST(TextureCacheKey, FoldsCaseAndSlashes) {
     EXPECT_EQ(textureCacheKey(u"Menu/Logo\\A.PNG"), u"menu\\logo\\a.png");
     EXPECT_EQ(textureCacheKey(u"ＡＢ"), u"ＡＢ"); // only ASCII letters fold

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <mutex>
 
 namespace Tavrin::Platform {
@@ -26,32 +27,6 @@ void initCodecs() {
     std::call_once(once, [] { IMG_Init(IMG_INIT_PNG); });
 }
 
-bool fromSurface(SDL_Surface* loaded, Image& out, std::string* error) {
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!surface) {
-        setError(error, std::string("cannot convert the picture: ") + SDL_GetError());
-        return false;
-    }
-    if (!isUsableImageSize(surface->w, surface->h)) {
-        SDL_FreeSurface(surface);
-        setError(error, "picture size out of range");
-        return false;
-    }
-    out.width = surface->w;
-    out.height = surface->h;
-    out.argb.resize(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h));
-    SDL_LockSurface(surface);
-    for (int y = 0; y < surface->h; ++y) {
-        std::memcpy(out.argb.data() + static_cast<size_t>(y) * static_cast<size_t>(surface->w),
-                    static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
-                    static_cast<size_t>(surface->w) * 4);
-    }
-    SDL_UnlockSurface(surface);
-    SDL_FreeSurface(surface);
-    return true;
-}
-
 // SDL keeps its error text in thread-local storage that is freed only for SDL's own
 // threads; decoders run on any thread, so each call frees what it may have allocated.
 // A thread with a current GL context keeps its storage, which holds that context.
@@ -62,6 +37,77 @@ struct ThreadStorageCleanup {
         }
     }
 };
+
+// A picture decoded by SDL2_image, kept in the surface the decoder filled.
+class SurfaceImage final : public DecodedImage {
+public:
+    explicit SurfaceImage(SDL_Surface* surface) : m_surface(surface) {}
+    ~SurfaceImage() override { SDL_FreeSurface(m_surface); }
+    SurfaceImage(const SurfaceImage&) = delete;
+    SurfaceImage& operator=(const SurfaceImage&) = delete;
+
+    int width() const override { return m_surface->w; }
+    int height() const override { return m_surface->h; }
+    bool convertTo(uint32_t* argb, int pitch) const override {
+        if (!argb) {
+            return false;
+        }
+        ThreadStorageCleanup cleanup;
+        SDL_LockSurface(m_surface);
+        const bool ok =
+            SDL_ConvertPixels(m_surface->w, m_surface->h, m_surface->format->format, m_surface->pixels,
+                              m_surface->pitch, SDL_PIXELFORMAT_ARGB8888, argb, pitch) == 0;
+        SDL_UnlockSurface(m_surface);
+        return ok;
+    }
+
+private:
+    SDL_Surface* m_surface;
+};
+
+// A picture our own decoder (DDS) produced in 0xAARRGGBB already.
+class PixelImage final : public DecodedImage {
+public:
+    explicit PixelImage(Image image) : m_image(std::move(image)) {}
+    int width() const override { return m_image.width; }
+    int height() const override { return m_image.height; }
+    bool convertTo(uint32_t* argb, int pitch) const override {
+        if (!argb) {
+            return false;
+        }
+        for (int y = 0; y < m_image.height; ++y) {
+            std::memcpy(reinterpret_cast<uint8_t*>(argb) +
+                            static_cast<size_t>(y) * static_cast<size_t>(pitch),
+                        m_image.argb.data() + static_cast<size_t>(y) * static_cast<size_t>(m_image.width),
+                        static_cast<size_t>(m_image.width) * 4);
+        }
+        return true;
+    }
+
+private:
+    Image m_image;
+};
+
+// Takes over the decoder's surface. Surfaces whose pixels are plain channels convert later,
+// at their destination; indexed pixels and colour keys (which turn into alpha) need SDL's
+// full surface conversion, done here.
+std::unique_ptr<DecodedImage> fromSurface(SDL_Surface* loaded, std::string* error) {
+    SDL_Surface* surface = loaded;
+    if (SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) || SDL_HasColorKey(loaded)) {
+        surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        if (!surface) {
+            setError(error, std::string("cannot convert the picture: ") + SDL_GetError());
+            return nullptr;
+        }
+    }
+    if (!isUsableImageSize(surface->w, surface->h)) {
+        SDL_FreeSurface(surface);
+        setError(error, "picture size out of range");
+        return nullptr;
+    }
+    return std::make_unique<SurfaceImage>(surface);
+}
 
 uint32_t bigEndian32(const uint8_t* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
@@ -109,17 +155,21 @@ bool declaredSize(const uint8_t* data, size_t size, ImageFormat format, int64_t&
 
 } // namespace
 
-bool decodeImage(const uint8_t* data, size_t size, Image& out, std::string* error) {
-    out = Image{};
+std::unique_ptr<DecodedImage> decodeImageForUpload(const uint8_t* data, size_t size, std::string* error) {
     if (!data || size == 0) {
         setError(error, "no picture data");
-        return false;
+        return nullptr;
     }
     const ImageFormat format = sniffImageFormat(data, size);
     const char* type = nullptr;
     switch (format) {
-    case ImageFormat::Dds:
-        return decodeDds(data, size, out, error);
+    case ImageFormat::Dds: {
+        Image image;
+        if (!decodeDds(data, size, image, error)) {
+            return nullptr;
+        }
+        return std::make_unique<PixelImage>(std::move(image));
+    }
     case ImageFormat::Png:
         type = "PNG";
         break;
@@ -131,37 +181,51 @@ bool decodeImage(const uint8_t* data, size_t size, Image& out, std::string* erro
         break;
     case ImageFormat::Unknown:
         setError(error, "unknown picture format");
-        return false;
+        return nullptr;
     }
     int64_t width = 0, height = 0;
     if (!declaredSize(data, size, format, width, height)) {
         setError(error, std::string("truncated ") + type + " header");
-        return false;
+        return nullptr;
     }
     if (!isUsableImageSize(width, height)) {
         setError(error, std::string(type) + " size out of range");
-        return false;
+        return nullptr;
     }
     if (size > static_cast<size_t>(INT32_MAX)) {
         setError(error, "picture data too large");
-        return false;
+        return nullptr;
     }
     initCodecs();
     ThreadStorageCleanup cleanup;
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) {
         setError(error, SDL_GetError());
-        return false;
+        return nullptr;
     }
     SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, type);
     if (!loaded) {
         setError(error, std::string("cannot decode the ") + type + " picture: " + IMG_GetError());
+        return nullptr;
+    }
+    return fromSurface(loaded, error);
+}
+
+bool decodeImage(const uint8_t* data, size_t size, Image& out, std::string* error) {
+    out = Image{};
+    std::unique_ptr<DecodedImage> decoded = decodeImageForUpload(data, size, error);
+    if (!decoded) {
         return false;
     }
-    if (!fromSurface(loaded, out, error)) {
-        out = Image{};
+    Image image;
+    image.width = decoded->width();
+    image.height = decoded->height();
+    image.argb.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
+    if (!decoded->convertTo(image.argb.data(), image.width * 4)) {
+        setError(error, "cannot convert the picture");
         return false;
     }
+    out = std::move(image);
     return true;
 }
 

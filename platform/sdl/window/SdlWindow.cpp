@@ -204,7 +204,8 @@ public:
         }
     }
 
-    void present(const Frame& frame) {
+    // Copies a new frame into the frame texture; redraw shows it.
+    void upload(const Frame& frame) {
         if (m_renderer == nullptr || frame.width <= 0 || frame.height <= 0 ||
             frame.argb.size() < static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height)) {
             return;
@@ -220,9 +221,10 @@ public:
             if (m_texture == nullptr) {
                 return;
             }
+            // Frames are opaque: copied, not blended over the cleared window.
+            SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_NONE);
         }
         SDL_UpdateTexture(m_texture, nullptr, frame.argb.data(), frame.width * 4);
-        redraw();
     }
 
     // Shows the last frame scaled to the window (black before the first frame).
@@ -338,12 +340,15 @@ void SdlWindow::pumpEvents() {
             }
         }
     }
-    Frame frame;
-    if (frameMailbox().take(frame)) {
-        std::lock_guard lock(windowsMutex());
-        if (!windows().empty()) {
-            windows().front()->present(frame);
-        }
+    // The frame is copied under the mailbox's lock and shown after it, so the game's next
+    // present never waits for the display.
+    std::lock_guard lock(windowsMutex());
+    if (windows().empty()) {
+        return;
+    }
+    SdlWindow* window = windows().front();
+    if (frameMailbox().show([window](const Frame& frame) { window->upload(frame); })) {
+        window->redraw();
     }
 }
 
