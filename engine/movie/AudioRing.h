@@ -10,7 +10,7 @@
 namespace Theora {
 
 // Float sound samples to 16-bit PCM: scaled by 32767, truncated toward zero and clamped, so
-// 1.2 gives 32767, -1.0 gives -32767 and 0.99999 gives 32766.
+// 1.2 gives 32767, -1.0 gives -32767 and 0.99999 gives 32766; NaN gives silence (0).
 int16_t toPcm16(float sample);
 
 // The single-producer, single-consumer queue between the movie's sound decoder and the voice
@@ -40,6 +40,14 @@ public:
     void commitRead() {
         m_read.store(static_cast<uint8_t>((m_read.load() + 1) % kBuffers));
         m_freed.set();
+    }
+
+    // Empties the ring; only while neither side runs.
+    void reset() {
+        m_write.store(0);
+        m_read.store(0);
+        m_ready.reset();
+        m_freed.reset();
     }
 
     Tavrin::Platform::Event& readyEvent() { return m_ready; }

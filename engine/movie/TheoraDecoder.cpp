@@ -31,16 +31,41 @@ TheoraDecoder::TheoraDecoder() {
 }
 
 TheoraDecoder::~TheoraDecoder() {
-    m_stop.set();
-    joinThreads();
-    releaseCodecs();
+    close();
     th_comment_clear(&m_theoraComment);
     th_info_clear(&m_theoraInfo);
     vorbis_comment_clear(&m_vorbisComment);
     vorbis_info_clear(&m_vorbisInfo);
+}
+
+void TheoraDecoder::close() {
+    m_stop.set();
+    joinThreads();
+    releaseCodecs();
+    resetHeaderRecords();
+    m_ring.reset();
     if (m_reader) {
         m_reader->close();
+        m_reader.reset();
     }
+    {
+        std::lock_guard lock(m_frameLock);
+        m_frame.clear();
+    }
+    m_frameWidth = m_frameHeight = 0;
+    m_opened = false;
+}
+
+// The header records fill up as headers are parsed; a new movie starts from empty ones.
+void TheoraDecoder::resetHeaderRecords() {
+    th_comment_clear(&m_theoraComment);
+    th_info_clear(&m_theoraInfo);
+    vorbis_comment_clear(&m_vorbisComment);
+    vorbis_info_clear(&m_vorbisInfo);
+    th_info_init(&m_theoraInfo);
+    th_comment_init(&m_theoraComment);
+    vorbis_info_init(&m_vorbisInfo);
+    vorbis_comment_init(&m_vorbisComment);
 }
 
 void TheoraDecoder::joinThreads() {
@@ -94,7 +119,9 @@ bool TheoraDecoder::open(const std::u16string& name,
     if (m_opened || !reader) {
         return false;
     }
-    if (!reader->isOpen() && !reader->open(name)) {
+    // The movie is the entry named here: a reader already open on some entry refuses to
+    // open another, and the movie fails to open without touching it.
+    if (!reader->open(name)) {
         return false;
     }
     m_reader = std::move(reader);
@@ -102,9 +129,7 @@ bool TheoraDecoder::open(const std::u16string& name,
     m_syncReady = true;
     if (!parseHeaders()) {
         Tavrin::Utility::debugPrint(u"TheoraDecoder: broken movie headers in %s\n", name);
-        releaseCodecs();
-        m_reader->close();
-        m_reader.reset();
+        close();
         return false;
     }
     if (m_hasVideo) {
@@ -134,9 +159,7 @@ bool TheoraDecoder::open(const std::u16string& name,
         }
     }
     if (!m_hasVideo && !m_hasAudio) {
-        releaseCodecs();
-        m_reader->close();
-        m_reader.reset();
+        close();
         return false;
     }
     m_opened = true;

@@ -34,23 +34,20 @@ public:
     TheoraDecoder(const TheoraDecoder&) = delete;
     TheoraDecoder& operator=(const TheoraDecoder&) = delete;
 
-    // Opens the movie through the reader, which the decoder keeps until it is destroyed, and
-    // reads every header. False when the file cannot be opened, a header is broken, or it
-    // holds neither a picture nor a sound stream.
+    // Opens the entry `name` through the reader, which the decoder keeps until it is closed or
+    // destroyed, and reads every header. False when the entry cannot be opened (a reader that
+    // is already open refuses, and is left as it was), a header is broken, or the file holds
+    // neither a picture nor a sound stream.
     bool open(const std::u16string& name, std::shared_ptr<Tavrin::IO::StreamIO::ITavrinStreamReader> reader);
+    // Stops and joins every thread, frees the codecs and closes the reader; the decoder can
+    // open a movie again.
+    void close();
     // Starts the master thread; false when it is running or nothing is open.
     bool play();
     // Ends playback: every decoding thread leaves at its next step.
     bool stop();
     bool isPlaying() const { return m_running.load(); }
     void setLoop(bool loop) { m_loop.store(loop); }
-    // Plays the pictures only (no sound device); call before `play`.
-    void dropAudio() {
-        if (!m_running.load()) {
-            m_hasAudio = false;
-        }
-    }
-
     bool hasVideo() const { return m_hasVideo; }
     bool hasAudio() const { return m_hasAudio; }
     int getFrameWidth() const { return m_frameWidth; }
@@ -78,6 +75,7 @@ private:
     bool pumpPage();
     bool takePacket(ogg_stream_state& stream, ogg_packet& packet);
     void releaseCodecs();
+    void resetHeaderRecords();
     void masterThread();
     void videoThread();
     void audioThread();

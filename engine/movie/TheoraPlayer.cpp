@@ -1,5 +1,6 @@
 #include "engine/movie/TheoraPlayer.h"
 
+#include "engine/system/DebugOutput.h"
 #include "platform/ThreadId.h"
 
 namespace Theora {
@@ -35,7 +36,7 @@ bool TheoraPlayer::open(const std::u16string& path,
     m_width = width;
     m_height = height;
     if (m_decoder.hasVideo() && !recreateDeviceObjects()) {
-        return false;
+        return failOpen(path, u"no texture for its pictures");
     }
     if (m_decoder.hasAudio()) {
         const auto format = Audio::WaveFormat::pcm(static_cast<uint32_t>(m_decoder.getSampleRate()),
@@ -43,17 +44,14 @@ bool TheoraPlayer::open(const std::u16string& path,
         m_voiceContext = std::make_unique<StreamingVoiceContext>();
         m_voice = m_voices ? m_voices->createSourceVoice(format, m_voiceContext.get(), 1.0f) : nullptr;
         if (!m_voice) {
-            // No sound device: the pictures play on in silence.
-            m_voiceContext.reset();
-            m_decoder.dropAudio();
-        } else {
-            for (auto& buffer : m_voiceBuffers) {
-                buffer.assign(AudioRing::kSamples, 0);
-            }
+            return failOpen(path, u"no sound device for its sound");
+        }
+        for (auto& buffer : m_voiceBuffers) {
+            buffer.assign(AudioRing::kSamples, 0);
         }
     }
     if (startNow && !m_decoder.play()) {
-        return false;
+        return failOpen(path, u"its decoding threads did not start");
     }
     m_feederStop.reset();
     m_feederRunning.store(true);
@@ -61,10 +59,19 @@ bool TheoraPlayer::open(const std::u16string& path,
                                                      [this] { feederThread(); });
     if (!m_feeder) {
         m_feederRunning.store(false);
-        m_decoder.stop();
-        return false;
+        return failOpen(path, u"its feeder thread did not start");
     }
     return true;
+}
+
+// Undoes a half-done open: the decoder lets go of its reader at once.
+bool TheoraPlayer::failOpen(const std::u16string& path, const char16_t* reason) {
+    Tavrin::Utility::debugPrint(u"movie %s not opened: %s\n", path, std::u16string(reason));
+    m_decoder.close();
+    releaseDeviceObjects();
+    m_voice.reset();
+    m_voiceContext.reset();
+    return false;
 }
 
 bool TheoraPlayer::play() {

@@ -23,7 +23,8 @@ private:
 // Plays a movie: its decoder runs the picture and sound threads, a feeder thread moves the
 // decoded sound into a source voice of the audio engine, and `draw` (on the drawing thread)
 // uploads the newest picture into a streaming texture and draws it into the target
-// rectangle. Without a sound device a movie with sound plays its pictures in silence.
+// rectangle. A movie with sound needs a sound device: without one it fails to open (the
+// owner skips it as it would a missing movie).
 class TheoraPlayer {
 public:
     static constexpr float kVoiceVolume = 0.825f;
@@ -36,7 +37,9 @@ public:
     TheoraPlayer& operator=(const TheoraPlayer&) = delete;
 
     // Opens the movie through the reader into the rectangle (a width or height of 0 takes
-    // the picture's own). Starts playing at once when `startNow` is set.
+    // the picture's own). Starts playing at once when `startNow` is set. False, with the
+    // decoder closed again, when the movie cannot be opened or its picture or sound cannot
+    // be set up (a movie with sound while `voices` is null or gives no voice).
     bool open(const std::u16string& path, std::shared_ptr<Tavrin::IO::StreamIO::ITavrinStreamReader> reader,
               uint16_t x, uint16_t y, uint16_t width, uint16_t height, bool startNow);
     bool play();
@@ -55,6 +58,7 @@ public:
 
 private:
     void feederThread();
+    bool failOpen(const std::u16string& path, const char16_t* reason);
 
     TheoraDecoder m_decoder;
     Tavrin::Graphics::ITavrinRenderer* m_renderer;

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 using namespace Theora;
@@ -93,9 +94,14 @@ TEST(MovieColour, IntegerTablesGiveTheirExactValuesAndClampAtTheEnds) {
     }
 }
 
-TEST(MovieSound, FloatToPcmTable) {
-    const std::pair<float, int16_t> cases[] = {{1.2f, 32767},   {-1.0f, -32767}, {0.99999f, 32766},
-                                               {-1.5f, -32768}, {0.0f, 0},       {-0.00001f, 0}};
+// Damaged sound data decodes to NaN, infinities or huge values; those are clamped before they
+// become integers.
+TEST(MovieSound, FloatToPcmTableWithDamagedSamplesClampedFirst) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::pair<float, int16_t> cases[] = {
+        {1.2f, 32767},  {-1.0f, -32767},  {0.99999f, 32766}, {-1.5f, -32768}, {0.0f, 0}, {-0.00001f, 0},
+        {1e30f, 32767}, {-1e30f, -32768}, {inf, 32767},      {-inf, -32768},  {nan, 0},  {-nan, 0}};
     for (const auto& [in, out] : cases) {
         EXPECT_EQ(toPcm16(in), out) << in;
     }
@@ -184,6 +190,33 @@ TEST(TheoraDecoder, BrokenOrForeignDataFailsToOpen) {
     TheoraDecoder garbage;
     EXPECT_FALSE(garbage.open(u"x", std::make_shared<MemoryArchive>(std::vector<uint8_t>(10000, 0x4F))));
     EXPECT_FALSE(garbage.play());
+}
+
+// The decoder opens the entry it is named, never whatever a reader happens to hold open.
+TEST(TheoraDecoder, OpensTheNamedEntryAndRefusesAReaderAlreadyOpen) {
+    std::vector<uint8_t> red, green;
+    ASSERT_TRUE(Tavrin::Tools::writeMovie(solid(0xFF0000, 2, false), red));
+    ASSERT_TRUE(Tavrin::Tools::writeMovie(solid(0x00FF00, 2, true), green));
+    auto archive = std::make_shared<MemoryArchive>();
+    archive->add(u"Movie/red.ogv", red).add(u"Movie/green.ogv", green);
+
+    ASSERT_TRUE(archive->open(u"Movie/red.ogv"));
+    TheoraDecoder refused;
+    EXPECT_FALSE(refused.open(u"Movie/green.ogv", archive));
+    EXPECT_TRUE(archive->isOpen()); // left as the caller had it
+    EXPECT_EQ(archive->getName(), u"Movie/red.ogv");
+    archive->close();
+
+    TheoraDecoder decoder;
+    ASSERT_TRUE(decoder.open(u"Movie/green.ogv", archive));
+    EXPECT_EQ(archive->getName(), u"Movie/green.ogv");
+    EXPECT_TRUE(decoder.hasAudio()); // only the green movie has sound
+    decoder.close();
+    EXPECT_FALSE(archive->isOpen());
+    // Closed, the decoder opens a movie again.
+    ASSERT_TRUE(decoder.open(u"Movie/red.ogv", archive));
+    EXPECT_FALSE(decoder.hasAudio());
+    EXPECT_FALSE(decoder.open(u"Movie/missing.ogv", std::make_shared<MemoryArchive>()));
 }
 
 TEST(TheoraDecoder, HugeCodedFrameBehindASmallPictureIsRefused) {

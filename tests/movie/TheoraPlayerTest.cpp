@@ -147,14 +147,22 @@ TEST_F(TheoraPlayerTest, SoundReachesTheVoiceAndTheFeederLeavesAtTheEnd) {
     Audio::VirtualAudioOutput::install(nullptr);
 }
 
-TEST_F(TheoraPlayerTest, WithoutASoundDeviceAMovieWithSoundPlaysItsPicturesInSilence) {
-    auto voices = Audio::VoiceEngine::create(); // the null output: no device, no voices
-    TheoraPlayer player(renderer, voices.get());
-    ASSERT_TRUE(player.open(u"m", movie(6, true), 0, 0, 0, 0, true));
-    EXPECT_FALSE(player.getDecoder().hasAudio());
-    ASSERT_TRUE(hasPicture(player));
-    EXPECT_TRUE(waitFor([&] { return !player.isPlaying(); }));
-    EXPECT_FALSE(player.isFeederRunning());
+// The start-up scenes skip such a movie as they skip a missing one; the reader is let go.
+TEST_F(TheoraPlayerTest, WithoutASoundDeviceAMovieWithSoundFailsToOpen) {
+    auto nullOutput = Audio::VoiceEngine::create(); // the null output: no device, no voices
+    for (Audio::VoiceEngine* voices : {static_cast<Audio::VoiceEngine*>(nullptr), nullOutput.get()}) {
+        SCOPED_TRACE(voices ? "engine without a device" : "no engine");
+        TheoraPlayer player(renderer, voices);
+        auto reader = movie(6, true);
+        EXPECT_FALSE(player.open(u"m", reader, 0, 0, 0, 0, true));
+        EXPECT_FALSE(reader->isOpen());
+        EXPECT_FALSE(player.isPlaying());
+        EXPECT_FALSE(player.isFeederRunning());
+        EXPECT_EQ(at(drawFrame(player), 100, 100), 0xFF000000u); // nothing to draw
+        // A movie without sound needs no device.
+        EXPECT_TRUE(player.open(u"m", movie(3, false), 0, 0, 0, 0, true));
+        EXPECT_TRUE(hasPicture(player));
+    }
 }
 
 TEST_F(TheoraPlayerTest, DeviceObjectsComeBackAfterARelease) {

@@ -1,7 +1,10 @@
 // movie-gen: writes the game's short movies (our own simple animations) as Ogg Theora files,
 // with Vorbis sound where the movie has any.
 //
-//   movie-gen <output.ogv> <logo|promotion|playdemo|title>
+//   movie-gen <output.ogv> <logo|promotion|playdemo|title|seed|seed-silent>
+//
+// "seed" and "seed-silent" are tiny movies (with and without sound) for the movie decoder's
+// fuzz target.
 
 #include "tools/movie-gen/MovieWriter.h"
 
@@ -119,11 +122,24 @@ MovieDescription title() {
     return description;
 }
 
+// A few 16 x 16 pictures and a tenth of a second of mono sound: small, yet every kind of
+// header and packet the decoder reads.
+MovieDescription seed(bool withSound) {
+    MovieDescription description = sized(16, 16, 3);
+    description.pixel = [](int frame, int x, int y) { return rgb(x / 16.0, y / 16.0, frame / 3.0); };
+    description.audio = withSound;
+    description.channels = 1;
+    description.sampleRate = 8000;
+    description.sample = [](int, int64_t frame) { return static_cast<float>(0.5 * std::sin(frame * 0.3)); };
+    return description;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: movie-gen <output.ogv> <logo|promotion|playdemo|title>\n");
+        std::fprintf(stderr,
+                     "usage: movie-gen <output.ogv> <logo|promotion|playdemo|title|seed|seed-silent>\n");
         return 2;
     }
     MovieDescription description;
@@ -135,6 +151,8 @@ int main(int argc, char** argv) {
         description = playDemo();
     } else if (std::strcmp(argv[2], "title") == 0) {
         description = title();
+    } else if (std::strcmp(argv[2], "seed") == 0 || std::strcmp(argv[2], "seed-silent") == 0) {
+        description = seed(std::strcmp(argv[2], "seed") == 0);
     } else {
         std::fprintf(stderr, "movie-gen: unknown movie '%s'\n", argv[2]);
         return 2;
