@@ -75,7 +75,8 @@ PathKind pathKind(std::u16string_view windowsPath);
 // Removes a file (never a directory). True when it is gone afterwards.
 bool removeFile(std::u16string_view windowsPath);
 
-// Creates one directory whose parent exists. True when it was created or already is a directory.
+// Creates one directory whose parent exists. True when it was created; false when anything
+// (a directory included) is already there or the parent is missing.
 bool makeDirectory(std::u16string_view windowsPath);
 
 // Replaces `to` by `from` in one step when both lie on one file system.

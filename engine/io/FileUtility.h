@@ -14,8 +14,9 @@ bool isFileExist(const std::u16string& path);
 // True when no file is left under the path afterwards: a missing file counts as deleted, a
 // file that could not be removed (or a directory) gives false.
 bool deleteFile(const std::u16string& path);
-// Creates a directory and any missing parents. A directory that already exists gives true,
-// so callers may use the result to know that the directory is there.
+// Creates a directory and any missing parents. True only when the directory was created: one
+// that already exists gives false and is left as it is (callers that only need it to exist
+// ignore the result and retry their own file operation).
 bool createDirectory(const std::u16string& path);
 
 // Moves a file to a new name, replacing a file already there in one step (both on one file

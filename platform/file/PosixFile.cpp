@@ -190,11 +190,7 @@ bool makeDirectory(std::u16string_view windowsPath) {
     if (!native) {
         return false;
     }
-    if (::mkdir(native->c_str(), 0755) == 0) {
-        return true;
-    }
-    struct stat st {};
-    return errno == EEXIST && ::stat(native->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::mkdir(native->c_str(), 0755) == 0;
 }
 
 bool renameFile(std::u16string_view from, std::u16string_view to) {

@@ -156,7 +156,10 @@ TEST_F(FileStreamIOTest, FileHelpers) {
 
     ASSERT_TRUE(IO::createDirectory(u"Save\\Slot\\One"));
     EXPECT_TRUE(std::filesystem::is_directory(m_dir.path() / "Save/Slot/One"));
-    EXPECT_TRUE(IO::createDirectory(u"Save/Slot")) << "an existing directory is reported as there";
+    m_dir.write("Save/Slot/kept.sav", {3});
+    EXPECT_FALSE(IO::createDirectory(u"Save/Slot")) << "an existing directory gives false";
+    EXPECT_EQ(m_dir.read("Save/Slot/kept.sav"), std::vector<uint8_t>{3}) << "and is left as it is";
+    ASSERT_TRUE(IO::createDirectory(u"Save\\Slot\\Two")) << "a new directory beside an existing one";
     EXPECT_FALSE(IO::deleteFile(u"Save")) << "a directory is not deleted as a file";
     m_dir.write("plain", {});
     EXPECT_FALSE(IO::createDirectory(u"plain"));
