@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 using namespace Tavrin::AudioSystem;
@@ -245,4 +246,49 @@ TEST_F(AudioDevice, BankStaysConsistentWhileALoaderThreadCreatesSources) {
     loader.join();
     device->cleanUpCache();
     EXPECT_FALSE(device->isCached(u"b.wav"));
+}
+
+// A loader thread drops sounds whose fades the game thread's update is moving: the sound must
+// leave the device's list before its voice stops and goes, or the update reaches a half-gone
+// source (AddressSanitizer saw the freed voice).
+TEST_F(AudioDevice, PcmSourceLeavesTheDeviceListBeforeItsVoiceStops) {
+    std::vector<int16_t> samples(20000, 3);
+    archive->add(u"b.wav", SoundGen::makeWav(samples, kRate, 2));
+    std::mutex lock;
+    std::vector<std::shared_ptr<ITavrinAudioSource>> handedOver;
+    std::atomic<int> dropped{0};
+    std::atomic<bool> done{false};
+    std::thread loader([&] {
+        while (!done) {
+            std::shared_ptr<ITavrinAudioSource> source;
+            {
+                std::lock_guard guard(lock);
+                if (!handedOver.empty()) {
+                    source = std::move(handedOver.back());
+                    handedOver.pop_back();
+                }
+            }
+            if (source) {
+                source.reset(); // the source dies here, on the loader thread
+                ++dropped;
+            }
+        }
+    });
+    constexpr int kBatch = 20;
+    for (int round = 1; round <= 30; ++round) {
+        std::vector<std::shared_ptr<ITavrinAudioSource>> batch;
+        for (int i = 0; i < kBatch; ++i) {
+            batch.push_back(wave(u"b.wav"));
+            batch.back()->play(10.0f); // a long fade-in: every update touches the voice
+        }
+        {
+            std::lock_guard guard(lock);
+            handedOver = std::move(batch);
+        }
+        while (dropped < round * kBatch) {
+            device->update(0.001f);
+        }
+    }
+    done = true;
+    loader.join();
 }

@@ -19,11 +19,13 @@ XAudio2Source::XAudio2Source(const std::shared_ptr<XAudio2Device>& device,
 }
 
 XAudio2Source::~XAudio2Source() {
-    XAudio2Source::stop(0.0f);
-    m_voice.reset();
+    // Out of the device's list first, so the device's update on another thread never reaches
+    // a source whose voice is being stopped and freed.
     if (auto device = m_device.lock()) {
         device->removeSource(this);
     }
+    XAudio2Source::stop(0.0f);
+    m_voice.reset();
     m_wave.reset();
 }
 
