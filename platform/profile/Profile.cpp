@@ -2,6 +2,7 @@
 
 #include "platform/Unicode.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -37,37 +38,52 @@ std::u16string_view trim(std::u16string_view s) {
     return s;
 }
 
-std::vector<std::u16string> readLines(const std::string& path, bool& exists) {
+std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    exists = static_cast<bool>(in);
-    std::vector<std::u16string> lines;
     if (!in) {
-        return lines;
+        return {};
     }
-    std::stringstream buffer;
+    std::ostringstream buffer;
     buffer << in.rdbuf();
-    std::string text = buffer.str();
-    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        text.erase(0, 3);
+    return std::move(buffer).str();
+}
+
+// The lines of the text (UTF-8, BOM skipped) as wide text, without their line ends.
+template <typename OnLine> void forEachLine(std::string_view text, OnLine onLine) {
+    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3);
     }
-    std::u16string wide = utf8ToUtf16Lenient(text);
+    const std::u16string wide = utf8ToUtf16Lenient(text);
+    const std::u16string_view all(wide);
     size_t start = 0;
-    while (start <= wide.size()) {
-        size_t end = wide.find(u'\n', start);
-        if (end == std::u16string::npos) {
-            if (start < wide.size()) {
-                lines.push_back(wide.substr(start));
-            }
-            break;
+    while (start < all.size()) {
+        size_t end = all.find(u'\n', start);
+        if (end == std::u16string_view::npos) {
+            end = all.size();
         }
-        std::u16string line = wide.substr(start, end - start);
+        std::u16string_view line = all.substr(start, end - start);
         if (!line.empty() && line.back() == u'\r') {
-            line.pop_back();
+            line.remove_suffix(1);
         }
-        lines.push_back(std::move(line));
+        onLine(line);
         start = end + 1;
     }
+}
+
+std::vector<std::u16string> readLines(const std::string& path) {
+    std::vector<std::u16string> lines;
+    forEachLine(readText(path), [&](std::u16string_view line) { lines.emplace_back(line); });
     return lines;
+}
+
+std::u16string folded(std::u16string_view name) {
+    std::u16string out(name);
+    for (char16_t& c : out) {
+        if (c >= u'A' && c <= u'Z') {
+            c = static_cast<char16_t>(c + 32);
+        }
+    }
+    return out;
 }
 
 // The section name of a "[name]" line, or false.
@@ -94,37 +110,7 @@ bool keyOf(std::u16string_view line, std::u16string_view& key, std::u16string_vi
     return !key.empty() && key.front() != u';';
 }
 
-bool findValue(const std::string& path, std::u16string_view section, std::u16string_view key,
-               std::u16string& value) {
-    bool exists = false;
-    auto lines = readLines(path, exists);
-    bool inSection = false;
-    for (const auto& line : lines) {
-        std::u16string_view name;
-        if (sectionOf(line, name)) {
-            inSection = equalsNoCase(name, section);
-            continue;
-        }
-        std::u16string_view k, v;
-        if (inSection && keyOf(line, k, v) && equalsNoCase(k, key)) {
-            if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front()) {
-                v = v.substr(1, v.size() - 2);
-            }
-            value.assign(v);
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
-int32_t getProfileInt(const std::string& path, std::u16string_view section, std::u16string_view key,
-                      int32_t defaultValue) {
-    std::u16string text;
-    if (!findValue(path, section, key, text)) {
-        return defaultValue;
-    }
+int32_t parseInt(std::u16string_view text) {
     size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
@@ -154,27 +140,81 @@ int32_t getProfileInt(const std::string& path, std::u16string_view section, std:
     return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
-size_t getProfileString(const std::string& path, std::u16string_view section, std::u16string_view key,
-                        std::u16string_view defaultValue, std::u16string& out, size_t bufferChars) {
-    std::u16string text;
-    if (!findValue(path, section, key, text)) {
-        text.assign(trim(defaultValue));
+} // namespace
+
+ProfileFile ProfileFile::read(const std::string& path) {
+    return parse(readText(path));
+}
+
+ProfileFile ProfileFile::parse(std::string_view text) {
+    ProfileFile profile;
+    std::map<std::u16string, std::u16string, std::less<>>* section = nullptr; // null before any section
+    forEachLine(text, [&](std::u16string_view line) {
+        std::u16string_view name;
+        if (sectionOf(line, name)) {
+            section = &profile.m_sections[folded(name)];
+            return;
+        }
+        std::u16string_view key, value;
+        if (section == nullptr || !keyOf(line, key, value)) {
+            return;
+        }
+        if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+            value.back() == value.front()) {
+            value = value.substr(1, value.size() - 2);
+        }
+        section->try_emplace(folded(key), value); // the first of a repeated key wins
+    });
+    return profile;
+}
+
+const std::u16string* ProfileFile::find(std::u16string_view section, std::u16string_view key) const {
+    auto s = m_sections.find(folded(section));
+    if (s == m_sections.end()) {
+        return nullptr;
     }
+    auto k = s->second.find(folded(key));
+    return k == s->second.end() ? nullptr : &k->second;
+}
+
+int32_t ProfileFile::getInt(std::u16string_view section, std::u16string_view key,
+                            int32_t defaultValue) const {
+    const std::u16string* value = find(section, key);
+    return value ? parseInt(*value) : defaultValue;
+}
+
+std::u16string ProfileFile::getString(std::u16string_view section, std::u16string_view key,
+                                      std::u16string_view defaultValue) const {
+    const std::u16string* value = find(section, key);
+    return value ? *value : std::u16string(trim(defaultValue));
+}
+
+size_t ProfileFile::getString(std::u16string_view section, std::u16string_view key,
+                              std::u16string_view defaultValue, std::u16string& out,
+                              size_t bufferChars) const {
     if (bufferChars == 0) {
         out.clear();
         return 0;
     }
-    if (text.size() > bufferChars - 1) {
-        text.resize(bufferChars - 1);
-    }
-    out = std::move(text);
+    const std::u16string* value = find(section, key);
+    const std::u16string_view text = value ? std::u16string_view(*value) : trim(defaultValue);
+    out.assign(text.substr(0, std::min(text.size(), bufferChars - 1)));
     return out.size();
+}
+
+int32_t getProfileInt(const std::string& path, std::u16string_view section, std::u16string_view key,
+                      int32_t defaultValue) {
+    return ProfileFile::read(path).getInt(section, key, defaultValue);
+}
+
+size_t getProfileString(const std::string& path, std::u16string_view section, std::u16string_view key,
+                        std::u16string_view defaultValue, std::u16string& out, size_t bufferChars) {
+    return ProfileFile::read(path).getString(section, key, defaultValue, out, bufferChars);
 }
 
 bool writeProfileString(const std::string& path, std::u16string_view section, std::u16string_view key,
                         std::u16string_view value) {
-    bool exists = false;
-    auto lines = readLines(path, exists);
+    auto lines = readLines(path);
     const std::u16string entry = std::u16string(key) + u"=" + std::u16string(value);
     bool inSection = false;
     bool done = false;

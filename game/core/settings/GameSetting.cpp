@@ -23,66 +23,70 @@ std::u16string capped(std::u16string text) {
     return text;
 }
 
+using Tavrin::Platform::ProfileFile;
+
+// True exactly when the text is "True" (so "true" or "1" read as false).
+bool boolOf(const ProfileFile& profile, std::u16string_view section, std::u16string_view key,
+            bool defaultValue) {
+    return profile.getString(section, key, defaultValue ? u"True" : u"False") == u"True";
+}
+
 } // namespace
 
 CGameSetting::CGameSetting(std::string filePath)
     : m_filePath(std::move(filePath)), m_playerName(kDefaultPlayerName) {}
 
 bool CGameSetting::load() {
+    // One reading of the file serves every key: read afresh for each key, a large file took
+    // many seconds to boot.
+    const ProfileFile profile = ProfileFile::read(m_filePath);
     const std::u16string boot = u"BootSetting";
-    m_fullScreen = readBool(boot, u"Fullscreen", false);
-    auto [width, height] = getWindowSize(static_cast<uint32_t>(readInt(boot, u"WindowSize", 0)));
+    m_fullScreen = boolOf(profile, boot, u"Fullscreen", false);
+    auto [width, height] = getWindowSize(static_cast<uint32_t>(profile.getInt(boot, u"WindowSize", 0)));
     m_windowWidth = width;
     m_windowHeight = height;
-    m_screenSaverCancel = readBool(boot, u"ScreenSaverCancel", true);
-    m_highFont = readBool(boot, u"HighFont", true);
-    m_frameSkip = readInt(boot, u"FrameSkip", 0);
-    m_masterVolume = static_cast<float>(readInt(boot, u"MasterVolumeBGM", 50)) / 100.0f;
-    m_playerName = capped(readString(boot, u"PlayerName", kDefaultPlayerName));
+    m_screenSaverCancel = boolOf(profile, boot, u"ScreenSaverCancel", true);
+    m_highFont = boolOf(profile, boot, u"HighFont", true);
+    m_frameSkip = profile.getInt(boot, u"FrameSkip", 0);
+    m_masterVolume = static_cast<float>(profile.getInt(boot, u"MasterVolumeBGM", 50)) / 100.0f;
+    m_playerName = capped(profile.getString(boot, u"PlayerName", kDefaultPlayerName));
 
     const std::u16string keys = u"KeySetting";
     for (int i = 0; i < 12; ++i) {
-        m_keyboardKeys.push_back(readInt(keys, Tavrin::Utility::format(u"Key-%d", i), kDefaultKeys[i]));
+        m_keyboardKeys.push_back(
+            profile.getInt(keys, Tavrin::Utility::format(u"Key-%d", i), kDefaultKeys[i]));
     }
     for (int i = 0; i < 12; ++i) {
-        m_padButtons.push_back(readInt(keys, Tavrin::Utility::format(u"Pad-%d", i), kDefaultPads[i]));
+        m_padButtons.push_back(profile.getInt(keys, Tavrin::Utility::format(u"Pad-%d", i), kDefaultPads[i]));
     }
 
     const std::u16string posting = u"TwitterSetting";
-    m_accessToken = capped(readString(posting, u"AccessToken", u""));
-    m_accessSecret = capped(readString(posting, u"AccessSecret", u""));
-    m_tweetOnDead = readBool(posting, u"TweetOnDead", false);
-    m_tweetOnCleared = readBool(posting, u"TweetOnCleared", false);
-    m_tweetOnRetired = readBool(posting, u"TweetOnRetired", false);
-    m_tweetOnReturned = readBool(posting, u"TweetOnReturned", false);
-    m_tweetOnMonsterHouse = readBool(posting, u"TweetOnMonsterHouse", false);
-    m_addHashTag = readBool(posting, u"AddHashTag", false);
+    m_accessToken = capped(profile.getString(posting, u"AccessToken", u""));
+    m_accessSecret = capped(profile.getString(posting, u"AccessSecret", u""));
+    m_tweetOnDead = boolOf(profile, posting, u"TweetOnDead", false);
+    m_tweetOnCleared = boolOf(profile, posting, u"TweetOnCleared", false);
+    m_tweetOnRetired = boolOf(profile, posting, u"TweetOnRetired", false);
+    m_tweetOnReturned = boolOf(profile, posting, u"TweetOnReturned", false);
+    m_tweetOnMonsterHouse = boolOf(profile, posting, u"TweetOnMonsterHouse", false);
+    m_addHashTag = boolOf(profile, posting, u"AddHashTag", false);
     return true;
 }
 
 int32_t CGameSetting::readInt(const std::u16string& section, const std::u16string& key,
                               int32_t defaultValue) const {
-    return Tavrin::Platform::getProfileInt(m_filePath, section, key, defaultValue);
+    return ProfileFile::read(m_filePath).getInt(section, key, defaultValue);
 }
 
 std::u16string CGameSetting::readString(const std::u16string& section, const std::u16string& key,
                                         const std::u16string& defaultValue) const {
-    // A value that fills the buffer up to its last one or two places may have been cut:
-    // read again with twice the room.
-    size_t room = 64;
-    std::u16string text;
-    for (;;) {
-        size_t count = Tavrin::Platform::getProfileString(m_filePath, section, key, defaultValue, text, room);
-        if (count != room - 1 && count != room - 2) {
-            return text;
-        }
-        room *= 2;
-    }
+    // The whole value: what reading into a buffer that doubles while the value may have been
+    // cut ends with.
+    return ProfileFile::read(m_filePath).getString(section, key, defaultValue);
 }
 
 bool CGameSetting::readBool(const std::u16string& section, const std::u16string& key,
                             bool defaultValue) const {
-    return readString(section, key, defaultValue ? u"True" : u"False") == u"True";
+    return boolOf(ProfileFile::read(m_filePath), section, key, defaultValue);
 }
 
 bool CGameSetting::writeString(const std::u16string& section, const std::u16string& key,
