@@ -1,10 +1,13 @@
 #include "platform/Profile.h"
 
+#include "tests/support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 
 using Tavrin::Platform::ProfileFile;
 
@@ -38,6 +41,8 @@ struct LookupCase {
     const char* name;
     std::u16string section, key;
     std::optional<std::u16string> value; // nullopt: not found
+
+    friend void PrintTo(const LookupCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class ProfileLookup : public testing::TestWithParam<LookupCase> {};
@@ -72,12 +77,14 @@ INSTANTIATE_TEST_SUITE_P(
                     LookupCase{"keyBeforeAnySection", u"", u"orphan", std::nullopt},
                     LookupCase{"missingSection", u"Nowhere", u"Plain", std::nullopt},
                     LookupCase{"keyOfAnotherSection", u"Last", u"Plain", std::nullopt}),
-    [](const testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LookupCase>& info) { return Tavrin::Test::caseName(info.param.name); });
 
 struct NumberCase {
     const char* name;
     const char* value;
     int32_t expected;
+
+    friend void PrintTo(const NumberCase& c, std::ostream* out) { *out << c.name << " \"" << c.value << '"'; }
 };
 
 class ProfileNumber : public testing::TestWithParam<NumberCase> {};
@@ -97,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"emptyValue", "", 0}, NumberCase{"bareHexPrefix", "0x", 0},
                     NumberCase{"blanksAroundTrimmed", "  42  ", 42},
                     NumberCase{"wrapsAt32Bits", "4294967295", -1}, NumberCase{"innerBlankEnds", "1 2", 1}),
-    [](const testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<NumberCase>& info) { return Tavrin::Test::caseName(info.param.name); });
 
 TEST(Profile, MissingKeysGiveTheDefaultsAndStringsAreCutToTheBuffer) {
     const ProfileFile profile = ProfileFile::parse("[S]\nName=abcdef\n");
