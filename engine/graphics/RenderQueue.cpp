@@ -1,5 +1,7 @@
 #include "engine/graphics/RenderQueue.h"
 
+#include <algorithm>
+
 namespace Tavrin::Graphics {
 
 void TvRenderQueue::addRenderQueue(uint32_t priority, Callback callback) {
@@ -7,8 +9,8 @@ void TvRenderQueue::addRenderQueue(uint32_t priority, Callback callback) {
 }
 
 void TvRenderQueue::sort() {
-    // std::list::sort is stable.
-    m_entries.sort([](const Entry& a, const Entry& b) { return a.priority < b.priority; });
+    std::stable_sort(m_entries.begin(), m_entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.priority < b.priority; });
 }
 
 void TvRenderQueue::execute() const {

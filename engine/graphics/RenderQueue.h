@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <list>
+#include <vector>
 
 namespace Tavrin::Graphics {
 
@@ -31,7 +31,8 @@ private:
         uint32_t priority;
         Callback callback;
     };
-    std::list<Entry> m_entries;
+    // Kept between frames: clear keeps the capacity, so a steady frame allocates no entries.
+    std::vector<Entry> m_entries;
 };
 
 } // namespace Tavrin::Graphics

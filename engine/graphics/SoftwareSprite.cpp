@@ -177,11 +177,12 @@ TvResult TvSoftwareSprite::drawFill(const TvColor& color, const TvRectangle& rec
 }
 
 TvResult TvSoftwareSprite::drawQuad(ITavrinTexture* texture, const TvRectangle& dst, const TvRectangle* src,
-                                    float angle, const TvColor& diffuse) {
+                                    float angle, const TvColor* diffuseOverride) {
     auto* own = dynamic_cast<TvSoftwareTexture*>(texture);
     if (!own || !own->belongsTo(m_core.get())) {
         return kTvInvalidArgument;
     }
+    // One lock for the whole draw, the sprite's state included.
     std::lock_guard lock(m_core->mutex);
     if (!m_core->canvas || !own->handle()) {
         return kTvFail;
@@ -189,6 +190,7 @@ TvResult TvSoftwareSprite::drawQuad(ITavrinTexture* texture, const TvRectangle& 
     if (m_core->state != TvDeviceState::Ok) {
         return kTvDeviceLost;
     }
+    const TvColor& diffuse = diffuseOverride ? *diffuseOverride : m_diffuse;
     Platform::CanvasCopy copy;
     if (!mapTexturedQuad(static_cast<int>(own->getWidth()), static_cast<int>(own->getHeight()), dst, src,
                          copy)) {
@@ -206,9 +208,7 @@ TvResult TvSoftwareSprite::drawQuad(ITavrinTexture* texture, const TvRectangle& 
 }
 
 TvResult TvSoftwareSprite::draw(ITavrinTexture* texture, const TvRectangle& dst, const TvRectangle* src) {
-    TvColor diffuse;
-    getDiffuseColor(diffuse);
-    return drawQuad(texture, dst, src, 0.0f, diffuse);
+    return drawQuad(texture, dst, src, 0.0f, nullptr);
 }
 
 TvResult TvSoftwareSprite::drawCenterRotationZ(ITavrinTexture* texture, const TvRectangle& dst,
@@ -216,9 +216,7 @@ TvResult TvSoftwareSprite::drawCenterRotationZ(ITavrinTexture* texture, const Tv
     if (!std::isfinite(angle)) {
         return kTvInvalidArgument;
     }
-    TvColor diffuse;
-    getDiffuseColor(diffuse);
-    return drawQuad(texture, dst, src, angle, diffuse);
+    return drawQuad(texture, dst, src, angle, nullptr);
 }
 
 TvResult TvSoftwareSprite::renderSprite(ITavrinTexture* texture, float x, float y, float srcLeft,
@@ -235,7 +233,8 @@ TvResult TvSoftwareSprite::renderSprite(ITavrinTexture* texture, float x, float 
         src = {0.0f, 0.0f, static_cast<float>(texture->getWidth()), static_cast<float>(texture->getHeight())};
     }
     const TvRectangle dst{x, y, x + std::fabs(src.width()) * scaleX, y + std::fabs(src.height()) * scaleY};
-    return drawQuad(texture, dst, &src, angle, unpackColor(argb));
+    const TvColor diffuse = unpackColor(argb);
+    return drawQuad(texture, dst, &src, angle, &diffuse);
 }
 
 } // namespace Tavrin::Graphics

@@ -40,8 +40,9 @@ public:
     void resetBatch();
 
 private:
+    // Draws with the sprite's diffuse colour, or with `diffuseOverride` when given.
     TvResult drawQuad(ITavrinTexture* texture, const TvRectangle& dst, const TvRectangle* src, float angle,
-                      const TvColor& diffuse);
+                      const TvColor* diffuseOverride);
 
     std::shared_ptr<TvRendererCore> m_core;
     int32_t m_beginCount = 0;
