@@ -58,7 +58,11 @@ std::optional<std::array<float, 2>> CGameManagerScriptHost::getShakeOffset() {
 
 Record::RecordManager* CGameManagerScriptHost::getRecordManager() {
     // The game manager holds the records through their notice, the one part it uses itself.
-    auto* notice = dynamic_cast<Record::CRecordNotice*>(CGameManager::getInstance()->getRecordNotice());
+    // The notice is read under the frame lock (re-entrant: a script run by a scene update
+    // already holds it); the record manager lives as long as the notice.
+    CGameManager* game = CGameManager::getInstance();
+    CFrameGuard lock(game->getFrameLock());
+    auto* notice = dynamic_cast<Record::CRecordNotice*>(game->getRecordNotice());
     return notice != nullptr ? notice->getRecordManager() : nullptr;
 }
 
