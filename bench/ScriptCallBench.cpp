@@ -1,17 +1,33 @@
-// Calling a trivial script function by name through the script controller against the same call
-// made with the bare Lua API, one million times each, in one run; prints the ratio.
+// Calling a trivial script function by path through the script controller against the same call
+// made with the bare Lua API (lua_getfield down the path, lua_pcall without a handler).
+//
+// The two loops run interleaved: each benchmark iteration is one round that times a block of
+// calls of each loop, the order swapped every round, so that drift of the machine (other load,
+// frequency changes) hits both alike. The ratio of each round is kept and the median printed.
+// Two paths are measured: plain tables, and a script class whose method is found through its
+// metatable's __index.
 #include "game/core/script/ScriptController.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
-constexpr int64_t kCalls = 1000000;
-const std::string kScript = "Bench = { Calls = { trivial = function(x) return x end } }";
+constexpr int kRounds = 41;
+constexpr int kCallsPerRound = 50000;
+
+const std::string kScript = "Bench = { Calls = { trivial = function(x) return x end } }\n"
+                            "local Class = {}\n"
+                            "Class.__index = Class\n"
+                            "function Class.trivial(x) return x end\n"
+                            "Instance = setmetatable({}, Class)\n";
 
 void makeController(Fenmoor::CScriptController& controller) {
     if (!controller.createState(reinterpret_cast<const uint8_t*>(kScript.data()),
@@ -22,70 +38,124 @@ void makeController(Fenmoor::CScriptController& controller) {
     }
 }
 
-void BM_CallByPath(benchmark::State& state) {
-    Fenmoor::CScriptController controller;
-    makeController(controller);
-    const std::vector<std::string> path = {"Bench", "Calls", "trivial"};
+using Clock = std::chrono::steady_clock;
+
+double nanosPerCall(Clock::time_point start, Clock::time_point end) {
+    return std::chrono::duration<double, std::nano>(end - start).count() / kCallsPerRound;
+}
+
+double timeCallByPath(Fenmoor::CScriptController& controller, const std::vector<std::string>& path) {
     const std::vector<Fenmoor::CScriptValue> arguments = {Fenmoor::CScriptValue(1.0)};
-    for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < kCallsPerRound; ++i) {
         auto results = controller.callByPath(path, 1, arguments);
         benchmark::DoNotOptimize(results);
     }
+    return nanosPerCall(start, Clock::now());
 }
 
-void BM_BareLua(benchmark::State& state) {
-    Fenmoor::CScriptController controller;
-    makeController(controller);
-    lua_State* L = controller.getLuaState();
-    for (auto _ : state) {
-        lua_getfield(L, LUA_GLOBALSINDEX, "Bench");
-        lua_getfield(L, -1, "Calls");
-        lua_getfield(L, -1, "trivial");
+// The same call without the host: no lock, no handler, nothing collected but the one number.
+double timeBareLua(lua_State* L, const std::vector<std::string>& path) {
+    const int top = lua_gettop(L);
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < kCallsPerRound; ++i) {
+        lua_getfield(L, LUA_GLOBALSINDEX, path[0].c_str());
+        for (size_t n = 1; n < path.size(); ++n) {
+            lua_getfield(L, -1, path[n].c_str());
+        }
         lua_pushnumber(L, 1.0);
         if (lua_pcall(L, 1, 1, 0) != 0) {
-            state.SkipWithError("pcall failed");
-            break;
+            std::fprintf(stderr, "bare pcall failed: %s\n", lua_tostring(L, -1));
+            std::abort();
         }
         double result = lua_tonumber(L, -1);
         benchmark::DoNotOptimize(result);
-        lua_pop(L, 3);
+        lua_settop(L, top);
     }
+    return nanosPerCall(start, Clock::now());
 }
 
-BENCHMARK(BM_CallByPath)->Iterations(kCalls)->Unit(benchmark::kNanosecond);
-BENCHMARK(BM_BareLua)->Iterations(kCalls)->Unit(benchmark::kNanosecond);
-
-// Prints the usual table and remembers each run's time per call for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.iterations > 0) {
-                m_nanosPerCall[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0.0;
     }
-    double time(const std::string& name) const {
-        auto it = m_nanosPerCall.find(name);
-        return it == m_nanosPerCall.end() ? 0.0 : it->second;
-    }
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
 
-private:
-    std::map<std::string, double> m_nanosPerCall;
+struct Figures {
+    double ratio = 0.0;
+    double byPathNanos = 0.0;
+    double bareNanos = 0.0;
 };
+
+// Median figures of each benchmark, printed after Google Benchmark's own table.
+std::map<std::string, Figures>& figures() {
+    static std::map<std::string, Figures> all;
+    return all;
+}
+
+void runInterleaved(benchmark::State& state, const std::string& label, const std::vector<std::string>& path) {
+    Fenmoor::CScriptController controller;
+    makeController(controller);
+    lua_State* L = controller.getLuaState();
+    // One untimed pass of each warms caches and lets Lua's stacks and strings settle.
+    timeCallByPath(controller, path);
+    timeBareLua(L, path);
+    std::vector<double> ratios;
+    std::vector<double> byPath;
+    std::vector<double> bare;
+    bool byPathFirst = true;
+    for (auto _ : state) {
+        double pathNanos = 0.0;
+        double bareNanos = 0.0;
+        if (byPathFirst) {
+            pathNanos = timeCallByPath(controller, path);
+            bareNanos = timeBareLua(L, path);
+        } else {
+            bareNanos = timeBareLua(L, path);
+            pathNanos = timeCallByPath(controller, path);
+        }
+        byPathFirst = !byPathFirst;
+        state.SetIterationTime((pathNanos + bareNanos) * kCallsPerRound * 1e-9);
+        ratios.push_back(pathNanos / bareNanos);
+        byPath.push_back(pathNanos);
+        bare.push_back(bareNanos);
+    }
+    Figures result{median(ratios), median(byPath), median(bare)};
+    state.counters["ratio"] = result.ratio;
+    state.counters["callByPath_ns"] = result.byPathNanos;
+    state.counters["bare_ns"] = result.bareNanos;
+    figures()[label] = result;
+}
+
+void BM_CallByPathVsBareLua_PlainTables(benchmark::State& state) {
+    runInterleaved(state, "plain tables", {"Bench", "Calls", "trivial"});
+}
+
+void BM_CallByPathVsBareLua_ScriptClass(benchmark::State& state) {
+    runInterleaved(state, "script class (__index)", {"Instance", "trivial"});
+}
+
+BENCHMARK(BM_CallByPathVsBareLua_PlainTables)
+    ->Iterations(kRounds)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CallByPathVsBareLua_ScriptClass)
+    ->Iterations(kRounds)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const std::string byPath = "BM_CallByPath/iterations:1000000";
-    const std::string bare = "BM_BareLua/iterations:1000000";
-    if (reporter.time(byPath) > 0.0 && reporter.time(bare) > 0.0) {
-        std::printf("callByPath / bare lua_getfield+lua_pcall: %.2f (%.1f ns vs %.1f ns per call)\n",
-                    reporter.time(byPath) / reporter.time(bare), reporter.time(byPath), reporter.time(bare));
+    benchmark::RunSpecifiedBenchmarks();
+    for (const auto& [label, result] : figures()) {
+        std::printf("callByPath / bare lua_getfield+lua_pcall, %s: median ratio %.2f over %d interleaved "
+                    "rounds (%.1f ns vs %.1f ns per call)\n",
+                    label.c_str(), result.ratio, kRounds, result.byPathNanos, result.bareNanos);
     }
     benchmark::Shutdown();
     return 0;
