@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 using namespace Tavrin::Thread;
 using Tavrin::Exception::TvRuntimeException;
@@ -53,6 +54,64 @@ TEST(CriticalSection, OtherThreadIsNotOwnerAndWaits) {
     section.leave();
     other.join();
     EXPECT_TRUE(entered.load());
+}
+
+TEST(CriticalSection, LeaveFromAThreadThatDoesNotHoldItThrowsAndChangesNothing) {
+    TvCriticalSection section;
+    section.enter();
+    section.enter();
+    const uint32_t owner = section.getOwnerThreadId();
+    bool threw = false;
+    std::thread other([&] {
+        try {
+            section.leave();
+        } catch (const TvRuntimeException&) {
+            threw = true;
+        }
+    });
+    other.join();
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(section.getOwnerThreadId(), owner);
+    EXPECT_EQ(section.getEntryCount(), 2u);
+    section.leave();
+    section.leave();
+}
+
+// Several threads, each entering twice, bump a plain counter: a lost update (or, under
+// ThreadSanitizer, a reported race) means two threads were inside at once. Holding the section
+// while others sleep on it also exercises the wake-up on leave.
+TEST(CriticalSection, ThreadsEnteringAtOnceNeverOverlap) {
+    TvCriticalSection section;
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 20000;
+    int counter = 0;
+    int inside = 0;
+    bool overlapped = false;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < kRounds; ++i) {
+                TvCriticalLock outer(section);
+                overlapped = overlapped || inside != 0;
+                ++inside;
+                {
+                    TvCriticalLock inner(section);
+                    ++counter;
+                    if (i % 1000 == 0) {
+                        std::this_thread::sleep_for(std::chrono::microseconds(200));
+                    }
+                }
+                --inside;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_FALSE(overlapped);
+    EXPECT_EQ(counter, kThreads * kRounds);
+    EXPECT_EQ(section.getEntryCount(), 0u);
+    EXPECT_EQ(section.getOwnerThreadId(), TvCriticalSection::kNoOwner);
 }
 
 namespace {
