@@ -6,7 +6,6 @@ namespace Tavrin::Platform {
 
 namespace {
 std::atomic<uint32_t> g_nextId{1};
-thread_local uint32_t t_id = 0;
 } // namespace
 
 uint32_t allocateThreadId() {
@@ -14,14 +13,12 @@ uint32_t allocateThreadId() {
 }
 
 void adoptThreadId(uint32_t id) {
-    t_id = id;
+    Detail::t_threadId = id;
 }
 
-uint32_t currentThreadId() {
-    if (t_id == 0) {
-        t_id = allocateThreadId();
-    }
-    return t_id;
+uint32_t Detail::assignThreadId() {
+    t_threadId = allocateThreadId();
+    return t_threadId;
 }
 
 } // namespace Tavrin::Platform

@@ -2,11 +2,15 @@
 
 #include "engine/system/Exception.h"
 #include "platform/Log.h"
-#include "platform/ThreadId.h"
 
 #include <cstdlib>
 
 namespace Tavrin::Thread {
+
+namespace {
+// Attempts on a held section before the caller goes to sleep: most holds are short.
+constexpr int kSpinAttempts = 64;
+} // namespace
 
 TvCriticalSection::~TvCriticalSection() {
     if (m_count.load() != 0) {
@@ -16,90 +20,38 @@ TvCriticalSection::~TvCriticalSection() {
     }
 }
 
-namespace {
-// Attempts on a held section before the caller goes to sleep: most holds are short.
-constexpr int kSpinAttempts = 64;
-} // namespace
-
-void TvCriticalSection::enter() {
-    const uint32_t self = Platform::currentThreadId();
-    uint32_t owner = kNoOwner;
-    if (m_owner.compare_exchange_strong(owner, self, std::memory_order_acquire, std::memory_order_relaxed)) {
-        m_count.store(1, std::memory_order_relaxed);
-        return;
-    }
-    if (owner == self) {
-        m_count.store(m_count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-        return;
-    }
-    waitForOwnership(self);
-    m_count.store(1, std::memory_order_relaxed);
-}
-
 void TvCriticalSection::waitForOwnership(uint32_t self) {
     for (int attempt = 0;; ++attempt) {
-        uint32_t owner = kNoOwner;
-        if (m_owner.compare_exchange_weak(owner, self, std::memory_order_acquire,
-                                          std::memory_order_relaxed)) {
-            return;
-        }
-        if (attempt < kSpinAttempts || owner == kNoOwner) {
+        uint32_t word = m_owner.load(std::memory_order_relaxed);
+        if (word == kNoOwner) {
+            if (m_owner.compare_exchange_weak(word, self, std::memory_order_acquire,
+                                              std::memory_order_relaxed)) {
+                return;
+            }
             continue;
         }
-        // The sleeper count is raised before the owner word is read again, and a leave clears
-        // the owner word before it reads the count (both sequentially consistent), so either the
-        // leave sees this sleeper and wakes it, or this thread sees the section free and does not
-        // sleep. wait() itself returns at once when the word no longer holds `owner`.
-        m_sleepers.fetch_add(1, std::memory_order_seq_cst);
-        owner = m_owner.load(std::memory_order_seq_cst);
-        if (owner != kNoOwner) {
-            m_owner.wait(owner, std::memory_order_relaxed);
+        if (attempt < kSpinAttempts) {
+            continue;
         }
-        m_sleepers.fetch_sub(1, std::memory_order_relaxed);
+        // Sleep only on a word that carries the sleepers bit: the leave that clears it sees the
+        // bit and wakes every sleeper, and a leave that came first has changed the word, so
+        // wait() returns at once. A thread woken without getting the section marks it again.
+        if ((word & kSleepersBit) == 0) {
+            if (!m_owner.compare_exchange_weak(word, word | kSleepersBit, std::memory_order_relaxed)) {
+                continue;
+            }
+            word |= kSleepersBit;
+        }
+        m_owner.wait(word, std::memory_order_relaxed);
     }
 }
 
-void TvCriticalSection::leave() {
-    // A caller that does not hold the section must not release it, so a leave from another
-    // thread is reported the same way as a leave without enter.
-    if (!isOwner()) {
-        throw Exception::TvRuntimeException("TvCriticalSectionをEnterしていないのにLeaveしている.");
-    }
-    const uint32_t count = m_count.load(std::memory_order_relaxed) - 1;
-    m_count.store(count, std::memory_order_relaxed);
-    if (count != 0) {
-        return;
-    }
-    m_owner.exchange(kNoOwner, std::memory_order_seq_cst);
-    if (m_sleepers.load(std::memory_order_seq_cst) != 0) {
-        m_owner.notify_all();
-    }
+void TvCriticalSection::wakeSleepers(std::atomic<uint32_t>& word) {
+    word.notify_all();
 }
 
-bool TvCriticalSection::isOwner() const {
-    return m_owner.load(std::memory_order_relaxed) == Platform::currentThreadId();
-}
-
-TvCriticalLock::TvCriticalLock(TvCriticalSection& section) : m_section(section) {
-    m_section.enter();
-    m_count = 1;
-}
-
-TvCriticalLock::~TvCriticalLock() {
-    while (m_count > 0) {
-        --m_count;
-        m_section.leave();
-    }
-}
-
-void TvCriticalLock::lock() {
-    m_section.enter();
-    ++m_count;
-}
-
-void TvCriticalLock::unlock() {
-    m_section.leave();
-    --m_count;
+void TvCriticalSection::throwNotEntered() {
+    throw Exception::TvRuntimeException("TvCriticalSectionをEnterしていないのにLeaveしている.");
 }
 
 } // namespace Tavrin::Thread

@@ -114,6 +114,32 @@ TEST(CriticalSection, ThreadsEnteringAtOnceNeverOverlap) {
     EXPECT_EQ(section.getOwnerThreadId(), TvCriticalSection::kNoOwner);
 }
 
+// The usual end of a section shared with a worker: the worker leaves, the owner enters, leaves
+// and frees it. The worker's leave must not touch the section after handing it over (the
+// sanitizers report a use after free otherwise); every other round the owner waits long enough
+// to be asleep when the worker leaves.
+TEST(CriticalSection, LeaveTouchesNothingAfterHandingTheSectionOver) {
+    for (int round = 0; round < 200; ++round) {
+        auto* section = new TvCriticalSection();
+        std::atomic<bool> held{false};
+        std::thread worker([&] {
+            section->enter();
+            held = true;
+            if (round % 2 == 0) {
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+            }
+            section->leave();
+        });
+        while (!held) {
+            std::this_thread::yield();
+        }
+        section->enter();
+        section->leave();
+        delete section;
+        worker.join();
+    }
+}
+
 namespace {
 struct Counted {
     static inline std::atomic<int> constructed{0};

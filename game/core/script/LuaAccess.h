@@ -2,13 +2,21 @@
 
 #include <lua5.1/lua.hpp>
 
+#include <cstddef>
+
 namespace Fenmoor {
 
-// Pushes table[key] for the table at `tableIndex` (a stack index or LUA_GLOBALSINDEX). A table
-// without a metatable is read raw, which is what a plain index does; otherwise the read runs
-// in protected mode, so an erroring __index goes to the script error handler (and nil is
-// pushed) instead of escaping. Returns false when the value is not a table or the read failed
-// (nil is pushed in both cases).
+// Pushes table[key] for the table at `tableIndex` (a stack index or LUA_GLOBALSINDEX) exactly as
+// a plain index would, without letting a script error escape. A table without a metatable is
+// read raw, which cannot run a metamethod. Otherwise `__index` is looked up raw in the metatable
+// as Lua does: a table there is followed the same way, a function is called in protected mode
+// with (table, key), and anything else goes through a protected plain index; an error goes to the
+// script error handler (and nil is pushed). Returns false when the value is not a table or the
+// read failed (nil is pushed in both cases).
 bool getFieldProtected(lua_State* L, int tableIndex, const char* key);
+
+// The same with the key's length known and the traceback handler already on the stack at the
+// absolute index `handlerIndex`, for callers that read many fields in a row.
+bool getFieldProtected(lua_State* L, int tableIndex, const char* key, size_t length, int handlerIndex);
 
 } // namespace Fenmoor

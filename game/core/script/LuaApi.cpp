@@ -14,8 +14,11 @@ namespace Fenmoor {
 
 namespace {
 
+// Runs protected, so that running out of memory here fails create() instead of the process.
 int openStandardLibraries(lua_State* L) {
+    int* tracebackReference = static_cast<int*>(lua_touserdata(L, 1));
     luaL_openlibs(L);
+    *tracebackReference = tracebackHandlerReference(L);
     return 0;
 }
 
@@ -52,12 +55,14 @@ void CLuaApi::create() {
         return;
     }
     lua_atpanic(L, luaScriptPanic);
-    if (lua_cpcall(L, openStandardLibraries, nullptr) != 0) {
+    int tracebackReference = LUA_NOREF;
+    if (lua_cpcall(L, openStandardLibraries, &tracebackReference) != 0) {
         lua_close(L);
         return;
     }
     m_state = L;
     m_attached = false;
+    m_tracebackReference = tracebackReference;
 }
 
 void CLuaApi::attach(lua_State* parent) {
@@ -68,6 +73,8 @@ void CLuaApi::attach(lua_State* parent) {
     lua_atpanic(thread, luaScriptPanic);
     m_state = thread;
     m_attached = true;
+    // Threads share their universe's registry, so this finds the parent's handler.
+    m_tracebackReference = tracebackHandlerReference(thread);
 }
 
 void CLuaApi::close() {
@@ -79,6 +86,7 @@ void CLuaApi::close() {
     }
     m_state = nullptr;
     m_attached = false;
+    m_tracebackReference = LUA_NOREF;
     m_chunks.removeAll();
 }
 

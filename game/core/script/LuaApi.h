@@ -37,6 +37,10 @@ public:
     void close();
 
     lua_State* getState() const { return m_state; }
+    // The registry reference of the state's traceback handler (see tracebackHandlerReference in
+    // ScriptError.h), kept so that frequent calls push it with one lua_rawgeti. LUA_NOREF
+    // without a state.
+    int getTracebackReference() const { return m_tracebackReference; }
     bool isAttached() const { return m_attached; }
     CLuaChunkList& getChunkList() { return m_chunks; }
     const CLuaChunkList& getChunkList() const { return m_chunks; }
@@ -74,6 +78,7 @@ public:
 private:
     lua_State* m_state = nullptr;
     bool m_attached = false;
+    int m_tracebackReference = LUA_NOREF;
     CLuaChunkList m_chunks;
 };
 

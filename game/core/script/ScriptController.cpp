@@ -5,6 +5,7 @@
 #include "game/core/script/LuaAccess.h"
 #include "game/core/script/ScriptError.h"
 
+#include <cstring>
 #include <mutex>
 
 namespace Fenmoor {
@@ -57,6 +58,29 @@ CScriptValue readScriptResult(lua_State* L, int index) {
         return CScriptValue();
     }
 }
+
+namespace {
+
+// Adds the value at the index to the results as readScriptResult reads it, unless it reads nil.
+// Numbers, the usual result, are built in place.
+void appendScriptResult(lua_State* L, int index, CScriptResults& results) {
+    switch (lua_type(L, index)) {
+    case LUA_TNUMBER:
+        results.emplace_back(static_cast<double>(lua_tonumber(L, index)));
+        return;
+    case LUA_TBOOLEAN:
+        results.emplace_back(lua_toboolean(L, index) != 0);
+        return;
+    case LUA_TSTRING:
+    case LUA_TLIGHTUSERDATA:
+        results.emplace_back(readScriptResult(L, index));
+        return;
+    default:
+        return;
+    }
+}
+
+} // namespace
 
 bool pushScriptValue(lua_State* L, const CScriptValue& value) {
     switch (value.getType()) {
@@ -241,10 +265,24 @@ bool CScriptController::addCommand(std::shared_ptr<IScriptCommand> command) {
     return true;
 }
 
-std::vector<CScriptValue> CScriptController::callNames(const char* const* names, size_t count,
-                                                       int32_t resultCount, const CScriptValue* arguments,
-                                                       size_t argumentCount) {
-    std::vector<CScriptValue> results;
+bool CScriptController::pushHandlerAndFunction(lua_State* L, int top, const PathName* names, size_t count) {
+    const int handler = top + 1;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, m_api->getTracebackReference());
+    // Each value found stays on the stack (above the handler) until the caller resets it; a
+    // missing element, or one that is no table, ends the walk before anything is called.
+    int table = LUA_GLOBALSINDEX;
+    for (size_t i = 0; i < count; ++i) {
+        if (!getFieldProtected(L, table, names[i].text, names[i].length, handler)) {
+            return false;
+        }
+        table = handler + 1 + static_cast<int>(i);
+    }
+    return true;
+}
+
+CScriptResults CScriptController::callNames(const PathName* names, size_t count, int32_t resultCount,
+                                            const CScriptValue* arguments, size_t argumentCount) {
+    CScriptResults results;
     lua_State* L = getLuaState();
     if (L == nullptr || count == 0) {
         return results;
@@ -253,94 +291,88 @@ std::vector<CScriptValue> CScriptController::callNames(const char* const* names,
         if (!isPassable(arguments[i].getType())) {
             Tavrin::Utility::debugPrint(
                 u"CScriptController: argument %u of %hs has a type that cannot be passed\n",
-                static_cast<uint32_t>(i + 1), names[count - 1]);
+                static_cast<uint32_t>(i + 1), names[count - 1].text);
             return results;
         }
     }
     if (resultCount < 0) {
         resultCount = 0;
     }
-    // Lua's stack cannot hold more than LUAI_MAXCSTACK values pushed by C code.
-    if (argumentCount + static_cast<size_t>(resultCount) + 4 > static_cast<size_t>(LUAI_MAXCSTACK)) {
+    // Lua's stack cannot hold more than LUAI_MAXCSTACK values pushed by C code: the handler, one
+    // table per path element, the arguments and the results.
+    const size_t slots = argumentCount + static_cast<size_t>(resultCount) + count + 4;
+    if (slots > static_cast<size_t>(LUAI_MAXCSTACK)) {
         Tavrin::Utility::debugPrint(u"CScriptController: too many arguments or results for %hs\n",
-                                    names[count - 1]);
+                                    names[count - 1].text);
         return results;
     }
     Tavrin::Thread::TvCriticalLock lock(m_callLock);
-    if (!lua_checkstack(L, static_cast<int>(argumentCount) + resultCount + 4)) {
+    if (!lua_checkstack(L, static_cast<int>(slots))) {
         return results;
     }
     const int top = lua_gettop(L);
-    if (!getFieldProtected(L, LUA_GLOBALSINDEX, names[0])) {
+    if (!pushHandlerAndFunction(L, top, names, count)) {
         lua_settop(L, top);
         return results;
-    }
-    for (size_t i = 1; i < count; ++i) {
-        // A missing element, or one that is no table, ends the walk before anything is called.
-        if (!lua_istable(L, -1) || !getFieldProtected(L, -1, names[i])) {
-            lua_settop(L, top);
-            return results;
-        }
-        lua_remove(L, -2);
     }
     for (size_t i = 0; i < argumentCount; ++i) {
         pushScriptValue(L, arguments[i]);
     }
-    protectedCall(L, static_cast<int>(argumentCount), resultCount);
+    protectedCallWithHandler(L, static_cast<int>(argumentCount), resultCount, top + 1);
+    // The results are the top resultCount values (nils after an error); last first.
     results.reserve(static_cast<size_t>(resultCount));
-    for (int32_t i = 0; i < resultCount && lua_gettop(L) > top; ++i) {
-        CScriptValue value = readScriptResult(L, -1);
-        if (!value.isNil()) {
-            results.push_back(std::move(value));
-        }
-        lua_pop(L, 1);
+    const int last = top + static_cast<int>(count) + resultCount; // above the handler and the tables
+    for (int32_t i = 0; i < resultCount; ++i) {
+        appendScriptResult(L, last - i, results);
     }
     lua_settop(L, top);
     return results;
 }
 
-std::vector<CScriptValue> CScriptController::callByPath(const std::vector<std::string>& path,
-                                                        int32_t resultCount,
-                                                        const std::vector<CScriptValue>& arguments) {
+CScriptResults CScriptController::callByPath(const std::vector<std::string>& path, int32_t resultCount,
+                                             const std::vector<CScriptValue>& arguments) {
     if (path.empty()) {
         return {};
     }
     // Small paths are the rule: keep the names on the stack of this frame.
     constexpr size_t kInline = 8;
-    const char* inlineNames[kInline];
-    std::vector<const char*> heapNames;
-    const char** names = inlineNames;
+    PathName inlineNames[kInline];
+    std::vector<PathName> heapNames;
+    PathName* names = inlineNames;
     if (path.size() > kInline) {
         heapNames.resize(path.size());
         names = heapNames.data();
     }
     for (size_t i = 0; i < path.size(); ++i) {
-        names[i] = path[i].c_str();
+        names[i] = PathName{path[i].c_str(), path[i].size()};
     }
     return callNames(names, path.size(), resultCount, arguments.data(), arguments.size());
 }
 
-std::vector<CScriptValue> CScriptController::call(const char* name, int32_t resultCount,
-                                                  const std::vector<CScriptValue>& arguments) {
+CScriptResults CScriptController::call(const char* name, int32_t resultCount,
+                                       const std::vector<CScriptValue>& arguments) {
     if (name == nullptr) {
         return {};
     }
-    return callNames(&name, 1, resultCount, arguments.data(), arguments.size());
+    const PathName path{name, std::strlen(name)};
+    return callNames(&path, 1, resultCount, arguments.data(), arguments.size());
 }
 
-std::vector<CScriptValue> CScriptController::callWithArgument(const char* name, int32_t resultCount,
-                                                              const CScriptValue& argument) {
+CScriptResults CScriptController::callWithArgument(const char* name, int32_t resultCount,
+                                                   const CScriptValue& argument) {
     if (name == nullptr) {
         return {};
     }
-    return callNames(&name, 1, resultCount, &argument, 1);
+    const PathName path{name, std::strlen(name)};
+    return callNames(&path, 1, resultCount, &argument, 1);
 }
 
-std::vector<CScriptValue> CScriptController::callWithoutArguments(const char* name, int32_t resultCount) {
+CScriptResults CScriptController::callWithoutArguments(const char* name, int32_t resultCount) {
     if (name == nullptr) {
         return {};
     }
-    return callNames(&name, 1, resultCount, nullptr, 0);
+    const PathName path{name, std::strlen(name)};
+    return callNames(&path, 1, resultCount, nullptr, 0);
 }
 
 CScriptValue CScriptController::callGetter(const char* name) {
@@ -349,19 +381,20 @@ CScriptValue CScriptController::callGetter(const char* name) {
         return CScriptValue();
     }
     const int top = lua_gettop(L);
-    if (!getFieldProtected(L, LUA_GLOBALSINDEX, name)) {
+    const PathName path{name, std::strlen(name)};
+    if (!pushHandlerAndFunction(L, top, &path, 1)) {
         lua_settop(L, top);
         return CScriptValue();
     }
-    protectedCall(L, 0, 1);
-    CScriptValue result = lua_gettop(L) > top ? readScriptResult(L, -1) : CScriptValue();
+    protectedCallWithHandler(L, 0, 1, top + 1);
+    CScriptValue result = readScriptResult(L, -1);
     lua_settop(L, top);
     return result;
 }
 
 void CScriptController::callAndDiscard(const std::string& name) {
-    const char* names[] = {name.c_str()};
-    callNames(names, 1, 0, nullptr, 0);
+    const PathName path{name.c_str(), name.size()};
+    callNames(&path, 1, 0, nullptr, 0);
 }
 
 bool CScriptController::callNamedFunction(const std::string& name) {
@@ -374,9 +407,9 @@ bool CScriptController::callNamedFunction(const std::string& name) {
         return true;
     }
     const int top = lua_gettop(L);
-    getFieldProtected(L, LUA_GLOBALSINDEX, name.c_str());
-    if (!lua_isnil(L, -1)) {
-        protectedCall(L, 0, 0);
+    const PathName path{name.c_str(), name.size()};
+    if (pushHandlerAndFunction(L, top, &path, 1) && !lua_isnil(L, -1)) {
+        protectedCallWithHandler(L, 0, 0, top + 1);
     }
     lua_settop(L, top);
     return true;

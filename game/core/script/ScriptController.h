@@ -4,6 +4,7 @@
 #include "game/core/script/LuaApi.h"
 #include "game/core/script/ScriptCommand.h"
 #include "game/core/script/ScriptReaderProvider.h"
+#include "game/core/script/ScriptResults.h"
 #include "game/core/script/ScriptValue.h"
 
 #include <lua5.1/lua.hpp>
@@ -61,14 +62,13 @@ public:
     // come back last first; numbers (and numeric texts) as Number, booleans, other texts and
     // light userdata; anything else is dropped. A missing or non-table element before the last
     // calls nothing and returns nothing, leaving the caller's stack as it was. An argument of a
-    // type that cannot be passed (table, function, userdata) refuses the call.
-    std::vector<CScriptValue> callByPath(const std::vector<std::string>& path, int32_t resultCount,
-                                         const std::vector<CScriptValue>& arguments);
-    std::vector<CScriptValue> call(const char* name, int32_t resultCount,
-                                   const std::vector<CScriptValue>& arguments);
-    std::vector<CScriptValue> callWithArgument(const char* name, int32_t resultCount,
-                                               const CScriptValue& argument);
-    std::vector<CScriptValue> callWithoutArguments(const char* name, int32_t resultCount);
+    // type that cannot be passed (table, function, userdata) refuses the call. Up to
+    // CScriptResults::kInline results come back without a heap allocation.
+    CScriptResults callByPath(const std::vector<std::string>& path, int32_t resultCount,
+                              const std::vector<CScriptValue>& arguments);
+    CScriptResults call(const char* name, int32_t resultCount, const std::vector<CScriptValue>& arguments);
+    CScriptResults callWithArgument(const char* name, int32_t resultCount, const CScriptValue& argument);
+    CScriptResults callWithoutArguments(const char* name, int32_t resultCount);
     // Calls the global function without arguments for one result, without the call lock. Nil
     // when the result cannot be carried.
     CScriptValue callGetter(const char* name);
@@ -107,8 +107,18 @@ public:
     static void setFirstCommandFactory(CommandFactory factory);
 
 private:
-    std::vector<CScriptValue> callNames(const char* const* names, size_t count, int32_t resultCount,
-                                        const CScriptValue* arguments, size_t argumentCount);
+    // One element of a call path, its length known.
+    struct PathName {
+        const char* text;
+        size_t length;
+    };
+
+    CScriptResults callNames(const PathName* names, size_t count, int32_t resultCount,
+                             const CScriptValue* arguments, size_t argumentCount);
+    // Pushes the traceback handler at top + 1 (top being the stack's top) and then the
+    // function at the path. False when an element before the last is missing or no table (the
+    // caller resets the stack).
+    bool pushHandlerAndFunction(lua_State* L, int top, const PathName* names, size_t count);
     bool readScript(const std::u16string& fileName, std::vector<uint8_t>& bytes);
 
     std::shared_ptr<CLuaApi> m_api;

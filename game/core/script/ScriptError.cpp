@@ -171,8 +171,10 @@ int luaScriptPanic(lua_State* L) {
 }
 
 namespace {
-// Registry key of the traceback handler: one closure per Lua universe instead of one per call.
+// Registry keys of the traceback handler: one closure per Lua universe instead of one per call,
+// and the integer reference to it that fast callers keep.
 char tracebackKey;
+char tracebackReferenceKey;
 
 void pushTracebackHandler(lua_State* L) {
     lua_pushlightuserdata(L, &tracebackKey);
@@ -186,17 +188,9 @@ void pushTracebackHandler(lua_State* L) {
     lua_pushvalue(L, -2);
     lua_rawset(L, LUA_REGISTRYINDEX);
 }
-} // namespace
 
-int protectedCall(lua_State* L, int nargs, int nresults) {
-    const int base = lua_gettop(L) - nargs;
-    pushTracebackHandler(L);
-    lua_insert(L, base);
-    const int status = lua_pcall(L, nargs, nresults, base);
-    lua_remove(L, base);
-    if (status == 0) {
-        return 0;
-    }
+// Hands the error on the top to the script error handler, pops it and pushes `nresults` nils.
+void reportCallError(lua_State* L, int nresults) {
     {
         size_t length = 0;
         const char* text = lua_isstring(L, -1) ? lua_tolstring(L, -1, &length) : nullptr;
@@ -214,7 +208,44 @@ int protectedCall(lua_State* L, int nargs, int nresults) {
     for (int i = 0; i < nresults; ++i) {
         lua_pushnil(L);
     }
+}
+} // namespace
+
+int protectedCall(lua_State* L, int nargs, int nresults) {
+    const int base = lua_gettop(L) - nargs;
+    pushTracebackHandler(L);
+    lua_insert(L, base);
+    const int status = lua_pcall(L, nargs, nresults, base);
+    lua_remove(L, base);
+    if (status != 0) {
+        reportCallError(L, nresults);
+    }
     return status;
+}
+
+int protectedCallWithHandler(lua_State* L, int nargs, int nresults, int handlerIndex) {
+    const int status = lua_pcall(L, nargs, nresults, handlerIndex);
+    if (status != 0) {
+        reportCallError(L, nresults);
+    }
+    return status;
+}
+
+int tracebackHandlerReference(lua_State* L) {
+    lua_pushlightuserdata(L, &tracebackReferenceKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_type(L, -1) == LUA_TNUMBER) {
+        const int reference = static_cast<int>(lua_tointeger(L, -1));
+        lua_pop(L, 1);
+        return reference;
+    }
+    lua_pop(L, 1);
+    pushTracebackHandler(L);
+    const int reference = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_pushlightuserdata(L, &tracebackReferenceKey);
+    lua_pushinteger(L, reference);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    return reference;
 }
 
 int resumeThread(lua_State* thread, int nargs) {

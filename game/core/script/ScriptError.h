@@ -57,6 +57,15 @@ int luaScriptPanic(lua_State* L);
 // (nothing for LUA_MULTRET). Returns the Lua status (0 on success).
 int protectedCall(lua_State* L, int nargs, int nresults);
 
+// The same, for a caller that pushed the traceback handler itself (before the function) at the
+// absolute stack index `handlerIndex`; the handler stays where it is. Saves the handler's
+// look-up and the moves around it on calls made often.
+int protectedCallWithHandler(lua_State* L, int nargs, int nresults, int handlerIndex);
+
+// The registry reference of the traceback handler shared by every thread of L's Lua universe,
+// made on first use: `lua_rawgeti(L, LUA_REGISTRYINDEX, reference)` pushes the handler.
+int tracebackHandlerReference(lua_State* L);
+
 // Resumes a coroutine thread with the `nargs` values on its stack (lua_resume). A yield or a
 // normal end returns LUA_YIELD or 0 with Lua's usual stack; an error goes to the script error
 // handler with the coroutine's traceback, the message is popped and the error status returned.

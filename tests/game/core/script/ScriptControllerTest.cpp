@@ -83,6 +83,33 @@ TEST_F(ScriptControllerTest, ResultsComeBackLastFirstWithNumbersAsNumbers) {
     EXPECT_EQ(&object, handle[0].getPointer());
 }
 
+TEST_F(ScriptControllerTest, MoreResultsThanKeptInlineComeBackLastFirst) {
+    start("function six() return 1, 2, 3, 4, 'five', 6 end");
+    EXPECT_EQ((std::vector<CScriptValue>{6.0, "five", 4.0, 3.0, 2.0, 1.0}),
+              controller.callWithoutArguments("six", 6));
+}
+
+TEST_F(ScriptControllerTest, MethodsOfScriptClassesAreFoundThroughTheirIndex) {
+    ScriptErrorRecorder recorder;
+    start("local Base = {} Base.__index = Base\n"
+          "function Base.name() return 'base' end\n"
+          "local Enemy = setmetatable({}, Base) Enemy.__index = Enemy\n"
+          "function Enemy.attack(n) return n * 2 end\n"
+          "slime = setmetatable({}, Enemy)\n"
+          "ghost = setmetatable({}, { __index = function(t, k) error('no field ' .. k) end })");
+    lua_State* L = controller.getLuaState();
+    const int top = lua_gettop(L);
+    EXPECT_EQ((std::vector<CScriptValue>{8.0}), controller.callByPath({"slime", "attack"}, 1, {4.0}));
+    EXPECT_EQ((std::vector<CScriptValue>{"base"}), controller.callByPath({"slime", "name"}, 1, {}));
+    EXPECT_TRUE(recorder.errors().empty());
+
+    // An __index that fails is a script error; nothing is called and the stack is kept.
+    EXPECT_TRUE(controller.callByPath({"ghost", "walk"}, 1, {}).empty());
+    EXPECT_EQ(top, lua_gettop(L));
+    ASSERT_EQ(1u, recorder.errors().size());
+    EXPECT_NE(std::string::npos, recorder.errors()[0].message.find("no field walk"));
+}
+
 TEST_F(ScriptControllerTest, ATableResultGivesNothingAndLeavesTheStackBalanced) {
     start("function table() return {1, 2} end");
     lua_State* L = controller.getLuaState();
