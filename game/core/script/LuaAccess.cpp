@@ -99,7 +99,8 @@ bool readThroughMetatable(lua_State* L, int tableIndex, const char* key, size_t 
 } // namespace
 
 bool getFieldProtected(lua_State* L, int tableIndex, const char* key, size_t length, int handlerIndex) {
-    if (!lua_istable(L, tableIndex)) {
+    // The globals are always a table; anything else is checked.
+    if (tableIndex != LUA_GLOBALSINDEX && !lua_istable(L, tableIndex)) {
         lua_pushnil(L);
         return false;
     }
