@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/io/ForwardingStreamReader.h"
 #include "engine/io/StreamIO.h"
 #include "game/core/script/ScriptReaderProvider.h"
 
@@ -31,38 +32,22 @@ ArchiveLoadResult loadFromArchive(IScriptReaderProvider* provider, const std::u1
 
 // A reader that remembers whether an open through it succeeded, for callers (the audio
 // device) that open the entry themselves.
-class COpenRecordingReader final : public Tavrin::IO::StreamIO::ITavrinStreamReader {
+class COpenRecordingReader final : public Tavrin::IO::StreamIO::TvForwardingStreamReader {
 public:
     explicit COpenRecordingReader(std::shared_ptr<Tavrin::IO::StreamIO::ITavrinStreamReader> reader)
-        : m_reader(std::move(reader)) {}
+        : TvForwardingStreamReader(std::move(reader)) {}
 
     bool wasOpened() const { return m_opened; }
     bool wasAsked() const { return m_asked; }
 
     bool open(const std::u16string& name) override {
         m_asked = true;
-        const bool opened = m_reader->open(name);
+        const bool opened = TvForwardingStreamReader::open(name);
         m_opened = m_opened || opened;
         return opened;
     }
-    void close() override { m_reader->close(); }
-    bool isOpen() const override { return m_reader->isOpen(); }
-    std::u16string getName() const override { return m_reader->getName(); }
-    uint32_t getSize() override { return m_reader->getSize(); }
-    bool readBuffer(std::vector<uint8_t>& buffer, uint32_t size, uint32_t* count = nullptr) override {
-        return m_reader->readBuffer(buffer, size, count);
-    }
-    bool read(void* buffer, uint32_t size, uint32_t* count = nullptr) override {
-        return m_reader->read(buffer, size, count);
-    }
-    bool setPosition(int32_t offset) override { return m_reader->setPosition(offset); }
-    bool getPosition(uint32_t& position) override { return m_reader->getPosition(position); }
-    bool seek(int32_t delta) override { return m_reader->seek(delta); }
-    bool seekToBegin() override { return m_reader->seekToBegin(); }
-    bool seekToEnd() override { return m_reader->seekToEnd(); }
 
 private:
-    std::shared_ptr<Tavrin::IO::StreamIO::ITavrinStreamReader> m_reader;
     bool m_asked = false;
     bool m_opened = false;
 };

@@ -6,7 +6,7 @@ using Tavrin::FileArchiver::TvPackedStreamReader;
 using Tavrin::Thread::TvCriticalLock;
 
 CPooledStreamReader::CPooledStreamReader(std::shared_ptr<TvPackedStreamReader> reader)
-    : m_reader(std::move(reader)) {}
+    : TvForwardingStreamReader(reader), m_reader(std::move(reader)) {}
 
 bool CPooledStreamReader::open(const std::u16string& name) {
     if (m_reader->open(name)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/archive/PackedStreamReader.h"
+#include "engine/io/ForwardingStreamReader.h"
 #include "engine/io/StreamIO.h"
 #include "engine/thread/CriticalSection.h"
 
@@ -15,26 +16,12 @@ namespace Fenmoor {
 // One reader of the pool: an archive reader that belongs to one caller at a time. The pool
 // leases it under its lock; the lease ends when the caller closes its entry, or when the open
 // fails (the caller then has nothing to close).
-class CPooledStreamReader final : public Tavrin::IO::StreamIO::ITavrinStreamReader {
+class CPooledStreamReader final : public Tavrin::IO::StreamIO::TvForwardingStreamReader {
 public:
     explicit CPooledStreamReader(std::shared_ptr<Tavrin::FileArchiver::TvPackedStreamReader> reader);
 
     bool open(const std::u16string& name) override;
     void close() override;
-    bool isOpen() const override { return m_reader->isOpen(); }
-    std::u16string getName() const override { return m_reader->getName(); }
-    uint32_t getSize() override { return m_reader->getSize(); }
-    bool readBuffer(std::vector<uint8_t>& buffer, uint32_t size, uint32_t* count = nullptr) override {
-        return m_reader->readBuffer(buffer, size, count);
-    }
-    bool read(void* buffer, uint32_t size, uint32_t* count = nullptr) override {
-        return m_reader->read(buffer, size, count);
-    }
-    bool setPosition(int32_t offset) override { return m_reader->setPosition(offset); }
-    bool getPosition(uint32_t& position) override { return m_reader->getPosition(position); }
-    bool seek(int32_t delta) override { return m_reader->seek(delta); }
-    bool seekToBegin() override { return m_reader->seekToBegin(); }
-    bool seekToEnd() override { return m_reader->seekToEnd(); }
 
     bool isLeased() const { return m_leased.load(); }
     const std::shared_ptr<Tavrin::FileArchiver::TvPackedStreamReader>& getArchiveReader() const {
