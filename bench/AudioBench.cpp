@@ -5,6 +5,7 @@
 // the bare loop then run interleaved: each benchmark iteration is one round that decodes the
 // whole file with each of them, the order swapped every round, and the median of the rounds'
 // ratios is printed at the end.
+#include "bench/Median.h"
 #include "engine/audio/vorbis/VorbisDecoder.h"
 #include "platform/Platform.h"
 #include "platform/audio/VoiceEngine.h"
@@ -136,14 +137,7 @@ int64_t decodeWithBareOvRead(std::vector<char>& step) {
     return bytes;
 }
 
-double median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0.0;
-    }
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
-}
+using Tavrin::Bench::median;
 
 struct DecodeFigures {
     double ratio = 0.0;

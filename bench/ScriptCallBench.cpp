@@ -6,6 +6,7 @@
 // frequency changes) hits both alike. The ratio of each round is kept and the median printed.
 // Two paths are measured: plain tables, and a script class whose method is found through its
 // metatable's __index.
+#include "bench/Median.h"
 #include "game/core/script/ScriptController.h"
 
 #include <benchmark/benchmark.h>
@@ -75,14 +76,7 @@ double timeBareLua(lua_State* L, const std::vector<std::string>& path) {
     return nanosPerCall(start, Clock::now());
 }
 
-double median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0.0;
-    }
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
-}
+using Tavrin::Bench::median;
 
 struct Figures {
     double ratio = 0.0;
