@@ -6,6 +6,7 @@
 #include "game/dungeon/CellType.h"
 #include "game/dungeon/PathFinder.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Fenmoor::Dungeon {
@@ -76,8 +77,14 @@ void CMap::clearRoom() {
 
 bool CMap::rebuildRooms() {
     for (const auto& room : m_rooms) {
-        for (int32_t y = room->m_top; y <= room->m_bottom; ++y) {
-            for (int32_t x = room->m_left; x <= room->m_right; ++x) {
+        // Only the part of the room inside the map: a stored room's edges come from a file and
+        // may span the whole integer range.
+        const int32_t top = std::max(room->m_top, 0);
+        const int32_t bottom = std::min(room->m_bottom, m_height - 1);
+        const int32_t left = std::max(room->m_left, 0);
+        const int32_t right = std::min(room->m_right, m_width - 1);
+        for (int32_t y = top; y <= bottom; ++y) {
+            for (int32_t x = left; x <= right; ++x) {
                 CMapCell* cell = getCell({x, y});
                 if (cell == nullptr) {
                     continue;
