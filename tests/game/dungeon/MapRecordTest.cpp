@@ -195,5 +195,24 @@ TEST(MapRecord, CorruptCountsAndValuesFailTheRead) {
     }
 }
 
+// The edges of a stored room come from the file: a room spanning the whole integer range used to
+// walk billions of cells while marking them.
+TEST(MapRecord, ARoomSpanningTheIntegerRangeMarksOnlyTheMapsCells) {
+    CMap original;
+    CTestRegistry registry;
+    CTestObject a, b;
+    std::vector<uint8_t> bytes = writeSampleFloor(original, registry, a, b);
+    const size_t edges = kFirstRoomOffset + 4;
+    put32(bytes, edges + 0, 0x80000000u);  // top
+    put32(bytes, edges + 4, 0x80000000u);  // left
+    put32(bytes, edges + 8, 0x7fffffffu);  // right
+    put32(bytes, edges + 12, 0x7fffffffu); // bottom
+    CMap loaded;
+    ASSERT_TRUE(readFloor(loaded, bytes, &registry));
+    EXPECT_EQ(loaded.getCell({0, 0})->getRoom(), loaded.getRoom(0));
+    EXPECT_EQ(loaded.getCell({6, 3})->getRoom(), loaded.getRoom(0));
+    EXPECT_EQ(loaded.getCell({5, 2})->getRoom(), loaded.getRoom(1)) << "the later room still marks its cells";
+}
+
 } // namespace
 } // namespace Fenmoor::Dungeon
