@@ -12,6 +12,8 @@
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
 
+#include <utility>
+
 namespace Fenmoor {
 
 using Tavrin::FileArchiver::TvPackedStreamReader;
@@ -322,9 +324,20 @@ bool CGameManager::startGameThread() {
     return true;
 }
 
+void CGameManager::setDungeon(std::shared_ptr<Dungeon::CDungeon> dungeon) {
+    // The old floor is released outside the lock: its end may ask for the current dungeon.
+    std::shared_ptr<Dungeon::CDungeon> previous;
+    {
+        std::lock_guard<std::mutex> lock(m_dungeonMutex);
+        previous = std::exchange(m_pDungeon, std::move(dungeon));
+    }
+}
+
 void CGameManager::stopGame() {
     debugPrint(u"ゲームスレッド終了.\n");
     m_gameThread.stop();
+    // Nothing runs the floor any more; it goes before the services it uses.
+    setDungeon(nullptr);
     debugPrint(u"シーンリセット.\n");
     m_sceneController.reset();
     debugPrint(u"全サウンドの停止.\n");

@@ -28,11 +28,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace Fenmoor {
+
+namespace Dungeon {
+class CDungeon;
+}
 
 // What the game manager takes from its surroundings. The standard environment is the real
 // program; tests replace parts of it.
@@ -186,6 +191,13 @@ public:
     // Updates per pass: the replay's speed (1 normally, 0 pauses the updates).
     uint32_t getReplaySpeed() const { return m_replaySpeed.load(); }
     void setReplaySpeed(uint32_t speed) { m_replaySpeed.store(speed); }
+    // The floor in play: set and cleared by the dungeon scene, read by the script tables and the
+    // floor's objects from any thread. What is left set when the game thread ends goes with it.
+    std::shared_ptr<Dungeon::CDungeon> getDungeon() const {
+        std::lock_guard<std::mutex> lock(m_dungeonMutex);
+        return m_pDungeon;
+    }
+    void setDungeon(std::shared_ptr<Dungeon::CDungeon> dungeon);
     CFrameLock& getFrameLock() TAVRIN_RETURN_CAPABILITY(m_frameLock) { return m_frameLock; }
     Tavrin::Thread::TvThread& getGameThread() { return m_gameThread; }
 
@@ -240,6 +252,9 @@ private:
     std::unique_ptr<CCommonDataManager> m_pCommonData;
     std::unique_ptr<CSEManager> m_pSEManager;
     std::atomic<uint32_t> m_replaySpeed{1};
+    // Its own small lock: a copy of the pointer is all a reader takes, on whatever thread.
+    mutable std::mutex m_dungeonMutex;
+    std::shared_ptr<Dungeon::CDungeon> m_pDungeon;
     Tavrin::Graphics::TvTexturePtr m_pRenderTarget;
 
     CGameManagerEnvironment m_environment;
