@@ -1,0 +1,91 @@
+#pragma once
+
+#include "game/actor/Actor.h"
+#include "game/dungeon/Landform.h"
+#include "game/item/Item.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+namespace Fenmoor::Dungeon::Test {
+
+// Minimal objects of each kind: fields only, no scripts.
+class StubItem : public Item::CItem {
+public:
+    uint32_t getUniqueID() const override { return uniqueID; }
+    uint32_t getItemID() const override { return itemID; }
+    int32_t getItemType() const override { return 0; }
+    int32_t getShopItemID() const override { return shopItemID; }
+    void setShopItemID(int32_t id) override { shopItemID = id; }
+    void getDisplayName(std::u16string& name, int32_t) const override { name = getName(); }
+    const std::u16string& getDataDirectory() const override { return directory; }
+    Tavrin::System::shared_vector_ptr<Item::CItem>& getItemList() override { return contents; }
+    Item::CItem* getParentItem() const override { return parent; }
+    std::shared_ptr<Item::CItem> popItemFromItemList() override { return nullptr; }
+    void pushItemIntoItemList(std::shared_ptr<Item::CItem> child) override {
+        contents.push_back(std::move(child));
+    }
+
+    uint32_t uniqueID = 0;
+    uint32_t itemID = 0;
+    int32_t shopItemID = kNoShopItem;
+    std::u16string directory;
+    Item::CItem* parent = nullptr;
+    Tavrin::System::shared_vector_ptr<Item::CItem> contents;
+};
+
+class StubActor : public Actor::CActor {
+public:
+    int32_t getActorType() const override { return actorType; }
+    uint32_t getUniqueID() const override { return uniqueID; }
+    bool isAlive() const override { return alive; }
+    bool setup(const std::u16string&) override { return true; }
+    const std::u16string& getDataDirectory() const override { return directory; }
+    int32_t getDirection() const override { return direction; }
+    void setDirection(int32_t value) override { direction = value; }
+    const uint8_t* getMovableCellTable() const override { return movable.data(); }
+    bool isThrough(CPoint, CPoint) const override { return true; }
+    uint32_t getIdentifyFlags() const override { return 0; }
+    void setIdentifyFlags(uint32_t) override {}
+    bool isCondition(int32_t) const override { return false; }
+    void callEvent(const char* name, uint32_t) override { events.emplace_back(name); }
+    Tavrin::System::shared_vector_ptr<Item::CItem>& getItemList() override { return inventory; }
+    void addItem(std::shared_ptr<Item::CItem> item) override { inventory.push_back(std::move(item)); }
+    std::shared_ptr<Item::CItem> removeItem(const Item::CItem* item) override {
+        auto held = findItem(item);
+        inventory.remove(item);
+        return held;
+    }
+    std::shared_ptr<Item::CItem> findItem(const Item::CItem* item) const override {
+        auto found = std::find_if(inventory.begin(), inventory.end(),
+                                  [item](const auto& p) { return p.get() == item; });
+        return found != inventory.end() ? *found : nullptr;
+    }
+    void onTurn(Action::CActionManager&) override {}
+
+    int32_t actorType = ActorType_Enemy;
+    uint32_t uniqueID = 0;
+    bool alive = true;
+    int32_t direction = 0;
+    std::u16string directory;
+    std::array<uint8_t, kMovableCellTypeCount> movable{0, 0x81};
+    std::vector<std::string> events;
+    Tavrin::System::shared_vector_ptr<Item::CItem> inventory;
+};
+
+class StubLandform : public CLandform {
+public:
+    bool setup(const std::u16string&) override { return true; }
+    void onActorIn(Actor::CActor*) override {}
+    void onActorOut(Actor::CActor*) override {}
+    void onItemIn(Item::CItem*) override {}
+    void onItemOut(Item::CItem*) override {}
+    void callEvent(const std::u16string& name, const std::vector<void*>&) override { events.push_back(name); }
+    void onTurn(Action::CActionManager&) override {}
+
+    std::vector<std::u16string> events;
+};
+
+} // namespace Fenmoor::Dungeon::Test
