@@ -50,7 +50,9 @@ public:
     // to polling (and the device check runs) without waiting for the user.
     void setBlockingLoop(bool blocking) override;
     bool isBlockingLoop() const override { return TvWindowBase::isBlockingLoop(); }
-    void closeWindow() override { invalidateThread(); }
+    // A close message, not an invalidation: the loop must handle the close (closeMessage and
+    // its lines) before it sees the thread as ended.
+    void closeWindow() override { postClose(); }
 
     // Resets the graphics device with the parameters, telling the current scene before and
     // after, under the per-frame lock. A device that is still lost is not waited for here:

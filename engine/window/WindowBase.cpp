@@ -117,6 +117,17 @@ void TvWindowBase::invalidateThread() {
     }
 }
 
+void TvWindowBase::postClose() {
+    {
+        std::lock_guard lock(m_windowMutex);
+        if (m_window) {
+            m_window->post(Platform::Message::Close);
+            return;
+        }
+    }
+    TvThread::invalidateThread();
+}
+
 void TvWindowBase::centerWindow() {
     std::lock_guard lock(m_windowMutex);
     if (!m_window) {

@@ -52,6 +52,10 @@ public:
     void run() override;
     // Any thread: in the blocking loop also posts a close so the blocked get wakes.
     void invalidateThread() override;
+    // Any thread: asks the window to close as its user would. The close reaches the window
+    // thread as a message, so closeMessage answers it before the loop can end; the thread is
+    // not invalidated here. Without a window (not made yet, or gone) it invalidates instead.
+    void postClose();
 
     ITavrinWinHookList& getHookList() override { return m_hooks; }
     TvWindowHandle getWindowHandle() override;

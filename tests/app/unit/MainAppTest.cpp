@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <pthread.h>
 #include <thread>
@@ -149,6 +150,80 @@ TEST(MainAppCreate, TitleClassAndSizeComeFromTheSettings) {
     delete CMainApp::ms_pApp.load();
     EXPECT_EQ(CMainApp::ms_pApp.load(), nullptr);
 }
+
+// The window of the program without the game: the game's end (closeWindow) arrives on the
+// window thread's first pass, right before the loop checks whether its thread has ended, which
+// is the interleaving that once ended the loop without the close being handled.
+class CloseOnFirstPassApp final : public CMainApp {
+public:
+    CloseOnFirstPassApp(CGameManager* manager, bool blocking) : CMainApp(manager), m_blocking(blocking) {}
+    ~CloseOnFirstPassApp() override { stop(); }
+
+    bool getCreateParams(Tavrin::Window::TvWindowCreateParams& params) override {
+        const bool ok = CMainApp::getCreateParams(params);
+        setBlockingLoop(m_blocking);
+        return ok;
+    }
+    bool onCreate() override { return true; }
+    bool update() override {
+        if (!m_closeSent.exchange(true)) {
+            closeWindow();
+        }
+        return CMainApp::update();
+    }
+    bool closeMessage() override {
+        closesBeforeTerminate.fetch_add(terminated.load() ? 0 : 1);
+        return CMainApp::closeMessage();
+    }
+    void terminate() override {
+        terminated.store(true);
+        CMainApp::terminate();
+    }
+
+    std::atomic<int> closesBeforeTerminate{0};
+    std::atomic<bool> terminated{false};
+
+private:
+    bool m_blocking;
+    std::atomic<bool> m_closeSent{false};
+};
+
+class ShutdownRaceLoopEndedBeforeTheGamesCloseWasHandled : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_P(ShutdownRaceLoopEndedBeforeTheGamesCloseWasHandled, TheCloseIsHandledBeforeTheWindowThreadEnds) {
+    const bool blocking = GetParam();
+    ScratchDirectory directory;
+    const std::string config = writeConfig(directory, "");
+    // In a process of its own: the main window's end stops every thread of the process.
+    EXPECT_EXIT(
+        {
+            CGameManager manager;
+            CloseOnFirstPassApp app(&manager, blocking);
+            app.setSettingFile(config);
+            if (app.start() != 0) {
+                std::_Exit(3);
+            }
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!app.terminated.load() && std::chrono::steady_clock::now() < limit) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            if (!app.terminated.load()) {
+                std::fprintf(stderr, "the window thread did not end\n");
+                std::_Exit(2);
+            }
+            std::fprintf(stderr, "closes handled before terminate: %d\n", app.closesBeforeTerminate.load());
+            std::_Exit(app.closesBeforeTerminate.load() == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "closes handled before terminate: 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, ShutdownRaceLoopEndedBeforeTheGamesCloseWasHandled, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "BlockingLoop" : "PollingLoop");
+                         });
 
 // The whole program in a process of its own, started in a folder of archives.
 class RunGameTest : public ::testing::Test {
