@@ -63,8 +63,10 @@ public:
                                   [item](const auto& p) { return p.get() == item; });
         return found != inventory.end() ? *found : nullptr;
     }
+    int32_t getMaxTurnCount() const override { return maxTurns; }
     void onTurn(Action::CActionManager&) override {}
 
+    int32_t maxTurns = 1;
     int32_t actorType = ActorType_Enemy;
     uint32_t uniqueID = 0;
     bool alive = true;

@@ -1,0 +1,240 @@
+#include "game/dungeon/TurnController.h"
+
+#include "game/actor/Actor.h"
+#include "game/core/manager/GameManager.h"
+#include "game/dungeon/Dungeon.h"
+#include "game/dungeon/Landform.h"
+#include "game/dungeon/MapCell.h"
+
+#include <limits>
+
+namespace Fenmoor::Dungeon {
+
+namespace {
+
+// The position of the object in the list, or -1.
+template <typename T> int32_t indexIn(const Tavrin::System::shared_vector_ptr<T>& list, const T* object) {
+    if (object == nullptr) {
+        return -1;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() == object) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+template <typename T>
+bool insertHolder(Tavrin::System::shared_vector_ptr<T>& list, const std::shared_ptr<T>& holder,
+                  int32_t index) {
+    if (!holder || index < 0 || static_cast<size_t>(index) > list.size() ||
+        indexIn(list, holder.get()) >= 0) {
+        return false;
+    }
+    return list.insert(static_cast<size_t>(index), holder);
+}
+
+// A holder that becomes current starts with its full number of actions.
+void giveFullTurn(CTurn& holder) {
+    holder.setTurnCount(holder.getMaxTurnCount());
+}
+
+// What a holder leaving the turn order keeps: no turn in progress, one action, no cell.
+void leaveTurnOrder(CTurn& holder, CCellObject& object) {
+    holder.setTurnState(CTurn::TurnState_Waiting);
+    holder.setTurnCount(1);
+    if (CMapCell* cell = object.getCell()) {
+        cell->removeCellObject(&object);
+    }
+}
+
+} // namespace
+
+CTurnController::CTurnController() {
+    clear();
+}
+
+CTurnController::~CTurnController() {
+    clear();
+}
+
+void CTurnController::clear() {
+    m_turnCount = 1;
+    m_newCycle = false;
+    m_actors.clear();
+    m_landforms.clear();
+    m_currentActor.reset();
+    m_currentLandform.reset();
+    m_suspend = false;
+    m_actorPhase = true;
+}
+
+bool CTurnController::insertActor(const std::shared_ptr<Actor::CActor>& actor, int32_t index, bool skip) {
+    if (!insertHolder(m_actors, actor, index)) {
+        return false;
+    }
+    if (skip) {
+        actor->setSkip(true);
+    }
+    CPathGrid* grid = nullptr;
+    if (const auto dungeon = CGameManager::getInstance()->getDungeon()) {
+        if (const auto& map = dungeon->getMap()) {
+            grid = &map->getPathGrid();
+        }
+    }
+    actor->getPathFinder().attach(actor->getMovableCellTable(), grid);
+    actor->getPathFinder().setMover(actor.get());
+    return true;
+}
+
+bool CTurnController::addActor(const std::shared_ptr<Actor::CActor>& actor, bool skip) {
+    return insertActor(actor, getActorCount(), skip);
+}
+
+bool CTurnController::insertLandform(const std::shared_ptr<CLandform>& landform, int32_t index, bool skip) {
+    if (!insertHolder(m_landforms, landform, index)) {
+        return false;
+    }
+    if (skip) {
+        landform->setSkip(true);
+    }
+    return true;
+}
+
+bool CTurnController::addLandform(const std::shared_ptr<CLandform>& landform, bool skip) {
+    return insertLandform(landform, getLandformCount(), skip);
+}
+
+std::shared_ptr<Actor::CActor> CTurnController::removeActor(const Actor::CActor* actor) {
+    const int32_t at = findActor(actor);
+    if (at < 0) {
+        return nullptr;
+    }
+    std::shared_ptr<Actor::CActor> held = m_actors[static_cast<size_t>(at)];
+    if (held->getCell() != nullptr) {
+        held->callEvent("onRemove", 0);
+    }
+    if (m_currentActor == held) {
+        nextTurn();
+        // The only actor of a floor without landforms wraps around to itself.
+        if (m_currentActor == held) {
+            m_currentActor.reset();
+        }
+    }
+    leaveTurnOrder(*held, *held);
+    held->setDrawOffset(CDrawOffset{});
+    m_actors.remove(held.get());
+    return held;
+}
+
+std::shared_ptr<CLandform> CTurnController::removeLandform(const CLandform* landform) {
+    const int32_t at = findLandform(landform);
+    if (at < 0) {
+        return nullptr;
+    }
+    std::shared_ptr<CLandform> held = m_landforms[static_cast<size_t>(at)];
+    if (held->getCell() != nullptr) {
+        held->callEvent(u"onRemove", {});
+    }
+    if (m_currentLandform == held) {
+        nextTurn();
+    }
+    leaveTurnOrder(*held, *held);
+    held->setDrawOffset(CDrawOffset{});
+    m_landforms.remove(held.get());
+    return held;
+}
+
+void CTurnController::nextTurn() {
+    if (m_actorPhase) {
+        const int32_t at = findActor(m_currentActor.get());
+        if (at < 0) {
+            return;
+        }
+        if (static_cast<size_t>(at) + 1 < m_actors.size()) {
+            m_currentActor = m_actors[static_cast<size_t>(at) + 1];
+            giveFullTurn(*m_currentActor);
+            return;
+        }
+        m_currentActor.reset();
+        if (!m_landforms.empty()) {
+            m_currentLandform = m_landforms.front();
+            m_actorPhase = false;
+            giveFullTurn(*m_currentLandform);
+            return;
+        }
+        beginCycle();
+        return;
+    }
+    const int32_t at = findLandform(m_currentLandform.get());
+    if (at < 0) {
+        return;
+    }
+    if (static_cast<size_t>(at) + 1 < m_landforms.size()) {
+        m_currentLandform = m_landforms[static_cast<size_t>(at) + 1];
+        giveFullTurn(*m_currentLandform);
+        return;
+    }
+    m_currentLandform.reset();
+    beginCycle();
+}
+
+void CTurnController::beginCycle() {
+    m_actorPhase = true;
+    m_currentActor = m_actors.empty() ? nullptr : m_actors.front();
+    // A counter a script set to the largest value stays there.
+    if (m_turnCount < std::numeric_limits<int32_t>::max()) {
+        ++m_turnCount;
+    }
+    m_newCycle = true;
+    if (m_currentActor) {
+        giveFullTurn(*m_currentActor);
+    }
+}
+
+bool CTurnController::setCurrentActor(const std::shared_ptr<Actor::CActor>& actor) {
+    if (actor && findActor(actor.get()) < 0) {
+        return false;
+    }
+    m_currentActor = actor;
+    m_currentLandform.reset();
+    m_actorPhase = true;
+    return true;
+}
+
+std::shared_ptr<Actor::CActor> CTurnController::getActor(int32_t index) const {
+    if (index < 0 || static_cast<size_t>(index) >= m_actors.size()) {
+        return nullptr;
+    }
+    return m_actors[static_cast<size_t>(index)];
+}
+
+Actor::CActor* CTurnController::getActorFromUniqueID(uint32_t uniqueID) const {
+    for (const auto& actor : m_actors) {
+        if (actor->getUniqueID() == uniqueID) {
+            return actor.get();
+        }
+    }
+    return nullptr;
+}
+
+int32_t CTurnController::getActorIndex(const Actor::CActor* actor) const {
+    const int32_t at = findActor(actor);
+    return at < 0 ? 0 : at;
+}
+
+int32_t CTurnController::getLandformIndex(const CLandform* landform) const {
+    const int32_t at = findLandform(landform);
+    return at < 0 ? 0 : at;
+}
+
+int32_t CTurnController::findActor(const Actor::CActor* actor) const {
+    return indexIn(m_actors, actor);
+}
+
+int32_t CTurnController::findLandform(const CLandform* landform) const {
+    return indexIn(m_landforms, landform);
+}
+
+} // namespace Fenmoor::Dungeon
