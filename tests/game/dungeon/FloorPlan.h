@@ -2,44 +2,29 @@
 
 #include "game/dungeon/CellType.h"
 #include "game/dungeon/Map.h"
+#include "tools/floor-plan/FloorPlan.h"
+#include "tools/floor-plan/PlanMap.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace Fenmoor::Dungeon::Test {
 
-// Builds a map from an ASCII plan, one string per row: '.' Floor, '#' Wall, 'H' HardWall,
-// '~' Water, ' ' None. Rooms stay as create() leaves them (one over the whole map) and the
-// map is linked, so ponds and the path grid are ready.
+// Builds a map from an ASCII plan, one string per row, with the floor-plan tool's parser:
+// ' ' None, '#' Wall, 'H' HardWall, '.' Floor, '~' Water, 'o'/'w' Floor/Water in a room, '+' a
+// gate, '@' the start. A plan without room cells keeps the one room create() makes over the
+// whole map. The map is linked, so ponds and the path grid are ready. A bad plan fails the
+// test with the parser's message.
 inline bool buildFloor(CMap& map, const std::vector<std::string>& rows) {
-    const auto height = static_cast<int32_t>(rows.size());
-    const auto width = height > 0 ? static_cast<int32_t>(rows[0].size()) : 0;
-    if (!map.create(48, {width, height})) {
+    Tools::FloorPlan::CFloorPlan plan;
+    std::string error;
+    if (!plan.parse(rows, error)) {
+        ADD_FAILURE() << "bad floor plan: " << error;
         return false;
     }
-    for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x) {
-            uint32_t type = CellType_None;
-            switch (rows[static_cast<size_t>(y)][static_cast<size_t>(x)]) {
-            case '.':
-                type = CellType_Floor;
-                break;
-            case '#':
-                type = CellType_Wall;
-                break;
-            case 'H':
-                type = CellType_HardWall;
-                break;
-            case '~':
-                type = CellType_Water;
-                break;
-            default:
-                break;
-            }
-            map.getCell({x, y})->setCellType(type);
-        }
-    }
-    return map.rebuildRooms();
+    return Tools::FloorPlan::buildMap(plan, 48, map);
 }
 
 // The map's cell types as a plan again, Brink shown as ','.
