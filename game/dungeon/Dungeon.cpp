@@ -4,6 +4,9 @@ namespace Fenmoor::Dungeon {
 
 CDungeon::CDungeon() = default;
 
-CDungeon::~CDungeon() = default;
+CDungeon::~CDungeon() {
+    // The map may outlive the floor; its searches must not keep asking this object.
+    setMap(nullptr);
+}
 
 } // namespace Fenmoor::Dungeon

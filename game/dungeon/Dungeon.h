@@ -1,28 +1,202 @@
 #pragma once
 
+#include "engine/system/SharedVectorPtr.h"
+#include "game/dungeon/FloorData.h"
 #include "game/dungeon/Map.h"
+#include "game/dungeon/PathRules.h"
+#include "game/dungeon/PopEnemyInfo.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
+
+namespace Fenmoor::Actor {
+class CActor;
+}
+namespace Fenmoor::Item {
+class CItem;
+}
+namespace Fenmoor::Action {
+class CActionManager;
+}
 
 namespace Fenmoor::Dungeon {
+
+class CLandform;
+class CMessageManager;
+class CTurnController;
+class IFloorSeam;
 
 // One dungeon floor in play: the hub through which scripts, actors and layers reach the floor.
 // The dungeon scene creates it and makes it the game manager's current dungeon. Members that
 // belong to other parts of the floor are declared here and built in sources of their own
 // (Dungeon<Part>.cpp), so this file stays the one list of what a floor holds.
-class CDungeon {
+//
+// It also supplies the full step and view rules to the path searches on its map (IPathRules).
+// Placement, movement tests and queries run on the game thread, or on the dungeon loader while
+// the game thread shows only the loading screen.
+class CDungeon : public IPathRules {
 public:
+    static constexpr int32_t kMaxActors = 20;
+    static constexpr int32_t kMaxLandforms = 80;
+    // The point that stands for no cell.
+    static constexpr CPoint kNonePoint{-1, -1};
+
     CDungeon();
-    virtual ~CDungeon();
+    ~CDungeon() override;
     CDungeon(const CDungeon&) = delete;
     CDungeon& operator=(const CDungeon&) = delete;
 
-    // The floor's grid; none until a floor is set up or resumed, replaced by each of them.
+    // The floor's grid; none until a floor is set up or resumed, replaced by each of them. The
+    // map's path searches use this dungeon's rules while it holds the map.
     const std::shared_ptr<CMap>& getMap() const { return m_pMap; }
-    void setMap(std::shared_ptr<CMap> map) { m_pMap = std::move(map); }
+    void setMap(std::shared_ptr<CMap> map);
+
+    // --- what the floor holds (DungeonMembers.cpp) ---
+    CFloorData& getFloorData() { return m_floorData; }
+    const CFloorData& getFloorData() const { return m_floorData; }
+    std::vector<CPopEnemyInfo>& getEnemyList() { return m_enemyList; }
+    // The player actor; the game data owns it.
+    Actor::CActor* getPlayer() const { return m_pPlayer; }
+    void setPlayer(Actor::CActor* player) { m_pPlayer = player; }
+    // The items lying on the floor.
+    Tavrin::System::shared_vector_ptr<Item::CItem>& getFloorItems() { return m_floorItems; }
+    const Tavrin::System::shared_vector_ptr<Item::CItem>& getFloorItems() const { return m_floorItems; }
+    // Actors and landforms taken off the floor, kept alive until the next update's start.
+    const Tavrin::System::shared_vector_ptr<Actor::CActor>& getRemovedActors() const {
+        return m_removedActors;
+    }
+    const Tavrin::System::shared_vector_ptr<CLandform>& getRemovedLandforms() const {
+        return m_removedLandforms;
+    }
+    void releaseRemoved();
+    const std::shared_ptr<CTurnController>& getTurnController() const { return m_pTurnController; }
+    void setTurnController(std::shared_ptr<CTurnController> controller);
+    const std::shared_ptr<Action::CActionManager>& getActionManager() const { return m_pActionManager; }
+    void setActionManager(std::shared_ptr<Action::CActionManager> manager);
+    const std::shared_ptr<CMessageManager>& getMessageManager() const { return m_pMessageManager; }
+    void setMessageManager(std::shared_ptr<CMessageManager> manager);
+    // Null until the owners of its entries connect one (see IFloorSeam); callers then do
+    // nothing.
+    IFloorSeam* getFloorSeam() const { return m_pFloorSeam; }
+    void setFloorSeam(IFloorSeam* seam) { m_pFloorSeam = seam; }
+
+    // --- placement and movement tests (DungeonPlacement.cpp) ---
+    // Puts the object on the cell under the cell type's rules (skipped when forced), one object
+    // of each kind per cell and the landform's stay flags; landforms hear the object leave and
+    // enter before it moves. False, with nothing changed, when refused.
+    bool putCellObject(CCellObject* object, CPoint point, bool force);
+    bool forcePutCellObject(CCellObject* object, CPoint point);
+    // The point itself, then east, south, west and north; then the same search again around
+    // each of those, depth first, up to `range` steps. The point taken, or the none point.
+    CPoint putCellObjectAround(CCellObject* object, CPoint point, bool force, int32_t range);
+    // Takes the object off its cell, when it stands on one.
+    static void deleteCellObject(CCellObject* object);
+
+    // One step from `from` to `to` for a movable-cell table. The none point as `from` means a
+    // mover standing nowhere: only the target is tested.
+    bool checkMove(const uint8_t* table, CPoint to, CPoint from) const override;
+    // stepMode false: may the actor stand there; true: may it step there from where it stands.
+    bool isMovable(Actor::CActor* actor, CPoint point, bool stepMode) const;
+    static bool isCellFree(const CMapCell* cell);
+    // Whether the actor standing on `from` can attack towards `to`; mode 1 obeys the corner
+    // rule for an exact diagonal.
+    bool checkAttackPossible(CPoint from, CPoint to, int32_t mode) const;
+    // 0..7 from north clockwise: the 45-degree sector holding to - from; 2 for equal points.
+    static int32_t getDirection(CPoint from, CPoint to);
+
+    bool isMaxActor() const;
+    bool isMaxLandform() const;
+    bool addTurnActor(const std::shared_ptr<Actor::CActor>& actor, bool skipFirstTurn);
+    bool insertTurnActor(const std::shared_ptr<Actor::CActor>& actor, int32_t index, bool skipFirstTurn);
+
+    // "onRemove", off the cell, draw offset cleared, out of the turn order; one that was in the
+    // turn order is kept on the removed list until the next update.
+    void removeActor(Actor::CActor* actor);
+    void removeLandform(CLandform* landform);
+    // A floor item taken off its cell and out of the floor list; empty for any other item.
+    std::shared_ptr<Item::CItem> removeItem(Item::CItem* item);
+
+    // A floor item moved into an inventory or a landform's list; false when it is no floor
+    // item. Goods picked up outside the shop room lose their shop id.
+    bool toActorItem(Item::CItem* item, Actor::CActor* actor);
+    bool toPlayerItem(Item::CItem* item);
+    bool toLandformItem(Item::CItem* item, CLandform* landform);
+    // Drops or throws an item near a point. Once placed it belongs to the floor list alone,
+    // taken out of the holder or inventory it came from; when no cell takes it, it leaves the
+    // floor. The point taken, or the none point.
+    CPoint putItem(Item::CItem* item, CPoint point, bool visible, int32_t range);
+
+    // --- floor queries (DungeonFloorQueries.cpp) ---
+    bool checkPointInView(const Actor::CActor* actor, CPoint point, bool ignoreFlags, int32_t range) const;
+    // The path finder's view test: the mover's view without the identify overrides.
+    bool checkPointInView(const CCellObject* mover, CPoint point, int32_t range) const override;
+    bool checkActorInSight(const Actor::CActor* actor, const CCellObject* object, bool ignoreFlags,
+                           int32_t range) const;
+    // Within the screen area around the object (half the window in cells, plus 2).
+    bool checkPointInActorSight(CPoint point, const CCellObject* object) const;
+    bool checkCellObjectInActorSight(const CCellObject* object, const CCellObject* viewer) const;
+    bool checkActorExistInSight(const CCellObject* object) const;
+
+    // Marks what the player has seen explored: his room once, or the 3 x 3 block around him
+    // in a corridor. The none point as previous point means none.
+    void track(const Actor::CActor* actor, CPoint previousPoint);
+    void trackAllFloor(bool flag);
+    void setTrapIdentifiable(Actor::CActor* actor, bool flag);
+    void setFloorIdentifiable(Actor::CActor* actor, bool flag);
+
+    // The eight neighbours in direction order; outside the map type 0 and not visible, or an
+    // empty entry.
+    void getAroundCellTypes(int32_t x, int32_t y, uint32_t types[8], bool visible[8]) const;
+    std::vector<Actor::CActor*> getAroundActorList(int32_t x, int32_t y) const;
+    std::vector<Item::CItem*> getAroundItemList(int32_t x, int32_t y) const;
+    std::vector<CLandform*> getAroundLandformList(int32_t x, int32_t y) const;
+    // A neighbour of the mover it may step to, nearest to (mode 0) or farthest from (mode 1)
+    // the target; ties are drawn uniformly from the game's random generator.
+    CMapCell* getAroundCell(Actor::CActor* mover, const CCellObject* target, int32_t mode) const;
+
+    std::vector<Actor::CActor*> getRoomActorList(const CRoom* room, int32_t actorType) const;
+    bool checkRoomActorExist(const CRoom* room, uint32_t uniqueID, bool widen) const;
+
+    // The cells a shot or a throw from the shooter's cell crosses; never empty.
+    std::vector<CPoint> getShootablePoints(const CCellObject* shooter, int32_t direction, int32_t throughMode,
+                                           uint32_t kind, int32_t range, bool collectAll,
+                                           bool passWalls) const;
+    // Cells in row order whose first item has the item id; empty when none has.
+    std::vector<CPoint> findItemsByItemID(uint32_t itemID) const;
 
 private:
+    struct CRect {
+        int32_t left;
+        int32_t top;
+        int32_t right;
+        int32_t bottom;
+    };
+
+    CMapCell* getCell(CPoint point) const;
+    CRect clippedRoomArea(const CRoom& room, int32_t margin) const;
+    bool isPlayer(const Actor::CActor* actor) const;
+    static Actor::CActor* asActor(CCellObject* object);
+    static Item::CItem* asItem(CCellObject* object);
+    static CLandform* asLandform(CCellObject* object);
+    static Actor::CActor* findActor(const CMapCell* cell);
+    static Item::CItem* findItem(const CMapCell* cell);
+    static CLandform* findLandform(const CMapCell* cell);
+    bool isFloorItem(const Item::CItem* item) const;
+    std::shared_ptr<Item::CItem> takeFloorItem(const Item::CItem* item);
+    std::shared_ptr<Item::CItem> takeFromOwner(Item::CItem* item);
+
     std::shared_ptr<CMap> m_pMap;
+    std::shared_ptr<Action::CActionManager> m_pActionManager;
+    std::shared_ptr<CTurnController> m_pTurnController;
+    std::shared_ptr<CMessageManager> m_pMessageManager;
+    CFloorData m_floorData;
+    Actor::CActor* m_pPlayer = nullptr;
+    Tavrin::System::shared_vector_ptr<Actor::CActor> m_removedActors;
+    Tavrin::System::shared_vector_ptr<CLandform> m_removedLandforms;
+    std::vector<CPopEnemyInfo> m_enemyList;
+    Tavrin::System::shared_vector_ptr<Item::CItem> m_floorItems;
+    IFloorSeam* m_pFloorSeam = nullptr;
 };
 
 } // namespace Fenmoor::Dungeon

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Fenmoor::Dungeon {
+
+class CCellObject;
+
+// What the actors, conditions and items ask of the floor whose owners (the map view, the
+// effect manager, the landforms, the shop) are built later. The dungeon holds one seam; each
+// owner connects its part when it lands, and tests install a recording seam. Callers go
+// through CDungeon::getFloorSeam() and do nothing while no seam is installed.
+class IFloorSeam {
+public:
+    virtual ~IFloorSeam() = default;
+
+    // The map view's room reveal: the focused actor entered or left a room.
+    virtual void enterRoom(bool force, bool deferred) = 0;
+    virtual void leaveRoom(bool force, bool deferred) = 0;
+    // The map view's temporary blind flag: the floor map is not drawn until the view's next
+    // update clears it again.
+    virtual void setTemporaryBlind() = 0;
+    // A floating text over the turn-order actor with that unique id.
+    virtual void addPopupText(uint32_t actorUniqueID, const std::u16string& text) = 0;
+    // The landform id of a landform standing on the floor, -1 for none.
+    virtual int32_t getLandformID(const CCellObject& landform) const = 0;
+    // The price the floor's shop registered for goods with that shop item id, 0 for none.
+    virtual int32_t getShopPrice(int32_t shopItemID) const = 0;
+};
+
+} // namespace Fenmoor::Dungeon

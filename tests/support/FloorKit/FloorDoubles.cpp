@@ -1,0 +1,127 @@
+#include "tests/support/FloorKit/FloorDoubles.h"
+
+#include "game/core/manager/GameManager.h"
+#include "game/dungeon/CellType.h"
+#include "game/dungeon/Dungeon.h"
+
+#include <algorithm>
+
+namespace Fenmoor::Test {
+
+using Dungeon::CCellObject;
+using Dungeon::CPoint;
+
+std::string logName(const CCellObject* object) {
+    if (object == nullptr) {
+        return "-";
+    }
+    switch (object->getCellObjectType()) {
+    case Dungeon::CellObjectType_Actor:
+        return "A" + std::to_string(static_cast<const Actor::CActor*>(object)->getUniqueID());
+    case Dungeon::CellObjectType_Item:
+        return "I" + std::to_string(static_cast<const Item::CItem*>(object)->getUniqueID());
+    case Dungeon::CellObjectType_Landform:
+        if (const auto* landform = dynamic_cast<const CFakeLandform*>(object)) {
+            return "L" + std::to_string(landform->id);
+        }
+        return "L?";
+    default:
+        return "?";
+    }
+}
+
+std::string logCell(const CCellObject* object) {
+    if (object == nullptr || object->getCell() == nullptr) {
+        return "-";
+    }
+    const CPoint point = object->getCell()->getPoint();
+    return std::to_string(point.x) + "," + std::to_string(point.y);
+}
+
+bool CFakeActor::isThrough(CPoint to, CPoint from) const {
+    const auto dungeon = CGameManager::getInstance()->getDungeon();
+    const Dungeon::CMap* map = dungeon ? dungeon->getMap().get() : nullptr;
+    if (map == nullptr || map->getCell(to) == nullptr || map->getCell(from) == nullptr) {
+        return false;
+    }
+    const auto through = [&](CPoint point) {
+        const Dungeon::CMapCell* cell = map->getCell(point);
+        return cell != nullptr && (getMovableCellType(cell->getCellType()) & kMovableThroughBit) != 0;
+    };
+    if (!through(to)) {
+        return false;
+    }
+    if (to.x == from.x || to.y == from.y) {
+        return true;
+    }
+    return through({to.x, from.y}) && through({from.x, to.y});
+}
+
+void CFakeActor::callEvent(const char* name, uint32_t) {
+    if (m_log != nullptr) {
+        m_log->push_back("event " + logName(this) + " " + name);
+    }
+}
+
+std::shared_ptr<Item::CItem> CFakeActor::removeItem(const Item::CItem* item) {
+    const auto found = std::find_if(inventory.begin(), inventory.end(),
+                                    [item](const auto& held) { return held.get() == item; });
+    if (found == inventory.end()) {
+        return nullptr;
+    }
+    const auto index = static_cast<int32_t>(found - inventory.begin());
+    std::shared_ptr<Item::CItem> held = *found;
+    inventory.erase(found);
+    if (equippedWeapon == index) {
+        equippedWeapon = -1;
+    } else if (equippedWeapon > index) {
+        --equippedWeapon;
+    }
+    return held;
+}
+
+std::shared_ptr<Item::CItem> CFakeActor::findItem(const Item::CItem* item) const {
+    const auto found = std::find_if(inventory.begin(), inventory.end(),
+                                    [item](const auto& held) { return held.get() == item; });
+    return found != inventory.end() ? *found : nullptr;
+}
+
+std::shared_ptr<Item::CItem> CFakeItem::popItemFromItemList() {
+    auto* holder = static_cast<CFakeItem*>(parent);
+    if (holder == nullptr) {
+        return nullptr;
+    }
+    const auto found = std::find_if(holder->contents.begin(), holder->contents.end(),
+                                    [this](const auto& held) { return held.get() == this; });
+    std::shared_ptr<Item::CItem> held;
+    if (found != holder->contents.end()) {
+        held = *found;
+        holder->contents.erase(found);
+    }
+    parent = nullptr;
+    return held;
+}
+
+void CFakeItem::pushItemIntoItemList(std::shared_ptr<Item::CItem> child) {
+    if (auto* fake = dynamic_cast<CFakeItem*>(child.get())) {
+        fake->parent = this;
+    }
+    contents.push_back(std::move(child));
+}
+
+void CFakeLandform::callEvent(const std::u16string& name, const std::vector<void*>& objects) {
+    if (m_log != nullptr) {
+        std::string line = "event " + logName(this) + " " + std::string(name.begin(), name.end());
+        line += " (" + std::to_string(objects.size()) + ")";
+        m_log->push_back(line);
+    }
+}
+
+void CFakeLandform::record(const char* event, const CCellObject* object) {
+    if (m_log != nullptr) {
+        m_log->push_back(std::string(event) + " " + logName(this) + " " + logName(object) + " from " +
+                         logCell(object));
+    }
+}
+
+} // namespace Fenmoor::Test

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "game/actor/Actor.h"
+#include "game/dungeon/Landform.h"
+#include "game/dungeon/Map.h"
+#include "game/item/Item.h"
+
+#include <array>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Fenmoor::Test {
+
+// What the doubles of one floor heard, in order, one line per call: "onActorIn L1 A1 from
+// 2,3" (landform L1 heard actor A1 enter while A1 still stood on (2, 3)), "event A1 onRemove".
+using FloorLog = std::vector<std::string>;
+
+// The name a double goes by in the log: a letter for its kind and its unique id.
+std::string logName(const Dungeon::CCellObject* object);
+// "x,y" of the object's cell, "-" when it stands on none.
+std::string logCell(const Dungeon::CCellObject* object);
+
+// An actor with plain fields in place of scripts and a status block. Its step test follows the
+// current dungeon's map (the through bit on the target, and on both side cells of a diagonal).
+class CFakeActor : public Actor::CActor {
+public:
+    // Walks on Floor (cost 1, through bit), nothing else.
+    static constexpr std::array<uint8_t, kMovableCellTypeCount> kWalker{0, 0x81};
+
+    CFakeActor(int32_t actorType, uint32_t uniqueID, FloorLog* log = nullptr)
+        : actorType(actorType), uniqueID(uniqueID), m_log(log) {}
+
+    int32_t getActorType() const override { return actorType; }
+    uint32_t getUniqueID() const override { return uniqueID; }
+    bool isAlive() const override { return alive; }
+    bool setup(const std::u16string& directory) override {
+        dataDirectory = directory;
+        return true;
+    }
+    const std::u16string& getDataDirectory() const override { return dataDirectory; }
+    int32_t getDirection() const override { return direction; }
+    void setDirection(int32_t value) override { direction = value; }
+    const uint8_t* getMovableCellTable() const override { return movable.data(); }
+    bool isThrough(Dungeon::CPoint to, Dungeon::CPoint from) const override;
+    uint32_t getIdentifyFlags() const override { return identifyFlags; }
+    void setIdentifyFlags(uint32_t flags) override { identifyFlags = flags; }
+    bool isCondition(int32_t type) const override { return conditions.count(type) != 0; }
+    void callEvent(const char* name, uint32_t argument) override;
+    Tavrin::System::shared_vector_ptr<Item::CItem>& getItemList() override { return inventory; }
+    void addItem(std::shared_ptr<Item::CItem> item) override { inventory.push_back(std::move(item)); }
+    std::shared_ptr<Item::CItem> removeItem(const Item::CItem* item) override;
+    std::shared_ptr<Item::CItem> findItem(const Item::CItem* item) const override;
+    void onTurn(Action::CActionManager&) override { setTurnState(TurnState_Waiting); }
+
+    int32_t actorType;
+    uint32_t uniqueID;
+    bool alive = true;
+    int32_t direction = 0;
+    uint32_t identifyFlags = 0;
+    std::set<int32_t> conditions;
+    std::u16string dataDirectory;
+    std::array<uint8_t, kMovableCellTypeCount> movable = kWalker;
+    Tavrin::System::shared_vector_ptr<Item::CItem> inventory;
+    // The equipped weapon's index into the inventory, -1 for none; removeItem keeps it right.
+    int32_t equippedWeapon = -1;
+
+private:
+    FloorLog* m_log;
+};
+
+// An item with plain fields; a holder keeps its contents and each content its holder.
+class CFakeItem : public Item::CItem {
+public:
+    CFakeItem(uint32_t uniqueID, uint32_t itemID) : uniqueID(uniqueID), itemID(itemID) {}
+
+    uint32_t getUniqueID() const override { return uniqueID; }
+    uint32_t getItemID() const override { return itemID; }
+    int32_t getItemType() const override { return itemType; }
+    int32_t getShopItemID() const override { return shopItemID; }
+    void setShopItemID(int32_t id) override { shopItemID = id; }
+    void getDisplayName(std::u16string& name, int32_t) const override { name = getName(); }
+    const std::u16string& getDataDirectory() const override { return dataDirectory; }
+    Tavrin::System::shared_vector_ptr<Item::CItem>& getItemList() override { return contents; }
+    Item::CItem* getParentItem() const override { return parent; }
+    std::shared_ptr<Item::CItem> popItemFromItemList() override;
+    void pushItemIntoItemList(std::shared_ptr<Item::CItem> child) override;
+
+    uint32_t uniqueID;
+    uint32_t itemID;
+    int32_t itemType = 0;
+    int32_t shopItemID = kNoShopItem;
+    std::u16string dataDirectory;
+    Item::CItem* parent = nullptr;
+    Tavrin::System::shared_vector_ptr<Item::CItem> contents;
+};
+
+// A landform that logs its cell events and script events instead of running scripts.
+class CFakeLandform : public Dungeon::CLandform {
+public:
+    CFakeLandform(uint32_t id, FloorLog* log = nullptr) : id(id), m_log(log) {}
+
+    bool setup(const std::u16string&) override { return true; }
+    void onActorIn(Actor::CActor* actor) override { record("onActorIn", actor); }
+    void onActorOut(Actor::CActor* actor) override { record("onActorOut", actor); }
+    void onItemIn(Item::CItem* item) override { record("onItemIn", item); }
+    void onItemOut(Item::CItem* item) override { record("onItemOut", item); }
+    void callEvent(const std::u16string& name, const std::vector<void*>& objects) override;
+    void onTurn(Action::CActionManager&) override { setTurnState(TurnState_Waiting); }
+
+    uint32_t id;
+
+private:
+    void record(const char* event, const Dungeon::CCellObject* object);
+
+    FloorLog* m_log;
+};
+
+} // namespace Fenmoor::Test

@@ -1,0 +1,236 @@
+#include "tests/support/FloorKit/FloorKit.h"
+
+#include "game/core/manager/GameManager.h"
+#include "game/dungeon/TurnController.h"
+#include "tools/floor-plan/FloorPlan.h"
+#include "tools/floor-plan/PlanMap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace Fenmoor::Test {
+
+using Dungeon::CPoint;
+
+// --- recording floor seam ---
+
+void CRecordingFloorSeam::enterRoom(bool force, bool deferred) {
+    calls.push_back(std::string("enterRoom ") + (force ? "1" : "0") + (deferred ? "1" : "0"));
+}
+
+void CRecordingFloorSeam::leaveRoom(bool force, bool deferred) {
+    calls.push_back(std::string("leaveRoom ") + (force ? "1" : "0") + (deferred ? "1" : "0"));
+}
+
+void CRecordingFloorSeam::addPopupText(uint32_t actorUniqueID, const std::u16string& text) {
+    std::string narrow;
+    for (const char16_t unit : text) {
+        narrow += unit < 0x80 ? static_cast<char>(unit) : '?';
+    }
+    calls.push_back("popup " + std::to_string(actorUniqueID) + " " + narrow);
+}
+
+int32_t CRecordingFloorSeam::getLandformID(const Dungeon::CCellObject& landform) const {
+    const auto found = landformIDs.find(&landform);
+    return found != landformIDs.end() ? found->second : -1;
+}
+
+int32_t CRecordingFloorSeam::getShopPrice(int32_t shopItemID) const {
+    const auto found = shopPrices.find(shopItemID);
+    return found != shopPrices.end() ? found->second : 0;
+}
+
+// --- scripts from memory ---
+
+namespace {
+
+using Entries = std::map<std::u16string, std::vector<uint8_t>>;
+
+class CMemoryScriptReader final : public Tavrin::IO::StreamIO::ITavrinStreamReader {
+public:
+    explicit CMemoryScriptReader(std::shared_ptr<const Entries> entries) : m_entries(std::move(entries)) {}
+
+    bool open(const std::u16string& name) override {
+        const auto found = m_entries->find(CMemoryScripts::normalise(name));
+        if (m_current != nullptr || found == m_entries->end()) {
+            return false;
+        }
+        m_current = &found->second;
+        m_name = name;
+        m_position = 0;
+        return true;
+    }
+    void close() override { m_current = nullptr; }
+    bool isOpen() const override { return m_current != nullptr; }
+    std::u16string getName() const override { return m_name; }
+    uint32_t getSize() override { return m_current ? static_cast<uint32_t>(m_current->size()) : 0; }
+    bool readBuffer(std::vector<uint8_t>& buffer, uint32_t size, uint32_t* count) override {
+        const uint32_t n = size != 0 ? size : getSize();
+        buffer.assign(n, 0);
+        return n != 0 && read(buffer.data(), n, count);
+    }
+    bool read(void* buffer, uint32_t size, uint32_t* count) override {
+        if (count != nullptr) {
+            *count = 0;
+        }
+        if (m_current == nullptr) {
+            return false;
+        }
+        const uint32_t n = std::min<uint32_t>(size, static_cast<uint32_t>(m_current->size()) - m_position);
+        if (n > 0) {
+            std::memcpy(buffer, m_current->data() + m_position, n);
+        }
+        m_position += n;
+        if (count != nullptr) {
+            *count = n;
+        }
+        return n > 0;
+    }
+    bool setPosition(int32_t offset) override {
+        if (m_current == nullptr || offset < 0 || static_cast<size_t>(offset) > m_current->size()) {
+            return false;
+        }
+        m_position = static_cast<uint32_t>(offset);
+        return true;
+    }
+    bool getPosition(uint32_t& position) override {
+        position = m_position;
+        return m_current != nullptr;
+    }
+    bool seek(int32_t delta) override { return setPosition(static_cast<int32_t>(m_position) + delta); }
+    bool seekToBegin() override { return setPosition(0); }
+    bool seekToEnd() override { return m_current && setPosition(static_cast<int32_t>(m_current->size())); }
+
+private:
+    std::shared_ptr<const Entries> m_entries;
+    const std::vector<uint8_t>* m_current = nullptr;
+    std::u16string m_name;
+    uint32_t m_position = 0;
+};
+
+} // namespace
+
+std::u16string CMemoryScripts::normalise(std::u16string name) {
+    for (char16_t& unit : name) {
+        if (unit == u'/') {
+            unit = u'\\';
+        } else if (unit >= u'A' && unit <= u'Z') {
+            unit = static_cast<char16_t>(unit - u'A' + u'a');
+        }
+    }
+    return name;
+}
+
+void CMemoryScripts::add(const std::u16string& name, const std::string& source) {
+    // Stored as the packer stores a Lua source: its name with ".lcd" appended.
+    (*m_entries)[normalise(name + u".lcd")] = std::vector<uint8_t>(source.begin(), source.end());
+}
+
+std::shared_ptr<Tavrin::IO::StreamIO::ITavrinStreamReader> CMemoryScripts::getStreamReader() {
+    return std::make_shared<CMemoryScriptReader>(m_entries);
+}
+
+bool CMemoryScripts::hasEntry(const std::u16string& name) {
+    return m_entries->count(normalise(name)) != 0;
+}
+
+// --- the kit ---
+
+CFloorKit::CFloorKit(const std::vector<std::string>& plan, const std::vector<CRoomPlan>& rooms)
+    : m_map(std::make_shared<Dungeon::CMap>()), m_dungeon(std::make_shared<Dungeon::CDungeon>()),
+      m_messages(std::make_shared<CRecordingMessageManager>()),
+      m_actions(std::make_shared<CRecordingActionManager>()), m_scripts(std::make_shared<CMemoryScripts>()) {
+    Tools::FloorPlan::CFloorPlan parsed;
+    std::string error;
+    if (!parsed.parse(plan, error) || !Tools::FloorPlan::buildMap(parsed, kCellSize, *m_map)) {
+        throw std::invalid_argument("floor kit: bad plan: " + error);
+    }
+    if (parsed.getRooms().empty() || !rooms.empty()) {
+        m_map->clearRoom();
+    }
+    for (const CRoomPlan& plannedRoom : rooms) {
+        Dungeon::CRoom room;
+        room.m_type = plannedRoom.type;
+        room.m_left = plannedRoom.left;
+        room.m_top = plannedRoom.top;
+        room.m_right = plannedRoom.right;
+        room.m_bottom = plannedRoom.bottom;
+        room.m_gates = plannedRoom.gates;
+        m_map->addRoom(room);
+    }
+    m_map->rebuildRooms();
+    m_dungeon->setMap(m_map);
+    m_dungeon->setTurnController(std::make_shared<Dungeon::CTurnController>());
+    m_dungeon->setMessageManager(m_messages);
+    m_dungeon->setActionManager(m_actions);
+    m_dungeon->setFloorSeam(&m_seam);
+    CGameManager::getInstance()->setDungeon(m_dungeon);
+    m_previousScripts = setScriptReaderProvider(m_scripts);
+    // TEMPORARY: scripted random when the seam lands.
+}
+
+CFloorKit::~CFloorKit() {
+    setScriptReaderProvider(m_previousScripts);
+    CGameManager::getInstance()->setDungeon(nullptr);
+    // Objects leave their cells before the map goes.
+    m_dungeon->getTurnController()->clear();
+    m_dungeon->getFloorItems().clear();
+    m_dungeon->releaseRemoved();
+    m_dungeon->setFloorSeam(nullptr);
+}
+
+CFakeActor& CFloorKit::placePlayer(CPoint at) {
+    if (!m_player) {
+        m_player = std::make_shared<CFakeActor>(Actor::CActor::ActorType_Player, 1, &m_log);
+        m_dungeon->setPlayer(m_player.get());
+        m_dungeon->insertTurnActor(m_player, 0, false);
+    }
+    m_dungeon->forcePutCellObject(m_player.get(), at);
+    return *m_player;
+}
+
+std::shared_ptr<CFakeActor> CFloorKit::makeActor(int32_t actorType) {
+    return std::make_shared<CFakeActor>(actorType, m_nextID++, &m_log);
+}
+
+std::shared_ptr<CFakeActor> CFloorKit::addActor(CPoint at, int32_t actorType) {
+    auto actor = makeActor(actorType);
+    m_dungeon->addTurnActor(actor, false);
+    m_dungeon->forcePutCellObject(actor.get(), at);
+    return actor;
+}
+
+std::shared_ptr<CFakeItem> CFloorKit::makeItem(uint32_t itemID) {
+    return std::make_shared<CFakeItem>(m_nextID++, itemID);
+}
+
+std::shared_ptr<CFakeItem> CFloorKit::addFloorItem(CPoint at, uint32_t itemID) {
+    auto item = makeItem(itemID);
+    m_dungeon->getFloorItems().push_back(item);
+    if (at != Dungeon::CDungeon::kNonePoint) {
+        m_dungeon->forcePutCellObject(item.get(), at);
+    }
+    return item;
+}
+
+std::shared_ptr<CFakeLandform> CFloorKit::makeLandform() {
+    return std::make_shared<CFakeLandform>(m_nextID++, &m_log);
+}
+
+std::shared_ptr<CFakeLandform> CFloorKit::addLandform(CPoint at, bool actorStayable, bool itemStayable) {
+    auto landform = makeLandform();
+    landform->getStatus().actorStayable = actorStayable ? 1 : 0;
+    landform->getStatus().itemStayable = itemStayable ? 1 : 0;
+    m_dungeon->getTurnController()->addLandform(landform, true);
+    m_dungeon->forcePutCellObject(landform.get(), at);
+    return landform;
+}
+
+void CFloorKit::scriptRandom(std::vector<uint32_t>) {}
+
+size_t CFloorKit::randomDrawCount() const {
+    return 0;
+}
+
+} // namespace Fenmoor::Test
