@@ -9,6 +9,7 @@
 #include "game/script/ScriptTableFactory.h"
 #include "tests/game/script/ConformanceHost.h"
 #include "tests/game/script/ScriptRunner.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,8 @@ class LuaConformance : public ::testing::TestWithParam<std::string> {};
 TEST_P(LuaConformance, File) {
     ScopedConformanceHost scoped;
     scoped.host->entries->addFolder(conformanceFolder() / "data");
+    // The demo game's scripts, as its archive holds them.
+    scoped.host->entries->addFolder(std::filesystem::path(TAVRIN_SOURCE_DIR) / "content" / "d400");
     ScriptRunner runner(scoped.host);
     const ScriptRunResult result = runner.runFile(conformanceFolder() / (GetParam() + ".lua"));
     for (const std::string& error : result.errors) {
