@@ -109,6 +109,8 @@ TEST_F(TurnOrder, AnInsertedActorSearchesPathsOnTheCurrentFloor) {
     CGameManager::getInstance()->setDungeon(dungeon);
 
     auto walker = makeActor(3);
+    // The floor's view rules ask where the mover stands.
+    ASSERT_TRUE(dungeon->forcePutCellObject(walker.get(), {1, 1}));
     EXPECT_FALSE(walker->getPathFinder().findPath(1, 1, 3, 1, -1, -1));
     ASSERT_TRUE(turns.addActor(walker, false));
     EXPECT_TRUE(walker->getPathFinder().findPath(1, 1, 3, 1, -1, -1));
