@@ -1,6 +1,7 @@
 // Putting cell objects on the floor, the one-step move tests, removal and item transfers, on
 // small kit floors.
 
+#include "game/dungeon/CellObjectTypeName.h"
 #include "game/dungeon/CellType.h"
 #include "game/dungeon/Dungeon.h"
 #include "game/dungeon/PathFinder.h"
@@ -211,6 +212,14 @@ TEST(Placement, ACornerWallStopsADiagonalAttackOnlyInCornerMode) {
     EXPECT_TRUE(dungeon.checkAttackPossible({3, 3}, {2, 4}, 1));
     EXPECT_TRUE(dungeon.checkAttackPossible({3, 3}, {5, 4}, 1)) << "not an exact diagonal";
     EXPECT_FALSE(dungeon.checkAttackPossible({2, 2}, {3, 3}, 0)) << "no actor on the origin";
+}
+
+TEST(Placement, CellObjectKindNamesGoBothWays) {
+    EXPECT_EQ(std::u16string(Dungeon::getCellObjectTypeName(3)), u"Landform");
+    EXPECT_EQ(Dungeon::getCellObjectTypeName(4), nullptr);
+    EXPECT_EQ(Dungeon::getCellObjectTypeFromName(u"Item"), 2u);
+    EXPECT_EQ(Dungeon::getCellObjectTypeFromName(u"item"), 0u);
+    EXPECT_EQ(Dungeon::getCellObjectTypeFromName(u""), 0u);
 }
 
 TEST(Placement, GetDirectionGivesTheSectorOfTheVector) {
