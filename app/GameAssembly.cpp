@@ -54,7 +54,7 @@ CStartupStep scriptBindingsStep() {
                 installScriptBindings();
                 return true;
             },
-            [] { CScriptController::setFirstCommandFactory(nullptr); }};
+            [] { uninstallScriptBindings(); }};
 }
 
 } // namespace

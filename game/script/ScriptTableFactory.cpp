@@ -1,5 +1,6 @@
 #include "game/script/ScriptTableFactory.h"
 
+#include "game/core/script/ScriptCommandRegistry.h"
 #include "game/core/script/ScriptController.h"
 #include "game/script/AudioCommand.h"
 #include "game/script/GameCommand.h"
@@ -33,6 +34,20 @@ std::shared_ptr<IScriptCommand> createScriptCommand(ScriptTableId table) {
 
 void installScriptBindings() {
     CScriptController::setFirstCommandFactory([] { return createScriptCommand(ScriptTableId::Lua); });
+    // Every table by its name; one not built yet makes nothing here and so gets the
+    // registry's empty placeholder table.
+    for (uint8_t id = 0; !getScriptTableName(static_cast<ScriptTableId>(id)).empty(); ++id) {
+        const auto table = static_cast<ScriptTableId>(id);
+        if (table != ScriptTableId::Lua) {
+            registerScriptCommandFactory(getScriptTableName(table),
+                                         [table] { return createScriptCommand(table); });
+        }
+    }
+}
+
+void uninstallScriptBindings() {
+    clearScriptCommandFactories();
+    CScriptController::setFirstCommandFactory(nullptr);
 }
 
 } // namespace Fenmoor

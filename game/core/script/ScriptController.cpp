@@ -3,6 +3,7 @@
 #include "engine/system/DebugOutput.h"
 #include "engine/system/Text.h"
 #include "game/core/script/LuaAccess.h"
+#include "game/core/script/ScriptCommandRegistry.h"
 #include "game/core/script/ScriptError.h"
 
 #include <cstring>
@@ -262,6 +263,15 @@ bool CScriptController::addCommand(std::shared_ptr<IScriptCommand> command) {
         return false;
     }
     m_commands.push_back(std::move(command));
+    return true;
+}
+
+bool CScriptController::addCommands(std::initializer_list<std::string_view> names) {
+    for (const std::string_view name : names) {
+        if (!addCommand(createScriptCommandByName(name))) {
+            return false;
+        }
+    }
     return true;
 }
 

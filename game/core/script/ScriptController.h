@@ -11,8 +11,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Fenmoor {
@@ -56,6 +58,9 @@ public:
     void terminate();
     // Binds the object to the state and lets it register its table; keeps it on success.
     bool addCommand(std::shared_ptr<IScriptCommand> command);
+    // Adds the named tables in the given order, each as a new binding object made by the
+    // registered factory of its name (ScriptCommandRegistry.h); false at the first that fails.
+    bool addCommands(std::initializer_list<std::string_view> names);
 
     // Calls the function found at the path (globals, then each further name in the table found
     // so far) with the arguments for `resultCount` results, under the call lock. The results

@@ -1,4 +1,5 @@
 #include "game/core/script/ScriptController.h"
+#include "game/core/script/ScriptCommandRegistry.h"
 
 #include "ScriptTestSupport.h"
 
@@ -322,6 +323,39 @@ TEST_F(ScriptControllerTest, CommandsBindThenRegisterAndAreKeptOnlyOnSuccess) {
                                         "Failed.bind", "Failed.register", "Failed.destroyed", "Actor.bind",
                                         "Actor.register", "Lua.destroyed", "Actor.destroyed"}),
               log);
+}
+
+// A state asks for its tables by name; a table not built yet is an empty one, so the order of
+// the others and the set-up of the state stay as they will be.
+TEST_F(ScriptControllerTest, TablesByNameComeFromTheirFactoriesInOrderAndUnbuiltOnesAreEmpty) {
+    std::vector<std::string> log;
+    Fenmoor::registerScriptCommandFactory(
+        "Actor", [&log] { return std::make_shared<RecordingCommand>(log, "Actor"); });
+    Fenmoor::registerScriptCommandFactory("Item", [] { return nullptr; });
+    start("");
+
+    EXPECT_TRUE(controller.addCommands({"Sign", "Actor", "Item"}));
+    EXPECT_EQ((std::vector<std::string>{"Actor.bind", "Actor.register"}), log);
+    ASSERT_EQ(3u, controller.getCommands().size());
+    EXPECT_NE(nullptr, std::dynamic_pointer_cast<RecordingCommand>(controller.getCommands()[1]));
+    lua_State* L = controller.getLuaState();
+    for (const char* name : {"Sign", "Item"}) {
+        lua_getglobal(L, name);
+        EXPECT_TRUE(lua_istable(L, -1)) << name;
+        lua_pushnil(L);
+        EXPECT_EQ(0, lua_next(L, -2)) << name << " is not empty";
+        lua_settop(L, 0);
+    }
+    EXPECT_EQ((std::vector<CScriptValue>{42.0}), controller.callByPath({"Actor", "answer"}, 1, {}));
+
+    // The first table that cannot be added ends the list.
+    Fenmoor::registerScriptCommandFactory(
+        "Map", [&log] { return std::make_shared<RecordingCommand>(log, "Map", true, false); });
+    EXPECT_FALSE(controller.addCommands({"Map", "Actor"}));
+    EXPECT_EQ(3u, controller.getCommands().size());
+    Fenmoor::clearScriptCommandFactories();
+    EXPECT_FALSE(Fenmoor::hasScriptCommandFactory("Actor"));
+    controller.terminate();
 }
 
 TEST(ScriptValue, ConversionsKeepTextsAndLargeIntegers) {
