@@ -65,6 +65,16 @@ public:
     // range is already the selected one. Otherwise the result of applying the range.
     bool playAnimation(uint32_t index, bool loop);
 
+    // Rebuilds the animation of an actor or an item by running "setup.lua" of the directory (an
+    // empty one: the object's own data directory). An actor's script must define "setActor"
+    // and "setupAnimation"; the actor keeps its direction whatever the script does. An item's
+    // script names its picture in "g_animationFileName" (no text there: nothing is built).
+    // With an empty directory the items the object holds are set up too, each from its own
+    // directory. False when the script cannot be loaded or a table cannot be added; the
+    // animation is then left empty. Runs on its own script state, for objects not drawn yet or
+    // on the game thread.
+    bool setupAnimation(const std::u16string& directory);
+
     const std::shared_ptr<Tavrin::PellowLib::TvZimObject>& getAnimation() const { return m_animation; }
     float getAnimationSpeed() const { return m_animationSpeed; }
     void setAnimationSpeed(float speed) { m_animationSpeed = speed; }
