@@ -146,6 +146,41 @@ std::shared_ptr<CLandform> CTurnController::removeLandform(const CLandform* land
     return held;
 }
 
+void CTurnController::collectDeadActor() {
+    std::shared_ptr<CDungeon> dungeon = CGameManager::getInstance()->getDungeon();
+    if (dungeon && dungeon->getTurnController().get() != this) {
+        dungeon.reset();
+    }
+    for (size_t i = m_actors.size(); i-- > 1;) {
+        if (i >= m_actors.size()) {
+            continue; // an "onRemove" script took more than one actor away
+        }
+        const std::shared_ptr<Actor::CActor> actor = m_actors[i];
+        if (actor->isAlive()) {
+            continue;
+        }
+        if (dungeon) {
+            dungeon->removeActor(actor.get());
+        } else {
+            removeActor(actor.get());
+        }
+    }
+    for (size_t i = m_landforms.size(); i-- > 0;) {
+        if (i >= m_landforms.size()) {
+            continue;
+        }
+        const std::shared_ptr<CLandform> landform = m_landforms[i];
+        if (landform->getStatus().turnsLeft != 0) {
+            continue;
+        }
+        if (dungeon) {
+            dungeon->removeLandform(landform.get());
+        } else {
+            removeLandform(landform.get());
+        }
+    }
+}
+
 void CTurnController::nextTurn() {
     if (m_actorPhase) {
         const int32_t at = findActor(m_currentActor.get());

@@ -42,8 +42,10 @@ public:
     // offset cleared. Its shared pointer, or empty when it was not listed.
     std::shared_ptr<Actor::CActor> removeActor(const Actor::CActor* actor);
     std::shared_ptr<CLandform> removeLandform(const CLandform* landform);
-    // Removes every dead actor but the one at index 0 (the player) and every landform with no
-    // turns left, through the current dungeon, which keeps them until its next update.
+    // Removes every dead actor except the one at index 0 (the player), from the last to the
+    // second, and every landform with no turns left, from the last to the first. When this is
+    // the current dungeon's turn order they leave through the dungeon, which keeps them alive
+    // until its next update (a holder may be collected while its own turn step runs).
     void collectDeadActor();
     // Makes the next holder current: the next actor, then the landforms, then the first actor
     // with the counter one higher and the new-cycle flag set. Nothing when the current holder

@@ -5,6 +5,7 @@
 #include "game/dungeon/TurnController.h"
 #include "tests/game/dungeon/CellObjectDoubles.h"
 #include "tests/game/dungeon/FloorPlan.h"
+#include "tests/support/FloorKit/FloorKit.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +184,43 @@ TEST_F(TurnOrder, RemovingTheCurrentHolderMovesTheTurnOnBeforeItLeaves) {
     EXPECT_EQ(turns.getCurrentActor(), nullptr);
     EXPECT_EQ(turns.getTurnCount(), 3);
     EXPECT_EQ(turns.getActorCount(), 0);
+}
+
+// The dead leave through the dungeon, last first, the player at index 0 never; used-up
+// landforms go too, while unlimited ones (-1) and counting ones stay.
+TEST(TurnOrderCollect, CollectDeadActorSparesIndexZeroAndTakesUsedUpLandforms) {
+    Fenmoor::Test::CFloorKit kit({"......"});
+    Fenmoor::Test::CFakeActor& player = kit.placePlayer({0, 0});
+    auto dead = kit.addActor({1, 0});
+    auto living = kit.addActor({2, 0});
+    auto lastDead = kit.addActor({3, 0});
+    player.alive = false;
+    dead->alive = false;
+    lastDead->alive = false;
+    auto usedUp = kit.addLandform({4, 0}, true, true);
+    auto unlimited = kit.addLandform({5, 0}, true, true);
+    auto counting = kit.addLandform({1, 0}, true, true);
+    usedUp->getStatus().turnsLeft = 0;
+    counting->getStatus().turnsLeft = 2;
+    kit.log().clear();
+
+    CTurnController& turns = *kit.dungeon().getTurnController();
+    turns.collectDeadActor();
+
+    EXPECT_EQ(turns.getActorList(),
+              (Tavrin::System::shared_vector_ptr<Actor::CActor>{turns.getActor(0), living}));
+    EXPECT_EQ(turns.getActor(0).get(), &player);
+    EXPECT_EQ(turns.getLandformList(), (Tavrin::System::shared_vector_ptr<CLandform>{unlimited, counting}));
+    EXPECT_EQ(kit.log(),
+              (std::vector<std::string>{"event A4 onRemove", "event A2 onRemove",
+                                        "event " + Fenmoor::Test::logName(usedUp.get()) + " onRemove (0)"}));
+    // Kept alive until the dungeon's next update, marked removed and off their cells.
+    EXPECT_EQ(kit.dungeon().getRemovedActors().size(), 2u);
+    EXPECT_EQ(kit.dungeon().getRemovedLandforms().size(), 1u);
+    EXPECT_TRUE(dead->isRemoved());
+    EXPECT_EQ(dead->getCell(), nullptr);
+    EXPECT_EQ(usedUp->getCell(), nullptr);
+    EXPECT_FALSE(player.isRemoved());
 }
 
 } // namespace
