@@ -27,6 +27,7 @@ void CMap::clear() {
     m_height = 0;
     m_cells.clear();
     m_rooms.clear();
+    m_chipLayers.clear();
     m_startPosition = {};
 }
 
@@ -214,8 +215,12 @@ bool CMap::write(Tavrin::Serialization::TvSerializer& serializer, const ICellObj
         serializer.write(cell.toRecord(idOf));
     }
     rebuildPonds();
-    // Chip layers are not carried by this map yet.
-    serializer.write(uint32_t{0});
+    serializer.write(static_cast<uint32_t>(m_chipLayers.size()));
+    for (const auto& layer : m_chipLayers) {
+        // An empty entry is stored as an empty layer, so the count stays true.
+        CChipLayer empty;
+        (layer ? *layer : empty).serialize(serializer);
+    }
     return true;
 }
 
@@ -250,7 +255,7 @@ bool CMap::read(Tavrin::Serialization::TvSerializer& serializer, const ICellObje
     for (uint32_t i = 0; i < roomCount; ++i) {
         auto room = std::make_unique<CRoom>();
         room->serialize(serializer);
-        if (serializer.hasFailed() || room->hasUnreadRecords()) {
+        if (serializer.hasFailed()) {
             return fail();
         }
         rooms.push_back(std::move(room));
@@ -287,8 +292,18 @@ bool CMap::read(Tavrin::Serialization::TvSerializer& serializer, const ICellObje
 
     uint32_t chipLayerCount = 0;
     serializer.read(chipLayerCount);
-    if (serializer.hasFailed() || chipLayerCount != 0) {
-        return fail(); // chip layers are not carried by this map yet
+    if (serializer.hasFailed() || chipLayerCount > serializer.remaining() / CChipLayer::kMinimumStoredSize) {
+        return fail();
+    }
+    Tavrin::System::shared_vector_ptr<CChipLayer> chipLayers;
+    chipLayers.reserve(chipLayerCount);
+    for (uint32_t i = 0; i < chipLayerCount; ++i) {
+        auto layer = std::make_shared<CChipLayer>();
+        layer->serialize(serializer);
+        if (serializer.hasFailed() || layer->getChipCells().size() != cellCount) {
+            return fail();
+        }
+        chipLayers.push_back(std::move(layer));
     }
 
     m_cellSize = cellSize;
@@ -297,6 +312,7 @@ bool CMap::read(Tavrin::Serialization::TvSerializer& serializer, const ICellObje
     m_startPosition = start;
     m_rooms = std::move(rooms);
     m_cells = std::move(cells);
+    m_chipLayers = std::move(chipLayers);
     m_ponds.clear();
     rebuildRooms();
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/system/SharedVectorPtr.h"
+#include "game/dungeon/ChipLayer.h"
 #include "game/dungeon/MapCell.h"
 #include "game/dungeon/PathGrid.h"
 #include "game/dungeon/Point.h"
@@ -18,7 +20,8 @@ namespace Fenmoor::Dungeon {
 
 class ICellObjectRegistry;
 
-// The grid of one floor: cells, rooms, ponds, the start position and the path grid.
+// The grid of one floor: cells, rooms, ponds, the start position, the chip layers that give it
+// its look and the path grid.
 // Rooms are held by address so that cells and scripts may keep pointers to them.
 class CMap {
 public:
@@ -29,7 +32,7 @@ public:
     CMap(const CMap&) = delete;
     CMap& operator=(const CMap&) = delete;
 
-    // Empties cells, rooms and the size; the cell size and the ponds stay.
+    // Empties cells, rooms, chip layers and the size; the cell size and the ponds stay.
     void clear();
     // width x height cells of type None and one room over the whole map. A size below 1, more
     // than kMaxCells cells or a cell size of 0 is refused: false and the map left empty.
@@ -69,10 +72,15 @@ public:
     // The inside neighbours, north first and clockwise.
     std::vector<CPoint> getAroundCellPoints(CPoint point) const;
 
+    // Drawn in list order.
+    Tavrin::System::shared_vector_ptr<CChipLayer>& getChipLayers() { return m_chipLayers; }
+    const Tavrin::System::shared_vector_ptr<CChipLayer>& getChipLayers() const { return m_chipLayers; }
+
     CPathGrid& getPathGrid() { return m_pathGrid; }
 
     // Writes or reads the map record. Reading validates every count against the bytes left
-    // and the size limits; any failure empties the map and returns false. Object slots carry
+    // and the size limits (each chip layer holds one chip cell per map cell); any failure
+    // empties the map and returns false. Object slots carry
     // the registry's ids: written through it, translated back on reading (unknown ids dropped).
     bool serialize(Tavrin::Serialization::TvSerializer& serializer, const ICellObjectRegistry* registry);
 
@@ -87,6 +95,7 @@ private:
     std::vector<std::unique_ptr<CRoom>> m_rooms;
     std::vector<CPond> m_ponds;
     CPoint m_startPosition;
+    Tavrin::System::shared_vector_ptr<CChipLayer> m_chipLayers;
     CPathGrid m_pathGrid;
 };
 

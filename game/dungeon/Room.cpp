@@ -12,9 +12,34 @@ void CRoom::serialize(Tavrin::Serialization::TvSerializer& serializer) {
         .serializeValue(m_bottom);
     // The gate count is checked against the remaining bytes before the list is sized.
     serializer.serializeVector(m_gates, false);
-    uint8_t hasMonsterHouse = 0;
+
+    uint8_t hasMonsterHouse = m_monsterHouse ? 1 : 0;
     serializer.serializeValue(hasMonsterHouse);
-    m_unreadRecords = !serializer.isWriting() && (hasMonsterHouse != 0 || m_type == RoomType_Shop);
+    if (serializer.isWriting()) {
+        if (m_monsterHouse) {
+            serializer.write(*m_monsterHouse);
+        }
+    } else if (hasMonsterHouse != 0) {
+        auto house = std::make_shared<CMonsterHouseInfo>();
+        serializer.read(*house);
+        house->terminateTexts();
+        m_monsterHouse = std::move(house);
+    } else {
+        m_monsterHouse.reset();
+    }
+
+    if (m_type != RoomType_Shop) {
+        return;
+    }
+    if (serializer.isWriting()) {
+        // A Shop room whose record went missing still writes one, so the bytes stay readable.
+        CShopInfo empty;
+        (m_shop ? *m_shop : empty).serialize(serializer);
+    } else {
+        auto shop = std::make_shared<CShopInfo>();
+        shop->serialize(serializer);
+        m_shop = std::move(shop);
+    }
 }
 
 } // namespace Fenmoor::Dungeon

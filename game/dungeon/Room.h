@@ -1,9 +1,12 @@
 #pragma once
 
 #include "engine/serialization/SerializeObject.h"
+#include "game/dungeon/MonsterHouseInfo.h"
 #include "game/dungeon/Point.h"
+#include "game/dungeon/ShopInfo.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Fenmoor::Dungeon {
@@ -14,14 +17,16 @@ enum ERoomType : uint32_t {
     RoomType_Shop = 2,
 };
 
-// A rectangle of the map (inclusive on all sides) with the gates where corridors meet it.
+// A rectangle of the map (inclusive on all sides) with the gates where corridors meet it, and
+// the records that make it a monster house or a shop. Copies share those records.
 class CRoom : public Tavrin::Serialization::ITavrinSerializeObject {
 public:
     // Type, rectangle, gate count, presence byte of the monster-house record.
     static constexpr uint32_t kMinimumStoredSize = 4 + 16 + 4 + 1;
 
-    // Writes or reads the room record. Monster-house and shop records are not carried yet:
-    // reading one sets hasUnreadRecords(), and the map refuses such a record.
+    // Type, rectangle, gates, a presence byte and the raw monster-house record when present,
+    // then the shop record when the type is Shop. Reading creates new records (a Shop room
+    // always gets one); the gate and goods counts are checked against the bytes left.
     void serialize(Tavrin::Serialization::TvSerializer& serializer) override;
 
     bool contains(CPoint point) const {
@@ -34,11 +39,8 @@ public:
     int32_t m_right = 0;
     int32_t m_bottom = 0;
     std::vector<CPoint> m_gates;
-
-    bool hasUnreadRecords() const { return m_unreadRecords; }
-
-private:
-    bool m_unreadRecords = false;
+    std::shared_ptr<CMonsterHouseInfo> m_monsterHouse;
+    std::shared_ptr<CShopInfo> m_shop;
 };
 
 } // namespace Fenmoor::Dungeon

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/serialization/SerializeObject.h"
+#include "game/dungeon/FixedText.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Fenmoor::Dungeon {
+
+// One item registered as goods of a shop (16 bytes, also its stored form).
+struct CShopGoods {
+    int32_t shopID = 0;
+    // The cell where the goods were registered.
+    int32_t x = -1;
+    int32_t y = -1;
+    // The price when registered or last registered again.
+    int32_t price = 0;
+};
+static_assert(sizeof(CShopGoods) == 16);
+static_assert(offsetof(CShopGoods, x) == 4);
+static_assert(offsetof(CShopGoods, price) == 12);
+
+// The price list and music of a room turned into a shop.
+class CShopInfo : public Tavrin::Serialization::ITavrinSerializeObject {
+public:
+    static constexpr size_t kBGMFilePathUnits = 128;
+
+    CShopInfo() = default;
+
+    // Goods count u32, the 16-byte goods records, then the 256-byte music block. On reading
+    // the count is checked against the bytes left, and the block's last unit is forced to zero.
+    void serialize(Tavrin::Serialization::TvSerializer& serializer) override;
+
+    // No goods, music block zeroed.
+    void clear();
+    // At most 127 characters; longer paths are cut.
+    void setBGMFilePath(std::u16string_view path) { copyToFixedText(m_bgmFilePath, kBGMFilePathUnits, path); }
+    std::u16string getBGMFilePath() const { return fixedTextToString(m_bgmFilePath, kBGMFilePathUnits); }
+    // The index of the first goods record with this id, or -1.
+    int32_t getGoodsIndex(int32_t shopID) const;
+    // One more than the largest non-negative id among the goods; 0 when there is none.
+    int32_t getNextShopID() const;
+
+    std::vector<CShopGoods>& getGoods() { return m_goods; }
+    const std::vector<CShopGoods>& getGoods() const { return m_goods; }
+
+private:
+    std::vector<CShopGoods> m_goods;
+    char16_t m_bgmFilePath[kBGMFilePathUnits] = {};
+};
+
+} // namespace Fenmoor::Dungeon
