@@ -1,6 +1,7 @@
 #include "game/dungeon/ChipInfo.h"
 
 #include "engine/serialization/Serializer.h"
+#include "engine/thread/Singleton.h"
 #include "game/core/manager/GameManager.h"
 
 #include <algorithm>
@@ -41,6 +42,10 @@ std::u16string CChipInfo::getFramePath(const std::u16string& fileName, uint32_t 
 
 bool CChipInfo::reloadTexture() {
     m_textures.clear();
+    // Reading a map where no game runs (tools, tests) makes no game manager of its own.
+    if (!Tavrin::System::singleton<CGameManager>::exists()) {
+        return false;
+    }
     CGameManager* manager = CGameManager::getInstance();
     Graphics::ITavrinRenderer* renderer = manager->getRenderer();
     Graphics::ITavrinTextureManager* textures = renderer != nullptr ? renderer->getTextureManager() : nullptr;

@@ -22,7 +22,8 @@ public:
     // Releases the textures, then loads the base image and its numbered frames (Name_01.ext,
     // Name_02.ext, ...) through the game manager's archive readers and its renderer's texture
     // manager, stopping at the first frame file that does not exist. A frame that exists but
-    // cannot be decoded is skipped. True when at least one texture was made.
+    // cannot be decoded is skipped. True when at least one texture was made. Where no game
+    // manager exists (tools, tests without a game) nothing is loaded and none is created.
     bool reloadTexture();
 
     // The archive path of a frame: frame 0 is the image itself, frame n the name with "_nn"
