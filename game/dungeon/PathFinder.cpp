@@ -4,6 +4,7 @@
 #include "game/dungeon/Map.h"
 #include "game/dungeon/PathGrid.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -164,10 +165,16 @@ bool CPathFinder::findStraightPath(int32_t startX, int32_t startY, int32_t goalX
 
 bool CPathFinder::collectClosed(std::vector<CPoint>& points) const {
     if (m_grid != nullptr) {
-        for (int32_t i = 0; i < m_grid->getNodeCount(); ++i) {
-            if ((m_grid->node(i).flags & CPathNode::kClosed) != 0) {
-                points.push_back(m_grid->pointOf(i));
+        // Only nodes the search pushed can be closed; sorted, they are in node order.
+        std::vector<int16_t> closed;
+        for (const int16_t index : m_grid->getTouchedNodes()) {
+            if ((m_grid->node(index).flags & CPathNode::kClosed) != 0) {
+                closed.push_back(index);
             }
+        }
+        std::sort(closed.begin(), closed.end());
+        for (const int16_t index : closed) {
+            points.push_back(m_grid->pointOf(index));
         }
     }
     return !points.empty();

@@ -7,7 +7,9 @@
 namespace Fenmoor::Dungeon {
 
 CPathGrid::CPathGrid(const CMap& map)
-    : m_map(map), m_mapRules(map), m_rules(&m_mapRules), m_nodes(kMaxNodes), m_open(1, CPathNode::kNone) {}
+    : m_map(map), m_mapRules(map), m_rules(&m_mapRules), m_nodes(kMaxNodes), m_open(1, CPathNode::kNone) {
+    m_touched.reserve(kMaxNodes);
+}
 
 void CPathGrid::initialize() {
     m_width = m_map.getWidth();
@@ -25,6 +27,7 @@ void CPathGrid::initialize() {
     }
     m_open.assign(static_cast<size_t>(m_nodeCount) + 1, CPathNode::kNone);
     m_openSize = 0;
+    m_touched.clear();
 }
 
 int32_t CPathGrid::indexOf(int32_t x, int32_t y) const {
@@ -55,13 +58,14 @@ void CPathGrid::clearMarkers() {
 }
 
 void CPathGrid::resetSearch() {
-    for (int32_t i = 0; i < m_nodeCount; ++i) {
-        CPathNode& n = node(i);
+    for (const int16_t index : m_touched) {
+        CPathNode& n = node(index);
         n.flags &= static_cast<uint8_t>(~CPathNode::kSearchBits);
         n.g = 0.0f;
         n.h = 0.0f;
         n.parent = CPathNode::kNone;
     }
+    m_touched.clear();
     m_openSize = 0;
 }
 
@@ -71,6 +75,11 @@ float CPathGrid::cost(int32_t heapPosition) const {
 }
 
 void CPathGrid::pushOpen(int32_t index) {
+    CPathNode& pushed = node(index);
+    if ((pushed.flags & CPathNode::kTouched) == 0) {
+        pushed.flags |= CPathNode::kTouched;
+        m_touched.push_back(static_cast<int16_t>(index));
+    }
     if (m_openSize >= m_nodeCount) {
         return; // every node is in the heap at most once, so this cannot happen
     }

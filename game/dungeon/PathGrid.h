@@ -16,6 +16,8 @@ class CMap;
 struct CPathNode {
     static constexpr uint8_t kClosed = 0x01;
     static constexpr uint8_t kOpen = 0x02;
+    // The node has entered the open list since the last reset (its search state is not clean).
+    static constexpr uint8_t kTouched = 0x04;
     static constexpr uint8_t kMarker = 0x10;
     static constexpr uint8_t kSearchBits = 0x0f;
     static constexpr int16_t kNone = -1;
@@ -66,11 +68,16 @@ public:
     CPathNode& node(int32_t index) { return m_nodes[static_cast<size_t>(index)]; }
     const CPathNode& node(int32_t index) const { return m_nodes[static_cast<size_t>(index)]; }
 
-    // Search state: clears the search bits and costs of the map's nodes and empties the heap.
+    // Search state: clears the search bits and costs of the nodes the last search touched and
+    // empties the heap. A search changes only nodes it pushes, so this costs what the last
+    // search cost, not the whole grid (a floor of many small ponds runs one search per pond).
     void resetSearch();
     bool isOpenListEmpty() const { return m_openSize == 0; }
+    // Marks the node touched, then adds it to the heap.
     void pushOpen(int32_t index);
     int32_t popOpen();
+    // The nodes pushed since the last reset, each once, in the order they were first pushed.
+    const std::vector<int16_t>& getTouchedNodes() const { return m_touched; }
 
 private:
     float cost(int32_t heapPosition) const;
@@ -85,6 +92,7 @@ private:
     // Position 0 unused; entries 1..m_openSize are the heap.
     std::vector<int16_t> m_open;
     int32_t m_openSize = 0;
+    std::vector<int16_t> m_touched;
 };
 
 } // namespace Fenmoor::Dungeon

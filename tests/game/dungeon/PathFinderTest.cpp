@@ -247,5 +247,37 @@ TEST(PathFinder, StraightPathTestsEachStepOfTheLineAndLeavesThePath) {
     }
 }
 
+// Each search clears only what the search before it touched; nothing of an earlier path search
+// may leak into a pond or a later path, and nothing of a pond search into a path.
+TEST(PathFinder, ASearchStartsCleanWhateverSearchedBefore) {
+    const std::vector<std::string> plan = {
+        "........",
+        ".~~..~..",
+        "........",
+    };
+    const auto table = walkerTable();
+    CMap fresh;
+    ASSERT_TRUE(buildFloor(fresh, plan));
+    CPathFinder freshFinder;
+    freshFinder.attach(table.data(), &fresh.getPathGrid());
+    ASSERT_TRUE(freshFinder.findPath(0, 0, 7, 2, -1, -1));
+
+    CMap map;
+    ASSERT_TRUE(buildFloor(map, plan));
+    CPathFinder finder;
+    finder.attach(table.data(), &map.getPathGrid());
+    // A search that closes every reachable cell, then the pond search over the same grid.
+    EXPECT_FALSE(finder.findPath(7, 0, 1, 1, -1, -1));
+    map.rebuildPonds();
+    ASSERT_EQ(map.getPondCount(), 2u);
+    EXPECT_EQ(map.getPond(0)->m_points, (std::vector<CPoint>{{1, 1}, {2, 1}}));
+    EXPECT_EQ(map.getPond(1)->m_points, (std::vector<CPoint>{{5, 1}}));
+    ASSERT_TRUE(finder.findPath(0, 0, 7, 2, -1, -1));
+    EXPECT_EQ(finder.getPath(), freshFinder.getPath());
+    std::vector<CPoint> closed;
+    EXPECT_TRUE(finder.collectClosed(closed));
+    EXPECT_EQ(std::count(closed.begin(), closed.end(), CPoint{1, 1}), 0) << "a pond cell stayed closed";
+}
+
 } // namespace
 } // namespace Fenmoor::Dungeon
