@@ -95,10 +95,11 @@ void CCellObject::onDraw() {
     }
     const CDrawPosition at = m_cell->getDrawPosition();
     // The callback keeps the animation alive and the position as it was when queued.
-    queue->addRenderQueue(static_cast<uint32_t>(m_drawPriorityOffset + stepPriority),
-                          [animation = m_animation, renderer = game->getRenderer(), at] {
-                              animation->draw(renderer, at.x, at.y);
-                          });
+    // Both parts come from scripts; their sum is taken modulo 2^32, as the queue's priority is.
+    const auto priority = static_cast<uint32_t>(static_cast<int64_t>(m_drawPriorityOffset) + stepPriority);
+    queue->addRenderQueue(priority, [animation = m_animation, renderer = game->getRenderer(), at] {
+        animation->draw(renderer, at.x, at.y);
+    });
 }
 
 CDrawPosition CCellObject::getDrawPosition() const {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -114,6 +115,15 @@ TEST_F(CellObjectDrawing, DrawPriorityIsTheOffsetPlusTheCurrentStepsPriority) {
         }
     }
     EXPECT_TRUE(drawn);
+}
+
+// Offsets and step priorities both come from scripts; their sum overflowed a signed integer.
+TEST_F(CellObjectDrawing, APriorityOffsetAtTheIntegerLimitQueuesWithoutOverflow) {
+    ASSERT_TRUE(map.getCell({2, 1})->addCellObject(&item));
+    item.setDrawPriorityOffset(std::numeric_limits<int32_t>::max());
+    ASSERT_TRUE(item.playAnimation(1, true));
+    item.onDraw();
+    EXPECT_EQ(game->getRenderQueue()->size(), 1u);
 }
 
 TEST_F(CellObjectDrawing, PlayingTheSelectedRangeAgainRestartsNothing) {
