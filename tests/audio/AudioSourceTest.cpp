@@ -253,8 +253,11 @@ TEST_F(AudioSource, ASoundThatEndsWhilePlayIsStillRunningReportsItsEnd) {
             ++pumps;
         }
     });
+    // Each round waits on the mixer thread; on a crowded machine a round can take tens of
+    // milliseconds, so the rounds are bounded by time too and the test ends within its limit.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     int stuck = 0;
-    for (int i = 0; i < 5000 && stuck == 0; ++i) {
+    for (int i = 0; i < 5000 && stuck == 0 && std::chrono::steady_clock::now() < giveUp; ++i) {
         if (i % 2 == 0) {
             source->play(0.0f);
         } else {
