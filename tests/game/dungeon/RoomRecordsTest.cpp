@@ -1,5 +1,6 @@
 #include "engine/serialization/Serializer.h"
 #include "game/dungeon/MonsterHouseInfo.h"
+#include "game/dungeon/Room.h"
 #include "game/dungeon/ShopInfo.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,28 @@ TEST(ShopInfo, StoredFormIsTheGoodsThenTheMusicBlock) {
     ASSERT_EQ(loaded.getGoods().size(), 1u);
     EXPECT_EQ(loaded.getGoods()[0].price, 500);
     EXPECT_EQ(loaded.getBGMFilePath(), u"B");
+}
+
+// A script may make a room a shop without a shop record; its bytes must still read back, and
+// the room read back is a shop with an empty record.
+TEST(RoomRecord, AShopRoomWithoutItsRecordStillWritesOne) {
+    CRoom room;
+    room.m_type = RoomType_Shop;
+    Tavrin::Serialization::TvSerializer writer;
+    writer.setMode(true);
+    room.serialize(writer);
+    EXPECT_EQ(writer.getBuffer().size(), CRoom::kMinimumStoredSize + 4 + 256);
+
+    Tavrin::Serialization::TvSerializer reader;
+    reader.getBuffer() = writer.getBuffer();
+    reader.setMode(false);
+    CRoom loaded;
+    loaded.serialize(reader);
+    ASSERT_FALSE(reader.hasFailed());
+    EXPECT_EQ(reader.remaining(), 0u);
+    ASSERT_TRUE(loaded.m_shop);
+    EXPECT_TRUE(loaded.m_shop->getGoods().empty());
+    EXPECT_FALSE(loaded.m_monsterHouse);
 }
 
 } // namespace
