@@ -1,5 +1,6 @@
 #include "game/core/script/LuaAccess.h"
 
+#include "game/core/script/LuaStringCache.h"
 #include "game/core/script/ScriptError.h"
 
 #include <cstring>
@@ -37,66 +38,88 @@ int absoluteIndex(lua_State* L, int index) {
     return index < 0 && index > LUA_REGISTRYINDEX ? lua_gettop(L) + index + 1 : index;
 }
 
-// Reads table[key] for a table whose metatable is on the top of the stack, walking __index as
-// Lua does. The stack from `base` (the metatable's slot, which ends up holding the result) holds
-// the key, the value found so far and, once the walk left the table, the table it is looking at.
-bool readThroughMetatable(lua_State* L, int tableIndex, const char* key, size_t length, int handlerIndex) {
-    const int base = lua_gettop(L);
-    const int keySlot = base + 1;
-    const int valueSlot = base + 2;
-    const int currentSlot = base + 3;
+// The key of a field read, pushed again wherever the walk needs it.
+struct FieldKey {
+    const LuaNames& names;
+    int token;
+    const char* text;
+    size_t length;
+
+    void push(lua_State* L) const { names.pushAgain(L, token, text, length); }
+};
+
+// Finishes a read of table[key] whose raw read found nothing, walking __index as Lua does. The
+// stack holds that nil (the value's slot, where the result ends and the stack is cut) and the
+// table's metatable at `metatableSlot` (the top); once the walk leaves the table, the table it is
+// looking at is kept above them. Returns the type of the value, or LUA_TNONE when the read failed
+// (the value is nil then).
+int readThroughMetatable(lua_State* L, int tableIndex, int metatableSlot, int handlerIndex,
+                         const FieldKey& key) {
+    const int valueSlot = metatableSlot - 1;
+    const int currentSlot = metatableSlot + 1;
     int current = tableIndex;
-    lua_pushlstring(L, key, length);
-    lua_pushvalue(L, keySlot);
-    lua_rawget(L, tableIndex);
-    bool read = true;
-    for (int step = 0; lua_isnil(L, valueSlot); ++step) {
-        // The metatable at `base` belongs to `current`.
-        lua_pushliteral(L, "__index");
-        lua_rawget(L, base);
+    int found = LUA_TNIL;
+    for (int step = 0;; ++step) {
+        // The metatable in its slot belongs to `current`, which holds no such key itself.
+        key.names.pushIndexName(L);
+        lua_rawget(L, metatableSlot);
         const int type = lua_type(L, -1);
         if (type == LUA_TNIL) {
             break;
         }
         if (type == LUA_TTABLE && step + 1 < kMaxIndexChain) {
-            lua_pushvalue(L, keySlot);
-            lua_rawget(L, -2);
-            lua_replace(L, valueSlot);
             if (current != currentSlot) {
                 current = currentSlot; // the __index table is on the top, which is this slot
             } else {
                 lua_replace(L, currentSlot);
             }
-            if (!lua_isnil(L, valueSlot)) {
+            key.push(L);
+            lua_rawget(L, currentSlot);
+            found = lua_type(L, -1);
+            if (found != LUA_TNIL) {
+                lua_replace(L, valueSlot);
                 break;
             }
+            lua_pop(L, 1);
             if (lua_getmetatable(L, currentSlot) == 0) {
                 break; // nil
             }
-            lua_replace(L, base);
+            lua_replace(L, metatableSlot);
             continue;
         }
         if (type == LUA_TFUNCTION) {
             lua_pushvalue(L, current);
-            lua_pushvalue(L, keySlot);
         } else {
             // Something Lua indexes by its own metatable, or a chain too long: let Lua do it.
             lua_pop(L, 1);
             pushIndexHelper(L);
             lua_pushvalue(L, tableIndex);
-            lua_pushvalue(L, keySlot);
         }
-        read = protectedCallWithHandler(L, 2, 1, handlerIndex) == 0;
+        key.push(L);
+        found = protectedCallWithHandler(L, 2, 1, handlerIndex) == 0 ? lua_type(L, -1) : LUA_TNONE;
         lua_replace(L, valueSlot);
         break;
     }
     lua_settop(L, valueSlot);
-    lua_replace(L, base);
-    lua_settop(L, base);
-    return read;
+    return found;
 }
 
 } // namespace
+
+int readPathField(lua_State* L, int tableIndex, const char* key, size_t length, int handlerIndex,
+                  const LuaNames& names) {
+    const int token = names.push(L, key, length);
+    lua_rawget(L, tableIndex);
+    // A value found raw is what a plain index gives; only a miss asks the metatable.
+    const int type = lua_type(L, -1);
+    if (type != LUA_TNIL || lua_getmetatable(L, tableIndex) == 0) {
+        return type;
+    }
+    // The nil read raw stays as the value's slot, with the metatable above it.
+    const int metatableSlot = lua_gettop(L);
+    return readThroughMetatable(L, tableIndex, metatableSlot, handlerIndex,
+                                FieldKey{names, token, key, length});
+}
 
 bool getFieldProtected(lua_State* L, int tableIndex, const char* key, size_t length, int handlerIndex) {
     // The globals are always a table; anything else is checked.
@@ -105,12 +128,7 @@ bool getFieldProtected(lua_State* L, int tableIndex, const char* key, size_t len
         return false;
     }
     tableIndex = absoluteIndex(L, tableIndex); // before anything is pushed
-    if (lua_getmetatable(L, tableIndex) == 0) {
-        lua_pushlstring(L, key, length);
-        lua_rawget(L, tableIndex);
-        return true;
-    }
-    return readThroughMetatable(L, tableIndex, key, length, handlerIndex);
+    return readPathField(L, tableIndex, key, length, handlerIndex, LuaNames{}) != LUA_TNONE;
 }
 
 bool getFieldProtected(lua_State* L, int tableIndex, const char* key) {
@@ -124,10 +142,18 @@ bool getFieldProtected(lua_State* L, int tableIndex, const char* key) {
         lua_rawget(L, tableIndex);
         return true;
     }
+    // The handler goes below the walk's values and is taken away afterwards.
+    lua_pop(L, 1);
     lua_rawgeti(L, LUA_REGISTRYINDEX, tracebackHandlerReference(L));
-    lua_insert(L, -2); // the metatable stays on the top
-    const int handler = lua_gettop(L) - 1;
-    const bool read = readThroughMetatable(L, tableIndex, key, std::strlen(key), handler);
+    const int handler = lua_gettop(L);
+    lua_pushstring(L, key);
+    lua_rawget(L, tableIndex);
+    bool read = true;
+    if (lua_isnil(L, -1) && lua_getmetatable(L, tableIndex) != 0) {
+        const LuaNames interned;
+        const FieldKey fieldKey{interned, 0, key, std::strlen(key)};
+        read = readThroughMetatable(L, tableIndex, lua_gettop(L), handler, fieldKey) != LUA_TNONE;
+    }
     lua_remove(L, handler);
     return read;
 }

@@ -23,6 +23,11 @@ CScriptController::CommandFactory& firstCommandFactory() {
     return factory;
 }
 
+// Stack slots a call needs besides one per path element, its arguments and its results: the
+// traceback handler, the name cache's table and what a walk through a script class's metatables
+// keeps above the tables found so far.
+constexpr int kWalkSlots = 8;
+
 bool isPassable(ScriptValueType type) {
     switch (type) {
     case ScriptValueType::Nil:
@@ -243,6 +248,7 @@ void CScriptController::terminate() {
     // Binding objects may still reach the state while they go.
     m_commands.clear();
     m_api->close();
+    m_names.reset();
     // Whoever still holds the wrapper must not reach the buffer that is freed next.
     m_api->getChunkList().detach();
     m_api.reset();
@@ -275,22 +281,33 @@ bool CScriptController::addCommands(std::initializer_list<std::string_view> name
     return true;
 }
 
-bool CScriptController::pushHandlerAndFunction(lua_State* L, int top, const PathName* names, size_t count) {
+template <typename Name>
+int CScriptController::pushHandlerAndFunction(lua_State* L, int top, const Name* names, size_t count,
+                                              bool useNameCache) {
     const int handler = top + 1;
     lua_rawgeti(L, LUA_REGISTRYINDEX, m_api->getTracebackReference());
-    // Each value found stays on the stack (above the handler) until the caller resets it; a
-    // missing element, or one that is no table, ends the walk before anything is called.
+    LuaNames pushNames;
+    if (useNameCache) {
+        m_names.pushTable(L);
+        pushNames = LuaNames{&m_names, handler + 1};
+    }
+    // Each value found stays on the stack until the caller resets it; a failed read, or an
+    // element before the last that is missing or no table, ends the walk before anything is
+    // called.
+    const int first = pushNames.cache != nullptr ? handler + 2 : handler + 1;
     int table = LUA_GLOBALSINDEX;
     for (size_t i = 0; i < count; ++i) {
-        if (!getFieldProtected(L, table, names[i].text, names[i].length, handler)) {
-            return false;
+        const int type = readPathField(L, table, textOf(names[i]), lengthOf(names[i]), handler, pushNames);
+        if (type == LUA_TNONE || (type != LUA_TTABLE && i + 1 < count)) {
+            return 0;
         }
-        table = handler + 1 + static_cast<int>(i);
+        table = first + static_cast<int>(i);
     }
-    return true;
+    return table;
 }
 
-CScriptResults CScriptController::callNames(const PathName* names, size_t count, int32_t resultCount,
+template <typename Name>
+CScriptResults CScriptController::callNames(const Name* names, size_t count, int32_t resultCount,
                                             const CScriptValue* arguments, size_t argumentCount) {
     CScriptResults results;
     lua_State* L = getLuaState();
@@ -301,19 +318,19 @@ CScriptResults CScriptController::callNames(const PathName* names, size_t count,
         if (!isPassable(arguments[i].getType())) {
             Tavrin::Utility::debugPrint(
                 u"CScriptController: argument %u of %hs has a type that cannot be passed\n",
-                static_cast<uint32_t>(i + 1), names[count - 1].text);
+                static_cast<uint32_t>(i + 1), textOf(names[count - 1]));
             return results;
         }
     }
     if (resultCount < 0) {
         resultCount = 0;
     }
-    // Lua's stack cannot hold more than LUAI_MAXCSTACK values pushed by C code: the handler, one
-    // table per path element, the arguments and the results.
-    const size_t slots = argumentCount + static_cast<size_t>(resultCount) + count + 4;
+    // Lua's stack cannot hold more than LUAI_MAXCSTACK values pushed by C code: one table per
+    // path element, the arguments and the results, and the walk's own values.
+    const size_t slots = argumentCount + static_cast<size_t>(resultCount) + count + kWalkSlots;
     if (slots > static_cast<size_t>(LUAI_MAXCSTACK)) {
         Tavrin::Utility::debugPrint(u"CScriptController: too many arguments or results for %hs\n",
-                                    names[count - 1].text);
+                                    textOf(names[count - 1]));
         return results;
     }
     Tavrin::Thread::TvCriticalLock lock(m_callLock);
@@ -321,7 +338,8 @@ CScriptResults CScriptController::callNames(const PathName* names, size_t count,
         return results;
     }
     const int top = lua_gettop(L);
-    if (!pushHandlerAndFunction(L, top, names, count)) {
+    const int function = pushHandlerAndFunction(L, top, names, count, true);
+    if (function == 0) {
         lua_settop(L, top);
         return results;
     }
@@ -329,11 +347,10 @@ CScriptResults CScriptController::callNames(const PathName* names, size_t count,
         pushScriptValue(L, arguments[i]);
     }
     protectedCallWithHandler(L, static_cast<int>(argumentCount), resultCount, top + 1);
-    // The results are the top resultCount values (nils after an error); last first.
+    // The results (nils after an error) replace the function and its arguments; last first.
     results.reserve(static_cast<size_t>(resultCount));
-    const int last = top + static_cast<int>(count) + resultCount; // above the handler and the tables
-    for (int32_t i = 0; i < resultCount; ++i) {
-        appendScriptResult(L, last - i, results);
+    for (int index = function + resultCount - 1; index >= function; --index) {
+        appendScriptResult(L, index, results);
     }
     lua_settop(L, top);
     return results;
@@ -341,22 +358,7 @@ CScriptResults CScriptController::callNames(const PathName* names, size_t count,
 
 CScriptResults CScriptController::callByPath(const std::vector<std::string>& path, int32_t resultCount,
                                              const std::vector<CScriptValue>& arguments) {
-    if (path.empty()) {
-        return {};
-    }
-    // Small paths are the rule: keep the names on the stack of this frame.
-    constexpr size_t kInline = 8;
-    PathName inlineNames[kInline];
-    std::vector<PathName> heapNames;
-    PathName* names = inlineNames;
-    if (path.size() > kInline) {
-        heapNames.resize(path.size());
-        names = heapNames.data();
-    }
-    for (size_t i = 0; i < path.size(); ++i) {
-        names[i] = PathName{path[i].c_str(), path[i].size()};
-    }
-    return callNames(names, path.size(), resultCount, arguments.data(), arguments.size());
+    return callNames(path.data(), path.size(), resultCount, arguments.data(), arguments.size());
 }
 
 CScriptResults CScriptController::call(const char* name, int32_t resultCount,
@@ -387,12 +389,13 @@ CScriptResults CScriptController::callWithoutArguments(const char* name, int32_t
 
 CScriptValue CScriptController::callGetter(const char* name) {
     lua_State* L = getLuaState();
-    if (L == nullptr || name == nullptr || !lua_checkstack(L, 4)) {
+    if (L == nullptr || name == nullptr || !lua_checkstack(L, kWalkSlots)) {
         return CScriptValue();
     }
     const int top = lua_gettop(L);
     const PathName path{name, std::strlen(name)};
-    if (!pushHandlerAndFunction(L, top, &path, 1)) {
+    // Without the call lock the name cache is not to be touched.
+    if (pushHandlerAndFunction(L, top, &path, 1, false) == 0) {
         lua_settop(L, top);
         return CScriptValue();
     }
@@ -413,12 +416,12 @@ bool CScriptController::callNamedFunction(const std::string& name) {
         return true;
     }
     Tavrin::Thread::TvCriticalLock lock(m_callLock);
-    if (!lua_checkstack(L, 4)) {
+    if (!lua_checkstack(L, kWalkSlots)) {
         return true;
     }
     const int top = lua_gettop(L);
     const PathName path{name.c_str(), name.size()};
-    if (pushHandlerAndFunction(L, top, &path, 1) && !lua_isnil(L, -1)) {
+    if (pushHandlerAndFunction(L, top, &path, 1, true) != 0 && !lua_isnil(L, -1)) {
         protectedCallWithHandler(L, 0, 0, top + 1);
     }
     lua_settop(L, top);

@@ -2,6 +2,7 @@
 
 #include "engine/thread/CriticalSection.h"
 #include "game/core/script/LuaApi.h"
+#include "game/core/script/LuaStringCache.h"
 #include "game/core/script/ScriptCommand.h"
 #include "game/core/script/ScriptReaderProvider.h"
 #include "game/core/script/ScriptResults.h"
@@ -118,12 +119,22 @@ private:
         size_t length;
     };
 
-    CScriptResults callNames(const PathName* names, size_t count, int32_t resultCount,
+    static const char* textOf(const PathName& name) { return name.text; }
+    static size_t lengthOf(const PathName& name) { return name.length; }
+    static const char* textOf(const std::string& name) { return name.c_str(); }
+    static size_t lengthOf(const std::string& name) { return name.size(); }
+
+    // Name is PathName or std::string.
+    template <typename Name>
+    CScriptResults callNames(const Name* names, size_t count, int32_t resultCount,
                              const CScriptValue* arguments, size_t argumentCount);
     // Pushes the traceback handler at top + 1 (top being the stack's top) and then the
-    // function at the path. False when an element before the last is missing or no table (the
-    // caller resets the stack).
-    bool pushHandlerAndFunction(lua_State* L, int top, const PathName* names, size_t count);
+    // function at the path, and returns the function's index. The names come from the name
+    // cache when `useNameCache` is set (only under the call lock; its table then sits above
+    // the handler). 0 when an element before the last is missing or no table (the caller
+    // resets the stack).
+    template <typename Name>
+    int pushHandlerAndFunction(lua_State* L, int top, const Name* names, size_t count, bool useNameCache);
     bool readScript(const std::u16string& fileName, std::vector<uint8_t>& bytes);
 
     std::shared_ptr<CLuaApi> m_api;
@@ -133,6 +144,8 @@ private:
     std::u16string m_scriptPath;
     std::string m_moduleName = kMainModuleName;
     Tavrin::Thread::TvCriticalSection m_callLock;
+    // The names of the paths called, as Lua strings; used only under m_callLock.
+    CLuaStringCache m_names;
     std::shared_ptr<IScriptReaderProvider> m_provider;
 };
 

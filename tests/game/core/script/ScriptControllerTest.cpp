@@ -273,6 +273,37 @@ TEST_F(ScriptControllerTest, TerminateAllowsANewLoadAndCutsTheWrapperOffItsBuffe
     EXPECT_EQ(2, global("b"));
 }
 
+TEST_F(ScriptControllerTest, ManyDifferentNamesEachReachTheirOwnFunction) {
+    // More names than the controller keeps as Lua strings, some sharing a slot there, and names
+    // too long to be kept.
+    start("Calls = {}\n"
+          "for i = 1, 100 do\n"
+          "  Calls['f' .. i] = function() return i end\n"
+          "  Calls[string.rep('long', 8) .. i] = function() return -i end\n"
+          "end");
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 1; i <= 100; ++i) {
+            const std::string n = std::to_string(i);
+            EXPECT_EQ((std::vector<CScriptValue>{double(i)}),
+                      controller.callByPath({"Calls", "f" + n}, 1, {}));
+            std::string longName;
+            for (int k = 0; k < 8; ++k) {
+                longName += "long";
+            }
+            EXPECT_EQ((std::vector<CScriptValue>{double(-i)}),
+                      controller.callByPath({"Calls", longName + n}, 1, {}));
+        }
+    }
+}
+
+TEST_F(ScriptControllerTest, NamesCalledBeforeATerminateAreFoundInTheNextState) {
+    start("Menu = { open = function() return 'first' end }");
+    EXPECT_EQ((std::vector<CScriptValue>{"first"}), controller.callByPath({"Menu", "open"}, 1, {}));
+    controller.terminate();
+    start("Menu = { open = function() return 'second' end }");
+    EXPECT_EQ((std::vector<CScriptValue>{"second"}), controller.callByPath({"Menu", "open"}, 1, {}));
+}
+
 // Records the order of the binding steps and can refuse either.
 class RecordingCommand : public Fenmoor::IScriptCommand {
 public:
