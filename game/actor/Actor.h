@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/system/SharedVectorPtr.h"
+#include "game/actor/ActorStatus.h"
 #include "game/dungeon/CellObject.h"
 #include "game/dungeon/PathFinder.h"
 #include "game/dungeon/Point.h"
 #include "game/dungeon/Turn.h"
+#include "game/item/OriginParam.h"
 
 #include <cstdint>
 #include <memory>
@@ -83,6 +85,15 @@ public:
         return table != nullptr && cellType < kMovableCellTypeCount ? table[cellType] : 0;
     }
 
+    // The parameter block and the category weights.
+    CActorStatus& getActorStatus() { return m_status; }
+    const CActorStatus& getActorStatus() const { return m_status; }
+    COriginParam& getOriginParam() { return m_originParam; }
+    const COriginParam& getOriginParam() const { return m_originParam; }
+    // The index of the actor's kind in the identifier table, -1 until its script sets it.
+    int32_t getActorID() const { return m_actorID; }
+    void setActorID(int32_t id) { m_actorID = id; }
+
     // Set when the dungeon removes the actor; it then waits for the next dungeon update.
     bool isRemoved() const { return m_removed; }
     void setRemoved(bool removed) { m_removed = removed; }
@@ -95,6 +106,9 @@ public:
     Dungeon::CPathFinder& getPathFinder() { return m_pathFinder; }
 
 private:
+    CActorStatus m_status;
+    COriginParam m_originParam;
+    int32_t m_actorID = -1;
     bool m_removed = false;
     bool m_blownOut = false;
     Dungeon::CDrawOffset m_drawOffset;
