@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/system/LiveObjects.h"
 #include "engine/system/SharedVectorPtr.h"
 #include "game/actor/ActorStatus.h"
 #include "game/dungeon/CellObject.h"
@@ -41,8 +42,10 @@ public:
     static constexpr uint8_t kMovableCostMask = 0x7f;
     static constexpr uint8_t kMovableThroughBit = 0x80;
 
-    CActor() = default;
-    ~CActor() override = default;
+    // Every actor is known to the live-actor registry while it exists, so that a handle coming
+    // back from a script can be checked before use.
+    CActor() { Tavrin::System::TvLiveObjects<CActor>::add(this); }
+    ~CActor() override { Tavrin::System::TvLiveObjects<CActor>::remove(this); }
 
     uint32_t getCellObjectType() const final { return Dungeon::CellObjectType_Actor; }
 

@@ -14,7 +14,9 @@
 #include "engine/thread/Thread.h"
 #include "engine/timer/FPSTimer.h"
 #include "game/core/common/CommonDataManager.h"
+#include "game/core/manager/ActionRequests.h"
 #include "game/core/manager/FrameLock.h"
+#include "game/core/manager/GameData.h"
 #include "game/core/manager/GameWindow.h"
 #include "game/core/manager/ReaderPool.h"
 #include "game/core/manager/RecordNoticeDisplay.h"
@@ -188,6 +190,16 @@ public:
     // The scene hand-over blocks; the application installs the setting-data manager here.
     ISettingDataBlocks* getSettingData() const { return m_pSettingData.get(); }
     void setSettingData(std::unique_ptr<ISettingDataBlocks> data) { m_pSettingData = std::move(data); }
+    // The game data as the game model asks for it, and the actions it asks of the dungeon.
+    // Installing null puts back the defaults (a counter from 1; a debug line per request).
+    IGameData& getGameData() const { return *m_pGameData; }
+    void setGameData(std::unique_ptr<IGameData> data) {
+        m_pGameData = data ? std::move(data) : std::make_unique<CCounterGameData>();
+    }
+    IActionRequests& getActionRequests() const { return *m_pActionRequests; }
+    void setActionRequests(std::unique_ptr<IActionRequests> requests) {
+        m_pActionRequests = requests ? std::move(requests) : std::make_unique<CDebugActionRequests>();
+    }
     // Updates per pass: the replay's speed (1 normally, 0 pauses the updates).
     uint32_t getReplaySpeed() const { return m_replaySpeed.load(); }
     void setReplaySpeed(uint32_t speed) { m_replaySpeed.store(speed); }
@@ -250,6 +262,8 @@ private:
     std::unique_ptr<ISettingDataBlocks> m_pSettingData;
     std::unique_ptr<IRecordNoticeDisplay> m_pRecordNotice TAVRIN_GUARDED_BY(m_frameLock);
     std::unique_ptr<CCommonDataManager> m_pCommonData;
+    std::unique_ptr<IGameData> m_pGameData = std::make_unique<CCounterGameData>();
+    std::unique_ptr<IActionRequests> m_pActionRequests = std::make_unique<CDebugActionRequests>();
     std::unique_ptr<CSEManager> m_pSEManager;
     std::atomic<uint32_t> m_replaySpeed{1};
     // Its own small lock: a copy of the pointer is all a reader takes, on whatever thread.

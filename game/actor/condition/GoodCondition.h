@@ -1,0 +1,28 @@
+#pragma once
+
+#include "game/actor/condition/ConditionBase.h"
+
+namespace Fenmoor::Actor::Condition {
+
+// Condition type 23, not harmful, shown as "好調". The owner is in good form.
+class CGoodCondition : public CConditionBase {
+public:
+    static constexpr int32_t kType = 23;
+
+    explicit CGoodCondition(CActor* owner);
+
+    void serialize(Tavrin::Serialization::TvSerializer& serializer) override;
+    int32_t getType() const override { return kType; }
+    bool isBad() const override { return false; }
+    void begin(int32_t turns) override;
+    void end() override;
+    void onEnterTurn() override;
+    void onChangeFloor() override;
+
+    int32_t getRemainingTurns() const { return m_remainingTurns; }
+
+private:
+    int32_t m_remainingTurns = 0;
+};
+
+} // namespace Fenmoor::Actor::Condition

@@ -1,0 +1,33 @@
+#include "game/actor/condition/HeavyDrinkerCondition.h"
+
+#include "engine/serialization/Serializer.h"
+#include "game/actor/Actor.h"
+
+namespace Fenmoor::Actor::Condition {
+
+CHeavyDrinkerCondition::CHeavyDrinkerCondition(CActor* owner) : CConditionBase(owner) {}
+
+void CHeavyDrinkerCondition::serialize(Tavrin::Serialization::TvSerializer& serializer) {
+    CConditionBase::serialize(serializer);
+    serializer.serializeValue(m_remainingTurns);
+}
+
+void CHeavyDrinkerCondition::begin(int32_t turns) {
+    beginCount(m_remainingTurns, turns, 20);
+}
+
+void CHeavyDrinkerCondition::end() {
+    endCount(m_remainingTurns);
+}
+
+void CHeavyDrinkerCondition::onEnterTurn() {
+    countDown(m_remainingTurns);
+}
+
+void CHeavyDrinkerCondition::onChangeFloor() {
+    if (isActive()) {
+        end();
+    }
+}
+
+} // namespace Fenmoor::Actor::Condition

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "game/actor/condition/ConditionBase.h"
+
+namespace Fenmoor::Actor::Condition {
+
+// Condition type 6, harmful, shown as "幻覚". The player sees every actor in a hallucinated form.
+class CTripCondition : public CConditionBase {
+public:
+    static constexpr int32_t kType = 6;
+
+    explicit CTripCondition(CActor* owner);
+
+    void serialize(Tavrin::Serialization::TvSerializer& serializer) override;
+    int32_t getType() const override { return kType; }
+    bool isBad() const override { return true; }
+    void begin(int32_t turns) override;
+    void end() override;
+    void onEnterTurn() override;
+    void onChangeFloor() override;
+
+    int32_t getRemainingTurns() const { return m_remainingTurns; }
+
+private:
+    int32_t m_remainingTurns = 0;
+};
+
+} // namespace Fenmoor::Actor::Condition

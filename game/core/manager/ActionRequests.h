@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/system/DebugOutput.h"
+
+#include <string>
+
+namespace Fenmoor::Actor {
+class CActor;
+}
+namespace Fenmoor::Dungeon {
+class CCellObject;
+}
+
+namespace Fenmoor {
+
+// The one way actors, conditions and items ask for actions of the dungeon: the dungeon side
+// implements it with its action manager and the game manager holds it.
+class IActionRequests {
+public:
+    virtual ~IActionRequests() = default;
+    // Queues a scripted action running `script` with the owner and the target (may be null).
+    virtual void pushScripting(const std::u16string& script, Actor::CActor* owner,
+                               Dungeon::CCellObject* target) = 0;
+};
+
+// Before the dungeon installs its own: every request is a debug line and nothing runs.
+class CDebugActionRequests final : public IActionRequests {
+public:
+    void pushScripting(const std::u16string& script, Actor::CActor*, Dungeon::CCellObject*) override {
+        Tavrin::Utility::debugPrint(u"pushScripting: no action manager for %s\n", script);
+    }
+};
+
+} // namespace Fenmoor

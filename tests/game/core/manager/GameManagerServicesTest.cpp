@@ -1,0 +1,60 @@
+#include "engine/thread/Singleton.h"
+#include "game/core/manager/GameManager.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace Fenmoor::Test {
+namespace {
+
+class ReleaseManager : public ::testing::Test {
+protected:
+    ~ReleaseManager() override { Tavrin::System::singleton<CGameManager>::release(); }
+    CGameManager& game = *CGameManager::getInstance();
+};
+
+class FixedGameData final : public IGameData {
+public:
+    uint32_t createUniqueID() override { return 500; }
+    std::shared_ptr<Actor::CActor> getPlayer() const override { return nullptr; }
+    const std::u16string& getImitatorName() const override { return name; }
+    std::u16string name = u"ニセモノ";
+};
+
+TEST_F(ReleaseManager, GameDataCountsFromOneUntilReplacedAndComesBackWhenCleared) {
+    EXPECT_EQ(game.getGameData().createUniqueID(), 1u);
+    EXPECT_EQ(game.getGameData().createUniqueID(), 2u);
+    EXPECT_EQ(game.getGameData().getPlayer(), nullptr);
+    EXPECT_EQ(game.getGameData().getImitatorName(), u"");
+    game.setGameData(std::make_unique<FixedGameData>());
+    EXPECT_EQ(game.getGameData().createUniqueID(), 500u);
+    EXPECT_EQ(game.getGameData().getImitatorName(), u"ニセモノ");
+    game.setGameData(nullptr);
+    EXPECT_EQ(game.getGameData().createUniqueID(), 1u);
+}
+
+class RecordingRequests final : public IActionRequests {
+public:
+    void pushScripting(const std::u16string& script, Actor::CActor*, Dungeon::CCellObject*) override {
+        scripts.push_back(script);
+    }
+    std::vector<std::u16string> scripts;
+};
+
+TEST_F(ReleaseManager, ScriptedActionsAreADebugLineUntilTheDungeonTakesThem) {
+    Tavrin::Test::LogCapture log;
+    game.getActionRequests().pushScripting(u"Script/Talk.lua", nullptr, nullptr);
+    EXPECT_TRUE(log.contains("pushScripting: no action manager for Script/Talk.lua"));
+
+    auto requests = std::make_unique<RecordingRequests>();
+    RecordingRequests* recording = requests.get();
+    game.setActionRequests(std::move(requests));
+    game.getActionRequests().pushScripting(u"Script/Talk.lua", nullptr, nullptr);
+    EXPECT_EQ(recording->scripts, std::vector<std::u16string>{u"Script/Talk.lua"});
+}
+
+} // namespace
+} // namespace Fenmoor::Test
