@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/item/RecipeFlags.h"
+#include "game/core/manager/GameData.h"
 
 #include <cstdint>
 #include <functional>
@@ -25,7 +25,7 @@ struct CBlendingRecipe {
 };
 
 // Every product in product-list order except the failed mixture.
-std::vector<CBlendingRecipe> buildBlendingRecipes(const IRecipeFlags& flags,
+std::vector<CBlendingRecipe> buildBlendingRecipes(const IGameData& gameData,
                                                   const ItemTypeLookup& getItemType);
 
 // One ingredient pair with the recipe-row names of its IDs; a name is null for an ID without

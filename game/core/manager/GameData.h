@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -26,18 +27,41 @@ public:
     // The player, or null while there is none.
     virtual std::shared_ptr<Actor::CActor> getPlayer() const = 0;
     virtual const std::u16string& getImitatorName() const = 0;
+
+    // The recipe-known flags: one per index of the synthesis product list, set once the player
+    // has produced that product. Game data that keeps no flag area (a test double) reads every
+    // flag as clear and ignores a set.
+    virtual bool getRecipeFlag(uint32_t productIndex) const {
+        (void)productIndex;
+        return false;
+    }
+    virtual void setRecipeFlag(uint32_t productIndex, bool known) {
+        (void)productIndex;
+        (void)known;
+    }
 };
 
-// The game data before any is installed: a counter from 1, no player, an empty imitator name.
+// The game data before any is installed: a counter from 1, no player, an empty imitator name,
+// no recipe known.
 class CCounterGameData final : public IGameData {
 public:
     uint32_t createUniqueID() override { return m_counter.fetch_add(1); }
     std::shared_ptr<Actor::CActor> getPlayer() const override { return nullptr; }
     const std::u16string& getImitatorName() const override { return m_imitatorName; }
+    bool getRecipeFlag(uint32_t productIndex) const override {
+        return productIndex < m_recipeFlags.size() && m_recipeFlags[productIndex] != 0;
+    }
+    void setRecipeFlag(uint32_t productIndex, bool known) override {
+        if (productIndex < m_recipeFlags.size()) {
+            m_recipeFlags[productIndex] = known ? 1 : 0;
+        }
+    }
 
 private:
     std::atomic<uint32_t> m_counter{1};
     std::u16string m_imitatorName;
+    // The game data's 512-byte recipe flag area.
+    std::array<uint8_t, 512> m_recipeFlags{};
 };
 
 } // namespace Fenmoor

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,10 @@ struct SetterCase {
     std::function<int64_t(const CItemStatus&)> get;
     int64_t expected;
 };
+
+void PrintTo(const SetterCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ItemStatusSetter : public testing::TestWithParam<SetterCase> {};
 

@@ -1,29 +1,21 @@
 #include "game/item/RecipeBook.h"
 
+#include "game/core/manager/GameData.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 namespace Fenmoor::Item::Test {
 namespace {
 
-class FixedRecipeFlags : public IRecipeFlags {
-public:
-    bool getRecipeFlag(uint32_t index) const override { return m_flags.at(index); }
-    void setRecipeFlag(uint32_t index, bool known) override { m_flags.at(index) = known; }
-
-private:
-    std::array<bool, 512> m_flags{};
-};
-
 int32_t noItemType(uint32_t) {
     return 0;
 }
 
 TEST(RecipeBook, BlendingBookHas59ProductsWithoutTheFailedMixture) {
-    FixedRecipeFlags flags;
+    CCounterGameData flags;
     flags.setRecipeFlag(19, true); // 薬草の粉, 10501
     const auto book = buildBlendingRecipes(flags, noItemType);
     ASSERT_EQ(book.size(), 59u);
@@ -40,7 +32,7 @@ TEST(RecipeBook, BlendingBookHas59ProductsWithoutTheFailedMixture) {
 }
 
 TEST(RecipeBook, BlendingNamesComeFromTheFactorysItemTypeAndAreEmptyWhenItHasNone) {
-    FixedRecipeFlags flags;
+    CCounterGameData flags;
     // A factory that files every item under weapons: the catalog finds no drug or material.
     const auto book = buildBlendingRecipes(flags, [](uint32_t) { return 2; });
     ASSERT_EQ(book.size(), 59u);

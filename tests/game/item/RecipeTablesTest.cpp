@@ -1,33 +1,26 @@
 #include "engine/system/Text.h"
+#include "game/core/manager/GameData.h"
 #include "game/item/AbilityName.h"
 #include "game/item/ItemCatalog.h"
 #include "game/item/RecipeInfo.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
+#include <ostream>
 #include <set>
 #include <string>
 
 namespace Fenmoor::Item::Test {
 namespace {
 
-class RecordingRecipeFlags : public IRecipeFlags {
-public:
-    bool getRecipeFlag(uint32_t index) const override { return m_flags.at(index); }
-    void setRecipeFlag(uint32_t index, bool known) override { m_flags.at(index) = known; }
-    int countSet() const {
-        int count = 0;
-        for (bool flag : m_flags) {
-            count += flag ? 1 : 0;
-        }
-        return count;
+int countRecipeFlags(const IGameData& gameData) {
+    int count = 0;
+    for (uint32_t i = 0; i < 512; ++i) {
+        count += gameData.getRecipeFlag(i) ? 1 : 0;
     }
-
-private:
-    std::array<bool, 512> m_flags{};
-};
+    return count;
+}
 
 // FNV-1a over the transcribed recipe rows, product list and catalog ID lists: any slip in a
 // later edit of those tables changes it.
@@ -75,20 +68,24 @@ struct LookupCase {
     int32_t expectedCategoryOrFlag; // the category after the call, or the flag set (-1 none)
 };
 
+void PrintTo(const LookupCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ProductAndCatalogLookup : public testing::TestWithParam<LookupCase> {};
 
 TEST_P(ProductAndCatalogLookup, GivesTheTableEntry) {
     const LookupCase& c = GetParam();
     if (c.kind == LookupCase::Product) {
         for (const bool swapped : {false, true}) {
-            RecordingRecipeFlags flags;
+            CCounterGameData flags;
             const uint32_t product = swapped ? getProductionItemID(c.second, c.first, flags)
                                              : getProductionItemID(c.first, c.second, flags);
             EXPECT_EQ(product, static_cast<uint32_t>(c.expected)) << "swapped " << swapped;
             if (c.expectedCategoryOrFlag < 0) {
-                EXPECT_EQ(flags.countSet(), 0);
+                EXPECT_EQ(countRecipeFlags(flags), 0);
             } else {
-                EXPECT_EQ(flags.countSet(), 1);
+                EXPECT_EQ(countRecipeFlags(flags), 1);
                 EXPECT_TRUE(flags.getRecipeFlag(static_cast<uint32_t>(c.expectedCategoryOrFlag)));
             }
         }
@@ -124,6 +121,16 @@ INSTANTIATE_TEST_SUITE_P(
                     LookupCase{"LastShieldFamily", LookupCase::Catalog, 120303, 0, 102, 1},
                     LookupCase{"OutsideEveryRange", LookupCase::Catalog, 50, 7, kMissing, 7}),
     [](const testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
+
+TEST(RecipeTables, GameDataKeepsA512FlagAreaAndIgnoresIndicesPastIt) {
+    CCounterGameData gameData;
+    gameData.setRecipeFlag(511, true);
+    gameData.setRecipeFlag(512, true);
+    EXPECT_TRUE(gameData.getRecipeFlag(511));
+    EXPECT_FALSE(gameData.getRecipeFlag(512));
+    gameData.setRecipeFlag(511, false);
+    EXPECT_EQ(countRecipeFlags(gameData), 0);
+}
 
 TEST(RecipeTables, LookupsByProductAndIndex) {
     EXPECT_EQ(findRecipeIndex(10501), 28);
