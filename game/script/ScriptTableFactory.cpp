@@ -2,6 +2,7 @@
 
 #include "game/core/script/ScriptCommandRegistry.h"
 #include "game/core/script/ScriptController.h"
+#include "game/script/ActorCommand.h"
 #include "game/script/AudioCommand.h"
 #include "game/script/GameCommand.h"
 #include "game/script/GraphicsCommand.h"
@@ -27,6 +28,8 @@ std::shared_ptr<IScriptCommand> createScriptCommand(ScriptTableId table) {
         return std::make_shared<CAudioCommand>();
     case ScriptTableId::InputSystem:
         return std::make_shared<CInputSystemCommand>();
+    case ScriptTableId::Actor:
+        return std::make_shared<CActorCommand>();
     default:
         return nullptr;
     }

@@ -533,6 +533,8 @@ public:
     Tavrin::Random::TvXorshiftRandomGenerator random;
     std::optional<std::array<float, 2>> shake;
     Record::RecordManager records;
+    // Game objects the conformance files made (Test.newActor), kept until the host ends.
+    std::vector<std::shared_ptr<void>> objects;
 };
 
 // Installs a fresh host for the life of the object.

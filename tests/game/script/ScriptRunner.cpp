@@ -1,5 +1,6 @@
 #include "tests/game/script/ScriptRunner.h"
 
+#include "tests/support/FloorKit/FloorDoubles.h"
 #include "tests/support/TestPaths.h"
 
 #include "game/core/script/ScriptError.h"
@@ -143,6 +144,24 @@ int testSetUnlockedRecords(lua_State* L) {
     return 0;
 }
 
+// Test.newActor(actorType): a fake actor with plain fields, alive until Test.deleteActor(a)
+// or the end of the host; unique ids count from 100.
+int testNewActor(lua_State* L) {
+    ConformanceHost* host = hostOf(L);
+    const auto type = static_cast<int32_t>(luaL_optinteger(L, 1, Actor::CActor::ActorType_Enemy));
+    auto actor = std::make_shared<CFakeActor>(type, static_cast<uint32_t>(100 + host->objects.size()));
+    host->objects.push_back(actor);
+    lua_pushlightuserdata(L, actor.get());
+    return 1;
+}
+
+int testDeleteActor(lua_State* L) {
+    auto& objects = hostOf(L)->objects;
+    const void* actor = lua_touserdata(L, 1);
+    std::erase_if(objects, [actor](const std::shared_ptr<void>& object) { return object.get() == actor; });
+    return 0;
+}
+
 const luaL_Reg kTestFunctions[] = {
     {"log", testLog},
     {"clearLog", testClearLog},
@@ -159,6 +178,8 @@ const luaL_Reg kTestFunctions[] = {
     {"readerHandOuts", testReaderHandOuts},
     {"setBusyReaders", testSetBusyReaders},
     {"setUnlockedRecords", testSetUnlockedRecords},
+    {"newActor", testNewActor},
+    {"deleteActor", testDeleteActor},
     {nullptr, nullptr},
 };
 
