@@ -9,6 +9,28 @@
 
 namespace Tavrin::Serialization {
 
+// Copies as much of `text` as fits before the field's final 0 unit, never half of a surrogate
+// pair, and zero-fills the rest of the field. True when the whole text fit. For records that
+// keep their texts as raw arrays; FixedText below follows the same rule.
+inline bool copyToFixedText(char16_t* field, size_t units, std::u16string_view text) {
+    if (units == 0) {
+        return text.empty();
+    }
+    size_t count = std::min(text.size(), units - 1);
+    if (count < text.size() && count > 0 && text[count - 1] >= 0xD800 && text[count - 1] <= 0xDBFF) {
+        --count; // its low half did not fit
+    }
+    std::copy_n(text.begin(), count, field);
+    std::fill(field + count, field + units, u'\0');
+    return count == text.size();
+}
+
+// The text of a raw field up to its first 0 unit, or the whole field when a stored record has
+// none.
+inline std::u16string fixedTextToString(const char16_t* field, size_t units) {
+    return std::u16string(field, static_cast<size_t>(std::find(field, field + units, u'\0') - field));
+}
+
 // A text field of N UTF-16 code units inside a stored record: exactly N * 2 bytes, no
 // pointer, so the record stays a plain byte image. The text ends at the first 0 unit or at
 // the end of the field; units after the text are always 0, so equal texts give equal bytes.
@@ -25,15 +47,7 @@ public:
 
     // Keeps as much of `text` as fits, never half of a surrogate pair, and clears the rest.
     // True when the whole text fit.
-    bool assign(std::u16string_view text) {
-        size_t count = std::min(text.size(), kCapacity);
-        if (count < text.size() && count > 0 && isHighSurrogate(text[count - 1])) {
-            --count; // its low half did not fit
-        }
-        std::copy_n(text.begin(), count, m_units.begin());
-        std::fill(m_units.begin() + static_cast<std::ptrdiff_t>(count), m_units.end(), u'\0');
-        return count == text.size();
-    }
+    bool assign(std::u16string_view text) { return copyToFixedText(m_units.data(), N, text); }
 
     size_t length() const {
         return static_cast<size_t>(std::find(m_units.begin(), m_units.end(), u'\0') - m_units.begin());
@@ -49,8 +63,6 @@ public:
     friend bool operator==(const FixedText& a, const FixedText& b) { return a.view() == b.view(); }
 
 private:
-    static constexpr bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-
     std::array<char16_t, N> m_units{};
 };
 

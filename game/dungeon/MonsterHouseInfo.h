@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/dungeon/FixedText.h"
+#include "engine/serialization/FixedText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,11 +16,19 @@ struct CMonsterHouseInfo {
     static constexpr size_t kBGMFilePathUnits = 128;
 
     // At most 63 characters; longer names are cut.
-    void setHouseName(std::u16string_view name) { copyToFixedText(m_houseName, kNameUnits, name); }
-    std::u16string getHouseName() const { return fixedTextToString(m_houseName, kNameUnits); }
+    void setHouseName(std::u16string_view name) {
+        Tavrin::Serialization::copyToFixedText(m_houseName, kNameUnits, name);
+    }
+    std::u16string getHouseName() const {
+        return Tavrin::Serialization::fixedTextToString(m_houseName, kNameUnits);
+    }
     // At most 127 characters; longer paths are cut.
-    void setBGMFilePath(std::u16string_view path) { copyToFixedText(m_bgmFilePath, kBGMFilePathUnits, path); }
-    std::u16string getBGMFilePath() const { return fixedTextToString(m_bgmFilePath, kBGMFilePathUnits); }
+    void setBGMFilePath(std::u16string_view path) {
+        Tavrin::Serialization::copyToFixedText(m_bgmFilePath, kBGMFilePathUnits, path);
+    }
+    std::u16string getBGMFilePath() const {
+        return Tavrin::Serialization::fixedTextToString(m_bgmFilePath, kBGMFilePathUnits);
+    }
     // A record read from a file may fill its fields to the end: the last unit of each is
     // forced to zero, so the texts end inside their fields.
     void terminateTexts() {

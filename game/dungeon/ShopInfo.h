@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/serialization/FixedText.h"
 #include "engine/serialization/SerializeObject.h"
-#include "game/dungeon/FixedText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -38,8 +38,12 @@ public:
     // No goods, music block zeroed.
     void clear();
     // At most 127 characters; longer paths are cut.
-    void setBGMFilePath(std::u16string_view path) { copyToFixedText(m_bgmFilePath, kBGMFilePathUnits, path); }
-    std::u16string getBGMFilePath() const { return fixedTextToString(m_bgmFilePath, kBGMFilePathUnits); }
+    void setBGMFilePath(std::u16string_view path) {
+        Tavrin::Serialization::copyToFixedText(m_bgmFilePath, kBGMFilePathUnits, path);
+    }
+    std::u16string getBGMFilePath() const {
+        return Tavrin::Serialization::fixedTextToString(m_bgmFilePath, kBGMFilePathUnits);
+    }
     // The index of the first goods record with this id, or -1.
     int32_t getGoodsIndex(int32_t shopID) const;
     // One more than the largest non-negative id among the goods; 0 when there is none.
