@@ -135,7 +135,11 @@ bool CCellObject::setupAnimation(const std::u16string& directory) {
     if (!controller.addCommands({"PellowLib", "Actor", "Item", "Sign", "Game", "DamageCalculate", "Map"})) {
         return false;
     }
-    controller.run();
+    // A chunk that fails to run has been reported and its state closed: there is nothing left
+    // to call.
+    if (!controller.run()) {
+        return false;
+    }
 
     void* self = scriptHandle(this);
     Tavrin::System::shared_vector_ptr<Item::CItem> contained;

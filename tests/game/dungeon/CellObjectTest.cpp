@@ -319,5 +319,17 @@ TEST_F(CellObjectSetup, AnActorScriptWithoutItsTwoFunctionsIsAScriptErrorNamingT
     EXPECT_NE(errors.errors()[1].message.find("setupAnimation"), std::string::npos);
 }
 
+// The state is closed once its chunk fails: the set-up must stop there instead of reading
+// functions from a state that is gone.
+TEST_F(CellObjectSetup, ASetupChunkThatFailsToRunStopsTheSetupWithoutTouchingTheClosedState) {
+    archive->put(u"Actor/Slime/setup.lua.lcd", "error('broken')");
+    archive->put(u"Item/Herb/setup.lua.lcd", "error('broken')");
+    EXPECT_FALSE(actor->setupAnimation(u"Actor\\Slime\\"));
+    EXPECT_FALSE(herb->setupAnimation(u""));
+    EXPECT_TRUE(calls().empty());
+    ASSERT_EQ(errors.errors().size(), 2u);
+    EXPECT_NE(errors.errors()[0].message.find("broken"), std::string::npos);
+}
+
 } // namespace
 } // namespace Fenmoor::Dungeon::Test
