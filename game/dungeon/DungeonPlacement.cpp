@@ -329,7 +329,7 @@ void CDungeon::removeActor(Actor::CActor* actor) {
     if (actor == nullptr) {
         return;
     }
-    actor->callEvent("onRemove", 0);
+    actor->callEvent("onRemove", nullptr);
     deleteCellObject(actor);
     actor->setDrawOffset(CDrawOffset{});
     std::shared_ptr<Actor::CActor> held = m_pTurnController ? m_pTurnController->removeActor(actor) : nullptr;

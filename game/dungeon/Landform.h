@@ -47,6 +47,10 @@ public:
     const CLandformParameter& getStatus() const { return m_status; }
     const CDrawOffset& getDrawOffset() const { return m_drawOffset; }
     void setDrawOffset(const CDrawOffset& offset) { m_drawOffset = offset; }
+    // The script an actor's talk to this landform runs (Lua
+    // `Landform.setActionEventScriptFileName`).
+    const std::u16string& getActionEventScriptFileName() const { return m_actionEventScriptFileName; }
+    void setActionEventScriptFileName(const std::u16string& name) { m_actionEventScriptFileName = name; }
 
     // The items the landform holds (a treasure, a shop gate's goods).
     Tavrin::System::shared_vector_ptr<Item::CItem>& getItemList() { return m_items; }
@@ -61,6 +65,7 @@ public:
 private:
     CDrawOffset m_drawOffset;
     CLandformParameter m_status;
+    std::u16string m_actionEventScriptFileName;
     Tavrin::System::shared_vector_ptr<Item::CItem> m_items;
 };
 

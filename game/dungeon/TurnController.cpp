@@ -113,7 +113,7 @@ std::shared_ptr<Actor::CActor> CTurnController::removeActor(const Actor::CActor*
     }
     std::shared_ptr<Actor::CActor> held = m_actors[static_cast<size_t>(at)];
     if (held->getCell() != nullptr) {
-        held->callEvent("onRemove", 0);
+        held->callEvent("onRemove", nullptr);
     }
     if (m_currentActor == held) {
         nextTurn();

@@ -50,7 +50,7 @@ public:
     uint32_t getIdentifyFlags() const override { return 0; }
     void setIdentifyFlags(uint32_t) override {}
     bool isCondition(int32_t) const override { return false; }
-    void callEvent(const char* name, uint32_t) override { events.emplace_back(name); }
+    void callEvent(const std::string& name, void*) override { events.emplace_back(name); }
     Tavrin::System::shared_vector_ptr<Item::CItem>& getItemList() override { return inventory; }
     void addItem(std::shared_ptr<Item::CItem> item) override { inventory.push_back(std::move(item)); }
     std::shared_ptr<Item::CItem> removeItem(const Item::CItem* item) override {

@@ -57,7 +57,7 @@ bool CFakeActor::isThrough(CPoint to, CPoint from) const {
     return through({to.x, from.y}) && through({from.x, to.y});
 }
 
-void CFakeActor::callEvent(const char* name, uint32_t) {
+void CFakeActor::callEvent(const std::string& name, void*) {
     if (m_log != nullptr) {
         m_log->push_back("event " + logName(this) + " " + name);
     }

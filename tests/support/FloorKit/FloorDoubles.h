@@ -47,7 +47,7 @@ public:
     uint32_t getIdentifyFlags() const override { return identifyFlags; }
     void setIdentifyFlags(uint32_t flags) override { identifyFlags = flags; }
     bool isCondition(int32_t type) const override { return conditions.count(type) != 0; }
-    void callEvent(const char* name, uint32_t argument) override;
+    void callEvent(const std::string& name, void* argument) override;
     Tavrin::System::shared_vector_ptr<Item::CItem>& getItemList() override { return inventory; }
     void addItem(std::shared_ptr<Item::CItem> item) override { inventory.push_back(std::move(item)); }
     std::shared_ptr<Item::CItem> removeItem(const Item::CItem* item) override;
