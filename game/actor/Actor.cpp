@@ -6,6 +6,7 @@
 #include "engine/system/Text.h"
 #include "game/actor/condition/DefaultCondition.h"
 #include "game/core/manager/GameManager.h"
+#include "game/core/script/LuaAccess.h"
 #include "game/core/script/ScriptController.h"
 #include "game/dungeon/Dungeon.h"
 #include "game/dungeon/Landform.h"
@@ -48,6 +49,21 @@ float capped(float value, float limit) {
 
 bool onMap(const Dungeon::CMap& map, CPoint point) {
     return point.x >= 0 && point.y >= 0 && point.x < map.getWidth() && point.y < map.getHeight();
+}
+
+// Whether the path of names leads to a function. The actor's callbacks are optional: a script
+// that leaves one out is simply not called.
+bool hasFunctionAt(lua_State* L, const std::vector<std::string>& path) {
+    const int top = lua_gettop(L);
+    bool found = !path.empty();
+    int table = LUA_GLOBALSINDEX;
+    for (size_t i = 0; found && i < path.size(); ++i) {
+        getFieldProtected(L, table, path[i].c_str());
+        found = i + 1 < path.size() ? lua_istable(L, -1) : lua_isfunction(L, -1);
+        table = lua_gettop(L);
+    }
+    lua_settop(L, top);
+    return found;
 }
 
 std::shared_ptr<Dungeon::CDungeon> currentDungeon() {
@@ -93,8 +109,12 @@ bool CActor::setup(const std::u16string& directory) {
             return false;
         }
         animationPass.run();
-        animationPass.callWithArgument("setActor", 0, CScriptValue(static_cast<void*>(this)));
-        animationPass.callWithoutArguments("setup", 0);
+        if (hasFunctionAt(animationPass.getLuaState(), {"setActor"})) {
+            animationPass.callWithArgument("setActor", 0, CScriptValue(static_cast<void*>(this)));
+        }
+        if (hasFunctionAt(animationPass.getLuaState(), {"setup"})) {
+            animationPass.callWithoutArguments("setup", 0);
+        }
         animationPass.terminate();
     }
 
@@ -233,7 +253,8 @@ void CActor::onExitTurn(Action::CActionManager&) {
 
 CScriptResults CActor::callActor(const std::vector<std::string>& path, int32_t resultCount,
                                  const std::vector<CScriptValue>& arguments) const {
-    if (!m_scriptController || !m_scriptController->hasState()) {
+    if (!m_scriptController || !m_scriptController->hasState() ||
+        !hasFunctionAt(m_scriptController->getLuaState(), path)) {
         return {};
     }
     return m_scriptController->callByPath(path, resultCount, arguments);
