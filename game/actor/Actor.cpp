@@ -108,7 +108,10 @@ bool CActor::setup(const std::u16string& directory) {
         if (!animationPass.addCommands({"PellowLib", "Actor", "Dungeon", "Game"})) {
             return false;
         }
-        animationPass.run();
+        // A chunk that fails to run has been reported and its state closed.
+        if (!animationPass.run()) {
+            return false;
+        }
         if (hasFunctionAt(animationPass.getLuaState(), {"setActor"})) {
             animationPass.callWithArgument("setActor", 0, CScriptValue(static_cast<void*>(this)));
         }
@@ -127,7 +130,9 @@ bool CActor::setup(const std::u16string& directory) {
                                           "Sign", "Audio", "DamageCalculate", "Landform"})) {
         return false;
     }
-    m_scriptController->run();
+    if (!m_scriptController->run()) {
+        return false;
+    }
     callActor({"Actor", "initialize"}, 0, {CScriptValue(static_cast<void*>(this))});
     m_setup = true;
     m_actorDirectory = directory;

@@ -174,7 +174,7 @@ TEST_F(ActorTest, SetupRunsTheAnimationPassThenTheActorScriptWithTheirTablesInOr
     EXPECT_TRUE(errors.errors().empty());
 }
 
-TEST_F(ActorTest, SetupFailsWithoutEitherScriptOrWhenATableIsRefused) {
+TEST_F(ActorTest, SetupFailsWithoutEitherScriptWhenATableIsRefusedOrAChunkFailsToRun) {
     kit.scripts().add(u"A/setup.lua", "function setActor() end function setup() end\n");
     kit.scripts().add(u"B/actor.lua", "\n");
     addScripts(u"C/", "\n");
@@ -185,6 +185,14 @@ TEST_F(ActorTest, SetupFailsWithoutEitherScriptOrWhenATableIsRefused) {
     EXPECT_FALSE(enemy.setup(u"C/")) << "the last table refused";
     refused = "Dungeon";
     EXPECT_FALSE(enemy.setup(u"C/")) << "a table of the animation pass refused";
+    refused.clear();
+    kit.scripts().add(u"D/setup.lua", "error('broken')\n");
+    kit.scripts().add(u"D/actor.lua", "\n");
+    EXPECT_FALSE(enemy.setup(u"D/")) << "a set-up chunk that fails to run";
+    kit.scripts().add(u"F/setup.lua", "\n");
+    kit.scripts().add(u"F/actor.lua", "error('broken')\n");
+    EXPECT_FALSE(enemy.setup(u"F/")) << "an actor chunk that fails to run";
+    EXPECT_EQ(errors.errors().size(), 2u);
     EXPECT_FALSE(enemy.isSetup());
     EXPECT_TRUE(enemy.getDataDirectory().empty());
 }
