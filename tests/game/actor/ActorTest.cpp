@@ -609,6 +609,65 @@ TEST_F(ActorTest, ThePlayerReachesItsLayerOnTurnsAndFloorChanges) {
     EXPECT_EQ(calls(), (std::vector<std::string>{"onTurn", "onTurn"}));
 }
 
+// --- talk and inventory ---
+
+class RecordingActionRequests final : public IActionRequests {
+public:
+    void pushScripting(const std::u16string& script, CActor* owner, Dungeon::CCellObject* target) override {
+        pushed.push_back({script, owner, target});
+    }
+    struct Request {
+        std::u16string script;
+        CActor* owner;
+        Dungeon::CCellObject* target;
+    };
+    std::vector<Request> pushed;
+};
+
+TEST_F(ActorTest, TalkAsksForTheTargetsActionEventScript) {
+    auto requests = std::make_unique<RecordingActionRequests>();
+    RecordingActionRequests* recorded = requests.get();
+    CGameManager::getInstance()->setActionRequests(std::move(requests));
+    CNonPlayer other;
+    other.setActionEventScriptFileName(u"Script/Talk/Traveller.lua");
+    const auto landform = kit.makeLandform();
+    landform->setActionEventScriptFileName(u"Script/Talk/Board.lua");
+    const auto item = kit.makeItem();
+    CActor::talk(&other);
+    CActor::talk(landform.get());
+    CActor::talk(item.get());
+    CActor::talk(nullptr);
+    const std::vector<RecordingActionRequests::Request> pushed = recorded->pushed;
+    CGameManager::getInstance()->setActionRequests(nullptr);
+    ASSERT_EQ(pushed.size(), 2u);
+    EXPECT_EQ(pushed[0].script, u"Script/Talk/Traveller.lua");
+    EXPECT_EQ(pushed[0].owner, &other);
+    EXPECT_EQ(pushed[1].script, u"Script/Talk/Board.lua");
+    EXPECT_EQ(pushed[1].target, landform.get());
+}
+
+TEST_F(ActorTest, RemovingAnItemKeepsTheEquipmentOnTheSameItems) {
+    CPlayer player;
+    const auto sword = kit.makeItem(1);
+    const auto herb = kit.makeItem(2);
+    const auto shield = kit.makeItem(3);
+    player.addItem(sword);
+    player.addItem(herb);
+    player.addItem(shield);
+    player.addItem(nullptr);
+    ASSERT_EQ(player.getItemList().size(), 3u);
+    player.setEquippedIndices(0, 2, -1);
+    EXPECT_EQ(player.removeItem(herb.get()), herb);
+    EXPECT_EQ(player.getEquippedWeaponItem(), sword.get());
+    EXPECT_EQ(player.getEquippedShieldItem(), shield.get());
+    EXPECT_EQ(player.getEquippedShieldIndex(), 1);
+    EXPECT_EQ(player.removeItem(sword.get()), sword);
+    EXPECT_EQ(player.getEquippedWeaponIndex(), -1);
+    EXPECT_EQ(player.removeItem(herb.get()), nullptr) << "no longer carried";
+    player.setEquippedIndices(5, -1, -1);
+    EXPECT_EQ(player.getEquippedWeaponItem(), nullptr) << "an index past the inventory";
+}
+
 // --- without a current dungeon ---
 
 TEST(ActorWithoutDungeon, MoveAndPassChecksAnswerFalse) {
