@@ -31,7 +31,7 @@ bool inWidenedRoom(const CRoom& room, CPoint point) {
            point.y <= room.m_bottom + 1;
 }
 
-// TEMPORARY until the game manager's drawRange lands.
+// A draw from the game's random generator; min while it has none.
 int32_t drawRandom(int32_t min, int32_t max) {
     auto* random = CGameManager::getInstance()->getRandomGenerator();
     return random != nullptr ? random->getRange(min, max) : min;

@@ -167,7 +167,6 @@ CFloorKit::CFloorKit(const std::vector<std::string>& plan, const std::vector<CRo
     m_dungeon->setFloorSeam(&m_seam);
     CGameManager::getInstance()->setDungeon(m_dungeon);
     m_previousScripts = setScriptReaderProvider(m_scripts);
-    // TEMPORARY: scripted random when the seam lands.
 }
 
 CFloorKit::~CFloorKit() {
@@ -225,12 +224,6 @@ std::shared_ptr<CFakeLandform> CFloorKit::addLandform(CPoint at, bool actorStaya
     m_dungeon->getTurnController()->addLandform(landform, true);
     m_dungeon->forcePutCellObject(landform.get(), at);
     return landform;
-}
-
-void CFloorKit::scriptRandom(std::vector<uint32_t>) {}
-
-size_t CFloorKit::randomDrawCount() const {
-    return 0;
 }
 
 } // namespace Fenmoor::Test

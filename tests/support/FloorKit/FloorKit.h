@@ -14,10 +14,6 @@
 #include <string>
 #include <vector>
 
-namespace Tavrin::Test {
-class ScriptedRandom;
-}
-
 namespace Fenmoor::Test {
 
 // The message log's calls, kept in order.
@@ -80,9 +76,8 @@ private:
 // A small floor for dungeon, actor, item and binding tests: a map from an ASCII plan held by a
 // dungeon that was never initialized (no loader thread, no state machine), made the game
 // manager's current dungeon, with a real turn order, a recording message log, action manager
-// and floor seam, object doubles that log to one floor log, a scripted random sequence in
-// place of the game's generator, and scripts served from memory. Everything it installed is
-// taken away again when it ends. One kit at a time.
+// and floor seam, object doubles that log to one floor log, and scripts served from memory.
+// Everything it installed is taken away again when it ends. One kit at a time.
 class CFloorKit {
 public:
     // A room rectangle (inclusive), its type and its gates.
@@ -130,11 +125,6 @@ public:
     // A landform in the turn order on the cell (forced), with its stay flags.
     std::shared_ptr<CFakeLandform> addLandform(Dungeon::CPoint at, bool actorStayable, bool itemStayable);
 
-    // Replaces the game's random generator by this sequence of raw values (see ScriptedRandom:
-    // a small value v makes getRange(min, max) give min + v).
-    void scriptRandom(std::vector<uint32_t> values);
-    size_t randomDrawCount() const;
-
 private:
     std::shared_ptr<Dungeon::CMap> m_map;
     std::shared_ptr<Dungeon::CDungeon> m_dungeon;
@@ -143,7 +133,6 @@ private:
     CRecordingFloorSeam m_seam;
     std::shared_ptr<CMemoryScripts> m_scripts;
     std::shared_ptr<IScriptReaderProvider> m_previousScripts;
-    Tavrin::Test::ScriptedRandom* m_random = nullptr;
     std::shared_ptr<CFakeActor> m_player;
     FloorLog m_log;
     uint32_t m_nextID = 2;
