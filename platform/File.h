@@ -61,6 +61,8 @@ public:
     std::optional<uint64_t> size() const;
     // Cuts or extends the file at the current position.
     bool truncateHere();
+    // Hands everything written so far to the storage device (fsync).
+    bool flush();
     FileAccess access() const { return m_access; }
 
 private:

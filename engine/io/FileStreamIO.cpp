@@ -201,4 +201,8 @@ bool TvFileStreamIO::setEndOfFile() {
     return m_file && m_file->truncateHere();
 }
 
+bool TvFileStreamIO::flush() {
+    return m_file && m_file->flush();
+}
+
 } // namespace Tavrin::IO::StreamIO

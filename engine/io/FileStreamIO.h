@@ -59,6 +59,8 @@ public:
     virtual bool writeString(const std::u16string& text, bool withTerminator);
     // Cuts the file at the current position.
     virtual bool setEndOfFile();
+    // Puts what was written on the storage device before returning.
+    virtual bool flush();
 
 private:
     bool openWith(const std::u16string& name, Platform::FileAccess access);

@@ -122,6 +122,15 @@ bool File::read(void* buffer, uint32_t size, uint32_t& done) {
     return true;
 }
 
+bool File::flush() {
+    while (::fsync(m_fd) != 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool File::write(const void* buffer, uint32_t size, uint32_t& done) {
     done = 0;
     const auto* in = static_cast<const char*>(buffer);

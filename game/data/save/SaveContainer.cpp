@@ -1,0 +1,194 @@
+#include "game/data/save/SaveContainer.h"
+
+#include "game/data/save/SaveScrambling.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace Fenmoor::SaveContainer {
+
+namespace {
+
+constexpr size_t kUnitSize = 4;
+constexpr size_t kChunkSize = 1024;
+
+// The largest zlib stream a payload within the cap can compress to.
+const size_t kMaxStreamSize = compressBound(static_cast<uLong>(kMaxPayloadSize));
+
+void scrambleBytes(uint8_t* bytes, size_t size) {
+    for (size_t i = 0; i < size; ++i) {
+        bytes[i] ^= SaveScrambling::kHeaderKey;
+    }
+}
+
+void putUnit(uint8_t* out, uint8_t byte) {
+    const uint16_t product = static_cast<uint16_t>(byte * SaveScrambling::kUnitMultiplier);
+    const uint16_t keyed = product ^ SaveScrambling::kUnitKey;
+    out[0] = static_cast<uint8_t>(keyed);
+    out[1] = static_cast<uint8_t>(keyed >> 8);
+    out[2] = static_cast<uint8_t>(product);
+    out[3] = static_cast<uint8_t>(product >> 8);
+}
+
+// False for a unit whose halves disagree or whose product is no byte times the multiplier.
+bool takeUnit(const uint8_t* in, uint8_t& byte) {
+    const uint16_t keyed = static_cast<uint16_t>(in[0] | in[1] << 8);
+    const uint16_t product = static_cast<uint16_t>(in[2] | in[3] << 8);
+    if ((keyed ^ SaveScrambling::kUnitKey) != product || product % SaveScrambling::kUnitMultiplier != 0 ||
+        product / SaveScrambling::kUnitMultiplier > 0xFF) {
+        return false;
+    }
+    byte = static_cast<uint8_t>(product / SaveScrambling::kUnitMultiplier);
+    return true;
+}
+
+DecodeError inflateStream(const std::vector<uint8_t>& stream, std::vector<uint8_t>& payload,
+                          size_t maxPayload) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) {
+        return DecodeError::DamagedStream;
+    }
+    z.next_in = const_cast<Bytef*>(stream.data());
+    z.avail_in = static_cast<uInt>(stream.size());
+    DecodeError error = DecodeError::None;
+    int result = Z_OK;
+    while (result != Z_STREAM_END) {
+        const size_t filled = payload.size();
+        if (filled >= maxPayload + 1) {
+            error = DecodeError::PayloadTooLarge;
+            break;
+        }
+        // Grow by the chunk, but never past one byte beyond the cap: that byte shows an excess.
+        const size_t room = std::min(std::max(filled, kChunkSize), maxPayload + 1 - filled);
+        payload.resize(filled + room);
+        z.next_out = payload.data() + filled;
+        z.avail_out = static_cast<uInt>(room);
+        result = inflate(&z, Z_NO_FLUSH);
+        payload.resize(filled + (room - z.avail_out));
+        if (result == Z_BUF_ERROR || (result == Z_OK && z.avail_in == 0 && z.avail_out != 0)) {
+            error = DecodeError::StreamEndsEarly;
+            break;
+        }
+        if (result != Z_OK && result != Z_STREAM_END) {
+            error = DecodeError::DamagedStream;
+            break;
+        }
+    }
+    if (error == DecodeError::None && payload.size() > maxPayload) {
+        error = DecodeError::PayloadTooLarge;
+    }
+    if (error == DecodeError::None && z.avail_in != 0) {
+        error = DecodeError::TrailingData;
+    }
+    if (inflateEnd(&z) != Z_OK && error == DecodeError::None) {
+        error = DecodeError::DamagedStream;
+    }
+    return error;
+}
+
+} // namespace
+
+size_t maxBodySize() {
+    return kUnitSize * kMaxStreamSize + kUnitSize - 1;
+}
+
+const char* describe(DecodeError error) {
+    switch (error) {
+    case DecodeError::None:
+        return "";
+    case DecodeError::ShortHeader:
+        return "the file is shorter than its 16-byte header";
+    case DecodeError::BadVersion:
+        return "the header's format version is not one this program knows";
+    case DecodeError::LegacyVersion:
+        return "the file is in an older save format (versions 1 to 5)";
+    case DecodeError::BodyTooLarge:
+        return "the body is larger than any save can be";
+    case DecodeError::DamagedUnit:
+        return "a 4-byte unit of the body is damaged";
+    case DecodeError::StreamEndsEarly:
+        return "the compressed body ends before its end mark (truncated file)";
+    case DecodeError::DamagedStream:
+        return "the compressed body is damaged";
+    case DecodeError::TrailingData:
+        return "data follows the end of the compressed body";
+    case DecodeError::PayloadTooLarge:
+        return "the payload would exceed 64 MiB";
+    }
+    return "unknown error";
+}
+
+void scrambleHeader(uint8_t (&bytes)[kHeaderSize]) {
+    scrambleBytes(bytes, kHeaderSize);
+}
+
+SaveHeader readHeader(const uint8_t* scrambled) {
+    uint8_t bytes[kHeaderSize];
+    std::memcpy(bytes, scrambled, kHeaderSize);
+    scrambleHeader(bytes);
+    SaveHeader header;
+    std::memcpy(&header, bytes, kHeaderSize);
+    return header;
+}
+
+bool encode(const SaveHeader& header, const std::vector<uint8_t>& payload, std::vector<uint8_t>& file) {
+    std::vector<uint8_t> scrambled(payload);
+    scrambleBytes(scrambled.data(), scrambled.size());
+    uLongf streamSize = compressBound(static_cast<uLong>(scrambled.size()));
+    std::vector<uint8_t> stream(streamSize);
+    if (compress2(stream.data(), &streamSize, scrambled.data(), static_cast<uLong>(scrambled.size()),
+                  Z_DEFAULT_COMPRESSION) != Z_OK) {
+        return false;
+    }
+
+    file.resize(kHeaderSize + kUnitSize * streamSize);
+    uint8_t headerBytes[kHeaderSize];
+    std::memcpy(headerBytes, &header, kHeaderSize);
+    scrambleHeader(headerBytes);
+    std::memcpy(file.data(), headerBytes, kHeaderSize);
+    uint8_t* out = file.data() + kHeaderSize;
+    for (uLongf i = 0; i < streamSize; ++i, out += kUnitSize) {
+        putUnit(out, stream[i]);
+    }
+    return true;
+}
+
+DecodeError decodeBody(const uint8_t* body, size_t size, std::vector<uint8_t>& payload, size_t maxPayload) {
+    payload.clear();
+    const size_t units = size / kUnitSize;
+    if (units > kMaxStreamSize) {
+        return DecodeError::BodyTooLarge;
+    }
+    std::vector<uint8_t> stream(units);
+    for (size_t i = 0; i < units; ++i) {
+        if (!takeUnit(body + i * kUnitSize, stream[i])) {
+            return DecodeError::DamagedUnit;
+        }
+    }
+    const DecodeError error = inflateStream(stream, payload, maxPayload);
+    if (error != DecodeError::None) {
+        payload.clear();
+        return error;
+    }
+    scrambleBytes(payload.data(), payload.size());
+    return DecodeError::None;
+}
+
+DecodeError decode(const uint8_t* file, size_t size, SaveHeader& header, std::vector<uint8_t>& payload) {
+    payload.clear();
+    if (size < kHeaderSize) {
+        return DecodeError::ShortHeader;
+    }
+    header = readHeader(file);
+    if (header.version == 0 || header.version > SaveHeader::kCurrentVersion) {
+        return DecodeError::BadVersion;
+    }
+    if (header.version != SaveHeader::kCurrentVersion) {
+        return DecodeError::LegacyVersion;
+    }
+    return decodeBody(file + kHeaderSize, size - kHeaderSize, payload);
+}
+
+} // namespace Fenmoor::SaveContainer

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "game/data/save/SaveHeader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Fenmoor {
+
+// The bytes of a save container: the scrambled header, then one 4-byte unit per byte of the
+// zlib stream of the scrambled payload. Pure functions, so the controller, the developer
+// tool and the fuzz target share one codec.
+namespace SaveContainer {
+
+inline constexpr size_t kHeaderSize = sizeof(SaveHeader);
+// A payload that would decompress to more than this is refused.
+inline constexpr size_t kMaxPayloadSize = 64u * 1024u * 1024u;
+
+enum class DecodeError {
+    None,
+    ShortHeader,     // fewer than 16 bytes
+    BadVersion,      // version 0 or above 6
+    LegacyVersion,   // versions 1 to 5: another reader's format
+    BodyTooLarge,    // more units than any payload within the cap can need
+    DamagedUnit,     // the halves of a unit differ, or the stored product is not a byte's
+    StreamEndsEarly, // the compressed stream stops before its end
+    DamagedStream,   // the decompressor refuses the data
+    TrailingData,    // bytes follow the end of the compressed stream
+    PayloadTooLarge, // the payload exceeds kMaxPayloadSize
+};
+
+// The largest body (bytes after the header) a payload within the cap can need.
+size_t maxBodySize();
+
+// A one-line, human-readable reason ("" for None).
+const char* describe(DecodeError error);
+
+// Scrambles (or unscrambles: the operation is its own inverse) the 16 header bytes.
+void scrambleHeader(uint8_t (&bytes)[kHeaderSize]);
+SaveHeader readHeader(const uint8_t* scrambled);
+
+// The whole container for the header and payload; false only if the compressor fails.
+bool encode(const SaveHeader& header, const std::vector<uint8_t>& payload, std::vector<uint8_t>& file);
+
+// The body after the header: whole units are decoded (a trailing 1 to 3 bytes are ignored),
+// inflated and unscrambled into `payload`, which may hold at most `maxPayload` bytes. On
+// failure `payload` is emptied.
+DecodeError decodeBody(const uint8_t* body, size_t size, std::vector<uint8_t>& payload,
+                       size_t maxPayload = kMaxPayloadSize);
+
+// A whole version-6 container: the header, then the body as above.
+DecodeError decode(const uint8_t* file, size_t size, SaveHeader& header, std::vector<uint8_t>& payload);
+
+} // namespace SaveContainer
+
+} // namespace Fenmoor

@@ -1,0 +1,103 @@
+// The save-codec program as a maintainer runs it on a player's save.
+#include "engine/serialization/Serializer.h"
+#include "game/data/save/SaveDataContext.h"
+#include "game/data/save/SaveDataController.h"
+#include "tests/support/ScratchDirectory.h"
+#include "tests/support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+using namespace Fenmoor;
+using Tavrin::Serialization::TvSerializer;
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+};
+
+ProgramRun run(const std::string& arguments) {
+    ProgramRun result;
+    const std::string command =
+        std::string(Tavrin::Test::buildDir()) + "/tools/save-codec/save-codec " + arguments;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        result.out.append(buffer, got);
+    }
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// Only the game data matters here: it is what the program unpacks.
+class PayloadOnly : public ISaveDataContext {
+public:
+    explicit PayloadOnly(std::vector<uint8_t> payload) : m_payload(std::move(payload)) {}
+    bool serializeGameData(TvSerializer& s) override {
+        s.getBuffer() = m_payload;
+        return true;
+    }
+    bool deserializeGameData(TvSerializer&) override { return false; }
+    void updateImitatorName() override {}
+    bool serializeDungeon(Dungeon::CDungeon&, TvSerializer&) override { return false; }
+    bool deserializeDungeon(Dungeon::CDungeon&, TvSerializer&) override { return false; }
+    void setGlobalFlag(int32_t, bool) override {}
+    void setGlobalInteger(int32_t, int32_t) override {}
+    int32_t getRandomRange(int32_t min, int32_t) override { return min; }
+    bool loadLegacyGameData(uint8_t, const std::u16string&) override { return false; }
+
+private:
+    std::vector<uint8_t> m_payload;
+};
+
+TEST(SaveCodecProgram, DecodesASaveTheGameWroteAndEncodesOneBack) {
+    Tavrin::Test::ScratchDirectory directory;
+    const std::vector<uint8_t> payload = {'s', 'a', 'v', 'e', 0, 1, 2, 0xFF};
+    PayloadOnly context(payload);
+    ASSERT_TRUE(CSaveDataController(context).saveGameData(0));
+    const std::string dir = directory.path().string() + "/";
+
+    const ProgramRun decoded = run(dir + "c.bin000.bin " + dir + "out.bin");
+    EXPECT_EQ(decoded.status, 2) << "a command word is required";
+    const ProgramRun ok = run("decode " + dir + "c.bin000.bin " + dir + "out.bin");
+    ASSERT_EQ(ok.status, 0) << ok.out;
+    EXPECT_EQ(directory.read("out.bin"), payload);
+
+    ASSERT_EQ(run("encode " + dir + "out.bin " + dir + "again.bin").status, 0);
+    EXPECT_TRUE(CSaveDataController(context).isValidFile(directory.programPath() + u"\\again.bin"));
+    ASSERT_EQ(run("decode " + dir + "again.bin " + dir + "back.bin").status, 0);
+    EXPECT_EQ(directory.read("back.bin"), payload);
+}
+
+TEST(SaveCodecProgram, ADamagedFileGivesOneLineAndStatusOne) {
+    Tavrin::Test::ScratchDirectory directory;
+    PayloadOnly context(std::vector<uint8_t>(64, 'x'));
+    ASSERT_TRUE(CSaveDataController(context).saveGameData(0));
+    std::vector<uint8_t> bytes = directory.read("c.bin000.bin");
+    bytes.resize(bytes.size() - 8);
+    directory.write("cut.bin", bytes);
+    directory.write("tiny.bin", {1, 2, 3});
+    const std::string dir = directory.path().string() + "/";
+
+    for (const char* name : {"cut.bin", "tiny.bin", "missing.bin"}) {
+        const ProgramRun failed = run("decode " + dir + name + " " + dir + "out.bin");
+        EXPECT_EQ(failed.status, 1) << name;
+        EXPECT_EQ(failed.out.rfind("save-codec: ", 0), 0u) << failed.out;
+        EXPECT_EQ(failed.out.find('\n'), failed.out.size() - 1) << failed.out;
+    }
+    EXPECT_NE(run("decode " + dir + "cut.bin " + dir + "out.bin").out.find("truncated"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(directory.path() / "out.bin"));
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+// The bytes of the save container: a known answer for fixed constants, and every way a
+// damaged file must be refused.
+#include "game/data/save/SaveContainer.h"
+
+#include "tests/support/CaseName.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Fenmoor;
+using SaveContainer::DecodeError;
+
+const std::vector<uint8_t> kPayload = {'F', 'e', 'n', 'm', 'o',  'o',  'r', ' ',
+                                       's', 'a', 'v', 'e', 0x00, 0x01, 0xFF};
+
+// The container of kPayload under header "PLYR", version 6, tick 0x5A, computed outside this
+// code from the format's definition and the scrambling constants.
+const std::vector<uint8_t> kContainer = {
+    0xF7, 0xEB, 0xFE, 0xF5, 0xA1, 0xFD, 0xA7, 0xA7, 0xA7, 0xA7, 0xA7, 0xA7, 0xA7, 0xA7, 0xA7, 0xA7,
+    0xA6, 0x15, 0x98, 0x49, 0x92, 0x03, 0xAC, 0x5F, 0x51, 0x17, 0x6F, 0x4B, 0xA6, 0x15, 0x98, 0x49,
+    0x76, 0xD2, 0x48, 0x8E, 0xEA, 0xD7, 0xD4, 0x8B, 0x9B, 0x3B, 0xA5, 0x67, 0x99, 0x57, 0xA7, 0x0B,
+    0xD5, 0x4B, 0xEB, 0x17, 0x88, 0x36, 0xB6, 0x6A, 0xA0, 0x33, 0x9E, 0x6F, 0x7D, 0x66, 0x43, 0x3A,
+    0xCB, 0x7E, 0xF5, 0x22, 0x60, 0x14, 0x5E, 0x48, 0xF3, 0xCF, 0xCD, 0x93, 0xAE, 0x23, 0x90, 0x7F,
+    0x54, 0xC8, 0x6A, 0x94, 0xCF, 0x61, 0xF1, 0x3D, 0x53, 0x56, 0x6D, 0x0A, 0x3E, 0x5C, 0x00, 0x00,
+    0x52, 0x64, 0x6C, 0x38, 0xDC, 0x27, 0xE2, 0x7B, 0x1C, 0x5A, 0x22, 0x06, 0x7F, 0xCA, 0x41, 0x96,
+};
+
+TEST(SaveContainer, EncodesTheKnownBytesAndDecodesThemBack) {
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(SaveContainer::encode(SaveHeader::current(0x5A), kPayload, file));
+    EXPECT_EQ(file, kContainer);
+
+    SaveHeader header;
+    std::vector<uint8_t> payload;
+    ASSERT_EQ(SaveContainer::decode(kContainer.data(), kContainer.size(), header, payload),
+              DecodeError::None);
+    EXPECT_EQ(payload, kPayload);
+    EXPECT_TRUE(header.hasMagic());
+    EXPECT_EQ(header.version, 6);
+    EXPECT_EQ(header.tick, 0x5A);
+}
+
+TEST(SaveContainer, AnEmptyPayloadRoundTrips) {
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(SaveContainer::encode(SaveHeader::current(0), {}, file));
+    SaveHeader header;
+    std::vector<uint8_t> payload{1, 2, 3};
+    EXPECT_EQ(SaveContainer::decode(file.data(), file.size(), header, payload), DecodeError::None);
+    EXPECT_TRUE(payload.empty());
+}
+
+TEST(SaveContainer, TrailingBytesShortOfAUnitAreIgnored) {
+    for (size_t extra = 1; extra <= 3; ++extra) {
+        std::vector<uint8_t> file = kContainer;
+        file.insert(file.end(), extra, 0xEE);
+        SaveHeader header;
+        std::vector<uint8_t> payload;
+        EXPECT_EQ(SaveContainer::decode(file.data(), file.size(), header, payload), DecodeError::None)
+            << extra;
+        EXPECT_EQ(payload, kPayload);
+    }
+}
+
+// One damaged form of kContainer and the refusal it must meet.
+struct Damage {
+    const char* name;
+    void (*apply)(std::vector<uint8_t>& file);
+    DecodeError expected;
+};
+
+void setVersion(std::vector<uint8_t>& file, uint8_t version) {
+    file[4] = version ^ 0xA7;
+}
+
+const Damage kDamages[] = {
+    {"flipped bit in a unit", [](std::vector<uint8_t>& f) { f[16 + 4 * 5 + 2] ^= 0x10; },
+     DecodeError::DamagedUnit},
+    {"flipped bit in both halves alike",
+     [](std::vector<uint8_t>& f) {
+         f[16 + 4 * 5] ^= 0x01;
+         f[16 + 4 * 5 + 2] ^= 0x01;
+     },
+     DecodeError::DamagedUnit},
+    {"truncated body", [](std::vector<uint8_t>& f) { f.resize(f.size() - 4 * 6); },
+     DecodeError::StreamEndsEarly},
+    {"header only", [](std::vector<uint8_t>& f) { f.resize(16); }, DecodeError::StreamEndsEarly},
+    {"shorter than the header", [](std::vector<uint8_t>& f) { f.resize(15); }, DecodeError::ShortHeader},
+    {"version 0", [](std::vector<uint8_t>& f) { setVersion(f, 0); }, DecodeError::BadVersion},
+    {"version 7", [](std::vector<uint8_t>& f) { setVersion(f, 7); }, DecodeError::BadVersion},
+    {"version 5", [](std::vector<uint8_t>& f) { setVersion(f, 5); }, DecodeError::LegacyVersion},
+    {"garbage after the stream's end",
+     [](std::vector<uint8_t>& f) {
+         // A well-formed unit holding the byte 0.
+         f.insert(f.end(), {0x3E, 0x5C, 0x00, 0x00});
+     },
+     DecodeError::TrailingData},
+    {"damaged checksum",
+     [](std::vector<uint8_t>& f) {
+         // The last unit is the checksum's last byte: 0xF5 becomes 0xF4.
+         const uint16_t product = 0xF4 * 0x9D;
+         const uint16_t keyed = product ^ 0x5C3E;
+         f.resize(f.size() - 4);
+         f.insert(f.end(), {uint8_t(keyed), uint8_t(keyed >> 8), uint8_t(product), uint8_t(product >> 8)});
+     },
+     DecodeError::DamagedStream},
+};
+
+class SaveContainerDamage : public testing::TestWithParam<Damage> {};
+
+TEST_P(SaveContainerDamage, IsRefusedAndLeavesNoPayload) {
+    std::vector<uint8_t> file = kContainer;
+    GetParam().apply(file);
+    SaveHeader header;
+    std::vector<uint8_t> payload{1};
+    EXPECT_EQ(SaveContainer::decode(file.data(), file.size(), header, payload), GetParam().expected);
+    EXPECT_TRUE(payload.empty());
+    EXPECT_STRNE(SaveContainer::describe(GetParam().expected), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveContainerDamage, testing::ValuesIn(kDamages),
+                         [](const testing::TestParamInfo<Damage>& info) {
+                             return Tavrin::Test::caseName(std::string_view(info.param.name));
+                         });
+
+TEST(SaveContainer, DecompressionStopsAtTheCap) {
+    EXPECT_EQ(SaveContainer::kMaxPayloadSize, 64u * 1024 * 1024);
+    // A small cap shows the boundary without inflating 64 MiB.
+    const size_t cap = 5000;
+    std::vector<uint8_t> file;
+    for (const size_t size : {cap, cap + 1, 3 * cap}) {
+        ASSERT_TRUE(SaveContainer::encode(SaveHeader::current(0), std::vector<uint8_t>(size, 0), file));
+        std::vector<uint8_t> payload;
+        const DecodeError error = SaveContainer::decodeBody(file.data() + SaveContainer::kHeaderSize,
+                                                            file.size() - 16, payload, cap);
+        EXPECT_EQ(error, size <= cap ? DecodeError::None : DecodeError::PayloadTooLarge) << size;
+        EXPECT_EQ(payload.size(), size <= cap ? size : 0u);
+    }
+}
+
+} // namespace

@@ -1,0 +1,340 @@
+// The save-data controller on files: slot names, writing without losing the old save, reading
+// with version dispatch, and the suspend cycle, against a recording game-data double.
+#include "game/data/save/SaveDataController.h"
+
+#include "engine/serialization/Serializer.h"
+#include "game/data/save/SaveContainer.h"
+#include "game/data/save/SaveDataContext.h"
+#include "game/dungeon/Dungeon.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/ScratchDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Fenmoor;
+using Tavrin::Serialization::TvSerializer;
+using Tavrin::Test::ScratchDirectory;
+
+// The game data reduced to what a save touches: one stored value besides the suspend globals.
+class FakeSaveContext : public ISaveDataContext {
+public:
+    bool serializeGameData(TvSerializer& s) override {
+        if (failGameData) {
+            return false;
+        }
+        s.write(value);
+        s.write(integers[CSaveDataController::kSuspendTokenInteger]);
+        s.write(static_cast<uint8_t>(flags[CSaveDataController::kSuspendedFlag]));
+        return true;
+    }
+    bool deserializeGameData(TvSerializer& s) override {
+        ++gameDataLoads;
+        uint8_t flag = 0;
+        s.read(value);
+        s.read(integers[CSaveDataController::kSuspendTokenInteger]);
+        s.read(flag);
+        flags[CSaveDataController::kSuspendedFlag] = flag != 0;
+        return !s.hasFailed();
+    }
+    void updateImitatorName() override { ++imitatorUpdates; }
+    bool serializeDungeon(Dungeon::CDungeon&, TvSerializer& s) override {
+        s.write(floor);
+        return true;
+    }
+    bool deserializeDungeon(Dungeon::CDungeon&, TvSerializer& s) override {
+        s.read(floor);
+        return !s.hasFailed();
+    }
+    void setGlobalFlag(int32_t index, bool v) override { flags[index] = v; }
+    void setGlobalInteger(int32_t index, int32_t v) override { integers[index] = v; }
+    int32_t getRandomRange(int32_t min, int32_t max) override {
+        drawnRange = {min, max};
+        return nextToken;
+    }
+    bool loadLegacyGameData(uint8_t version, const std::u16string& path) override {
+        legacyLoads.push_back({version, path});
+        return legacyResult;
+    }
+
+    uint32_t value = 0;
+    uint32_t floor = 0;
+    std::map<int32_t, bool> flags;
+    std::map<int32_t, int32_t> integers;
+    int32_t nextToken = 4242;
+    std::pair<int32_t, int32_t> drawnRange{};
+    bool failGameData = false;
+    bool legacyResult = true;
+    int gameDataLoads = 0;
+    int imitatorUpdates = 0;
+    std::vector<std::pair<uint8_t, std::u16string>> legacyLoads;
+};
+
+class SaveFiles : public testing::Test {
+protected:
+    // A container file written directly, with any magic and version.
+    void writeContainer(const std::string& name, const std::vector<uint8_t>& payload, uint8_t version = 6,
+                        std::array<char, 4> magic = {'P', 'L', 'Y', 'R'}) {
+        SaveHeader header = SaveHeader::current(0);
+        header.version = version;
+        header.magic = magic;
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(SaveContainer::encode(header, payload, bytes));
+        directory.write(name, bytes);
+    }
+    std::vector<uint8_t> payloadOf(const std::string& name) {
+        const std::vector<uint8_t> bytes = directory.read(name);
+        SaveHeader header;
+        std::vector<uint8_t> payload;
+        EXPECT_EQ(SaveContainer::decode(bytes.data(), bytes.size(), header, payload),
+                  SaveContainer::DecodeError::None);
+        return payload;
+    }
+    bool exists(const std::string& name) const { return std::filesystem::exists(directory.path() / name); }
+
+    ScratchDirectory directory;
+    FakeSaveContext context;
+    CSaveDataController controller{context};
+};
+
+struct SlotNames {
+    int32_t slot;
+    const char16_t* gameData;
+    const char16_t* dungeon;
+};
+
+class SaveSlotNames : public testing::TestWithParam<SlotNames> {};
+
+TEST_P(SaveSlotNames, NameBothFilesOfTheSlot) {
+    EXPECT_EQ(CSaveDataController::getGameDataFileName(GetParam().slot), GetParam().gameData);
+    EXPECT_EQ(CSaveDataController::getDungeonDataFileName(GetParam().slot), GetParam().dungeon);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveSlotNames,
+                         testing::Values(SlotNames{0, u"c.bin000.bin", u"c.bin001.bin"},
+                                         SlotNames{1, u"c.bin002.bin", u"c.bin003.bin"},
+                                         SlotNames{-1, u"dbg_c.bin002.bin", u"dbg_c.bin003.bin"},
+                                         SlotNames{500, u"c.bin1000.bin", u"c.bin1001.bin"}),
+                         [](const testing::TestParamInfo<SlotNames>& info) {
+                             const int32_t slot = info.param.slot;
+                             return (slot < 0 ? "minus_" : "slot_") + std::to_string(slot < 0 ? -slot : slot);
+                         });
+
+TEST_F(SaveFiles, WritesAContainerAndReadsItBack) {
+    TvSerializer out;
+    out.write(uint32_t{0xDEADBEEF});
+    out.writeString(u"湿原");
+    controller.setHeader(SaveHeader::current(0x33));
+    ASSERT_TRUE(controller.writeFile(out, u"a.sav"));
+    EXPECT_FALSE(exists("a.sav.tmp"));
+    EXPECT_EQ(payloadOf("a.sav"), out.getBuffer());
+    EXPECT_EQ(out.getBuffer()[0], 0xEF) << "the caller's bytes stay as they were";
+
+    CSaveDataController reader(context);
+    TvSerializer in;
+    ASSERT_TRUE(reader.readFile(in, u"a.sav"));
+    EXPECT_EQ(reader.getHeader().tick, 0x33);
+    EXPECT_FALSE(in.isWriting());
+    EXPECT_EQ(in.getPosition(), 0u);
+    uint32_t number = 0;
+    std::u16string text;
+    in.read(number);
+    in.readString(text);
+    EXPECT_EQ(number, 0xDEADBEEFu);
+    EXPECT_EQ(text, u"湿原");
+}
+
+TEST_F(SaveFiles, CreateHeaderGivesMagicVersionSixAndZeros) {
+    ASSERT_TRUE(controller.createHeader());
+    const SaveHeader& header = controller.getHeader();
+    EXPECT_TRUE(header.hasMagic());
+    EXPECT_EQ(header.version, 6);
+    EXPECT_EQ(header.reserved, (std::array<uint8_t, 10>{}));
+}
+
+// A save interrupted after its temporary file was written: the rename never happens.
+class InterruptedController : public CSaveDataController {
+public:
+    using CSaveDataController::CSaveDataController;
+    bool replaceFile(const std::u16string&, const std::u16string&) override { return false; }
+};
+
+TEST_F(SaveFiles, AnInterruptedWriteLeavesTheOldSaveIntact) {
+    writeContainer("c.bin000.bin", {1, 2, 3});
+    const std::vector<uint8_t> before = directory.read("c.bin000.bin");
+
+    InterruptedController interrupted(context);
+    interrupted.createHeader();
+    TvSerializer out;
+    out.write(uint32_t{7});
+    EXPECT_FALSE(interrupted.writeFile(out, u"c.bin000.bin"));
+    EXPECT_EQ(directory.read("c.bin000.bin"), before);
+    EXPECT_FALSE(exists("c.bin000.bin.tmp"));
+
+    // The next save replaces it whole.
+    controller.createHeader();
+    ASSERT_TRUE(controller.writeFile(out, u"c.bin000.bin"));
+    EXPECT_EQ(payloadOf("c.bin000.bin"), out.getBuffer());
+}
+
+TEST_F(SaveFiles, AWriteIntoAMissingDirectoryFailsAndCreatesNothing) {
+    TvSerializer out;
+    controller.createHeader();
+    EXPECT_FALSE(controller.writeFile(out, u"missing\\a.sav"));
+    EXPECT_FALSE(exists("missing"));
+}
+
+TEST_F(SaveFiles, IsValidFileWantsTheMagicAndVersionSix) {
+    writeContainer("good.bin", {1});
+    writeContainer("magic.bin", {1}, 6, {'P', 'L', 'Y', 'Q'});
+    writeContainer("five.bin", {1}, 5);
+    const std::vector<uint8_t> good = directory.read("good.bin");
+    directory.write("short.bin", std::vector<uint8_t>(good.begin(), good.begin() + 15));
+    EXPECT_TRUE(controller.isValidFile(u"good.bin"));
+    EXPECT_FALSE(controller.isValidFile(u"magic.bin"));
+    EXPECT_FALSE(controller.isValidFile(u"five.bin"));
+    EXPECT_FALSE(controller.isValidFile(u"short.bin"));
+    EXPECT_FALSE(controller.isValidFile(u"none.bin"));
+}
+
+TEST_F(SaveFiles, ReadFileRefusesBadVersionsDamageAndShortFiles) {
+    writeContainer("v0.bin", {1}, 0);
+    writeContainer("v7.bin", {1}, 7);
+    writeContainer("flipped.bin", {1, 2, 3, 4});
+    std::vector<uint8_t> damaged = directory.read("flipped.bin");
+    damaged[16 + 2] ^= 0x40;
+    directory.write("flipped.bin", damaged);
+    writeContainer("cut.bin", std::vector<uint8_t>(100, 9));
+    std::vector<uint8_t> cut = directory.read("cut.bin");
+    cut.resize(cut.size() - 8);
+    directory.write("cut.bin", cut);
+    directory.write("short.bin", {1, 2, 3});
+
+    for (const char16_t* name :
+         {u"v0.bin", u"v7.bin", u"flipped.bin", u"cut.bin", u"short.bin", u"none.bin"}) {
+        TvSerializer in;
+        in.write(uint32_t{1});
+        EXPECT_FALSE(controller.readFile(in, name)) << Tavrin::Test::caseName(std::u16string_view(name));
+        EXPECT_EQ(in.size(), 0u);
+    }
+    EXPECT_TRUE(context.legacyLoads.empty());
+}
+
+TEST_F(SaveFiles, OlderVersionsGoToTheirReaderEvenWithAWrongMagic) {
+    for (uint8_t version = 1; version <= 5; ++version) {
+        writeContainer("old.bin", {1, 2}, version, {'X', 'X', 'X', 'X'});
+        context.legacyLoads.clear();
+        TvSerializer in;
+        EXPECT_TRUE(controller.readFile(in, u"old.bin"));
+        ASSERT_EQ(context.legacyLoads.size(), 1u);
+        EXPECT_EQ(context.legacyLoads[0].first, version);
+        EXPECT_EQ(context.legacyLoads[0].second, u"old.bin");
+        EXPECT_EQ(in.size(), 0u);
+    }
+}
+
+TEST_F(SaveFiles, GameDataSavesAndLoadsThroughTheSlotFile) {
+    context.value = 77;
+    ASSERT_TRUE(controller.saveGameData(0));
+    EXPECT_TRUE(controller.isValidFile(u"c.bin000.bin"));
+    context.value = 0;
+    ASSERT_TRUE(controller.loadGameData(0));
+    EXPECT_EQ(context.value, 77u);
+    EXPECT_EQ(context.imitatorUpdates, 1);
+
+    context.failGameData = true;
+    EXPECT_FALSE(controller.saveGameData(1));
+    EXPECT_FALSE(exists("c.bin002.bin"));
+}
+
+TEST_F(SaveFiles, AnOlderGameDataIsReadOnceByItsReaderAlone) {
+    writeContainer("c.bin000.bin", {}, 3);
+    EXPECT_TRUE(controller.loadGameData(0));
+    context.legacyResult = false;
+    EXPECT_FALSE(controller.loadGameData(0));
+    EXPECT_EQ(context.legacyLoads.size(), 2u);
+    EXPECT_EQ(context.gameDataLoads, 0);
+    EXPECT_EQ(context.imitatorUpdates, 0);
+}
+
+TEST_F(SaveFiles, TheSuspendCycleStoresTheTokenAndResumesOnce) {
+    Dungeon::CDungeon dungeon;
+    context.floor = 12;
+    ASSERT_TRUE(controller.saveDungeonData(0, dungeon));
+    EXPECT_EQ(context.drawnRange, (std::pair<int32_t, int32_t>{1, 999'999'999}));
+    EXPECT_TRUE(context.flags[15]);
+    EXPECT_EQ(context.integers[16], 4242);
+    EXPECT_TRUE(controller.isValidFile(u"c.bin001.bin"));
+
+    // The game data on disk carries the flag and the token.
+    FakeSaveContext stored;
+    CSaveDataController peek(stored);
+    ASSERT_TRUE(peek.loadGameData(0));
+    EXPECT_EQ(stored.integers[16], 4242);
+    EXPECT_TRUE(stored.flags[15]);
+
+    context.floor = 0;
+    context.integers[16] = 0;
+    ASSERT_TRUE(controller.loadDungeonData(0, dungeon));
+    EXPECT_EQ(context.floor, 12u);
+    EXPECT_EQ(context.integers[16], 0) << "the token is used up";
+    EXPECT_TRUE(context.flags[15]);
+    // ...and saved so: the game data file now holds token 0.
+    ASSERT_TRUE(peek.loadGameData(0));
+    EXPECT_EQ(stored.integers[16], 0);
+}
+
+TEST_F(SaveFiles, ResumeNeedsBothFilesInTheCurrentFormat) {
+    Dungeon::CDungeon dungeon;
+    ASSERT_TRUE(controller.saveDungeonData(1, dungeon));
+    std::filesystem::remove(directory.path() / "c.bin003.bin");
+    EXPECT_FALSE(controller.loadDungeonData(1, dungeon));
+    EXPECT_EQ(context.gameDataLoads, 0);
+
+    // An older game-data file beside a valid floor state: its reader must not run here.
+    ASSERT_TRUE(controller.saveDungeonData(1, dungeon));
+    writeContainer("c.bin002.bin", {}, 5);
+    EXPECT_FALSE(controller.loadDungeonData(1, dungeon));
+    EXPECT_TRUE(context.legacyLoads.empty());
+}
+
+TEST_F(SaveFiles, AFailedGameDataSaveWritesNoFloorState) {
+    Dungeon::CDungeon dungeon;
+    context.failGameData = true;
+    EXPECT_FALSE(controller.saveDungeonData(0, dungeon));
+    EXPECT_FALSE(exists("c.bin001.bin"));
+}
+
+class FakeReplay : public ISaveRecord {
+public:
+    bool serialize(TvSerializer& s) override {
+        s.writeString(name);
+        return true;
+    }
+    bool deserialize(TvSerializer& s) override {
+        s.readString(name);
+        return !s.hasFailed();
+    }
+    std::u16string name;
+};
+
+TEST_F(SaveFiles, ReplaysRoundTripAndAnInvalidOneIsNotRead) {
+    FakeReplay replay;
+    replay.name = u"第一階";
+    ASSERT_TRUE(controller.saveReplay(replay, u"r.rep"));
+    FakeReplay loaded;
+    ASSERT_TRUE(controller.loadReplay(loaded, u"r.rep"));
+    EXPECT_EQ(loaded.name, u"第一階");
+
+    writeContainer("old.rep", {}, 5);
+    EXPECT_FALSE(controller.loadReplay(loaded, u"old.rep"));
+    EXPECT_TRUE(context.legacyLoads.empty());
+}
+
+} // namespace
