@@ -134,25 +134,58 @@ SaveHeader readHeader(const uint8_t* scrambled) {
 }
 
 bool encode(const SaveHeader& header, const std::vector<uint8_t>& payload, std::vector<uint8_t>& file) {
-    std::vector<uint8_t> scrambled(payload);
-    scrambleBytes(scrambled.data(), scrambled.size());
-    uLongf streamSize = compressBound(static_cast<uLong>(scrambled.size()));
-    std::vector<uint8_t> stream(streamSize);
-    if (compress2(stream.data(), &streamSize, scrambled.data(), static_cast<uLong>(scrambled.size()),
-                  Z_DEFAULT_COMPRESSION) != Z_OK) {
-        return false;
-    }
-
-    file.resize(kHeaderSize + kUnitSize * streamSize);
+    // Room for the largest possible stream is reserved but not touched: pages beyond what the
+    // real stream fills are never faulted in.
+    file.clear();
+    file.reserve(kHeaderSize + kUnitSize * compressBound(static_cast<uLong>(payload.size())));
     uint8_t headerBytes[kHeaderSize];
     std::memcpy(headerBytes, &header, kHeaderSize);
     scrambleHeader(headerBytes);
-    std::memcpy(file.data(), headerBytes, kHeaderSize);
-    uint8_t* out = file.data() + kHeaderSize;
-    for (uLongf i = 0; i < streamSize; ++i, out += kUnitSize) {
-        putUnit(out, stream[i]);
+    file.insert(file.end(), headerBytes, headerBytes + kHeaderSize);
+
+    z_stream z{};
+    if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK) {
+        return false;
     }
-    return true;
+    // The payload is scrambled a slice at a time on its way in; the caller's bytes stay as
+    // they are.
+    uint8_t slice[16 * 1024];
+    uint8_t chunk[kChunkSize];
+    size_t offset = 0;
+    int result = Z_OK;
+    bool finishing = false;
+    while (result == Z_OK) {
+        if (z.avail_in == 0 && !finishing) {
+            const size_t take = std::min(sizeof slice, payload.size() - offset);
+            if (take != 0) {
+                std::memcpy(slice, payload.data() + offset, take);
+                scrambleBytes(slice, take);
+            }
+            offset += take;
+            finishing = offset == payload.size();
+            z.next_in = slice;
+            z.avail_in = static_cast<uInt>(take);
+        }
+        z.next_out = chunk;
+        z.avail_out = sizeof chunk;
+        result = deflate(&z, finishing ? Z_FINISH : Z_NO_FLUSH);
+        if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) {
+            break;
+        }
+        const size_t produced = sizeof chunk - z.avail_out;
+        const size_t filled = file.size();
+        file.resize(filled + kUnitSize * produced);
+        uint8_t* out = file.data() + filled;
+        for (size_t i = 0; i < produced; ++i, out += kUnitSize) {
+            putUnit(out, chunk[i]);
+        }
+        if (result == Z_BUF_ERROR) {
+            // No progress was possible: only more input helps, and it comes next round.
+            result = finishing ? Z_STREAM_ERROR : Z_OK;
+        }
+    }
+    const bool ended = deflateEnd(&z) == Z_OK;
+    return result == Z_STREAM_END && ended;
 }
 
 DecodeError decodeBody(const uint8_t* body, size_t size, std::vector<uint8_t>& payload, size_t maxPayload) {

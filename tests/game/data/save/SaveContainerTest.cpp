@@ -44,13 +44,23 @@ TEST(SaveContainer, EncodesTheKnownBytesAndDecodesThemBack) {
     EXPECT_EQ(header.tick, 0x5A);
 }
 
-TEST(SaveContainer, AnEmptyPayloadRoundTrips) {
-    std::vector<uint8_t> file;
-    ASSERT_TRUE(SaveContainer::encode(SaveHeader::current(0), {}, file));
-    SaveHeader header;
-    std::vector<uint8_t> payload{1, 2, 3};
-    EXPECT_EQ(SaveContainer::decode(file.data(), file.size(), header, payload), DecodeError::None);
-    EXPECT_TRUE(payload.empty());
+TEST(SaveContainer, PayloadsOfEverySizeRoundTrip) {
+    // Empty, one byte, and sizes around the slices the payload is compressed in.
+    for (const size_t size : {0u, 1u, 16383u, 16384u, 16385u, 100000u}) {
+        std::vector<uint8_t> original(size);
+        uint32_t x = 7;
+        for (uint8_t& byte : original) {
+            x = x * 1103515245u + 12345u;
+            byte = static_cast<uint8_t>((x >> 16) % 40);
+        }
+        std::vector<uint8_t> file;
+        ASSERT_TRUE(SaveContainer::encode(SaveHeader::current(0), original, file));
+        SaveHeader header;
+        std::vector<uint8_t> payload{1, 2, 3};
+        EXPECT_EQ(SaveContainer::decode(file.data(), file.size(), header, payload), DecodeError::None)
+            << size;
+        EXPECT_EQ(payload, original) << size;
+    }
 }
 
 TEST(SaveContainer, TrailingBytesShortOfAUnitAreIgnored) {
