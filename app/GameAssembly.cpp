@@ -4,6 +4,8 @@
 #include "game/core/script/ScriptController.h"
 #include "game/data/record/RecordManager.h"
 #include "game/data/record/RecordNotice.h"
+#include "game/data/setting/SettingDataManager.h"
+#include "game/scene/SceneHandOver.h"
 #include "game/script/ScriptTableFactory.h"
 
 namespace Fenmoor {
@@ -46,6 +48,17 @@ CStartupStep recordStep(CGameManager& game) {
             }};
 }
 
+// The scene hand-over blocks, cleared on scene changes by the scenes' clearing table.
+CStartupStep settingDataStep(CGameManager& game) {
+    return {u"settingData",
+            [&game] {
+                game.setSettingData(
+                    std::make_unique<CSettingDataManager>(Scene::makeSceneHandOverClearing()));
+                return true;
+            },
+            [&game] { game.setSettingData(nullptr); }};
+}
+
 // Every script state starts with the table Lua; the binding tables reach the game's services
 // through the game manager.
 CStartupStep scriptBindingsStep() {
@@ -74,7 +87,7 @@ std::vector<CStartupStep> makeGameAssembly(CGameManager& game) {
         scriptBindingsStep(),
         game.getCoreStep(Core::SceneListener),
         commonDataStep(game),
-        // The setting data joins here, before the sound effects.
+        settingDataStep(game),
         game.getCoreStep(Core::SoundEffects),
         // The scene layers and the item and sign factories join here, in this order.
         recordStep(game),

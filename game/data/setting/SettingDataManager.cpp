@@ -1,0 +1,54 @@
+#include "game/data/setting/SettingDataManager.h"
+
+#include "engine/serialization/Serializer.h"
+
+#include <utility>
+
+namespace Fenmoor {
+
+CSettingDataManager::CSettingDataManager(CHandOverClearing clearing) : m_clearing(std::move(clearing)) {
+    clearSceneSettings();
+    clearResultSetting();
+}
+
+CSettingDataManager::~CSettingDataManager() = default;
+
+void CSettingDataManager::serialize(Tavrin::Serialization::TvSerializer& serializer) {
+    if (serializer.isWriting()) {
+        CResultSetting result = m_result;
+        result.recordToShowSlot = 0;
+        serializer.write(m_dungeon);
+        serializer.write(m_adv);
+        serializer.write(m_movie);
+        serializer.write(m_worldMap);
+        serializer.write(result);
+        serializer.write(m_dungeon);
+        return;
+    }
+    serializer.read(m_dungeon);
+    serializer.read(m_adv);
+    serializer.read(m_movie);
+    serializer.read(m_worldMap);
+    serializer.read(m_result);
+    serializer.read(m_dungeon);
+    m_result.recordToShowSlot = 0;
+    m_pResultRecordToShow = nullptr;
+}
+
+void CSettingDataManager::clearSceneSettings() {
+    m_dungeon = CDungeonSetting{};
+    m_adv = CADVSetting{};
+    m_movie = CMovieSetting{};
+    m_worldMap = CWorldMapSetting{};
+}
+
+void CSettingDataManager::clearResultSetting() {
+    m_result.clear();
+    m_pResultRecordToShow = nullptr;
+}
+
+void CSettingDataManager::onSceneEntered(int32_t sceneID) {
+    m_clearing.apply(sceneID, *this);
+}
+
+} // namespace Fenmoor
