@@ -1,0 +1,5 @@
+#pragma once
+
+inline int base() {
+    return 1;
+}

@@ -1,0 +1,5 @@
+#include "engine/side/Side.h"
+
+int side() {
+    return 3;
+}

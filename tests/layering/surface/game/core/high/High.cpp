@@ -1,0 +1,7 @@
+#include "game/core/high/High.h"
+
+#include "engine/low/Low.h"
+
+int high() {
+    return low() + 2;
+}
