@@ -1,5 +1,7 @@
 #include "platform/Log.h"
 
+#include "platform/ServiceSlot.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,10 +16,9 @@ std::mutex& logMutex() {
     return mutex;
 }
 
-LogCapture& capture() {
-    static LogCapture value;
-    return value;
-}
+// Read and replaced under the log mutex, which keeps lines whole: a capture that
+// setLogCapture took out is not running any more when it returns.
+ServiceSlot<LogCapture> g_capture;
 
 bool debugEnabled() {
     static const bool enabled = [] {
@@ -31,8 +32,8 @@ bool debugEnabled() {
 
 void writeLog(LogCategory category, std::string_view utf8Text) {
     std::lock_guard lock(logMutex());
-    if (capture()) {
-        capture()(category, std::string(utf8Text));
+    if (LogCapture* capture = g_capture.get()) {
+        (*capture)(category, std::string(utf8Text));
     }
     if (category != LogCategory::Debug || debugEnabled()) {
         std::fwrite(utf8Text.data(), 1, utf8Text.size(), stderr);
@@ -45,9 +46,7 @@ void writeLog(LogCategory category, std::string_view utf8Text) {
 
 LogCapture setLogCapture(LogCapture newCapture) {
     std::lock_guard lock(logMutex());
-    auto previous = std::move(capture());
-    capture() = std::move(newCapture);
-    return previous;
+    return g_capture.exchange(std::move(newCapture));
 }
 
 } // namespace Tavrin::Platform

@@ -1,36 +1,28 @@
 #include "game/script/ScriptHost.h"
 
 #include "game/script/GameManagerScriptHost.h"
-
-#include <mutex>
+#include "platform/ServiceSlot.h"
 
 namespace Fenmoor {
 
 namespace {
 
-std::mutex& hostMutex() {
-    static std::mutex mutex;
-    return mutex;
+std::shared_ptr<IScriptHost> makeGameManagerScriptHost() {
+    return std::make_shared<CGameManagerScriptHost>();
 }
 
-std::shared_ptr<IScriptHost>& installedHost() {
-    static std::shared_ptr<IScriptHost> host;
-    return host;
-}
+// The game's own host is made when a binding first asks, not at start-up: it reaches the
+// game manager, which the tests and lua-check never build.
+Tavrin::Platform::ServiceSlot<IScriptHost> g_host(&makeGameManagerScriptHost);
 
 } // namespace
 
-void setScriptHost(std::shared_ptr<IScriptHost> host) {
-    std::lock_guard lock(hostMutex());
-    installedHost() = std::move(host);
+std::shared_ptr<IScriptHost> setScriptHost(std::shared_ptr<IScriptHost> host) {
+    return g_host.set(std::move(host));
 }
 
 std::shared_ptr<IScriptHost> getScriptHost() {
-    std::lock_guard lock(hostMutex());
-    if (!installedHost()) {
-        installedHost() = std::make_shared<CGameManagerScriptHost>();
-    }
-    return installedHost();
+    return g_host.share();
 }
 
 } // namespace Fenmoor

@@ -45,9 +45,10 @@ public:
     virtual Record::RecordManager* getRecordManager() = 0;
 };
 
-// The host the bindings use; the game's own (GameManagerScriptHost) until another is
-// installed. Safe from any thread.
-void setScriptHost(std::shared_ptr<IScriptHost> host);
+// The host the bindings use; the game's own (GameManagerScriptHost, made when first asked
+// for) until another is installed, and again after null is installed. Safe from any thread.
+// Returns the previous host (null when none was made yet).
+std::shared_ptr<IScriptHost> setScriptHost(std::shared_ptr<IScriptHost> host);
 std::shared_ptr<IScriptHost> getScriptHost();
 
 } // namespace Fenmoor

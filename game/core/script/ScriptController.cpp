@@ -5,23 +5,16 @@
 #include "game/core/script/LuaAccess.h"
 #include "game/core/script/ScriptCommandRegistry.h"
 #include "game/core/script/ScriptError.h"
+#include "platform/ServiceSlot.h"
 
 #include <cstring>
-#include <mutex>
+#include <memory>
 
 namespace Fenmoor {
 
 namespace {
 
-std::mutex& factoryMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-CScriptController::CommandFactory& firstCommandFactory() {
-    static CScriptController::CommandFactory factory;
-    return factory;
-}
+Tavrin::Platform::ServiceSlot<CScriptController::CommandFactory> g_firstCommandFactory;
 
 // Stack slots a call needs besides one per path element, its arguments and its results: the
 // traceback handler, the name cache's table and what a walk through a script class's metatables
@@ -124,9 +117,8 @@ CScriptController::~CScriptController() {
     terminate();
 }
 
-void CScriptController::setFirstCommandFactory(CommandFactory factory) {
-    std::lock_guard lock(factoryMutex());
-    firstCommandFactory() = std::move(factory);
+CScriptController::CommandFactory CScriptController::setFirstCommandFactory(CommandFactory factory) {
+    return g_firstCommandFactory.exchange(std::move(factory));
 }
 
 bool CScriptController::readScript(const std::u16string& fileName, std::vector<uint8_t>& bytes) {
@@ -213,13 +205,8 @@ bool CScriptController::createState(const uint8_t* bytes, uint32_t size, uint32_
         terminate();
         return false;
     }
-    CommandFactory factory;
-    {
-        std::lock_guard lock(factoryMutex());
-        factory = firstCommandFactory();
-    }
-    if (factory) {
-        std::shared_ptr<IScriptCommand> first = factory();
+    if (std::shared_ptr<CommandFactory> factory = g_firstCommandFactory.share()) {
+        std::shared_ptr<IScriptCommand> first = (*factory)();
         if (!first || !addCommand(std::move(first))) {
             terminate();
             return false;

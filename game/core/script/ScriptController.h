@@ -110,7 +110,8 @@ public:
 
     // The binding object that every new state gets first (the "Lua" table), made by the script
     // API layer, which sits above this one. Without a factory a state starts with no table.
-    static void setFirstCommandFactory(CommandFactory factory);
+    // Returns the previous factory.
+    static CommandFactory setFirstCommandFactory(CommandFactory factory);
 
 private:
     // One element of a call path, its length known.

@@ -2,25 +2,18 @@
 
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
+#include "platform/ServiceSlot.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
+#include <memory>
 
 namespace Fenmoor {
 
 namespace {
 
-std::mutex& handlerMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-ScriptErrorHandler& installedHandler() {
-    static ScriptErrorHandler handler;
-    return handler;
-}
+Tavrin::Platform::ServiceSlot<ScriptErrorHandler> g_handler;
 
 constexpr const char* kTracebackHeader = "stack traceback:";
 constexpr int kFirstLevels = 12; // levels shown from the top of the call stack
@@ -94,20 +87,13 @@ ScriptError splitErrorText(const char* text, size_t length) {
 } // namespace
 
 ScriptErrorHandler setScriptErrorHandler(ScriptErrorHandler handler) {
-    std::lock_guard lock(handlerMutex());
-    ScriptErrorHandler previous = std::move(installedHandler());
-    installedHandler() = std::move(handler);
-    return previous;
+    return g_handler.exchange(std::move(handler));
 }
 
 void reportScriptError(const ScriptError& error) {
-    ScriptErrorHandler handler;
-    {
-        std::lock_guard lock(handlerMutex());
-        handler = installedHandler();
-    }
-    if (handler) {
-        handler(error);
+    // Run outside the slot's lock: a handler may install another one.
+    if (std::shared_ptr<ScriptErrorHandler> handler = g_handler.share()) {
+        (*handler)(error);
     } else {
         defaultScriptErrorHandler(error);
     }

@@ -537,15 +537,18 @@ public:
     std::vector<std::shared_ptr<void>> objects;
 };
 
-// Installs a fresh host for the life of the object.
+// Installs a fresh host for the life of the object, then puts the previous one back.
 class ScopedConformanceHost {
 public:
-    ScopedConformanceHost() : host(std::make_shared<ConformanceHost>()) { setScriptHost(host); }
-    ~ScopedConformanceHost() { setScriptHost(nullptr); }
+    ScopedConformanceHost() : host(std::make_shared<ConformanceHost>()), m_previous(setScriptHost(host)) {}
+    ~ScopedConformanceHost() { setScriptHost(std::move(m_previous)); }
     ScopedConformanceHost(const ScopedConformanceHost&) = delete;
     ScopedConformanceHost& operator=(const ScopedConformanceHost&) = delete;
 
     std::shared_ptr<ConformanceHost> host;
+
+private:
+    std::shared_ptr<IScriptHost> m_previous;
 };
 
 } // namespace Fenmoor::Test
