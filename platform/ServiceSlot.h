@@ -16,7 +16,8 @@ namespace Tavrin::Platform {
 //
 // A slot may be given a default maker: while the slot is empty, the first reader creates the
 // default under the lock and keeps it there (one default however many threads ask at once;
-// emptying the slot lets the next reader create a fresh one).
+// emptying the slot lets the next reader create a fresh one). The maker runs under the lock,
+// so it must not read the slot itself.
 //
 // A slot may also hold a plain value such as a std::function (a hook rather than an object):
 // `exchange` installs a copy and hands back the previous value, an empty function empties the
