@@ -186,6 +186,18 @@ void TvThread::callExitHandlers() {
     }
 }
 
+namespace {
+thread_local TvThread* t_running = nullptr;
+} // namespace
+
+TvThread* TvThread::getRunning() {
+    return t_running;
+}
+
+void TvThread::setRunning(TvThread* thread) {
+    t_running = thread;
+}
+
 TvResult TvThread::start() {
     return TvThreadManager::getInstance()->startThread(this);
 }

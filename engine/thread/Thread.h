@@ -106,7 +106,14 @@ public:
     TvResult start();
     TvResult stop();
 
+    // The thread object whose body (and exit handlers) run on the calling thread; null on a
+    // thread the thread manager did not start, such as the main thread.
+    static TvThread* getRunning();
+
 private:
+    friend class TvThreadManager;
+    static void setRunning(TvThread* thread);
+
     struct ExitEntry {
         ExitHandler handler;
         uint32_t id;

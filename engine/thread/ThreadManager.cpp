@@ -89,6 +89,7 @@ void TvThreadManager::threadEntry(std::shared_ptr<TvThreadData> record) {
     manager->m_started.set();
     { TvCriticalLock registered(manager->getCriticalSection()); }
     TvThread* thread = record->thread();
+    TvThread::setRunning(thread);
     try {
         if (thread->hasThreadFunction()) {
             thread->callThreadFunction();
@@ -104,6 +105,7 @@ void TvThreadManager::threadEntry(std::shared_ptr<TvThreadData> record) {
     }
     thread->invalidateThread();
     thread->callExitHandlers();
+    TvThread::setRunning(nullptr);
     manager->removeThread(record.get());
 }
 

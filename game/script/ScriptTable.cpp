@@ -1,5 +1,9 @@
 #include "game/script/ScriptTable.h"
 
+#include "engine/thread/Singleton.h"
+#include "engine/thread/Thread.h"
+#include "game/core/manager/GameManager.h"
+
 #include <cstdio>
 
 namespace Fenmoor {
@@ -15,6 +19,53 @@ int raiseBoundError(lua_State* L, const char* message) {
     lua_pushstring(L, message);
     lua_concat(L, 2);
     return lua_error(L);
+}
+
+bool isOnLoaderThread() {
+    // Most calls come from the game thread or from a thread of no thread object (the main
+    // thread, a tool): one thread-local read settles the second, and the game thread is only
+    // looked for where a game exists.
+    if (Tavrin::Thread::TvThread::getRunning() == nullptr ||
+        !Tavrin::System::singleton<CGameManager>::exists()) {
+        return false;
+    }
+    return CGameManager::getInstance()->getCallingLoader() != nullptr;
+}
+
+int runInFrameSection(lua_State* L, lua_CFunction body) {
+    CGameManager* game = CGameManager::getInstance();
+    Tavrin::Thread::TvThread* loader = game->getCallingLoader();
+    if (loader == nullptr) {
+        return body(L);
+    }
+    // The body runs in a protected call, so that its Lua errors (which unwind with longjmp) end
+    // inside this frame and the lock is released before they go on. Whatever may raise an error
+    // here (stack space, allocations) comes before the lock is taken.
+    const int argumentCount = lua_gettop(L);
+    luaL_checkstack(L, 3, "bound function");
+    // A body's error names no position (its caller is this C function): the script's position
+    // is taken now and put in front of the message.
+    luaL_where(L, 1);
+    lua_insert(L, 1);
+    lua_pushcfunction(L, body);
+    lua_insert(L, 2);
+    int status = 0;
+    {
+        CFrameLockFromLoader lock(game->getFrameLock(), *loader);
+        if (!lock) {
+            return 0;
+        }
+        status = lua_pcall(L, argumentCount, LUA_MULTRET, 0);
+    }
+    if (status != 0) {
+        if (lua_type(L, -1) == LUA_TSTRING) {
+            lua_pushvalue(L, 1);
+            lua_insert(L, -2);
+            lua_concat(L, 2);
+        }
+        return lua_error(L);
+    }
+    return lua_gettop(L) - 1;
 }
 
 } // namespace Detail

@@ -12,12 +12,18 @@ namespace Detail {
 void copyErrorText(char* buffer, size_t size, const char* what);
 // Raises the Lua error "<where>: <message>" (where: the calling script's position).
 int raiseBoundError(lua_State* L, const char* message);
+// True when the calling thread is a loader thread of the game (see runInFrameSection).
+bool isOnLoaderThread();
+// Runs `body` with the arguments on the stack while the calling loader thread holds the frame
+// lock. A loader that is being stopped while it waits gives up: the body does not run and there
+// are no results. An error of the body is raised again once the lock is released.
+int runInFrameSection(lua_State* L, lua_CFunction body);
 } // namespace Detail
 
 // The exception boundary of one bound function: runs Body and, when a C++ exception leaves
 // it, raises a Lua error with its text. The error is raised after the catch has ended and
 // with nothing alive in this frame that has a destructor, since Lua unwinds with longjmp.
-template <lua_CFunction Body> int scriptBoundary(lua_State* L) {
+template <lua_CFunction Body> int scriptExceptionBoundary(lua_State* L) {
     char message[256];
     try {
         return Body(L);
@@ -27,6 +33,17 @@ template <lua_CFunction Body> int scriptBoundary(lua_State* L) {
         Detail::copyErrorText(message, sizeof message, "unknown exception");
     }
     return Detail::raiseBoundError(L, message);
+}
+
+// The boundary of one bound function. On the game thread (and on threads that are no game
+// thread at all, such as a tool's) the body runs as it is. On a loader thread it runs while
+// the loader holds the frame lock, so a script on a loader reaches the game thread's state only
+// under the lock; a loader being stopped gives up and the function returns no results.
+template <lua_CFunction Body> int scriptBoundary(lua_State* L) {
+    if (Detail::isOnLoaderThread()) {
+        return Detail::runInFrameSection(L, &scriptExceptionBoundary<Body>);
+    }
+    return scriptExceptionBoundary<Body>(L);
 }
 
 // One entry of a registration table. Build entries with the functions below; a table is an
@@ -46,6 +63,12 @@ struct ScriptTableEntry {
 // A bound function under `name`, wrapped in its exception boundary.
 template <lua_CFunction Body> constexpr ScriptTableEntry scriptFunction(const char* name) {
     return {ScriptTableEntry::Kind::Function, name, &scriptBoundary<Body>, nullptr, nullptr};
+}
+// A bound function that never holds the frame lock: one that only waits (a loader holding the
+// lock while it sleeps would stop the game thread's frames) or only hands control back to Lua
+// (yield, or loading and running a chunk, whose bound functions take the lock themselves).
+template <lua_CFunction Body> constexpr ScriptTableEntry scriptFunctionOutsideFrameLock(const char* name) {
+    return {ScriptTableEntry::Kind::Function, name, &scriptExceptionBoundary<Body>, nullptr, nullptr};
 }
 // A nested table under `name` built from its own registration table (sub-tables nest).
 constexpr ScriptTableEntry scriptSubTable(const char* name, const ScriptTableEntry* entries) {

@@ -34,7 +34,7 @@ bool CFrameLock::lockFromLoader(Tavrin::Thread::ITavrinThread& loader) {
     return false;
 }
 
-CLoaderFrameGuard::~CLoaderFrameGuard() {
+CFrameLockFromLoader::~CFrameLockFromLoader() {
     if (m_locked) {
         m_lock.unlock();
     }

@@ -46,20 +46,21 @@ private:
     CFrameLock& m_lock;
 };
 
-// Holds the frame lock for a scope of a loader thread, unless the loader is being stopped
-// while it waits: then it holds nothing, and the loader must leave without touching what the
-// lock guards.
+// Holds the frame lock for a scope of a loader thread: waits for it in 1 ms steps while the
+// loader is valid and gives up once the loader is being stopped. Then it holds nothing, and the
+// loader must leave without touching what the lock guards (a draw gives 0, a binding returns
+// no results). Every loader-thread section that touches the game thread's state uses it.
 //
-//     CLoaderFrameGuard guard(game->getFrameLock(), loaderThread);
-//     if (!guard) { return; } // being stopped
+//     CFrameLockFromLoader lock(game->getFrameLock(), loaderThread);
+//     if (!lock) { return; } // being stopped
 //     ... touch the game thread's state ...
-class TAVRIN_SCOPED_CAPABILITY CLoaderFrameGuard {
+class TAVRIN_SCOPED_CAPABILITY CFrameLockFromLoader {
 public:
-    CLoaderFrameGuard(CFrameLock& lock, Tavrin::Thread::ITavrinThread& loader) TAVRIN_ACQUIRE(lock)
+    CFrameLockFromLoader(CFrameLock& lock, Tavrin::Thread::ITavrinThread& loader) TAVRIN_ACQUIRE(lock)
         : m_lock(lock), m_locked(lock.lockFromLoader(loader)) {}
-    ~CLoaderFrameGuard() TAVRIN_RELEASE();
-    CLoaderFrameGuard(const CLoaderFrameGuard&) = delete;
-    CLoaderFrameGuard& operator=(const CLoaderFrameGuard&) = delete;
+    ~CFrameLockFromLoader() TAVRIN_RELEASE();
+    CFrameLockFromLoader(const CFrameLockFromLoader&) = delete;
+    CFrameLockFromLoader& operator=(const CFrameLockFromLoader&) = delete;
 
     explicit operator bool() const { return m_locked; }
 

@@ -309,10 +309,38 @@ void CGameManager::terminateAudio() {
 }
 
 bool CGameManager::seedRandom() {
-    m_pRandom = std::make_unique<Tavrin::Random::TvXorshiftRandomGenerator>();
+    auto generator = std::make_unique<Tavrin::Random::TvXorshiftRandomGenerator>();
     Tavrin::Timer::TvTimer clock;
-    m_pRandom->setSeed(clock.getTime());
+    generator->setSeed(clock.getTime());
+    m_pRandom = std::move(generator);
     return true;
+}
+
+Tavrin::Thread::TvThread* CGameManager::getCallingLoader() {
+    Tavrin::Thread::TvThread* running = Tavrin::Thread::TvThread::getRunning();
+    return running != &m_gameThread ? running : nullptr;
+}
+
+int32_t CGameManager::drawRange(int32_t min, int32_t max) {
+    if (Tavrin::Thread::TvThread* loader = getCallingLoader()) {
+        CFrameLockFromLoader lock(m_frameLock, *loader);
+        if (!lock) {
+            return 0;
+        }
+        return m_pRandom ? m_pRandom->getRange(min, max) : 0;
+    }
+    return m_pRandom ? m_pRandom->getRange(min, max) : 0;
+}
+
+float CGameManager::drawRangeReal(float min, float max) {
+    if (Tavrin::Thread::TvThread* loader = getCallingLoader()) {
+        CFrameLockFromLoader lock(m_frameLock, *loader);
+        if (!lock) {
+            return 0.0f;
+        }
+        return m_pRandom ? m_pRandom->getRangeReal(min, max) : 0.0f;
+    }
+    return m_pRandom ? m_pRandom->getRangeReal(min, max) : 0.0f;
 }
 
 bool CGameManager::startGameThread() {

@@ -170,7 +170,22 @@ public:
     Tavrin::Timer::TvFPSTimer& getFrameTimer() { return m_frameTimer; }
     float getFrameStep() const { return m_frameStep; }
     void setFrameStep(float seconds) { m_frameStep = seconds; }
-    Tavrin::Random::TvXorshiftRandomGenerator* getRandomGenerator() const { return m_pRandom.get(); }
+    Tavrin::Random::ITavrinRandomGenerator* getRandomGenerator() const { return m_pRandom.get(); }
+    // Replaces the game's generator (tests give a scripted sequence); the Random start-up step
+    // installs the seeded xorshift generator.
+    void setRandomGenerator(std::unique_ptr<Tavrin::Random::ITavrinRandomGenerator> generator) {
+        m_pRandom = std::move(generator);
+    }
+    // The floor's random draws (getRange and getRangeReal of the game's generator). On a loader
+    // thread they draw under the frame lock, so a replay sees them in the same order; a loader
+    // that is being stopped while it waits gives up: nothing is drawn and the result is 0. 0
+    // also without a generator.
+    int32_t drawRange(int32_t min, int32_t max);
+    float drawRangeReal(float min, float max);
+    // The calling thread's object when it is a loader thread, that is a thread the thread
+    // manager started other than the game thread; null on the game thread and on threads of no
+    // thread object (the main thread).
+    Tavrin::Thread::TvThread* getCallingLoader();
     Tavrin::SceneController::TvSceneController& getSceneController() { return m_sceneController; }
     uint32_t getClearColor() const { return m_clearColor.load(); }
     void setClearColor(uint32_t argb) { m_clearColor.store(argb); }
@@ -252,7 +267,7 @@ private:
     std::shared_ptr<Tavrin::FontLib::TvBitmapFont> m_pSmallFont;
     Tavrin::Timer::TvFPSTimer m_frameTimer;
     float m_frameStep = 0.0f;
-    std::unique_ptr<Tavrin::Random::TvXorshiftRandomGenerator> m_pRandom;
+    std::unique_ptr<Tavrin::Random::ITavrinRandomGenerator> m_pRandom;
     Tavrin::SceneController::TvSceneController m_sceneController;
     std::atomic<uint32_t> m_clearColor{0};
     std::vector<std::shared_ptr<Tavrin::InputSystem::TvVirtualKey>> m_virtualKeys;

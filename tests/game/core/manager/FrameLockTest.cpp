@@ -22,7 +22,7 @@ TEST(FrameLock, ALoaderWaitsForTheLockAndThenChangesTheGuardedState) {
     std::atomic<bool> waiting{false};
     TvThread loader([&] {
         waiting.store(true);
-        CLoaderFrameGuard guard(state.lock, loader);
+        CFrameLockFromLoader guard(state.lock, loader);
         if (guard) {
             state.value = 7;
         }
@@ -57,7 +57,7 @@ TEST(FrameLock, ALoaderStoppedWhileItWaitsGivesUpSoTheGameThreadHoldingTheLockIs
     std::atomic<int> outcome{0}; // 1 locked, 2 gave up
     TvThread loader([&] {
         waiting.store(true);
-        CLoaderFrameGuard guard(state.lock, loader);
+        CFrameLockFromLoader guard(state.lock, loader);
         if (!guard) {
             outcome.store(2);
             return;

@@ -1,0 +1,165 @@
+// Bound functions called on a loader thread run while the loader holds the frame lock, and a
+// loader that is being stopped gives up with no results.
+
+#include "engine/thread/Singleton.h"
+#include "engine/thread/Thread.h"
+#include "game/core/manager/GameManager.h"
+#include "game/script/ScriptTable.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace Fenmoor::Test {
+namespace {
+
+using Tavrin::Thread::TvThread;
+
+std::atomic<int> g_bodyRuns{0};
+
+// Returns its argument plus one and a text: two results.
+int touch(lua_State* L) {
+    g_bodyRuns.fetch_add(1);
+    lua_pushnumber(L, lua_tonumber(L, 1) + 1);
+    lua_pushstring(L, "touched");
+    return 2;
+}
+
+int fail(lua_State* L) {
+    g_bodyRuns.fetch_add(1);
+    return luaL_error(L, "refused");
+}
+
+int throwing(lua_State*) {
+    g_bodyRuns.fetch_add(1);
+    throw std::runtime_error("thrown");
+}
+
+int sleepBriefly(lua_State*) {
+    g_bodyRuns.fetch_add(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 0;
+}
+
+constexpr ScriptTableEntry kProbeTable[] = {
+    scriptFunction<touch>("touch"),
+    scriptFunction<fail>("fail"),
+    scriptFunction<throwing>("throwing"),
+    scriptFunctionOutsideFrameLock<sleepBriefly>("sleep"),
+    scriptTableEnd(),
+};
+
+// A script run on a loader thread of the game manager; `report` receives what it returned
+// (a text) or its error.
+class LoaderScript {
+public:
+    explicit LoaderScript(std::string source) : m_source(std::move(source)) {}
+    ~LoaderScript() { m_thread.stop(); }
+
+    void start() {
+        m_thread.setThreadFunction([this] { run(); });
+        ASSERT_EQ(m_thread.start(), 0);
+        for (int i = 0; i < 2000 && !m_started.load(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    // Waits up to about two seconds for the script's end.
+    bool waitForEnd() {
+        for (int i = 0; i < 2000 && !m_ended.load(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return m_ended.load();
+    }
+    TvThread& thread() { return m_thread; }
+    // Read after the script ended.
+    const std::string& report() const { return m_report; }
+
+private:
+    void run() {
+        lua_State* L = luaL_newstate();
+        luaL_openlibs(L);
+        registerScriptTable(L, "Probe", kProbeTable);
+        m_started.store(true);
+        if (luaL_loadstring(L, m_source.c_str()) != 0 || lua_pcall(L, 0, 1, 0) != 0) {
+            m_report = std::string("error: ") + lua_tostring(L, -1);
+        } else {
+            const char* text = lua_tostring(L, -1);
+            m_report = text != nullptr ? text : "(no text)";
+        }
+        lua_close(L);
+        m_ended.store(true);
+    }
+
+    std::string m_source;
+    TvThread m_thread;
+    std::atomic<bool> m_started{false};
+    std::atomic<bool> m_ended{false};
+    std::string m_report;
+};
+
+struct FrameSection : ::testing::Test {
+    void SetUp() override { g_bodyRuns.store(0); }
+    void TearDown() override { Tavrin::System::singleton<CGameManager>::release(); }
+
+    CFrameLock& frameLock() { return CGameManager::getInstance()->getFrameLock(); }
+};
+
+TEST_F(FrameSection, ABindingOnALoaderRunsOnlyOnceTheGameThreadLetsTheLockGo) {
+    LoaderScript script("local a, b = Probe.touch(41) return tostring(a) .. ' ' .. b");
+    {
+        CFrameGuard frame(frameLock());
+        script.start();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(g_bodyRuns.load(), 0);
+    }
+    ASSERT_TRUE(script.waitForEnd());
+    EXPECT_EQ(script.report(), "42 touched");
+    EXPECT_EQ(g_bodyRuns.load(), 1);
+}
+
+TEST_F(FrameSection, ALoaderStoppedWhileWaitingGetsNoResultsAndRunsNoBody) {
+    LoaderScript script("return tostring(select('#', Probe.touch(1)))");
+    CFrameGuard frame(frameLock());
+    script.start();
+    EXPECT_EQ(script.thread().stop(), 0);
+    ASSERT_TRUE(script.waitForEnd());
+    EXPECT_EQ(script.report(), "0");
+    EXPECT_EQ(g_bodyRuns.load(), 0);
+}
+
+TEST_F(FrameSection, AFunctionThatOnlyWaitsRunsWhileTheGameThreadHoldsTheLock) {
+    LoaderScript script("Probe.sleep() return 'slept'");
+    CFrameGuard frame(frameLock());
+    script.start();
+    ASSERT_TRUE(script.waitForEnd());
+    EXPECT_EQ(script.report(), "slept");
+}
+
+// A body's error unwinds past the lock's holder: it must leave the lock free and reach the
+// script with the script's position, as on the game thread.
+TEST_F(FrameSection, ABodysErrorOnALoaderLeavesTheLockFreeAndNamesTheScriptsPosition) {
+    struct Case {
+        const char* call;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Probe.fail()", "error: [string \"Probe.fail()\"]:1: refused"},
+        {"Probe.throwing()",
+         "error: [string \"Probe.throwing()\"]:1: C++ exception in a bound function: thrown"},
+    };
+    for (const Case& c : cases) {
+        LoaderScript script(c.call);
+        script.start();
+        ASSERT_TRUE(script.waitForEnd()) << c.call;
+        EXPECT_EQ(script.report(), c.expected);
+        ASSERT_TRUE(frameLock().tryLockFor(0)) << c.call << " left the frame lock held";
+        frameLock().unlock();
+    }
+}
+
+} // namespace
+} // namespace Fenmoor::Test
