@@ -66,4 +66,12 @@ Record::RecordManager* CGameManagerScriptHost::getRecordManager() {
     return notice != nullptr ? notice->getRecordManager() : nullptr;
 }
 
+std::shared_ptr<Dungeon::CDungeon> CGameManagerScriptHost::getDungeon() {
+    return CGameManager::getInstance()->getDungeon();
+}
+
+int32_t CGameManagerScriptHost::drawRange(int32_t min, int32_t max) {
+    return CGameManager::getInstance()->drawRange(min, max);
+}
+
 } // namespace Fenmoor

@@ -6,7 +6,8 @@ namespace Fenmoor {
 
 // The bindings' services in the running game: the game manager's renderer, render queue,
 // reader pool, sound-effect manager, virtual key and random generator, the audio system's
-// device, the input system's keyboard and the record manager behind the record notice.
+// device, the input system's keyboard, the record manager behind the record notice, and the
+// current dungeon with the game manager's floor draws.
 class CGameManagerScriptHost final : public IScriptHost {
 public:
     Tavrin::Graphics::ITavrinRenderer* getRenderer() override;
@@ -19,6 +20,8 @@ public:
     Tavrin::Random::ITavrinRandomGenerator* getRandomGenerator() override;
     std::optional<std::array<float, 2>> getShakeOffset() override;
     Record::RecordManager* getRecordManager() override;
+    std::shared_ptr<Dungeon::CDungeon> getDungeon() override;
+    int32_t drawRange(int32_t min, int32_t max) override;
 };
 
 } // namespace Fenmoor

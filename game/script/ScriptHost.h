@@ -17,6 +17,9 @@ namespace Fenmoor {
 namespace Record {
 class RecordManager;
 }
+namespace Dungeon {
+class CDungeon;
+}
 
 // The game's services as the binding tables use them. The game's own host reaches them
 // through the game manager (GameManagerScriptHost); tests and lua-check install hosts of
@@ -43,6 +46,16 @@ public:
     virtual std::optional<std::array<float, 2>> getShakeOffset() = 0;
     // The player's records.
     virtual Record::RecordManager* getRecordManager() = 0;
+    // The floor in play; none outside a dungeon (and for hosts without floors, such as a
+    // tool's).
+    virtual std::shared_ptr<Dungeon::CDungeon> getDungeon() { return nullptr; }
+    // A floor's random draw from min to max (see ITavrinRandomGenerator::getRange); the game
+    // draws through the game manager, which takes the frame lock on a loader thread. Hosts
+    // without one draw from getRandomGenerator.
+    virtual int32_t drawRange(int32_t min, int32_t max) {
+        Tavrin::Random::ITavrinRandomGenerator* generator = getRandomGenerator();
+        return generator != nullptr ? generator->getRange(min, max) : 0;
+    }
 };
 
 // The host the bindings use; the game's own (GameManagerScriptHost, made when first asked

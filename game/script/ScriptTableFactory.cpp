@@ -8,6 +8,7 @@
 #include "game/script/GraphicsCommand.h"
 #include "game/script/InputSystemCommand.h"
 #include "game/script/LuaCommand.h"
+#include "game/script/MapCommand.h"
 #include "game/script/PellowLibCommand.h"
 #include "game/script/ScriptHost.h"
 
@@ -30,6 +31,8 @@ std::shared_ptr<IScriptCommand> createScriptCommand(ScriptTableId table) {
         return std::make_shared<CInputSystemCommand>();
     case ScriptTableId::Actor:
         return std::make_shared<CActorCommand>();
+    case ScriptTableId::Map:
+        return std::make_shared<CMapCommand>();
     default:
         return nullptr;
     }

@@ -12,7 +12,10 @@
 #include "engine/input/VirtualKey.h"
 #include "engine/system/XorshiftRandomGenerator.h"
 #include "game/data/record/RecordManager.h"
+#include "game/dungeon/CellObject.h"
+#include "game/dungeon/Dungeon.h"
 #include "game/script/ScriptHost.h"
+#include "tests/support/ScriptedRandom.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -481,6 +484,16 @@ private:
     bool m_pending[kKeys] = {};
 };
 
+// Something standing on a map cell, of a given kind.
+class StubCellObject final : public Dungeon::CCellObject {
+public:
+    explicit StubCellObject(uint32_t type) : m_type(type) {}
+    uint32_t getCellObjectType() const override { return m_type; }
+
+private:
+    uint32_t m_type;
+};
+
 // The script host over the fakes. The virtual key reads the fake keyboard: game key i is
 // keyboard key i.
 class ConformanceHost final : public IScriptHost {
@@ -493,6 +506,7 @@ public:
             virtualKey.bind(key, 0, key);
         }
         random.setSeed(1);
+        newDungeon();
     }
 
     Tavrin::Graphics::ITavrinRenderer* getRenderer() override { return &renderer; }
@@ -507,6 +521,15 @@ public:
     Tavrin::Random::ITavrinRandomGenerator* getRandomGenerator() override { return &random; }
     std::optional<std::array<float, 2>> getShakeOffset() override { return shake; }
     Record::RecordManager* getRecordManager() override { return &records; }
+    std::shared_ptr<Dungeon::CDungeon> getDungeon() override { return dungeon; }
+    int32_t drawRange(int32_t min, int32_t max) override { return floorRandom.getRange(min, max); }
+
+    // A current dungeon whose floor has an empty map.
+    void newDungeon() {
+        cellObjects.clear();
+        dungeon = std::make_shared<Dungeon::CDungeon>();
+        dungeon->setMap(std::make_shared<Dungeon::CMap>());
+    }
 
     // One frame of input: the keyboard's held keys become current and the virtual key samples.
     void nextInputFrame() {
@@ -535,6 +558,11 @@ public:
     Record::RecordManager records;
     // Game objects the conformance files made (Test.newActor), kept until the host ends.
     std::vector<std::shared_ptr<void>> objects;
+    std::shared_ptr<Dungeon::CDungeon> dungeon;
+    // The floor's draws; a scripted sequence, so cases can name the cell a draw picks.
+    Tavrin::Test::ScriptedRandom floorRandom;
+    // Objects standing on the map's cells; they leave their cells when they go.
+    std::vector<std::unique_ptr<StubCellObject>> cellObjects;
 };
 
 // Installs a fresh host for the life of the object, then puts the previous one back.

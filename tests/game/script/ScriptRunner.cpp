@@ -8,6 +8,7 @@
 #include "game/script/ScriptContexts.h"
 #include "game/script/ScriptTableFactory.h"
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -162,6 +163,51 @@ int testDeleteActor(lua_State* L) {
     return 0;
 }
 
+// Test.setDungeon(present): a new current dungeon with an empty map, or none.
+int testSetDungeon(lua_State* L) {
+    if (lua_toboolean(L, 1)) {
+        hostOf(L)->newDungeon();
+    } else {
+        hostOf(L)->cellObjects.clear();
+        hostOf(L)->dungeon.reset();
+    }
+    return 0;
+}
+
+// Test.scriptFloorDraws(values...): the raw values the floor's next draws give (a value v makes
+// a draw of 0 .. n - 1 give v mod n); 0 after them.
+int testScriptFloorDraws(lua_State* L) {
+    std::vector<uint32_t> values;
+    for (int i = 1; i <= lua_gettop(L); ++i) {
+        values.push_back(static_cast<uint32_t>(luaL_checkinteger(L, i)));
+    }
+    hostOf(L)->floorRandom.script(std::move(values));
+    return 0;
+}
+
+// Test.floorDrawCount(): the floor's draws since the last scriptFloorDraws.
+int testFloorDrawCount(lua_State* L) {
+    lua_pushinteger(L, static_cast<lua_Integer>(hostOf(L)->floorRandom.drawCount()));
+    return 1;
+}
+
+// Test.placeObject(x, y, kind): puts an object of that kind ("actor", "item") on the current
+// map's cell.
+int testPlaceObject(lua_State* L) {
+    ConformanceHost* host = hostOf(L);
+    const Dungeon::CPoint point{static_cast<int32_t>(luaL_checkinteger(L, 1)),
+                                static_cast<int32_t>(luaL_checkinteger(L, 2))};
+    const bool actor = std::strcmp(luaL_checkstring(L, 3), "actor") == 0;
+    Dungeon::CMapCell* cell = host->dungeon ? host->dungeon->getMap()->getCell(point) : nullptr;
+    if (cell == nullptr) {
+        return luaL_error(L, "no map cell at %d, %d", point.x, point.y);
+    }
+    host->cellObjects.push_back(std::make_unique<StubCellObject>(actor ? Dungeon::CellObjectType_Actor
+                                                                       : Dungeon::CellObjectType_Item));
+    cell->addCellObject(host->cellObjects.back().get());
+    return 0;
+}
+
 const luaL_Reg kTestFunctions[] = {
     {"log", testLog},
     {"clearLog", testClearLog},
@@ -180,6 +226,10 @@ const luaL_Reg kTestFunctions[] = {
     {"setUnlockedRecords", testSetUnlockedRecords},
     {"newActor", testNewActor},
     {"deleteActor", testDeleteActor},
+    {"setDungeon", testSetDungeon},
+    {"scriptFloorDraws", testScriptFloorDraws},
+    {"floorDrawCount", testFloorDrawCount},
+    {"placeObject", testPlaceObject},
     {nullptr, nullptr},
 };
 
