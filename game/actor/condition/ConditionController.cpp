@@ -143,7 +143,7 @@ void CConditionController::onEnterTurn() {
 void CConditionController::onExitTurn() {
     const bool shakesOff =
         m_owner != nullptr && (m_owner->getActorStatus().getCategory() & kShakeOffCategories) != 0;
-    Tavrin::Random::TvXorshiftRandomGenerator* random = CGameManager::getInstance()->getRandomGenerator();
+    Tavrin::Random::ITavrinRandomGenerator* random = CGameManager::getInstance()->getRandomGenerator();
     forEach([&](CConditionBase& condition) {
         if (shakesOff && random != nullptr && condition.isActive() && condition.isBad() &&
             random->getRangeReal(0.0f, 100.0f) <= 50.0f) {

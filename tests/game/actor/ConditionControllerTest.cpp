@@ -257,7 +257,7 @@ TEST_F(Conditions, BossesShakeOffEachHarmfulConditionOnItsOwnDraw) {
     CGameManager& game = *CGameManager::getInstance();
     CStartupStep seeding = game.getCoreStep(CGameManager::CoreStep::Random);
     ASSERT_TRUE(seeding.run());
-    Tavrin::Random::TvXorshiftRandomGenerator& random = *game.getRandomGenerator();
+    Tavrin::Random::ITavrinRandomGenerator& random = *game.getRandomGenerator();
     // A seed whose first draw keeps a condition (above 50) and whose second ends one.
     uint32_t seed = 1;
     for (;; ++seed) {
