@@ -31,12 +31,6 @@ bool inWidenedRoom(const CRoom& room, CPoint point) {
            point.y <= room.m_bottom + 1;
 }
 
-// A draw from the game's random generator; min while it has none.
-int32_t drawRandom(int32_t min, int32_t max) {
-    auto* random = CGameManager::getInstance()->getRandomGenerator();
-    return random != nullptr ? random->getRange(min, max) : min;
-}
-
 } // namespace
 
 // A room's rectangle, widened by a margin, cut to the map: a stored room may reach far outside
@@ -291,7 +285,7 @@ CMapCell* CDungeon::getAroundCell(Actor::CActor* mover, const CCellObject* targe
     if (best.size() == 1) {
         return best.front(); // one candidate draws nothing
     }
-    const int32_t pick = drawRandom(0, static_cast<int32_t>(best.size()) - 1);
+    const int32_t pick = CGameManager::getInstance()->drawRange(0, static_cast<int32_t>(best.size()) - 1);
     return best[static_cast<size_t>(std::clamp(pick, 0, static_cast<int32_t>(best.size()) - 1))];
 }
 

@@ -269,5 +269,43 @@ TEST(FloorQuery, ScreenSightIsHalfTheWindowInCellsPlusTwo) {
     EXPECT_TRUE(dungeon.checkActorExistInSight(target.get()));
 }
 
+TEST(FloorQuery, GetAroundCellDrawsAmongTiesAndNotForOneCandidate) {
+    // The mover at (2, 2), the target two cells north at (2, 0): (1, 1), (2, 1) and (3, 1) are
+    // the nearest neighbours, but (2, 1) is taken, which leaves a tie of two.
+    CFloorKit kit({
+        ".....",
+        ".....",
+        ".....",
+        ".....",
+    });
+    auto mover = kit.addActor({2, 2});
+    auto target = kit.addActor({2, 0});
+    kit.addActor({2, 1});
+    const CDungeon& dungeon = kit.dungeon();
+    kit.scriptRandom({0, 1});
+    const Dungeon::CMapCell* first = dungeon.getAroundCell(mover.get(), target.get(), 0);
+    const Dungeon::CMapCell* second = dungeon.getAroundCell(mover.get(), target.get(), 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->getPoint(), (CPoint{3, 1})) << "candidates in direction order: north-east first";
+    EXPECT_EQ(second->getPoint(), (CPoint{1, 1}));
+    EXPECT_EQ(kit.randomDrawCount(), 2u);
+
+    // Farthest: (3, 3) and (1, 3) tie; (2, 3) lies nearer.
+    kit.scriptRandom({1});
+    const Dungeon::CMapCell* far = dungeon.getAroundCell(mover.get(), target.get(), 1);
+    ASSERT_NE(far, nullptr);
+    EXPECT_EQ(far->getPoint(), (CPoint{1, 3})) << "south-east, then south-west";
+
+    // One candidate draws nothing.
+    kit.map().getCell({1, 1})->setCellType(Dungeon::CellType_Wall);
+    kit.scriptRandom({1});
+    const Dungeon::CMapCell* only = dungeon.getAroundCell(mover.get(), target.get(), 0);
+    ASSERT_NE(only, nullptr);
+    EXPECT_EQ(only->getPoint(), (CPoint{3, 1}));
+    EXPECT_EQ(kit.randomDrawCount(), 0u);
+    EXPECT_EQ(dungeon.getAroundCell(mover.get(), target.get(), 2), nullptr) << "no such mode";
+}
+
 } // namespace
 } // namespace Fenmoor::Test

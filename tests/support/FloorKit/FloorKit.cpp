@@ -2,6 +2,7 @@
 
 #include "game/core/manager/GameManager.h"
 #include "game/dungeon/TurnController.h"
+#include "tests/support/ScriptedRandom.h"
 #include "tools/floor-plan/FloorPlan.h"
 #include "tools/floor-plan/PlanMap.h"
 
@@ -167,9 +168,13 @@ CFloorKit::CFloorKit(const std::vector<std::string>& plan, const std::vector<CRo
     m_dungeon->setFloorSeam(&m_seam);
     CGameManager::getInstance()->setDungeon(m_dungeon);
     m_previousScripts = setScriptReaderProvider(m_scripts);
+    auto random = std::make_unique<Tavrin::Test::ScriptedRandom>();
+    m_random = random.get();
+    CGameManager::getInstance()->setRandomGenerator(std::move(random));
 }
 
 CFloorKit::~CFloorKit() {
+    CGameManager::getInstance()->setRandomGenerator(nullptr);
     setScriptReaderProvider(m_previousScripts);
     CGameManager::getInstance()->setDungeon(nullptr);
     // Objects leave their cells before the map goes.
@@ -224,6 +229,14 @@ std::shared_ptr<CFakeLandform> CFloorKit::addLandform(CPoint at, bool actorStaya
     m_dungeon->getTurnController()->addLandform(landform, true);
     m_dungeon->forcePutCellObject(landform.get(), at);
     return landform;
+}
+
+void CFloorKit::scriptRandom(std::vector<uint32_t> values) {
+    m_random->script(std::move(values));
+}
+
+size_t CFloorKit::randomDrawCount() const {
+    return m_random->drawCount();
 }
 
 } // namespace Fenmoor::Test

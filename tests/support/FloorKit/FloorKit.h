@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+namespace Tavrin::Test {
+class ScriptedRandom;
+}
+
 namespace Fenmoor::Test {
 
 // The message log's calls, kept in order.
@@ -125,6 +129,11 @@ public:
     // A landform in the turn order on the cell (forced), with its stay flags.
     std::shared_ptr<CFakeLandform> addLandform(Dungeon::CPoint at, bool actorStayable, bool itemStayable);
 
+    // Replaces the game's random generator by this sequence of raw values (see ScriptedRandom:
+    // a small value v makes getRange(min, max) give min + v).
+    void scriptRandom(std::vector<uint32_t> values);
+    size_t randomDrawCount() const;
+
 private:
     std::shared_ptr<Dungeon::CMap> m_map;
     std::shared_ptr<Dungeon::CDungeon> m_dungeon;
@@ -133,6 +142,7 @@ private:
     CRecordingFloorSeam m_seam;
     std::shared_ptr<CMemoryScripts> m_scripts;
     std::shared_ptr<IScriptReaderProvider> m_previousScripts;
+    Tavrin::Test::ScriptedRandom* m_random = nullptr;
     std::shared_ptr<CFakeActor> m_player;
     FloorLog m_log;
     uint32_t m_nextID = 2;
