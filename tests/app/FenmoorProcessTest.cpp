@@ -76,6 +76,13 @@ int waitForExit(pid_t pid, int limitMs) {
 // parallel test run can take many seconds just to finish its start-up.
 constexpr int kExitLimitMs = 60000;
 
+// A file or folder name in the temporary folder that is this test process's own: test runs
+// of other clones share the folder, and a log written by another run's program made this one
+// signal its own program before that had started.
+std::string scratchPath(const std::string& name) {
+    return testing::TempDir() + name + "_" + std::to_string(getpid());
+}
+
 bool hasData() {
     return std::filesystem::exists(std::filesystem::path(Tavrin::Test::dataDir()) / "d900.bin");
 }
@@ -86,7 +93,7 @@ TEST(Fenmoor, TerminationRequestClosesTheWindowAndTheProgramEndsInOrder) {
     if (!hasData()) {
         GTEST_SKIP() << "the game data was not built";
     }
-    const std::string log = testing::TempDir() + "fenmoor_stderr.txt";
+    const std::string log = scratchPath("fenmoor_stderr.txt");
     const pid_t pid = startFenmoor(Tavrin::Test::dataDir(), log);
     ASSERT_GT(pid, 0);
     // Let the window come up and its loop run before asking it to end.
@@ -129,14 +136,14 @@ TEST(Fenmoor, UnreadableArchiveSaysWhichAndWhyAndFails) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path dir = fs::path(testing::TempDir()) / (std::string("fenmoor_d900_") + c.name);
+        const fs::path dir = scratchPath(std::string("fenmoor_d900_") + c.name);
         fs::remove_all(dir);
         fs::create_directories(dir);
         for (const auto& entry : fs::directory_iterator(Tavrin::Test::dataDir())) {
             fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive);
         }
         c.damage(dir / "d900.bin");
-        const std::string log = testing::TempDir() + "fenmoor_d900_stderr.txt";
+        const std::string log = scratchPath("fenmoor_d900_stderr.txt");
         const pid_t pid = startFenmoor(dir.string(), log, /*debug=*/false);
         ASSERT_GT(pid, 0);
         EXPECT_EQ(waitForExit(pid, kExitLimitMs), 1);
