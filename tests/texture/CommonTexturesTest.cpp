@@ -1,5 +1,6 @@
 // The shared textures the build draws, checked for the layouts their users cut them by.
 #include "tools/texture-gen/CommonTextures.h"
+#include "tools/texture-gen/ActorSheets.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +31,10 @@ TEST(CommonTextures, EachHasTheSizeItsUsersCutItBy) {
         uint32_t width;
         uint32_t height;
     };
-    const Size sizes[] = {{"frame", 192, 192},     {"frame2", 192, 192}, {"icon", 512, 256},
-                          {"condition", 256, 256}, {"illusion", 64, 64}, {"popup", 400, 1024}};
+    const Size sizes[] = {
+        {"frame", 192, 192},         {"frame2", 192, 192},      {"icon", 512, 256},
+        {"condition", 256, 320},     {"illusion", 64, 64},      {"popup", 400, 1024},
+        {"actor-player", 1024, 384}, {"actor-moss", 1024, 384}, {"actor-lollop", 1024, 384}};
     for (const Size& size : sizes) {
         BmfontGen::RgbaImage image;
         ASSERT_TRUE(makeTexture(size.name, image)) << size.name;
@@ -85,6 +88,54 @@ TEST(CommonTextures, TheIconSheetHasAnIconInEveryCellTheWindowNames) {
         EXPECT_TRUE(hasInk(icons, cell.x, cell.y, cell.x + cell.width, cell.y + 40)) << cell.tag;
         EXPECT_FALSE(hasInk(icons, cell.x + cell.width, cell.y, cell.x + 64, cell.y + 64)) << cell.tag;
         EXPECT_FALSE(hasInk(icons, cell.x, cell.y + 40, cell.x + cell.width, cell.y + 64)) << cell.tag;
+    }
+}
+
+// The actor library plays each condition row as a loop of four frames over the actor's head:
+// every frame of the five rows shows something, and the frames of a row differ.
+TEST(CommonTextures, TheConditionSheetHasFourMovingFramesInEachOfItsFiveRows) {
+    const BmfontGen::RgbaImage sheet = makeConditionSheet();
+    auto frame = [&](uint32_t row, uint32_t column) {
+        std::string bytes;
+        for (uint32_t y = row * 64; y < row * 64 + 64; ++y) {
+            const size_t at = (static_cast<size_t>(y) * sheet.width + column * 64) * 4;
+            bytes.append(reinterpret_cast<const char*>(&sheet.pixels[at]), 64 * 4);
+        }
+        return bytes;
+    };
+    for (uint32_t row = 0; row < kConditionRowCount; ++row) {
+        for (uint32_t column = 0; column < kConditionFrameCount; ++column) {
+            EXPECT_TRUE(hasInk(sheet, column * 64, row * 64, column * 64 + 64, row * 64 + 64))
+                << "row " << row << ", frame " << column;
+        }
+        EXPECT_NE(frame(row, 0), frame(row, 1)) << "row " << row << " moves";
+    }
+}
+
+// Each actor sheet has a body in the sixteen walking frames and the two sleeping ones, and
+// nothing in the unused cells of the sleeping row; the eight directions look different.
+TEST(CommonTextures, TheActorSheetsFillTheWalkingAndSleepingFramesOnly) {
+    for (const std::string& name : actorSheetNames()) {
+        BmfontGen::RgbaImage sheet;
+        ASSERT_TRUE(makeActorSheet(name, sheet)) << name;
+        auto frame = [&](uint32_t column, uint32_t row) {
+            std::string bytes;
+            for (uint32_t y = row * 128; y < row * 128 + 128; ++y) {
+                const size_t at = (static_cast<size_t>(y) * sheet.width + column * 128) * 4;
+                bytes.append(reinterpret_cast<const char*>(&sheet.pixels[at]), 128 * 4);
+            }
+            return bytes;
+        };
+        for (uint32_t column = 0; column < 8; ++column) {
+            for (uint32_t row = 0; row < 3; ++row) {
+                const bool used = row < 2 || column < 2;
+                EXPECT_EQ(hasInk(sheet, column * 128, row * 128, column * 128 + 128, row * 128 + 128), used)
+                    << name << ", column " << column << ", row " << row;
+            }
+            EXPECT_NE(frame(column, 0), frame(column, 1)) << name << " walks facing " << column;
+        }
+        EXPECT_NE(frame(2, 0), frame(6, 0)) << name << " facing east and west";
+        EXPECT_NE(frame(0, 0), frame(4, 0)) << name << " facing north and south";
     }
 }
 

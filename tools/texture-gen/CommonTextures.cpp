@@ -1,5 +1,6 @@
 #include "tools/texture-gen/CommonTextures.h"
 
+#include "tools/texture-gen/ActorSheets.h"
 #include "tools/texture-gen/Canvas.h"
 
 #include <algorithm>
@@ -183,24 +184,71 @@ BmfontGen::RgbaImage makeIconSheet() {
 }
 
 BmfontGen::RgbaImage makeConditionSheet() {
-    Canvas canvas(256, 256);
-    const std::array<Rgba, 4> colors = {rgb(120, 220, 120), rgb(250, 230, 90), rgb(150, 160, 255),
-                                        rgb(240, 110, 200)};
-    for (int row = 0; row < 4; ++row) {
-        for (int frame = 0; frame < 4; ++frame) {
-            const float cx = static_cast<float>(frame * 64 + 32);
-            const float cy = static_cast<float>(row * 64 + 18);
-            // Three motes circling over the actor's head, a twelfth of a turn further each frame.
-            for (int mote = 0; mote < 3; ++mote) {
-                const float angle =
-                    (static_cast<float>(mote) / 3.0f + static_cast<float>(frame) / 12.0f) * 2.0f * kPi;
-                const float mx = cx + std::cos(angle) * 14.0f;
-                const float my = cy + std::sin(angle) * 5.0f;
-                canvas.paint(
-                    frame * 64, row * 64, frame * 64 + 64, row * 64 + 64,
-                    [=](float x, float y) { return circleDistance(x, y, mx, my, 4); }, colors[row]);
-            }
+    Canvas canvas(kConditionFrameSize * kConditionFrameCount, kConditionFrameSize * kConditionRowCount);
+    for (int frame = 0; frame < 4; ++frame) {
+        const float left = static_cast<float>(frame * 64);
+        const float turn = static_cast<float>(frame) / 4.0f;
+        auto cell = [&](int row, const std::function<float(float, float)>& d, const Rgba& c) {
+            canvas.paint(frame * 64, row * 64, frame * 64 + 64, row * 64 + 64, d, c);
+        };
+        // Confusion: three stars circling over the head, a twelfth of a turn further each frame.
+        for (int mote = 0; mote < 3; ++mote) {
+            const float angle =
+                (static_cast<float>(mote) / 3.0f + static_cast<float>(frame) / 12.0f) * 2.0f * kPi;
+            const float mx = left + 32.0f + std::cos(angle) * 16.0f;
+            const float my = 14.0f + std::sin(angle) * 5.0f;
+            cell(
+                0, [=](float x, float y) { return starDistance(x, y, mx, my, 6, 2.5f); }, rgb(250, 230, 90));
         }
+        // Drunken: bubbles rising beside the head and a flush on the cheeks.
+        for (int bubble = 0; bubble < 3; ++bubble) {
+            const float phase = std::fmod(turn + static_cast<float>(bubble) / 3.0f, 1.0f);
+            const float bx = left + 44.0f + static_cast<float>(bubble % 2) * 8.0f;
+            const float by = 64.0f + 40.0f - phase * 36.0f;
+            cell(
+                1, [=](float x, float y) { return ringDistance(x, y, bx, by, 3.0f + phase * 2.0f, 1.0f); },
+                rgb(250, 170, 210, 0.9f));
+        }
+        for (float side : {-1.0f, 1.0f}) {
+            const float fx = left + 32.0f + side * 14.0f;
+            cell(
+                1, [=](float x, float y) { return circleDistance(x, y, fx, 64.0f + 44.0f, 4); },
+                rgb(240, 90, 110, 0.6f));
+        }
+        // Blind: a dark band across the eyes, swaying a little.
+        const float sway = std::sin(turn * 2.0f * kPi) * 2.0f;
+        cell(
+            2,
+            [=](float x, float y) {
+                return boxDistance(x, y, left + 10.0f, 128.0f + 30.0f + sway, left + 54.0f,
+                                   128.0f + 42.0f + sway, 4.0f);
+            },
+            rgb(30, 30, 44, 0.92f));
+        // Trip: a ring of colours turning over the head.
+        for (int mote = 0; mote < 6; ++mote) {
+            const float angle = (static_cast<float>(mote) / 6.0f + turn / 6.0f) * 2.0f * kPi;
+            const float mx = left + 32.0f + std::cos(angle) * 18.0f;
+            const float my = 192.0f + 14.0f + std::sin(angle) * 6.0f;
+            const float hue = std::fmod(static_cast<float>(mote) / 6.0f + turn, 1.0f);
+            const Rgba color{0.5f + 0.5f * std::cos(2.0f * kPi * hue),
+                             0.5f + 0.5f * std::cos(2.0f * kPi * (hue - 0.33f)),
+                             0.5f + 0.5f * std::cos(2.0f * kPi * (hue - 0.67f)), 1.0f};
+            cell(
+                3, [=](float x, float y) { return circleDistance(x, y, mx, my, 4); }, color);
+        }
+        // Unhinged: a red zigzag of anger that pulses.
+        const float grow = 1.0f + 0.25f * std::sin(turn * 2.0f * kPi);
+        const float zx = left + 46.0f;
+        const float zy = 256.0f + 14.0f;
+        cell(
+            4,
+            [=](float x, float y) {
+                const float s = 7.0f * grow;
+                return std::min({segmentDistance(x, y, zx - s, zy - s, zx, zy - s * 0.3f, 2.0f),
+                                 segmentDistance(x, y, zx, zy - s * 0.3f, zx - s * 0.4f, zy + s * 0.3f, 2.0f),
+                                 segmentDistance(x, y, zx - s * 0.4f, zy + s * 0.3f, zx + s, zy + s, 2.0f)});
+            },
+            rgb(235, 50, 40));
     }
     return canvas.image();
 }
@@ -258,8 +306,11 @@ BmfontGen::RgbaImage makePopupWindow() {
 }
 
 const std::vector<std::string>& textureNames() {
-    static const std::vector<std::string> names = {"frame",     "frame2",   "icon",
-                                                   "condition", "illusion", "popup"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all = {"frame", "frame2", "icon", "condition", "illusion", "popup"};
+        all.insert(all.end(), actorSheetNames().begin(), actorSheetNames().end());
+        return all;
+    }();
     return names;
 }
 
@@ -275,7 +326,7 @@ bool makeTexture(const std::string& name, BmfontGen::RgbaImage& image) {
     } else if (name == "popup") {
         image = makePopupWindow();
     } else {
-        return false;
+        return makeActorSheet(name, image);
     }
     return true;
 }
