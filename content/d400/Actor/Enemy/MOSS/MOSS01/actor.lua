@@ -1,0 +1,38 @@
+-- コケダマ, a moss ball that sits where it grows. Its turn always ends with Actor.endTurn: a
+-- turn left running would hold up every actor after it.
+Lua.require("Script.Lib.Actor.Ability")
+
+local moss = nil
+
+local CELL_FLOOR = 1
+
+function Actor.initialize(actor)
+    moss = actor
+    Actor.setName(actor, "コケダマ")
+    Actor.setActorID(actor, Actor.ActorIDs.MOSS01)
+    Actor.Status.setLevel(actor, 1)
+    Actor.Status.setMaxLife(actor, 8)
+    Actor.Status.setLife(actor, 8)
+    Actor.Status.setBaseAttack(actor, 3)
+    Actor.Status.setBaseDefense(actor, 1)
+    Actor.Status.setEXP(actor, 4)
+    Actor.Status.clearMovableCellTypes(actor)
+    Actor.Status.setMovableCellTypes(actor, CELL_FLOOR, 1)
+    Actor.Status.setThroughCellTypes(actor, CELL_FLOOR, true)
+end
+
+function Actor.onTurn()
+    Actor.endTurn(moss)
+end
+
+local methods = {}
+
+function methods.callAbilityScriptOnEnterTurn()
+    Actor.Ability.applyOnEnterTurn(moss)
+end
+
+function methods.checkAbility(n)
+    return Actor.Ability.check(moss, n)
+end
+
+Actor.Ability.installMethods(methods)

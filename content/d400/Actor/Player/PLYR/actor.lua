@@ -1,0 +1,61 @@
+-- The player, ミオ. The user moves her through the player layer, which ends her turns, so her
+-- turn hooks are left out; this script sets her numbers and answers what the compiled game
+-- asks through Actor.Methods.call.
+Lua.require("Script.Lib.Actor.Ability")
+
+local player = nil
+
+-- Cell types she can stand on: floor only, at a walking cost of 1.
+local CELL_FLOOR = 1
+
+function Actor.initialize(actor)
+    player = actor
+    Actor.setName(actor, "ミオ")
+    Actor.setActorID(actor, Actor.ActorIDs.PLYR)
+    Actor.Status.setLevel(actor, 1)
+    Actor.Status.setMaxLife(actor, 15)
+    Actor.Status.setLife(actor, 15)
+    Actor.Status.setMaxHungerPoint(actor, 100)
+    Actor.Status.setHungerPoint(actor, 100)
+    Actor.Status.setBaseAttack(actor, 5)
+    Actor.Status.setBaseDefense(actor, 3)
+    Actor.Status.clearMovableCellTypes(actor)
+    Actor.Status.setMovableCellTypes(actor, CELL_FLOOR, 1)
+    Actor.Status.setThroughCellTypes(actor, CELL_FLOOR, true)
+end
+
+local methods = {}
+
+-- The signs of the equipped items add their bonuses for the turn.
+function methods.callSignScriptOnEnterTurn()
+end
+
+function methods.callAbilityScriptOnEnterTurn()
+    Actor.Ability.applyOnEnterTurn(player)
+end
+
+function methods.checkAbility(n)
+    return Actor.Ability.check(player, n)
+end
+
+-- An attack in the direction she faces, asked for by a condition that takes her control away.
+-- Answers whether an attack was started.
+function methods.command_doActorAttack()
+    return false
+end
+
+-- The equipment changed: her abilities follow what she now wears.
+function methods.reloadSignsAndAbilities()
+end
+
+Actor.Ability.installMethods(methods)
+
+-- Her state lives in her status block, which the game saves itself: the script writes nothing
+-- of its own, and reading takes back exactly what writing wrote.
+Actor.Command = Actor.Command or {}
+
+function Actor.Command.serialize(serializer)
+end
+
+function Actor.Command.deserialize(serializer)
+end
