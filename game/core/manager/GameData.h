@@ -39,6 +39,17 @@ public:
         (void)productIndex;
         (void)known;
     }
+
+    // Starts the background music `name` (looped without end) with the start and source
+    // values; a name that is already playing is left alone unless `force` is set. False when
+    // ignored. Game data without music (a test double) ignores every call.
+    virtual bool playBGM(const std::u16string& name, bool force, float startValue, float sourceValue) {
+        (void)name;
+        (void)force;
+        (void)startValue;
+        (void)sourceValue;
+        return false;
+    }
 };
 
 // The game data before any is installed: a counter from 1, no player, an empty imitator name,
