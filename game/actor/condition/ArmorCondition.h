@@ -4,7 +4,7 @@
 
 namespace Fenmoor::Actor::Condition {
 
-// Condition type 30, not harmful, shown as "グラームアーマー". An armour that takes blows for
+// Condition type 30, not harmful, shown as "グレムアーマー". An armour that takes blows for
 // the owner until its durability is spent; its count is kept but never counted down.
 class CArmorCondition : public CConditionBase {
 public:

@@ -4,7 +4,7 @@
 
 namespace Fenmoor::Actor::Condition {
 
-// Condition type 21, harmful, shown as "ロロップ". The owner is turned into a lollop.
+// Condition type 21, harmful, shown as "ロロップ化". The owner is turned into a lollop.
 class CLollopCondition : public CConditionBase {
 public:
     static constexpr int32_t kType = 21;

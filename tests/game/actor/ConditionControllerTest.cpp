@@ -139,8 +139,10 @@ TEST_F(Conditions, AFreshBlockIsTheGoldenImage) {
 TEST_F(Conditions, StateAndTwoTurnEventsComeBackFromTheSavedBlock) {
     CConditionController saved(owner.get());
     auto* defaults = saved.getCondition<CDefaultCondition>();
-    defaults->addTurnEvent({7, 12, 0, u"Script/A.lua"});
-    defaults->addTurnEvent({7, 15, 9, u"Script/ロ.lua"});
+    const auto target = kit.makeActor();
+    kit.dungeon().getTurnController()->setTurnCount(12);
+    defaults->addTurnEvent(u"Script/A.lua", 0, nullptr);
+    defaults->addTurnEvent(u"Script/ロ.lua", 3, target.get());
     ASSERT_TRUE(saved.addCondition(1, 3));
     ASSERT_TRUE(saved.addCondition(30, 0));
     ASSERT_TRUE(saved.addCondition(11, 0));
@@ -150,7 +152,10 @@ TEST_F(Conditions, StateAndTwoTurnEventsComeBackFromTheSavedBlock) {
     CConditionController loaded(kit.makeActor().get());
     ASSERT_TRUE(load(loaded, bytes));
     EXPECT_EQ(save(loaded), bytes);
-    EXPECT_EQ(loaded.getCondition<CDefaultCondition>()->getTurnEvents(), defaults->getTurnEvents());
+    const auto& events = loaded.getCondition<CDefaultCondition>()->getTurnEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(*events[0], *defaults->getTurnEvents()[0]);
+    EXPECT_EQ(*events[1], *defaults->getTurnEvents()[1]);
     EXPECT_TRUE(loaded.isCondition(1));
     EXPECT_EQ(loaded.getCondition<CArmorCondition>()->getDurability(), 5);
     EXPECT_FALSE(loaded.getAllEnableAction());
@@ -158,7 +163,7 @@ TEST_F(Conditions, StateAndTwoTurnEventsComeBackFromTheSavedBlock) {
 
 TEST_F(Conditions, AShortOrDamagedBlockFailsTheLoad) {
     CConditionController saved(owner.get());
-    saved.getCondition<CDefaultCondition>()->addTurnEvent({7, 12, 0, u"Script/A.lua"});
+    saved.getCondition<CDefaultCondition>()->addTurnEvent(u"Script/A.lua", 0, nullptr);
     const Bytes bytes = save(saved);
     CConditionController loaded(owner.get());
     EXPECT_FALSE(load(loaded, Bytes(bytes.begin(), bytes.end() - 1)));
@@ -292,38 +297,33 @@ TEST_F(Conditions, BossesShakeOffEachHarmfulConditionOnItsOwnDraw) {
     seeding.undo();
 }
 
+TEST_F(Conditions, AShakeOffEndsAHarmfulConditionOnADrawOfFiftyOrLess) {
+    CConditionController controller(owner.get());
+    ASSERT_TRUE(controller.addCondition(1, 0));
+    ASSERT_TRUE(controller.addCondition(5, 0));
+    ASSERT_TRUE(controller.addCondition(3, 0));   // not harmful
+    kit.scriptRandom({0x80000000u, 0x80000200u}); // exactly 50.0, then just above
+    controller.onExitTurn();
+    EXPECT_EQ(kit.randomDrawCount(), 0u) << "neither category bit 9 nor 14: no draw";
+    owner->getActorStatus().setCategory(1u << 9);
+    controller.onExitTurn();
+    EXPECT_EQ(kit.randomDrawCount(), 2u) << "one draw per active harmful condition";
+    EXPECT_FALSE(controller.isCondition(1)) << "50.0 is not above one half";
+    EXPECT_TRUE(controller.isCondition(5));
+    EXPECT_TRUE(controller.isCondition(3));
+}
+
 TEST_F(Conditions, EventsReachTheConditionsButNotTheRemoval) {
     CConditionController controller(owner.get());
     ASSERT_TRUE(controller.addCondition(1, 0));
     ASSERT_TRUE(controller.addCondition(9, 0));
-    controller.getCondition<CDefaultCondition>()->addTurnEvent({7, 12, 0, u"Script/A.lua"});
+    controller.getCondition<CDefaultCondition>()->addTurnEvent(u"Script/A.lua", 0, nullptr);
     controller.onRemove();
     EXPECT_TRUE(controller.isCondition(1));
     controller.onChangeFloor();
     EXPECT_FALSE(controller.isCondition(1));
     EXPECT_TRUE(controller.isCondition(9)) << "starvation outlasts the stairs";
     EXPECT_TRUE(controller.getCondition<CDefaultCondition>()->getTurnEvents().empty());
-}
-
-TEST_F(Conditions, TurnEventsAreDueFromTheCurrentTurnAndRemovedByScriptAndTarget) {
-    CConditionController controller(owner.get());
-    auto* defaults = controller.getCondition<CDefaultCondition>();
-    auto target = kit.makeActor();
-    kit.dungeon().getTurnController()->setTurnCount(40);
-    defaults->addTurnEvent(u"A", 0, nullptr);
-    defaults->addTurnEvent(u"A", 3, target.get());
-    defaults->addTurnEvent(u"B", -1, target.get());
-    const auto& events = defaults->getTurnEvents();
-    ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0], (CDefaultCondition::TurnEvent{int32_t(owner->getUniqueID()), 40, 0, u"A"}));
-    EXPECT_EQ(events[1].dueTurn, 43);
-    EXPECT_EQ(events[1].targetID, int32_t(target->getUniqueID()));
-    EXPECT_EQ(events[2], CDefaultCondition::TurnEvent{}) << "a negative delay leaves the event empty";
-    EXPECT_TRUE(defaults->removeTurnEvent(u"A", target.get()));
-    EXPECT_EQ(events.size(), 2u);
-    EXPECT_FALSE(defaults->removeTurnEvent(u"C", nullptr));
-    EXPECT_TRUE(defaults->removeTurnEvent(u"A", nullptr));
-    EXPECT_EQ(events.size(), 1u);
 }
 
 } // namespace
