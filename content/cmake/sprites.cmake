@@ -1,8 +1,18 @@
-# The demo actors' sprite sheets, drawn at build time by texture-gen, in d100.bin beside the
-# actors' scripts of d400.bin. Layout of the sheets: tools/texture-gen/ActorSheets.h.
+# The demo actors' sprite sheets, the demo items' pictures and the demo signs' icons, drawn at
+# build time by texture-gen, in d100.bin beside the scripts of d400.bin that name them. Layouts:
+# tools/texture-gen/ActorSheets.h and ItemPictures.h. The ".tga" picture is written as TGA.
 set(sprite_dir "${CMAKE_BINARY_DIR}/generated/Sprite")
 foreach(entry "actor-player|Actor/Player/PLYR/Body.png" "actor-moss|Actor/Enemy/MOSS/MOSS01/Body.png"
-              "actor-lollop|Actor/Enemy/LOLP/LOLP01/Body.png")
+              "actor-lollop|Actor/Enemy/LOLP/LOLP01/Body.png"
+              "item-weapon|Item/Weapon/110011/Item.png" "item-shield|Item/Shield/120011/Item.png"
+              "item-amulet|Item/Amulet/100011/Item.png" "item-amulet-plain|Item/Amulet/100211/Item.png"
+              "item-cake|Item/Cake/100/Item.png" "item-drug|Item/Drug/300/Item.png"
+              "item-failure|Item/Drug/20001/Item.png" "item-hollow|Item/Hollow/Hollow.tga"
+              "item-herb-red|Item/Material/10102/Item.png" "item-herb-yellow|Item/Material/10103/Item.png"
+              "item-powder|Item/Material/10501/Item.png"
+              "sign-018|Sign/018/Icon.png" "sign-068|Sign/068/Icon.png" "sign-103|Sign/103/Icon.png"
+              "sign-104|Sign/104/Icon.png" "sign-116|Sign/116/Icon.png" "sign-122|Sign/122/Icon.png"
+              "sign-126|Sign/126/Icon.png" "sign-165|Sign/165/Icon.png")
   string(REPLACE "|" ";" entry "${entry}")
   list(GET entry 0 name)
   list(GET entry 1 archive_path)

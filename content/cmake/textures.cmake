@@ -1,7 +1,7 @@
 # The textures every scene shares, drawn at build time by texture-gen, in d000.bin: the general
 # window's two frames and its icon sheet, the condition sheet, the item hallucination picture
-# and the record notice's popup window. All are PNG files; the game tells formats apart by their
-# bytes, so the ".dds" and ".tga" names of the paths the game asks for hold PNG too.
+# and the record notice's popup window. The ".tga" name holds a TGA file, the others PNG; the
+# game tells formats apart by their bytes, so the ".dds" name the game asks for holds PNG too.
 set(texture_dir "${CMAKE_BINARY_DIR}/generated/Texture")
 foreach(entry "frame|Common/Texture/GeneralWindow/Frame.png" "frame2|Common/Texture/GeneralWindow/Frame2.png"
               "icon|Common/Texture/GeneralWindow/Icon.png" "condition|Common/Texture/Condition.dds"

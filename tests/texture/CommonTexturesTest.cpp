@@ -1,6 +1,8 @@
 // The shared textures the build draws, checked for the layouts their users cut them by.
 #include "tools/texture-gen/CommonTextures.h"
 #include "tools/texture-gen/ActorSheets.h"
+#include "tools/texture-gen/ItemPictures.h"
+#include "tools/texture-gen/TgaWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +139,48 @@ TEST(CommonTextures, TheActorSheetsFillTheWalkingAndSleepingFramesOnly) {
         EXPECT_NE(frame(2, 0), frame(6, 0)) << name << " facing east and west";
         EXPECT_NE(frame(0, 0), frame(4, 0)) << name << " facing north and south";
     }
+}
+
+// An item picture is cut as one 48-pixel cell from its top-left corner: everything drawn lies in
+// that cell, the holder's larger picture included; a sign icon fills the icon size.
+TEST(CommonTextures, ItemPicturesLieInTheirCellAndSignIconsHaveTheIconSize) {
+    for (const std::string& name : itemPictureNames()) {
+        BmfontGen::RgbaImage image;
+        ASSERT_TRUE(makeTexture(name, image)) << name;
+        if (name.rfind("sign-", 0) == 0) {
+            EXPECT_EQ(image.width, kSignIconSize) << name;
+            EXPECT_EQ(image.height, kSignIconSize) << name;
+            EXPECT_TRUE(hasInk(image, 0, 0, image.width, image.height)) << name;
+            continue;
+        }
+        const uint32_t size = name == "item-hollow" ? kHolderPictureSize : kItemCellSize;
+        EXPECT_EQ(image.width, size) << name;
+        EXPECT_EQ(image.height, size) << name;
+        EXPECT_TRUE(hasInk(image, 0, 0, kItemCellSize, kItemCellSize)) << name;
+        EXPECT_FALSE(hasInk(image, kItemCellSize, 0, image.width, image.height)) << name;
+        EXPECT_FALSE(hasInk(image, 0, kItemCellSize, kItemCellSize, image.height)) << name;
+    }
+}
+
+// The header the game's decoder recognises a TGA file by, and the pixels in BGRA order from the
+// top row down.
+TEST(CommonTextures, TgaFilesAreUncompressedTrueColourFromTheTopRow) {
+    BmfontGen::RgbaImage image;
+    image.width = 300;
+    image.height = 2;
+    image.pixels.assign(size_t{300} * 2 * 4, 0);
+    const uint8_t first[4] = {10, 20, 30, 40};
+    std::copy(first, first + 4, image.pixels.begin());
+    const std::vector<uint8_t> bytes = encodeTga(image);
+    ASSERT_EQ(bytes.size(), 18u + 300u * 2u * 4u);
+    EXPECT_EQ(bytes[1], 0u) << "no colour map";
+    EXPECT_EQ(bytes[2], 2u) << "uncompressed true colour";
+    EXPECT_EQ(bytes[12] | (bytes[13] << 8), 300);
+    EXPECT_EQ(bytes[14] | (bytes[15] << 8), 2);
+    EXPECT_EQ(bytes[16], 32u);
+    EXPECT_EQ(bytes[17], 0x28u) << "eight alpha bits, top row first";
+    EXPECT_EQ((std::vector<uint8_t>(bytes.begin() + 18, bytes.begin() + 22)),
+              (std::vector<uint8_t>{30, 20, 10, 40}));
 }
 
 // The notice runs frames 0 to 15 and then rests on frame 15: every frame is a whole window,

@@ -2,6 +2,7 @@
 
 #include "tools/texture-gen/ActorSheets.h"
 #include "tools/texture-gen/Canvas.h"
+#include "tools/texture-gen/ItemPictures.h"
 
 #include <algorithm>
 #include <array>
@@ -309,6 +310,7 @@ const std::vector<std::string>& textureNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> all = {"frame", "frame2", "icon", "condition", "illusion", "popup"};
         all.insert(all.end(), actorSheetNames().begin(), actorSheetNames().end());
+        all.insert(all.end(), itemPictureNames().begin(), itemPictureNames().end());
         return all;
     }();
     return names;
@@ -326,7 +328,7 @@ bool makeTexture(const std::string& name, BmfontGen::RgbaImage& image) {
     } else if (name == "popup") {
         image = makePopupWindow();
     } else {
-        return makeActorSheet(name, image);
+        return makeActorSheet(name, image) || makeItemPicture(name, image);
     }
     return true;
 }

@@ -1,7 +1,11 @@
-// texture-gen NAME OUTPUT: draws one of the game's shared textures (see textureNames) and
-// writes it as a PNG file.
+// texture-gen NAME OUTPUT: draws one of the game's pictures (see textureNames) and writes it
+// as a TGA file when OUTPUT ends in ".tga", as a PNG file otherwise.
 #include "tools/texture-gen/CommonTextures.h"
+#include "tools/texture-gen/TgaWriter.h"
 
+#include <filesystem>
+
+#include <cctype>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -19,7 +23,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "texture-gen: unknown texture \"%s\"\n", argv[1]);
         return 2;
     }
-    if (!BmfontGen::writePng(argv[2], image)) {
+    std::string extension = std::filesystem::path(argv[2]).extension().string();
+    for (char& c : extension) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    const bool written =
+        extension == ".tga" ? TextureGen::writeTga(argv[2], image) : BmfontGen::writePng(argv[2], image);
+    if (!written) {
         std::fprintf(stderr, "texture-gen: cannot write \"%s\"\n", argv[2]);
         return 1;
     }
