@@ -1,0 +1,18 @@
+-- 力のお守り, an amulet of strength: its slot ability raises its wearer's attack.
+Lua.require("Script.Lib.Item.Utility")
+
+-- The ability 攻撃強化 of the game's ability list.
+local ATTACK_UP = 1
+
+g_animationFileName = "Item/Amulet/100011/Item.png"
+
+function initialize(item)
+    Item.setName(item, "力のお守り")
+    Item.setItemType(item, 6)
+    Item.setAboutText(item, "身に着けると攻撃力が上がる。")
+    Item.setMaxSignCount(item, 2)
+    Item.Status.setSlotCount(item, 1)
+    Item.Status.setSlotAbility(item, 0, ATTACK_UP)
+    Item.Status.setPrice(item, 500)
+    Item.Status.setUnitPrice(item, 50)
+end

@@ -1,0 +1,12 @@
+-- おにぎり, a rice ball: food.
+Lua.require("Script.Lib.Item.Utility")
+
+g_animationFileName = "Item/Cake/100/Item.png"
+
+function initialize(item)
+    Item.setName(item, "おにぎり")
+    Item.setItemType(item, 8)
+    Item.setAboutText(item, "お腹を満たしてくれる。")
+    Item.Status.setPrice(item, 50)
+    Item.Status.setUnitPrice(item, 0)
+end

@@ -1,0 +1,11 @@
+-- 失敗作, the failed mixture: what mixing two things that make nothing gives.
+Lua.require("Script.Lib.Item.Utility")
+
+g_animationFileName = "Item/Drug/20001/Item.png"
+
+function initialize(item)
+    Item.setName(item, "失敗作")
+    Item.setItemType(item, 10)
+    Item.setAboutText(item, "調合に失敗してできたもの。")
+    Item.Status.setPrice(item, 10)
+end

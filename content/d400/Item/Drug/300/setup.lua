@@ -1,0 +1,11 @@
+-- 回復薬, a healing draught, the product of several recipes.
+Lua.require("Script.Lib.Item.Utility")
+
+g_animationFileName = "Item/Drug/300/Item.png"
+
+function initialize(item)
+    Item.setName(item, "回復薬")
+    Item.setItemType(item, 10)
+    Item.setAboutText(item, "体力を回復する薬。")
+    Item.Status.setPrice(item, 100)
+end

@@ -1,0 +1,11 @@
+-- 赤い草, a red herb: a material. Mixed with the yellow herb it gives herb powder.
+Lua.require("Script.Lib.Item.Utility")
+
+g_animationFileName = "Item/Material/10102/Item.png"
+
+function initialize(item)
+    Item.setName(item, "赤い草")
+    Item.setItemType(item, 15)
+    Item.setAboutText(item, "調合の材料になる赤い草。")
+    Item.Status.setPrice(item, 20)
+end

@@ -1,0 +1,11 @@
+-- 黄色い草, a yellow herb: a material. Mixed with the red herb it gives herb powder.
+Lua.require("Script.Lib.Item.Utility")
+
+g_animationFileName = "Item/Material/10103/Item.png"
+
+function initialize(item)
+    Item.setName(item, "黄色い草")
+    Item.setItemType(item, 15)
+    Item.setAboutText(item, "調合の材料になる黄色い草。")
+    Item.Status.setPrice(item, 20)
+end

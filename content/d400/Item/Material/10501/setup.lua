@@ -1,0 +1,11 @@
+-- 薬草の粉, herb powder: the product of the red and the yellow herb.
+Lua.require("Script.Lib.Item.Utility")
+
+g_animationFileName = "Item/Material/10501/Item.png"
+
+function initialize(item)
+    Item.setName(item, "薬草の粉")
+    Item.setItemType(item, 15)
+    Item.setAboutText(item, "二つの草を調合した粉。")
+    Item.Status.setPrice(item, 60)
+end

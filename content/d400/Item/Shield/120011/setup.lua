@@ -1,0 +1,15 @@
+-- 木の盾, a wooden shield: the first shield.
+Lua.require("Script.Lib.Item.Utility")
+
+g_animationFileName = "Item/Shield/120011/Item.png"
+
+function initialize(item)
+    Item.setName(item, "木の盾")
+    Item.setItemType(item, 1)
+    Item.setAboutText(item, "木の板で作った盾。")
+    Item.setMaxSignCount(item, 3)
+    Item.Status.setBaseDefense(item, 3)
+    Item.Status.setDefense(item, 3)
+    Item.Status.setPrice(item, 200)
+    Item.Status.setUnitPrice(item, 20)
+end

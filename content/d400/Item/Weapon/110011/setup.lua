@@ -1,0 +1,15 @@
+-- 木刀, a wooden sword: the first weapon.
+Lua.require("Script.Lib.Item.Utility")
+
+g_animationFileName = "Item/Weapon/110011/Item.png"
+
+function initialize(item)
+    Item.setName(item, "木刀")
+    Item.setItemType(item, 2)
+    Item.setAboutText(item, "木を削って作った刀。")
+    Item.setMaxSignCount(item, 3)
+    Item.Status.setBaseAttack(item, 3)
+    Item.Status.setAttack(item, 3)
+    Item.Status.setPrice(item, 200)
+    Item.Status.setUnitPrice(item, 20)
+end
