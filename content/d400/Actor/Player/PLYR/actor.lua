@@ -26,7 +26,8 @@ end
 
 local methods = {}
 
--- The signs of the equipped items add their bonuses for the turn.
+-- The demo signs act through the game's own rules and carry no sign scripts, so a turn's start
+-- has none to run.
 function methods.callSignScriptOnEnterTurn()
 end
 
@@ -39,12 +40,13 @@ function methods.checkAbility(n)
 end
 
 -- An attack in the direction she faces, asked for by a condition that takes her control away.
--- Answers whether an attack was started.
+-- Answers whether an attack was started: none yet, the game has no attack action to start.
 function methods.command_doActorAttack()
     return false
 end
 
--- The equipment changed: her abilities follow what she now wears.
+-- The equipment changed. Her abilities are those of her status block, read whenever they are
+-- asked for, so there is nothing to rebuild.
 function methods.reloadSignsAndAbilities()
 end
 
