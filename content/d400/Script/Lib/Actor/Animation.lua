@@ -51,11 +51,11 @@ function Actor.Animation.setupBody(animation, fileName, direction)
     end
     for d = 0, 7 do
         local left = d * BODY_FRAME
-        addMotion(animation, texture, "Walk_" .. d, { { left, 0 }, { left, BODY_FRAME } }, BODY_FRAME,
-            WALK_FRAME_TIME, 0)
+        local frames = { { left, 0 }, { left, BODY_FRAME } }
+        addMotion(animation, texture, "Walk_" .. d, frames, BODY_FRAME, WALK_FRAME_TIME, 0)
     end
-    addMotion(animation, texture, "Sleep", { { 0, 2 * BODY_FRAME }, { BODY_FRAME, 2 * BODY_FRAME } }, BODY_FRAME,
-        SLEEP_FRAME_TIME, 0)
+    local sleeping = { { 0, 2 * BODY_FRAME }, { BODY_FRAME, 2 * BODY_FRAME } }
+    addMotion(animation, texture, "Sleep", sleeping, BODY_FRAME, SLEEP_FRAME_TIME, 0)
     PellowLib.applyPlayRangeDataFromName(animation, "Walk_" .. (direction or 4))
     PellowLib.setLoopPlay(animation, true)
     PellowLib.play(animation)
@@ -78,7 +78,8 @@ function Actor.Animation.setupConditions(animation)
         for column = 0, 3 do
             frames[#frames + 1] = { column * CONDITION_FRAME, top }
         end
-        addMotion(animation, 0, name, frames, CONDITION_FRAME, CONDITION_FRAME_TIME, CONDITION_OFFSET_X)
+        addMotion(animation, 0, name, frames, CONDITION_FRAME, CONDITION_FRAME_TIME,
+            CONDITION_OFFSET_X)
     end
     return true
 end
