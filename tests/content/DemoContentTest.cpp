@@ -1,0 +1,190 @@
+// The demo game as the build packs it: the archives hold what the game asks for by path, and
+// the demo's scripts run from them under lua-check as the game would run them.
+
+#include "game/item/ItemCatalog.h"
+#include "game/item/RecipeInfo.h"
+#include "tests/support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace Fenmoor::Test {
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+};
+
+ProgramRun run(const std::string& command) {
+    ProgramRun result;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        result.out.append(buffer, got);
+    }
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string tool(const char* name) {
+    return std::string(Tavrin::Test::buildDir()) + "/tools/" + name + "/" + name;
+}
+
+std::filesystem::path archive(const std::string& name) {
+    return std::filesystem::path(Tavrin::Test::dataDir()) / (name + ".bin");
+}
+
+class DemoContent : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(archive("d400"))) {
+            GTEST_SKIP() << "the content was not built";
+        }
+    }
+
+    // The names an archive holds, one a line.
+    static std::string list(const std::string& name) {
+        const ProgramRun listed = run(tool("tfa-pack") + " list " + archive(name).string());
+        EXPECT_EQ(listed.status, 0) << listed.out;
+        return listed.out;
+    }
+};
+
+TEST_F(DemoContent, TheArchivesHoldTheActorsScriptsAndSprites) {
+    const std::string scripts = list("d400");
+    const std::string pictures = list("d100");
+    for (const char* directory :
+         {"Actor\\Player\\PLYR\\", "Actor\\Enemy\\MOSS\\MOSS01\\", "Actor\\Enemy\\LOLP\\LOLP01\\"}) {
+        for (const char* script : {"setup.lua.lcd", "actor.lua.lcd"}) {
+            EXPECT_NE(scripts.find(std::string(directory) + script), std::string::npos)
+                << directory << script;
+        }
+        EXPECT_NE(pictures.find(std::string(directory) + "Body.png"), std::string::npos) << directory;
+    }
+    EXPECT_NE(scripts.find("Script\\Lib\\Actor\\Animation.lua.lcd"), std::string::npos);
+    EXPECT_NE(scripts.find("Script\\Lib\\Actor\\Ability.lua.lcd"), std::string::npos);
+    EXPECT_NE(list("d000").find("Common\\Texture\\Condition.dds"), std::string::npos);
+}
+
+// Every script fits the chunk buffer the game loads it into: actors' "setup.lua" 128 KiB and
+// "actor.lua" 256 KiB, an item's "setup.lua" 96 KiB, a sign's 32 KiB, the factories' 128 KiB.
+TEST_F(DemoContent, EveryScriptFitsTheBufferItIsLoadedInto) {
+    std::istringstream listed(list("d400"));
+    std::string line;
+    int checked = 0;
+    while (std::getline(listed, line)) {
+        const size_t tab = line.find('\t');
+        const size_t name = line.rfind('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        const unsigned long size = std::stoul(line.substr(0, tab));
+        const std::string path = line.substr(name + 1);
+        unsigned long limit = 0;
+        if (path.rfind("Actor\\", 0) == 0) {
+            limit = path.find("actor.lua") != std::string::npos ? 256 * 1024 : 128 * 1024;
+        } else if (path.rfind("Item\\", 0) == 0) {
+            limit = 96 * 1024;
+        } else if (path.rfind("Sign\\", 0) == 0) {
+            limit = 32 * 1024;
+        } else if (path.rfind("Script\\Item\\", 0) == 0 || path.rfind("Script\\Sign\\", 0) == 0) {
+            limit = 128 * 1024;
+        } else {
+            continue;
+        }
+        EXPECT_LE(size, limit) << path;
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
+}
+
+// The definitions a factory's set-up script registers, read by running it with a recording
+// registration function.
+struct Definition {
+    lua_Integer id = 0;
+    std::string directory;
+    lua_Integer type = 0;
+    int argumentCount = 0;
+};
+
+std::vector<Definition> definitions(const std::string& script, const char* function) {
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    static std::vector<Definition>* collected = nullptr;
+    std::vector<Definition> found;
+    collected = &found;
+    lua_register(L, function, [](lua_State* state) {
+        Definition definition;
+        definition.argumentCount = lua_gettop(state);
+        definition.id = lua_tointeger(state, 2);
+        definition.directory = lua_tostring(state, 3);
+        definition.type = lua_tointeger(state, 4);
+        collected->push_back(definition);
+        return 0;
+    });
+    const std::string path = std::string(Tavrin::Test::sourceDir()) + "/content/d400/" + script;
+    EXPECT_EQ(luaL_dofile(L, path.c_str()), 0) << lua_tostring(L, -1);
+    lua_getglobal(L, "setup");
+    lua_pushlightuserdata(L, &found);
+    EXPECT_EQ(lua_pcall(L, 1, 0, 0), 0) << lua_tostring(L, -1);
+    lua_close(L);
+    collected = nullptr;
+    return found;
+}
+
+// The demo items as the item factory registers them: each in the catalog under its item type,
+// with its set-up script, and with an ID whose low 16 bits (all that recipes compare) name no
+// recipe item but itself.
+TEST(DemoContentScripts, TheDemoItemsAreCatalogItemsOfTheirTypeClearOfTheRecipeKeys) {
+    std::set<uint32_t> recipeIDs;
+    for (const Item::CRecipeInfo& row : Item::getRecipeInfoList()) {
+        recipeIDs.insert(row.productID);
+        for (int32_t i = 0; i < row.pairCount; ++i) {
+            recipeIDs.insert(row.pairs[i] >> 16);
+            recipeIDs.insert(row.pairs[i] & 0xFFFF);
+        }
+    }
+    const std::vector<Definition> items = definitions("Script/Item/ItemSetup.lua", "addItemInfo");
+    ASSERT_EQ(items.size(), 11u);
+    const std::filesystem::path d400 = std::filesystem::path(Tavrin::Test::sourceDir()) / "content" / "d400";
+    for (const Definition& item : items) {
+        const auto id = static_cast<uint32_t>(item.id);
+        int32_t category = 0;
+        EXPECT_NE(Item::getCatalogIndex(id, category), 2147483647) << id;
+        EXPECT_EQ(category, item.type) << id;
+        EXPECT_EQ(item.argumentCount, 5) << id << ": with its rarity";
+        EXPECT_TRUE(std::filesystem::exists(d400 / (item.directory + "setup.lua"))) << item.directory;
+        const uint32_t low = id & 0xFFFF;
+        EXPECT_NE(low, 0xFFFFu) << id;
+        EXPECT_TRUE(low == id || recipeIDs.count(low) == 0) << id << " acts as " << low << " in recipes";
+    }
+    const std::vector<Definition> signs = definitions("Script/Sign/SignSetup.lua", "addSignInfo");
+    std::set<lua_Integer> signIDs;
+    for (const Definition& sign : signs) {
+        signIDs.insert(sign.id);
+        EXPECT_TRUE(std::filesystem::exists(d400 / (sign.directory + "setup.lua"))) << sign.directory;
+    }
+    EXPECT_EQ(signIDs, (std::set<lua_Integer>{18, 68, 103, 104, 116, 122, 126, 165}));
+}
+
+} // namespace
+} // namespace Fenmoor::Test
