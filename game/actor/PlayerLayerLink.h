@@ -15,7 +15,9 @@ public:
 
     // Reads the user's keys, queues the player's actions and ends the turn when they are done.
     virtual void onPlayerTurn(Action::CActionManager& actions) = 0;
-    // Forgets an end-of-turn request (`Actor.endPlayerTurn`) not yet carried out.
+    // Asks the layer to end the player's turn at its next step (`Actor.endPlayerTurn`).
+    virtual void requestEndTurn() = 0;
+    // Forgets an end-of-turn request not yet carried out.
     virtual void clearEndTurnRequest() = 0;
     // Clears the movement state: the dashing state, the release latch and the dash room.
     virtual void clearMoveState() = 0;

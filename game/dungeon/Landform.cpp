@@ -1,10 +1,18 @@
 #include "game/dungeon/Landform.h"
 
+#include "engine/system/LiveObjects.h"
+
 #include <algorithm>
 
 namespace Fenmoor::Dungeon {
 
-CLandform::~CLandform() = default;
+CLandform::CLandform() {
+    Tavrin::System::TvLiveObjects<CLandform>::add(this);
+}
+
+CLandform::~CLandform() {
+    Tavrin::System::TvLiveObjects<CLandform>::remove(this);
+}
 
 std::shared_ptr<Item::CItem> CLandform::findItem(const Item::CItem* item) const {
     const auto found =

@@ -25,7 +25,9 @@ namespace Fenmoor::Dungeon {
 // its scripts (set-up, turns, events) are the implementation's.
 class CLandform : public CCellObject, public CTurn {
 public:
-    CLandform() = default;
+    // A landform is one of the live landforms (TvLiveObjects) from construction to destruction,
+    // so a handle coming back from a script can be checked.
+    CLandform();
     ~CLandform() override;
 
     uint32_t getCellObjectType() const final { return CellObjectType_Landform; }

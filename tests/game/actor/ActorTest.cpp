@@ -569,6 +569,7 @@ TEST_F(ActorDrawing, AnInvisibleActorOrAStoppedAnimationDrawsNothing) {
 class FakePlayerLayer final : public IPlayerLayerLink {
 public:
     void onPlayerTurn(Action::CActionManager&) override { calls.push_back("onPlayerTurn"); }
+    void requestEndTurn() override { calls.push_back("requestEndTurn"); }
     void clearEndTurnRequest() override { calls.push_back("clearEndTurnRequest"); }
     void clearMoveState() override { calls.push_back("clearMoveState"); }
 

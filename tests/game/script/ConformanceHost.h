@@ -11,10 +11,16 @@
 #include "engine/graphics/TavrinGraphics.h"
 #include "engine/input/VirtualKey.h"
 #include "engine/system/XorshiftRandomGenerator.h"
+#include "game/actor/PlayerLayerLink.h"
+#include "game/core/manager/ActionRequests.h"
+#include "game/core/manager/GameData.h"
+#include "game/core/manager/GameManager.h"
+#include "game/core/script/ScriptReaderProvider.h"
 #include "game/data/record/RecordManager.h"
 #include "game/dungeon/CellObject.h"
 #include "game/dungeon/Dungeon.h"
 #include "game/script/ScriptHost.h"
+#include "tests/support/FloorKit/FloorKit.h"
 #include "tests/support/ScriptedRandom.h"
 
 #include <algorithm>
@@ -494,11 +500,65 @@ private:
     uint32_t m_type;
 };
 
+// The game data of a conformance run: a counter, and the player a case names (Test.setPlayer).
+class ConformanceGameData final : public IGameData {
+public:
+    uint32_t createUniqueID() override { return m_next++; }
+    std::shared_ptr<Actor::CActor> getPlayer() const override { return player; }
+    const std::u16string& getImitatorName() const override { return imitatorName; }
+
+    std::shared_ptr<Actor::CActor> player;
+    std::u16string imitatorName;
+
+private:
+    uint32_t m_next = 1;
+};
+
+// Writes each requested action to the log: "pushScripting <script> owner <id> target <id>",
+// with "-" for a missing object and the unique id of an actor, "landform" for a landform.
+class RecordingActionRequests final : public IActionRequests {
+public:
+    explicit RecordingActionRequests(CallLog& log) : m_log(log) {}
+    void pushScripting(const std::u16string& script, Actor::CActor* owner,
+                       Dungeon::CCellObject* target) override {
+        m_log.push_back("pushScripting " + narrow(script) + " owner " + name(owner) + " target " +
+                        name(target));
+    }
+
+private:
+    static std::string name(Dungeon::CCellObject* object) {
+        if (object == nullptr) {
+            return "-";
+        }
+        if (object->getCellObjectType() == Dungeon::CellObjectType_Actor) {
+            return std::to_string(static_cast<Actor::CActor*>(object)->getUniqueID());
+        }
+        return object->getCellObjectType() == Dungeon::CellObjectType_Landform ? "landform" : "other";
+    }
+
+    CallLog& m_log;
+};
+
+// The player's input layer: logs the requests it gets ("requestEndTurn", ...).
+class RecordingPlayerLayer final : public Actor::IPlayerLayerLink {
+public:
+    explicit RecordingPlayerLayer(CallLog& log) : m_log(log) {}
+    void onPlayerTurn(Action::CActionManager&) override { m_log.push_back("onPlayerTurn"); }
+    void requestEndTurn() override { m_log.push_back("requestEndTurn"); }
+    void clearEndTurnRequest() override { m_log.push_back("clearEndTurnRequest"); }
+    void clearMoveState() override { m_log.push_back("clearMoveState"); }
+
+private:
+    CallLog& m_log;
+};
+
 // The script host over the fakes. The virtual key reads the fake keyboard: game key i is
 // keyboard key i.
 class ConformanceHost final : public IScriptHost {
 public:
-    ConformanceHost() : renderer(log), audioDevice(std::make_shared<RecordingAudioDevice>(log)) {
+    ConformanceHost()
+        : renderer(log), audioDevice(std::make_shared<RecordingAudioDevice>(log)), actionRequests(log),
+          playerLayer(log) {
         entries = std::make_shared<MemoryEntries>();
         provider = std::make_shared<MemoryReaderProvider>(entries);
         virtualKey.addDevice(&keyboard);
@@ -508,6 +568,7 @@ public:
         random.setSeed(1);
         newDungeon();
     }
+    ~ConformanceHost() override { dropDungeon(); }
 
     Tavrin::Graphics::ITavrinRenderer* getRenderer() override { return &renderer; }
     Tavrin::Graphics::TvRenderQueue* getRenderQueue() override { return &renderQueue; }
@@ -524,11 +585,28 @@ public:
     std::shared_ptr<Dungeon::CDungeon> getDungeon() override { return dungeon; }
     int32_t drawRange(int32_t min, int32_t max) override { return floorRandom.getRange(min, max); }
 
-    // A current dungeon whose floor has an empty map.
-    void newDungeon() {
-        cellObjects.clear();
+    // A current dungeon whose floor has an empty map, or the map of a plan (the floor kit's
+    // notation); the game manager has it as its current dungeon too.
+    void newDungeon(std::shared_ptr<Dungeon::CMap> map = std::make_shared<Dungeon::CMap>()) {
+        dropDungeon();
         dungeon = std::make_shared<Dungeon::CDungeon>();
-        dungeon->setMap(std::make_shared<Dungeon::CMap>());
+        dungeon->setMap(std::move(map));
+        dungeon->setFloorSeam(&floorSeam);
+        CGameManager::getInstance()->setDungeon(dungeon);
+    }
+    // No current dungeon; what stood on its cells leaves them before the map goes.
+    void dropDungeon() {
+        cellObjects.clear();
+        for (Dungeon::CCellObject* object : placed) {
+            Dungeon::CDungeon::deleteCellObject(object);
+        }
+        placed.clear();
+        floorSeam.landformIDs.clear();
+        if (dungeon != nullptr) {
+            dungeon->setFloorSeam(nullptr);
+        }
+        dungeon.reset();
+        CGameManager::getInstance()->setDungeon(nullptr);
     }
 
     // One frame of input: the keyboard's held keys become current and the virtual key samples.
@@ -563,20 +641,60 @@ public:
     Tavrin::Test::ScriptedRandom floorRandom;
     // Objects standing on the map's cells; they leave their cells when they go.
     std::vector<std::unique_ptr<StubCellObject>> cellObjects;
+    // Objects of `objects` a case put on the map's cells (Test.putOnCell).
+    std::vector<Dungeon::CCellObject*> placed;
+    // The current dungeon's floor seam: the landform ids a case gives (Test.newLandform).
+    CRecordingFloorSeam floorSeam;
+    // Installed into the game manager while the host is installed (ScopedConformanceHost).
+    ConformanceGameData* gameData = nullptr;
+    RecordingActionRequests actionRequests;
+    RecordingPlayerLayer playerLayer;
 };
 
-// Installs a fresh host for the life of the object, then puts the previous one back.
+// Installs a fresh host for the life of the object, then puts the previous one back. The game
+// manager gets the host's game data, action requests and dungeon, and scripts are read from
+// the host's entries, until the object ends.
 class ScopedConformanceHost {
 public:
-    ScopedConformanceHost() : host(std::make_shared<ConformanceHost>()), m_previous(setScriptHost(host)) {}
-    ~ScopedConformanceHost() { setScriptHost(std::move(m_previous)); }
+    ScopedConformanceHost()
+        : host(std::make_shared<ConformanceHost>()), m_previous(setScriptHost(host)),
+          m_previousScripts(setScriptReaderProvider(host->provider)) {
+        auto data = std::make_unique<ConformanceGameData>();
+        host->gameData = data.get();
+        CGameManager::getInstance()->setGameData(std::move(data));
+        CGameManager::getInstance()->setActionRequests(
+            std::unique_ptr<IActionRequests>(new ForwardingRequests(host->actionRequests)));
+        CGameManager::getInstance()->setDungeon(host->dungeon);
+    }
+    ~ScopedConformanceHost() {
+        host->dropDungeon();
+        CGameManager::getInstance()->setGameData(nullptr);
+        CGameManager::getInstance()->setActionRequests(nullptr);
+        host->gameData = nullptr;
+        setScriptReaderProvider(std::move(m_previousScripts));
+        setScriptHost(std::move(m_previous));
+    }
     ScopedConformanceHost(const ScopedConformanceHost&) = delete;
     ScopedConformanceHost& operator=(const ScopedConformanceHost&) = delete;
 
     std::shared_ptr<ConformanceHost> host;
 
 private:
+    // The game manager owns its action requests; this one hands them to the host's.
+    class ForwardingRequests final : public IActionRequests {
+    public:
+        explicit ForwardingRequests(IActionRequests& to) : m_to(to) {}
+        void pushScripting(const std::u16string& script, Actor::CActor* owner,
+                           Dungeon::CCellObject* target) override {
+            m_to.pushScripting(script, owner, target);
+        }
+
+    private:
+        IActionRequests& m_to;
+    };
+
     std::shared_ptr<IScriptHost> m_previous;
+    std::shared_ptr<IScriptReaderProvider> m_previousScripts;
 };
 
 } // namespace Fenmoor::Test

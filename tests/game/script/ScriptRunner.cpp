@@ -2,6 +2,12 @@
 
 #include "tests/support/FloorKit/FloorDoubles.h"
 #include "tests/support/TestPaths.h"
+#include "tools/floor-plan/FloorPlan.h"
+#include "tools/floor-plan/PlanMap.h"
+
+#include "engine/system/LiveObjects.h"
+#include "game/actor/Enemy.h"
+#include "game/actor/Player.h"
 
 #include "game/core/script/ScriptError.h"
 #include "game/script/ScriptArgs.h"
@@ -145,21 +151,97 @@ int testSetUnlockedRecords(lua_State* L) {
     return 0;
 }
 
-// Test.newActor(actorType): a fake actor with plain fields, alive until Test.deleteActor(a)
-// or the end of the host; unique ids count from 100.
+// Test.newActor(actorType[, uniqueID]): a fake actor with plain fields, alive until
+// Test.deleteActor(a) or the end of the host; unique ids count from 100 unless given.
 int testNewActor(lua_State* L) {
     ConformanceHost* host = hostOf(L);
     const auto type = static_cast<int32_t>(luaL_optinteger(L, 1, Actor::CActor::ActorType_Enemy));
-    auto actor = std::make_shared<CFakeActor>(type, static_cast<uint32_t>(100 + host->objects.size()));
+    const auto id =
+        static_cast<uint32_t>(luaL_optnumber(L, 2, static_cast<lua_Number>(100 + host->objects.size())));
+    auto actor = std::make_shared<CFakeActor>(type, id);
     host->objects.push_back(actor);
     lua_pushlightuserdata(L, actor.get());
     return 1;
 }
 
 int testDeleteActor(lua_State* L) {
-    auto& objects = hostOf(L)->objects;
+    ConformanceHost* host = hostOf(L);
     const void* actor = lua_touserdata(L, 1);
-    std::erase_if(objects, [actor](const std::shared_ptr<void>& object) { return object.get() == actor; });
+    std::erase(host->placed,
+               static_cast<const Dungeon::CCellObject*>(static_cast<const Actor::CActor*>(actor)));
+    std::erase_if(host->objects,
+                  [actor](const std::shared_ptr<void>& object) { return object.get() == actor; });
+    return 0;
+}
+
+// The actor a case made, as the shared pointer that keeps it; empty for anything else.
+std::shared_ptr<Actor::CActor> madeActor(ConformanceHost* host, const void* handle) {
+    if (!Tavrin::System::TvLiveObjects<Actor::CActor>::isLive(handle)) {
+        return nullptr;
+    }
+    for (const std::shared_ptr<void>& object : host->objects) {
+        if (object.get() == handle) {
+            return std::shared_ptr<Actor::CActor>(object, static_cast<Actor::CActor*>(object.get()));
+        }
+    }
+    return nullptr;
+}
+
+// Test.newPlayer(withLayer): a player actor (no scripts), with the recording input layer when
+// asked for.
+int testNewPlayer(lua_State* L) {
+    ConformanceHost* host = hostOf(L);
+    auto player = std::make_shared<Actor::CPlayer>();
+    if (lua_toboolean(L, 1)) {
+        player->setPlayerLayer(&host->playerLayer);
+    }
+    host->objects.push_back(player);
+    lua_pushlightuserdata(L, static_cast<Actor::CActor*>(player.get()));
+    return 1;
+}
+
+// Test.newScriptedActor(directory[, actorType]): an enemy (or a player, type 1) set up from
+// the directory's "setup.lua" and "actor.lua" in the test data; nil when the set-up fails.
+int testNewScriptedActor(lua_State* L) {
+    ConformanceHost* host = hostOf(L);
+    const std::string directory = luaL_checkstring(L, 1);
+    std::shared_ptr<Actor::CActor> actor;
+    if (luaL_optinteger(L, 2, Actor::CActor::ActorType_Enemy) == Actor::CActor::ActorType_Player) {
+        actor = std::make_shared<Actor::CPlayer>();
+    } else {
+        actor = std::make_shared<Actor::CEnemy>();
+    }
+    if (!actor->setup(std::u16string(directory.begin(), directory.end()))) {
+        lua_pushnil(L);
+        return 1;
+    }
+    host->objects.push_back(actor);
+    lua_pushlightuserdata(L, actor.get());
+    return 1;
+}
+
+// Test.setPlayer(actor or nil): the game data's player.
+int testSetPlayer(lua_State* L) {
+    ConformanceHost* host = hostOf(L);
+    if (host->gameData != nullptr) {
+        host->gameData->player = madeActor(host, lua_touserdata(L, 1));
+    }
+    return 0;
+}
+
+// Test.setCondition(actor, type, active): a fake actor's condition of that type.
+int testSetCondition(lua_State* L) {
+    std::shared_ptr<Actor::CActor> actor = madeActor(hostOf(L), lua_touserdata(L, 1));
+    auto* fake = dynamic_cast<CFakeActor*>(actor.get());
+    if (fake == nullptr) {
+        return luaL_error(L, "Test.setCondition: not a fake actor");
+    }
+    const auto type = static_cast<int32_t>(luaL_checkinteger(L, 2));
+    if (lua_toboolean(L, 3)) {
+        fake->conditions.insert(type);
+    } else {
+        fake->conditions.erase(type);
+    }
     return 0;
 }
 
@@ -168,8 +250,72 @@ int testSetDungeon(lua_State* L) {
     if (lua_toboolean(L, 1)) {
         hostOf(L)->newDungeon();
     } else {
-        hostOf(L)->cellObjects.clear();
-        hostOf(L)->dungeon.reset();
+        hostOf(L)->dropDungeon();
+    }
+    return 0;
+}
+
+// Test.setFloor(rows): a new current dungeon on the map of the plan rows (the floor kit's
+// notation: '.' floor, '#' wall, 'o' room floor, ...).
+int testSetFloor(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    std::vector<std::string> rows;
+    for (int i = 1; i <= static_cast<int>(lua_objlen(L, 1)); ++i) {
+        lua_rawgeti(L, 1, i);
+        rows.emplace_back(luaL_checkstring(L, -1));
+        lua_pop(L, 1);
+    }
+    Tools::FloorPlan::CFloorPlan plan;
+    std::string error;
+    auto map = std::make_shared<Dungeon::CMap>();
+    if (!plan.parse(rows, error) || !Tools::FloorPlan::buildMap(plan, CFloorKit::kCellSize, *map)) {
+        return luaL_error(L, "Test.setFloor: bad plan: %s", error.c_str());
+    }
+    hostOf(L)->newDungeon(std::move(map));
+    return 0;
+}
+
+// Test.newLandform(landformID): a landform the floor seam knows by that id.
+int testNewLandform(lua_State* L) {
+    ConformanceHost* host = hostOf(L);
+    auto landform = std::make_shared<CFakeLandform>(static_cast<uint32_t>(100 + host->objects.size()));
+    host->floorSeam.landformIDs[landform.get()] = static_cast<int32_t>(luaL_optinteger(L, 1, -1));
+    host->objects.push_back(landform);
+    lua_pushlightuserdata(L, static_cast<Dungeon::CLandform*>(landform.get()));
+    return 1;
+}
+
+// Test.putOnCell(object, x, y): puts an actor or landform a case made on the current map's cell
+// (forced); an actor's path search is bound to the map as the turn order binds it.
+int testPutOnCell(lua_State* L) {
+    ConformanceHost* host = hostOf(L);
+    void* handle = lua_touserdata(L, 1);
+    Dungeon::CCellObject* object = nullptr;
+    Actor::CActor* actor = nullptr;
+    if (Tavrin::System::TvLiveObjects<Actor::CActor>::isLive(handle)) {
+        actor = static_cast<Actor::CActor*>(handle);
+        object = actor;
+    } else if (Tavrin::System::TvLiveObjects<Dungeon::CLandform>::isLive(handle)) {
+        object = static_cast<Dungeon::CLandform*>(handle);
+    }
+    const Dungeon::CPoint point{static_cast<int32_t>(luaL_checkinteger(L, 2)),
+                                static_cast<int32_t>(luaL_checkinteger(L, 3))};
+    if (object == nullptr || host->dungeon == nullptr || !host->dungeon->forcePutCellObject(object, point)) {
+        return luaL_error(L, "Test.putOnCell: cannot put the object on %d, %d", point.x, point.y);
+    }
+    host->placed.push_back(object);
+    if (actor != nullptr) {
+        actor->getPathFinder().attach(actor->getMovableCellTable(), &host->dungeon->getMap()->getPathGrid());
+        actor->getPathFinder().setMover(actor);
+    }
+    return 0;
+}
+
+// Test.setDungeonPlayer(actor): the current dungeon's player.
+int testSetDungeonPlayer(lua_State* L) {
+    ConformanceHost* host = hostOf(L);
+    if (host->dungeon != nullptr) {
+        host->dungeon->setPlayer(madeActor(host, lua_touserdata(L, 1)).get());
     }
     return 0;
 }
@@ -226,7 +372,15 @@ const luaL_Reg kTestFunctions[] = {
     {"setUnlockedRecords", testSetUnlockedRecords},
     {"newActor", testNewActor},
     {"deleteActor", testDeleteActor},
+    {"newPlayer", testNewPlayer},
+    {"newScriptedActor", testNewScriptedActor},
+    {"setPlayer", testSetPlayer},
+    {"setCondition", testSetCondition},
     {"setDungeon", testSetDungeon},
+    {"setFloor", testSetFloor},
+    {"newLandform", testNewLandform},
+    {"putOnCell", testPutOnCell},
+    {"setDungeonPlayer", testSetDungeonPlayer},
     {"scriptFloorDraws", testScriptFloorDraws},
     {"floorDrawCount", testFloorDrawCount},
     {"placeObject", testPlaceObject},

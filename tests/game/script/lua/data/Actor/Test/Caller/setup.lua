@@ -1,0 +1,1 @@
+-- No animation: the conformance cases only call the actor's script.
