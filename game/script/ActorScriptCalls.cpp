@@ -120,6 +120,10 @@ int callMethod(lua_State* L) {
     CActor* actor = actorArgument(L, 1);
     const int32_t requested = Args::integer(L, 2);
     const int32_t count = requested < 0 ? 0 : requested > kMaxMethodResults ? kMaxMethodResults : requested;
+    // A bound function may push only a few values unasked; room for the results is made first.
+    if (!lua_checkstack(L, count)) {
+        return 0;
+    }
     if (actor == nullptr) {
         return Args::pushNils(L, count);
     }
@@ -127,9 +131,6 @@ int callMethod(lua_State* L) {
     const std::vector<CScriptValue> arguments = valuesFrom(L, 4);
     lua_settop(L, 0);
     const std::vector<CScriptValue> results = actor->callMethod(name, arguments, count);
-    if (!lua_checkstack(L, count)) {
-        return 0;
-    }
     for (int32_t i = 0; i < count; ++i) {
         if (static_cast<size_t>(i) < results.size()) {
             pushResult(L, results[static_cast<size_t>(i)]);

@@ -52,6 +52,7 @@ case("an actor without methods, validations or events answers nothing", function
     Actor.callEvent(a, "custom")
     r = pack(Actor.callMethod(nil, 2, "one"))
     expect_eq(r.n, 2, "a refused actor: nils")
+    expect_eq(pack(Actor.callMethod(nil, 150, "one")).n, 150, "more nils than a call has room for unasked")
     expect_nil(Actor.doValidation(nil, "types"))
 end)
 
