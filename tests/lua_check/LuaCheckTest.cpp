@@ -2,6 +2,7 @@
 // the real tables over the headless back ends, status 0 or 1.
 
 #include "tools/lua-check/LuaCheck.h"
+#include "tools/texture-gen/ActorSheets.h"
 
 #include "tests/support/TestPaths.h"
 
@@ -71,6 +72,93 @@ TEST_F(LuaCheckTool, BadArgumentsAndMissingScriptsExitOne) {
     EXPECT_EQ(run({(m_folder / "nothing").string(), "Script/Good.lua"}), 1);
     // Without the Graphics table the draw function fails.
     EXPECT_EQ(run({"--tables", "Audio", "--call", "draw", m_folder.string(), "Script/Good.lua"}), 1);
+}
+
+// Actors as the game sets them up: the demo content's sprite library (its folder linked in as
+// the archive d400) dresses each one from the player's body sheet.
+class LuaCheckActor : public LuaCheckTool {
+protected:
+    void SetUp() override {
+        LuaCheckTool::SetUp();
+        std::filesystem::create_directory_symlink(
+            std::filesystem::path(Tavrin::Test::sourceDir()) / "content" / "d400", m_folder / "d400");
+        Tavrin::Tools::BmfontGen::RgbaImage sheet;
+        ASSERT_TRUE(Tavrin::Tools::TextureGen::makeActorSheet("actor-player", sheet));
+        ASSERT_TRUE(Tavrin::Tools::BmfontGen::writePng(m_folder / "Sheet.png", sheet));
+    }
+
+    // An actor directory with a set-up that dresses it (or not) and the given actor script.
+    void addActor(const std::string& name, const std::string& actorScript, bool dressed = true) {
+        std::filesystem::create_directories(m_folder / "Actor" / name);
+        write("Actor/" + name + "/setup.lua", std::string("Lua.require('Script.Lib.Actor.Animation')\n"
+                                                          "local a\n"
+                                                          "function setActor(x) a = x end\n"
+                                                          "function setupAnimation() ") +
+                                                  (dressed ? "Actor.Animation.setup(a, 'Sheet.png')" : "") +
+                                                  " end\n"
+                                                  "function setup() setupAnimation() end\n");
+        write("Actor/" + name + "/actor.lua", actorScript);
+    }
+
+    static std::string actorScript(const std::string& onTurn, const std::string& checkAbility) {
+        return "local self\n"
+               "function Actor.initialize(a) self = a end\n"
+               "function Actor.onTurn() " +
+               onTurn +
+               " end\n"
+               "Actor.Methods = { call = function(name, n)\n"
+               "  if name == 'checkAbility' then return " +
+               checkAbility +
+               " end\n"
+               "end }\n";
+    }
+
+    int check(const std::string& kind, const std::string& name) {
+        return run({"--actor", kind, m_folder.string(), "Actor/" + name + "/"});
+    }
+};
+
+TEST_F(LuaCheckActor, AnActorThatKeepsWhatTheGameReliesOnPasses) {
+    addActor("Good", actorScript("Actor.endTurn(self)", "Actor.Status.checkAbility(self, n)"));
+    EXPECT_EQ(check("enemy", "Good"), 0) << m_err.str();
+    EXPECT_EQ(check("player", "Good"), 0) << m_err.str();
+}
+
+TEST_F(LuaCheckActor, EachBrokenExpectationIsNamed) {
+    struct Case {
+        const char* name;
+        std::string script;
+        bool dressed;
+        const char* kind;
+        const char* finding;
+    };
+    const Case cases[] = {
+        {"Stuck", actorScript("", "false"), true, "enemy",
+         "Actor.onTurn left the turn running: it must end the turn with Actor.endTurn"},
+        {"Vague", actorScript("Actor.endTurn(self)", "nil"), true, "enemy",
+         "the method \"checkAbility\" answers 52 with something other than one boolean"},
+        {"Wordy", actorScript("Actor.endTurn(self)", "1"), true, "non-player",
+         "the method \"checkAbility\" answers 0 with something other than one boolean"},
+        {"Bare", actorScript("Actor.endTurn(self)", "false"), false, "enemy",
+         "the body has no motion \"Walk_3\""},
+    };
+    for (const Case& c : cases) {
+        addActor(c.name, c.script, c.dressed);
+        EXPECT_EQ(check(c.kind, c.name), 1) << c.name;
+        EXPECT_NE(m_err.str().find(c.finding), std::string::npos) << c.name << ":\n" << m_err.str();
+    }
+    // The player's turns are ended by the player layer, not by its script.
+    EXPECT_EQ(check("player", "Stuck"), 0) << m_err.str();
+}
+
+TEST_F(LuaCheckActor, AScriptErrorOrAMissingScriptFailsTheCheck) {
+    addActor("Broken", "function Actor.initialize(a) local t = nil; t.x = 1 end\n");
+    EXPECT_EQ(check("enemy", "Broken"), 1);
+    EXPECT_NE(m_err.str().find("attempt to index local 't'"), std::string::npos) << m_err.str();
+    EXPECT_EQ(check("enemy", "Missing"), 1);
+    EXPECT_NE(m_err.str().find("cannot be set up"), std::string::npos) << m_err.str();
+    EXPECT_EQ(run({"--actor", "dragon", m_folder.string(), "Actor/Good/"}), 1);
+    EXPECT_NE(m_err.str().find("no actor kind \"dragon\""), std::string::npos) << m_err.str();
 }
 
 TEST(LuaCheckProgram, RunsTheDemoContentScriptAndFailsABrokenOne) {

@@ -13,6 +13,7 @@
 #include "game/script/ScriptTableFactory.h"
 #include "platform/Platform.h"
 
+#include "tools/lua-check/ActorCheck.h"
 #include "tools/lua-check/FolderReaderProvider.h"
 #include <lua5.1/lua.hpp>
 
@@ -76,6 +77,9 @@ public:
         m_queue.clear();
     }
     bool hasRenderer() const { return m_renderer != nullptr; }
+    Tavrin::Graphics::ITavrinTextureManager* getTextureManager() const {
+        return m_renderer != nullptr ? m_renderer->getTextureManager() : nullptr;
+    }
 
 private:
     std::shared_ptr<CFolderReaderProvider> m_provider;
@@ -91,15 +95,20 @@ private:
 struct Options {
     std::vector<ScriptTableId> tables;
     std::vector<std::string> calls;
+    std::string actorKind; // set: the script is an actor's directory
     std::string folder;
     std::string script;
 };
 
 void usage(std::ostream& err) {
     err << "usage: lua-check [--tables A,B,...] [--call FUNCTION]... FOLDER SCRIPT\n"
+           "       lua-check --actor player|non-player|enemy FOLDER DIRECTORY\n"
            "  Runs SCRIPT (a path below FOLDER) with the chosen binding tables (all by default)\n"
            "  over the headless back ends, FOLDER standing in for the game's archives; then\n"
-           "  calls each FUNCTION as a frame's draw pass. Exit status 0, or 1 after an error.\n";
+           "  calls each FUNCTION as a frame's draw pass. With --actor, sets up an actor of\n"
+           "  that kind from DIRECTORY (such as Actor/Enemy/MOSS/MOSS01/) and drives it as the\n"
+           "  game does: its look, a frame, a turn, the dungeon events, the script methods, a\n"
+           "  save and load, a change of look. Exit status 0, or 1 after an error.\n";
 }
 
 bool parseTables(const std::string& list, std::vector<ScriptTableId>& tables, std::ostream& err) {
@@ -123,7 +132,8 @@ bool parse(const std::vector<std::string>& arguments, Options& options, std::ost
     std::vector<std::string> positional;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if ((argument == "--tables" || argument == "--call") && i + 1 >= arguments.size()) {
+        if ((argument == "--tables" || argument == "--call" || argument == "--actor") &&
+            i + 1 >= arguments.size()) {
             err << "lua-check: " << argument << " needs a value\n";
             return false;
         }
@@ -134,6 +144,13 @@ bool parse(const std::vector<std::string>& arguments, Options& options, std::ost
             }
         } else if (argument == "--call") {
             options.calls.push_back(arguments[++i]);
+        } else if (argument == "--actor") {
+            options.actorKind = arguments[++i];
+            if (!isActorKind(options.actorKind)) {
+                err << "lua-check: no actor kind \"" << options.actorKind
+                    << "\" (player, non-player, enemy)\n";
+                return false;
+            }
         } else if (argument == "--help" || argument == "-h") {
             return false;
         } else if (!argument.empty() && argument[0] == '-') {
@@ -143,7 +160,7 @@ bool parse(const std::vector<std::string>& arguments, Options& options, std::ost
             positional.push_back(argument);
         }
     }
-    if (positional.size() != 2) {
+    if (positional.size() != 2 || (!options.actorKind.empty() && (tablesChosen || !options.calls.empty()))) {
         return false;
     }
     options.folder = positional[0];
@@ -194,7 +211,15 @@ int runLuaCheck(const std::vector<std::string>& arguments, std::ostream& out, st
     });
 
     int status = 0;
-    {
+    if (!options.actorKind.empty()) {
+        std::u16string directory = scriptPath;
+        if (!directory.empty() && directory.back() != u'/' && directory.back() != u'\\') {
+            directory += u'/';
+        }
+        status = checkActor(options.actorKind, directory, provider, host->getTextureManager(), failed, err)
+                     ? 0
+                     : 1;
+    } else {
         CScriptController controller(provider);
         if (!provider->hasEntry(scriptPath + u".lcd")) {
             err << "lua-check: " << options.script << " is not below " << options.folder << "\n";
