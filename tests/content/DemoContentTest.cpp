@@ -87,6 +87,31 @@ TEST_F(DemoContent, TheArchivesHoldTheActorsScriptsAndSprites) {
     EXPECT_NE(list("d000").find("Common\\Texture\\Condition.dds"), std::string::npos);
 }
 
+TEST_F(DemoContent, EachDemoActorRunsFromTheBuiltArchivesWithoutAScriptError) {
+    // All seven archives unpacked side by side: the folder lua-check serves as the game's data.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tavrin-demo-content-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    for (const char* name : {"d000", "d100", "d200", "d300", "d400", "d500", "d900"}) {
+        const ProgramRun extracted =
+            run(tool("tfa-pack") + " extract " + archive(name).string() + " " + (folder / name).string());
+        ASSERT_EQ(extracted.status, 0) << name << ": " << extracted.out;
+    }
+    struct Actor {
+        const char* kind;
+        const char* directory;
+    };
+    for (const Actor& actor :
+         {Actor{"player", "Actor/Player/PLYR/"}, Actor{"enemy", "Actor/Enemy/MOSS/MOSS01/"},
+          Actor{"enemy", "Actor/Enemy/LOLP/LOLP01/"}}) {
+        const ProgramRun checked =
+            run(tool("lua-check") + " --actor " + actor.kind + " " + folder.string() + " " + actor.directory);
+        EXPECT_EQ(checked.status, 0) << actor.directory << ":\n" << checked.out;
+        EXPECT_NE(checked.out.find("ran without errors"), std::string::npos) << checked.out;
+    }
+    std::filesystem::remove_all(folder);
+}
+
 // Every script fits the chunk buffer the game loads it into: actors' "setup.lua" 128 KiB and
 // "actor.lua" 256 KiB, an item's "setup.lua" 96 KiB, a sign's 32 KiB, the factories' 128 KiB.
 TEST_F(DemoContent, EveryScriptFitsTheBufferItIsLoadedInto) {
