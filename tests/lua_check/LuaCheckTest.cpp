@@ -75,7 +75,7 @@ TEST_F(LuaCheckTool, BadArgumentsAndMissingScriptsExitOne) {
 }
 
 // Actors as the game sets them up: the demo content's sprite library (its folder linked in as
-// the archive d400) dresses each one from the player's body sheet.
+// the archive d400) dresses each one from the player's body sheet, and the Lollop from its own.
 class LuaCheckActor : public LuaCheckTool {
 protected:
     void SetUp() override {
@@ -85,16 +85,22 @@ protected:
         Tavrin::Tools::BmfontGen::RgbaImage sheet;
         ASSERT_TRUE(Tavrin::Tools::TextureGen::makeActorSheet("actor-player", sheet));
         ASSERT_TRUE(Tavrin::Tools::BmfontGen::writePng(m_folder / "Sheet.png", sheet));
+        // The Lollop's sheet, for the hallucination's change of look.
+        std::filesystem::create_directories(m_folder / "Actor/Enemy/LOLP/LOLP01");
+        ASSERT_TRUE(Tavrin::Tools::BmfontGen::writePng(m_folder / "Actor/Enemy/LOLP/LOLP01/Body.png", sheet));
     }
 
-    // An actor directory with a set-up that dresses it (or not) and the given actor script.
-    void addActor(const std::string& name, const std::string& actorScript, bool dressed = true) {
+    static constexpr const char* kDressed = "Actor.Animation.setup(a, 'Sheet.png')";
+
+    // An actor directory with a set-up whose setupAnimation runs `look`, and the actor script.
+    void addActor(const std::string& name, const std::string& actorScript,
+                  const std::string& look = kDressed) {
         std::filesystem::create_directories(m_folder / "Actor" / name);
         write("Actor/" + name + "/setup.lua", std::string("Lua.require('Script.Lib.Actor.Animation')\n"
                                                           "local a\n"
                                                           "function setActor(x) a = x end\n"
                                                           "function setupAnimation() ") +
-                                                  (dressed ? "Actor.Animation.setup(a, 'Sheet.png')" : "") +
+                                                  look +
                                                   " end\n"
                                                   "function setup() setupAnimation() end\n");
         write("Actor/" + name + "/actor.lua", actorScript);
@@ -128,22 +134,25 @@ TEST_F(LuaCheckActor, EachBrokenExpectationIsNamed) {
     struct Case {
         const char* name;
         std::string script;
-        bool dressed;
+        std::string look;
         const char* kind;
         const char* finding;
     };
     const Case cases[] = {
-        {"Stuck", actorScript("", "false"), true, "enemy",
+        {"Stuck", actorScript("", "false"), kDressed, "enemy",
          "Actor.onTurn left the turn running: it must end the turn with Actor.endTurn"},
-        {"Vague", actorScript("Actor.endTurn(self)", "nil"), true, "enemy",
+        {"Vague", actorScript("Actor.endTurn(self)", "nil"), kDressed, "enemy",
          "the method \"checkAbility\" answers 52 with something other than one boolean"},
-        {"Wordy", actorScript("Actor.endTurn(self)", "1"), true, "non-player",
+        {"Wordy", actorScript("Actor.endTurn(self)", "1"), kDressed, "non-player",
          "the method \"checkAbility\" answers 0 with something other than one boolean"},
-        {"Bare", actorScript("Actor.endTurn(self)", "false"), false, "enemy",
+        {"Bare", actorScript("Actor.endTurn(self)", "false"), "", "enemy",
          "the body has no motion \"Walk_3\""},
+        {"Doubled", actorScript("Actor.endTurn(self)", "false"),
+         std::string(kDressed) + " PellowLib.addPlayRangeData(Actor.getConditionAnimation(a), 0, 0)", "enemy",
+         "the condition animation's motions changed after a change of look"},
     };
     for (const Case& c : cases) {
-        addActor(c.name, c.script, c.dressed);
+        addActor(c.name, c.script, c.look);
         EXPECT_EQ(check(c.kind, c.name), 1) << c.name;
         EXPECT_NE(m_err.str().find(c.finding), std::string::npos) << c.name << ":\n" << m_err.str();
     }

@@ -31,6 +31,8 @@ constexpr std::array<const char*, 7> kEvents = {"onArrival", "onRoomIn", "onRoom
 // The condition effects the conditions play on the condition animation.
 constexpr std::array<const char16_t*, 5> kConditionMotions = {u"Confusion", u"Drunken", u"Blind", u"Trip",
                                                               u"Unhinged"};
+// The look every other actor takes while the player hallucinates.
+constexpr const char16_t* kLollopDirectory = u"Actor/Enemy/LOLP/LOLP01/";
 // Abilities the compiled game asks about: 26 and 44 in damage, 52 on the hunger clock.
 constexpr std::array<int32_t, 4> kAskedAbilities = {0, 26, 44, 52};
 
@@ -161,7 +163,8 @@ void saveAndLoad(CActor& actor, CFindings& findings) {
 }
 
 // Each step runs only while no script error has been reported.
-void drive(CActor& actor, const std::u16string& directory, const bool& scriptFailed, CFindings& findings) {
+void drive(CActor& actor, const std::u16string& directory, IScriptReaderProvider& provider,
+           const bool& scriptFailed, CFindings& findings) {
     if (!actor.setup(directory)) {
         if (!scriptFailed) {
             findings.add("the actor cannot be set up: its setup.lua or actor.lua is missing, or a table was "
@@ -193,16 +196,31 @@ void drive(CActor& actor, const std::u16string& directory, const bool& scriptFai
     if (scriptFailed) {
         return;
     }
-    // A change of look (a hallucination ending, a starved actor coming round) builds the
-    // sprite again from the actor's own directory.
-    if (!actor.setupAnimation(u"")) {
-        if (!scriptFailed) {
-            findings.add("setup.lua cannot build the look again (setupAnimation)");
-        }
-        return;
+    // A change of look (a hallucination, a Lollop transformation, their end, a starved actor
+    // coming round) builds the sprite from another actor's directory or again from its own;
+    // the condition motions stay as they are.
+    const size_t conditionMotions = actor.getConditionAnimation()->getPlayRangeList().size();
+    std::vector<std::u16string> looks;
+    if (provider.hasEntry(kLollopDirectory + std::u16string(u"setup.lua.lcd"))) {
+        looks.emplace_back(kLollopDirectory);
     }
-    checkLook(actor, findings, " after a change of look");
-    if (!scriptFailed) {
+    looks.emplace_back();
+    for (const std::u16string& look : looks) {
+        const std::string when =
+            look.empty() ? " after a change of look" : " in the look of " + Tavrin::Utility::narrow(look);
+        if (!actor.setupAnimation(look)) {
+            if (!scriptFailed) {
+                findings.add("the look cannot be built again (setupAnimation)" + when);
+            }
+            return;
+        }
+        if (scriptFailed) {
+            return;
+        }
+        checkLook(actor, findings, when);
+        if (actor.getConditionAnimation()->getPlayRangeList().size() != conditionMotions) {
+            findings.add("the condition animation's motions changed" + when);
+        }
         runFrame(actor);
     }
 }
@@ -236,7 +254,7 @@ bool checkActor(const std::string& kind, const std::u16string& directory,
     std::shared_ptr<IScriptReaderProvider> previousProvider = setScriptReaderProvider(provider);
 
     CFindings findings(err, directory);
-    drive(*actor, directory, scriptFailed, findings);
+    drive(*actor, directory, *provider, scriptFailed, findings);
     actor.reset();
     game->setCommonData(nullptr);
     setScriptReaderProvider(previousProvider);
