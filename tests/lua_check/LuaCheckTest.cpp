@@ -106,9 +106,12 @@ protected:
         write("Actor/" + name + "/actor.lua", actorScript);
     }
 
-    static std::string actorScript(const std::string& onTurn, const std::string& checkAbility) {
+    static std::string actorScript(const std::string& onTurn, const std::string& checkAbility,
+                                   const std::string& life = "") {
         return "local self\n"
-               "function Actor.initialize(a) self = a end\n"
+               "function Actor.initialize(a) self = a " +
+               life +
+               " end\n"
                "function Actor.onTurn() " +
                onTurn +
                " end\n"
@@ -147,6 +150,8 @@ TEST_F(LuaCheckActor, EachBrokenExpectationIsNamed) {
          "the method \"checkAbility\" answers 0 with something other than one boolean"},
         {"Bare", actorScript("Actor.endTurn(self)", "false"), "", "enemy",
          "the body has no motion \"Walk_3\""},
+        {"Lifeless", actorScript("Actor.endTurn(self)", "false", "Actor.Status.setLife(a, 0.5)"), kDressed,
+         "enemy", "the actor is set up without life"},
         {"Doubled", actorScript("Actor.endTurn(self)", "false"),
          std::string(kDressed) + " PellowLib.addPlayRangeData(Actor.getConditionAnimation(a), 0, 0)", "enemy",
          "the condition animation's motions changed after a change of look"},

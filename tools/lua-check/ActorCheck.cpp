@@ -175,6 +175,10 @@ void drive(CActor& actor, const std::u16string& directory, IScriptReaderProvider
     if (scriptFailed) {
         return;
     }
+    // The floor takes an actor below 1.0 life for dead and removes it at once.
+    if (!actor.isAlive()) {
+        findings.add("the actor is set up without life: Actor.initialize must give it life of 1 or more");
+    }
     checkLook(actor, findings, "");
     if (!scriptFailed) {
         runFrame(actor);
