@@ -9,6 +9,9 @@
 namespace Fenmoor::Actor {
 class CActor;
 }
+namespace Fenmoor::Item {
+class CUnidentifiedItemInfo;
+}
 
 namespace Fenmoor {
 
@@ -50,10 +53,25 @@ public:
         (void)sourceValue;
         return false;
     }
+
+    // The identification entry of an item ID (all items of one ID are identified together), or
+    // null: an ID without an entry counts as identified. Changes go into the entry itself. Game
+    // data that keeps no table (a test double) has no entries.
+    virtual Item::CUnidentifiedItemInfo* findUnidentifiedItemInfo(uint32_t itemID) {
+        (void)itemID;
+        return nullptr;
+    }
+
+    // Whether the player has used an item of the ID; IDs whose kind keeps no use flag read as
+    // used. Game data that keeps no flags reads every ID as used.
+    virtual bool getItemUseFlagByItemID(uint32_t itemID) const {
+        (void)itemID;
+        return true;
+    }
 };
 
 // The game data before any is installed: a counter from 1, no player, an empty imitator name,
-// no recipe known.
+// no recipe known, no identification entries, every item ID used.
 class CCounterGameData final : public IGameData {
 public:
     uint32_t createUniqueID() override { return m_counter.fetch_add(1); }

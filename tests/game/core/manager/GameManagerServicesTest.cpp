@@ -41,6 +41,7 @@ public:
     void pushScripting(const std::u16string& script, Actor::CActor*, Dungeon::CCellObject*) override {
         scripts.push_back(script);
     }
+    void runItemScriptNow(Actor::CActor*, Item::CItem*, const std::u16string&) override {}
     std::vector<std::u16string> scripts;
 };
 
@@ -48,6 +49,8 @@ TEST_F(ReleaseManager, ScriptedActionsAreADebugLineUntilTheDungeonTakesThem) {
     Tavrin::Test::LogCapture log;
     game.getActionRequests().pushScripting(u"Script/Talk.lua", nullptr, nullptr);
     EXPECT_TRUE(log.contains("pushScripting: no action manager for Script/Talk.lua"));
+    game.getActionRequests().runItemScriptNow(nullptr, nullptr, u"Script/Item/Arrive.lua");
+    EXPECT_TRUE(log.contains("runItemScriptNow: no action manager for Script/Item/Arrive.lua"));
 
     auto requests = std::make_unique<RecordingRequests>();
     RecordingRequests* recording = requests.get();
