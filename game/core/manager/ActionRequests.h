@@ -25,8 +25,13 @@ public:
     virtual void pushScripting(const std::u16string& script, Actor::CActor* owner,
                                Dungeon::CCellObject* target) = 0;
     // Runs an item's script at once as an action of the player and the item (loaded, started
-    // and dropped, never queued): what an item carried to another floor does on arrival.
-    virtual void runItemScriptNow(Actor::CActor* player, Item::CItem* item, const std::u16string& script) = 0;
+    // and dropped, never queued): what an item carried to another floor does on arrival. Until
+    // the dungeon runs scripted actions it is a debug line.
+    virtual void runItemScriptNow(Actor::CActor* player, Item::CItem* item, const std::u16string& script) {
+        (void)player;
+        (void)item;
+        Tavrin::Utility::debugPrint(u"runItemScriptNow: no action manager for %s\n", script);
+    }
 };
 
 // Before the dungeon installs its own: every request is a debug line and nothing runs.
@@ -34,9 +39,6 @@ class CDebugActionRequests final : public IActionRequests {
 public:
     void pushScripting(const std::u16string& script, Actor::CActor*, Dungeon::CCellObject*) override {
         Tavrin::Utility::debugPrint(u"pushScripting: no action manager for %s\n", script);
-    }
-    void runItemScriptNow(Actor::CActor*, Item::CItem*, const std::u16string& script) override {
-        Tavrin::Utility::debugPrint(u"runItemScriptNow: no action manager for %s\n", script);
     }
 };
 

@@ -617,7 +617,6 @@ public:
     void pushScripting(const std::u16string& script, CActor* owner, Dungeon::CCellObject* target) override {
         pushed.push_back({script, owner, target});
     }
-    void runItemScriptNow(CActor*, Item::CItem*, const std::u16string&) override {}
     struct Request {
         std::u16string script;
         CActor* owner;

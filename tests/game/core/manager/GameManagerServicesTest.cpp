@@ -41,7 +41,6 @@ public:
     void pushScripting(const std::u16string& script, Actor::CActor*, Dungeon::CCellObject*) override {
         scripts.push_back(script);
     }
-    void runItemScriptNow(Actor::CActor*, Item::CItem*, const std::u16string&) override {}
     std::vector<std::u16string> scripts;
 };
 
