@@ -4,9 +4,8 @@
 
 namespace Fenmoor::ScriptCommand {
 
-// The sub-table `Actor.Event`: the actor's turn events. Its functions come with the turn-event
-// list; until then the table is there and empty, so a script calling one fails with the name
-// of the missing function instead of a made-up result.
+// The sub-table `Actor.Event`: the actor's turn events, added, removed by script (and target)
+// and reset.
 extern const ScriptTableEntry kActorEventTable[];
 
 } // namespace Fenmoor::ScriptCommand

@@ -19,6 +19,7 @@
 #include "game/data/record/RecordManager.h"
 #include "game/dungeon/CellObject.h"
 #include "game/dungeon/Dungeon.h"
+#include "game/dungeon/TurnController.h"
 #include "game/script/ScriptHost.h"
 #include "tests/support/FloorKit/FloorKit.h"
 #include "tests/support/ScriptedRandom.h"
@@ -591,6 +592,7 @@ public:
         dropDungeon();
         dungeon = std::make_shared<Dungeon::CDungeon>();
         dungeon->setMap(std::move(map));
+        dungeon->setTurnController(std::make_shared<Dungeon::CTurnController>());
         dungeon->setFloorSeam(&floorSeam);
         CGameManager::getInstance()->setDungeon(dungeon);
     }
