@@ -112,6 +112,23 @@ TEST_F(DemoContent, EachDemoActorRunsFromTheBuiltArchivesWithoutAScriptError) {
     std::filesystem::remove_all(folder);
 }
 
+// The demo weapon's and shield's attach scripts load with their library and run "attach" (here
+// without an actor and item, as lua-check calls it) without a script error.
+TEST_F(DemoContent, TheAttachScriptsRunWithoutAScriptError) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tavrin-demo-attach-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    const ProgramRun extracted =
+        run(tool("tfa-pack") + " extract " + archive("d400").string() + " " + (folder / "d400").string());
+    ASSERT_EQ(extracted.status, 0) << extracted.out;
+    for (const char* script : {"Item/Weapon/110011/attach.lua", "Item/Shield/120011/attach.lua"}) {
+        const ProgramRun checked =
+            run(tool("lua-check") + " --call attach " + folder.string() + " " + script);
+        EXPECT_EQ(checked.status, 0) << script << ":\n" << checked.out;
+    }
+    std::filesystem::remove_all(folder);
+}
+
 // Every script fits the chunk buffer the game loads it into: actors' "setup.lua" 128 KiB and
 // "actor.lua" 256 KiB, an item's "setup.lua" 96 KiB, a sign's 32 KiB, the factories' 128 KiB.
 TEST_F(DemoContent, EveryScriptFitsTheBufferItIsLoadedInto) {
