@@ -63,12 +63,36 @@ protected:
         }
     }
 
+    static void TearDownTestSuite() {
+        if (!s_unpacked.empty()) {
+            std::filesystem::remove_all(s_unpacked);
+        }
+    }
+
+    // All seven archives unpacked side by side, once: a folder that serves as the game's data.
+    static const std::filesystem::path& unpackedData() {
+        if (s_unpacked.empty()) {
+            const std::filesystem::path folder =
+                std::filesystem::temp_directory_path() / ("tavrin-demo-content-" + std::to_string(getpid()));
+            std::filesystem::remove_all(folder);
+            for (const char* name : {"d000", "d100", "d200", "d300", "d400", "d500", "d900"}) {
+                const ProgramRun extracted = run(tool("tfa-pack") + " extract " + archive(name).string() +
+                                                 " " + (folder / name).string());
+                EXPECT_EQ(extracted.status, 0) << name << ": " << extracted.out;
+            }
+            s_unpacked = folder;
+        }
+        return s_unpacked;
+    }
+
     // The names an archive holds, one a line.
     static std::string list(const std::string& name) {
         const ProgramRun listed = run(tool("tfa-pack") + " list " + archive(name).string());
         EXPECT_EQ(listed.status, 0) << listed.out;
         return listed.out;
     }
+
+    static inline std::filesystem::path s_unpacked;
 };
 
 TEST_F(DemoContent, TheArchivesHoldTheActorsScriptsAndSprites) {
@@ -88,15 +112,6 @@ TEST_F(DemoContent, TheArchivesHoldTheActorsScriptsAndSprites) {
 }
 
 TEST_F(DemoContent, EachDemoActorRunsFromTheBuiltArchivesWithoutAScriptError) {
-    // All seven archives unpacked side by side: the folder lua-check serves as the game's data.
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tavrin-demo-content-" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
-    for (const char* name : {"d000", "d100", "d200", "d300", "d400", "d500", "d900"}) {
-        const ProgramRun extracted =
-            run(tool("tfa-pack") + " extract " + archive(name).string() + " " + (folder / name).string());
-        ASSERT_EQ(extracted.status, 0) << name << ": " << extracted.out;
-    }
     struct Actor {
         const char* kind;
         const char* directory;
@@ -104,12 +119,11 @@ TEST_F(DemoContent, EachDemoActorRunsFromTheBuiltArchivesWithoutAScriptError) {
     for (const Actor& actor :
          {Actor{"player", "Actor/Player/PLYR/"}, Actor{"enemy", "Actor/Enemy/MOSS/MOSS01/"},
           Actor{"enemy", "Actor/Enemy/LOLP/LOLP01/"}}) {
-        const ProgramRun checked =
-            run(tool("lua-check") + " --actor " + actor.kind + " " + folder.string() + " " + actor.directory);
+        const ProgramRun checked = run(tool("lua-check") + " --actor " + actor.kind + " " +
+                                       unpackedData().string() + " " + actor.directory);
         EXPECT_EQ(checked.status, 0) << actor.directory << ":\n" << checked.out;
         EXPECT_NE(checked.out.find("ran without errors"), std::string::npos) << checked.out;
     }
-    std::filesystem::remove_all(folder);
 }
 
 // The demo weapon's and shield's attach scripts load with their library and run "attach" (here
