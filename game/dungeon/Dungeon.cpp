@@ -1,12 +1,156 @@
 #include "game/dungeon/Dungeon.h"
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/xaudio2/XAudio2Device.h"
+#include "engine/font/FontRenderer.h"
+#include "engine/movie/TheoraPlayer.h"
+#include "engine/thread/Thread.h"
+#include "game/actor/Player.h"
+#include "game/core/manager/GameManager.h"
+#include "game/core/script/ScriptController.h"
+#include "game/dungeon/Landform.h"
+#include "game/dungeon/MessageManager.h"
+#include "game/dungeon/TurnController.h"
+#include "game/item/Item.h"
+
 namespace Fenmoor::Dungeon {
 
-CDungeon::CDungeon() = default;
+CDungeon::CDungeon() {
+    if (CGameManager* game = CGameManager::getInstance()) {
+        m_pFontRenderer = game->createFontRenderer();
+    }
+    finalize();
+}
 
 CDungeon::~CDungeon() {
+    finalize();
     // The map may outlive the floor; its searches must not keep asking this object.
     setMap(nullptr);
+}
+
+bool CDungeon::initialize() {
+    finalize();
+    CGameManager* game = CGameManager::getInstance();
+    if (Tavrin::Graphics::ITavrinRenderer* renderer = game->getRenderer()) {
+        renderer->getTextureManager()->cleanTexture();
+    }
+    if (auto device = Tavrin::AudioSystem::TvAudioSystem::getInstance()->getDevice()) {
+        device->cleanUpCache();
+    }
+
+    m_pTurnController = std::make_shared<CTurnController>();
+
+    auto loader = std::make_shared<Tavrin::Thread::TvThread>([this] { runJobs(); });
+    loader->suspend(0);
+    m_pLoaderThread = loader;
+    if (loader->start() < 0) {
+        m_pLoaderThread.reset();
+        return false;
+    }
+    return true;
+}
+
+void CDungeon::update() {
+    releaseRemoved();
+    runDeferredCalls();
+}
+
+void CDungeon::finalize() {
+    stopMovie();
+    if (m_pLoaderThread) {
+        m_pLoaderThread->stop();
+    }
+    if (m_pPlayer != nullptr) {
+        removeActor(m_pPlayer);
+        if (auto* player = dynamic_cast<Actor::CPlayer*>(m_pPlayer)) {
+            player->setPlayerLayer(nullptr);
+        }
+        m_pPlayer = nullptr;
+    }
+    releaseRemoved();
+
+    setMap(nullptr);
+    m_pActionManager.reset();
+    m_pTurnController.reset();
+    m_pMessageManager.reset();
+
+    m_floorData = CFloorData();
+    {
+        std::lock_guard lock(m_deferredMutex);
+        m_deferredCalls.clear();
+    }
+
+    if (m_pLoaderThread) {
+        m_pLoaderThread->stop();
+        m_pLoaderThread.reset();
+    }
+    m_jobs.clear();
+    m_jobListEmpty.reset();
+
+    resetLoadingScreen();
+
+    m_floorItems.clear();
+    m_enemyList.clear();
+}
+
+void CDungeon::onLostDevice() {
+    if (m_pBackMovie) {
+        m_pBackMovie->releaseDeviceObjects();
+    }
+}
+
+void CDungeon::onResetDevice() {
+    if (m_pBackMovie) {
+        m_pBackMovie->recreateDeviceObjects();
+    }
+}
+
+namespace {
+
+std::shared_ptr<Tavrin::Platform::Audio::VoiceEngine> voiceEngine() {
+    auto device = Tavrin::AudioSystem::TvAudioSystem::getInstance()->getDevice();
+    auto* voices = dynamic_cast<Tavrin::AudioSystem::XAudio2::XAudio2Device*>(device.get());
+    return voices != nullptr ? voices->getEngine() : nullptr;
+}
+
+} // namespace
+
+void CDungeon::playMovie(const std::u16string& path, int32_t priority, bool loop) {
+    CGameManager* game = CGameManager::getInstance();
+    const std::shared_ptr<Tavrin::Platform::Audio::VoiceEngine> voices = voiceEngine();
+    stopMovie();
+    const auto& reader = game->getMovieReader();
+    if (!reader || !reader->open(path)) {
+        return;
+    }
+    reader->close();
+    m_pBackMovie = std::make_unique<Theora::TheoraPlayer>(game->getRenderer(), voices.get());
+    m_pBackMovie->setLoop(loop);
+    m_backMoviePriority = priority;
+    if (!m_pBackMovie->open(path, reader, 0, 0, kMovieWidth, kMovieHeight, true)) {
+        stopMovie();
+    }
+}
+
+void CDungeon::stopMovie() {
+    if (m_pBackMovie) {
+        m_pBackMovie->stop();
+        m_pBackMovie.reset();
+    }
+    m_backMoviePriority = 0;
+}
+
+bool CDungeon::isMoviePlaying() const {
+    return m_pBackMovie && m_pBackMovie->isPlaying();
+}
+
+void CDungeon::setBackgroundColor(uint32_t color) {
+    m_floorData.backgroundColor = color;
+    CGameManager::getInstance()->setClearColor(color);
+}
+
+void CDungeon::setBGMFilePath(const std::u16string& path) {
+    m_floorData.currentBGMFilePath.assign(path);
 }
 
 } // namespace Fenmoor::Dungeon

@@ -1,13 +1,21 @@
 #pragma once
 
+#include "engine/fsm/HsmBase.h"
 #include "engine/system/SharedVectorPtr.h"
+#include "engine/thread/Event.h"
+#include "game/dungeon/DungeonEvent.h"
 #include "game/dungeon/FloorData.h"
 #include "game/dungeon/Map.h"
 #include "game/dungeon/PathRules.h"
 #include "game/dungeon/PopEnemyInfo.h"
 
+#include <atomic>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
 
 namespace Fenmoor::Actor {
@@ -18,6 +26,18 @@ class CItem;
 }
 namespace Fenmoor::Action {
 class CActionManager;
+}
+namespace Fenmoor {
+class CScriptController;
+}
+namespace Tavrin::Thread {
+class TvThread;
+}
+namespace Theora {
+class TheoraPlayer;
+}
+namespace Tavrin::FontLib {
+class TvFontRenderer;
 }
 
 namespace Fenmoor::Dungeon {
@@ -42,10 +62,80 @@ public:
     // The point that stands for no cell.
     static constexpr CPoint kNonePoint{-1, -1};
 
+    using Job = std::function<void()>;
+    using DeferredCall = std::function<void()>;
+
+    // The back movie's rectangle.
+    static constexpr uint16_t kMovieWidth = 800;
+    static constexpr uint16_t kMovieHeight = 600;
+    // The jingle whose playing pauses the floor's music: a system sound of the common data.
+    static constexpr int64_t kJingleSystemSE = 10;
+
+    // Empty, nothing running; the font renderer made.
     CDungeon();
+    // finalize, then the members.
     ~CDungeon() override;
     CDungeon(const CDungeon&) = delete;
     CDungeon& operator=(const CDungeon&) = delete;
+
+    // --- life cycle (Dungeon.cpp), on the game thread ---
+    // Builds the floor's managers, starts the loader thread (suspended until the first job)
+    // and the state machine. False when the quick log cannot be made.
+    bool initialize();
+    // The frame step: drops what the previous frame removed, runs the deferred calls, pauses
+    // the music while the jingle plays, then the current state's update.
+    void update();
+    // Queues the current state's drawing, under the per-frame lock.
+    void draw();
+    // Stops the loader thread (after its current job) and releases everything; `initialize`
+    // may be called again. Harmless when repeated.
+    void finalize();
+    // The graphics device was lost or reset: forwarded to the back movie.
+    void onLostDevice();
+    void onResetDevice();
+
+    // --- the loader thread (DungeonLoader.cpp) ---
+    // Queues a job for the loader thread and wakes it; any thread. Jobs run one after the
+    // other in the order queued, a job queued by a job included. Dropped when there is no
+    // loader thread (before `initialize`, after `finalize`).
+    void addJob(Job job);
+    // The loader thread's body: runs the front job without the job list's lock, removes it,
+    // and sleeps when the list is empty, setting the job-list-empty event.
+    void runJobs();
+    // Set once the loader has emptied the job list; reset by every `addJob`.
+    bool isJobListEmpty() const { return m_jobListEmpty.isSet(); }
+    void resetJobListEmpty() { m_jobListEmpty.reset(); }
+    // A call for the game thread at the start of the next `update`; any thread. A call added
+    // while the calls run (by a call or another thread) still runs in the same pass.
+    void addDeferredCall(DeferredCall call);
+
+    // The loading screen's script: published by the loader once its "initialize" has run. The
+    // game thread only calls it after seeing the loaded flag, through a copy of the pointer,
+    // so a reset never frees it in the middle of a call.
+    void setLoadingScreen(std::shared_ptr<CScriptController> controller);
+    // Releases the script; loaded and enabled flags false.
+    void resetLoadingScreen();
+    std::shared_ptr<CScriptController> getLoadingScreen() const;
+    bool isLoadingScreenLoaded() const { return m_loadingScreenLoaded.load(std::memory_order_acquire); }
+    void setLoadingScreenEnabled(bool enabled) { m_loadingScreenEnabled.store(enabled); }
+    bool isLoadingScreenEnabled() const { return m_loadingScreenEnabled.load(); }
+
+    // --- back movie, colour and music (Dungeon.cpp) ---
+    // Plays the movie behind the floor at the draw priority; nothing when the archives do not
+    // hold it or it fails to open.
+    void playMovie(const std::u16string& path, int32_t priority, bool loop);
+    void stopMovie();
+    bool isMoviePlaying() const;
+    int32_t getBackMoviePriority() const { return m_backMoviePriority; }
+    // Stored in the floor data and as the game's clear colour (0xAARRGGBB).
+    void setBackgroundColor(uint32_t color);
+    // The current music path of the floor data (cut to 127 units); plays nothing.
+    void setBGMFilePath(const std::u16string& path);
+
+    // Over the main font; made at construction (the script's text drawing uses it).
+    const std::shared_ptr<Tavrin::FontLib::TvFontRenderer>& getFontRenderer() const {
+        return m_pFontRenderer;
+    }
 
     // The floor's grid; none until a floor is set up or resumed, replaced by each of them. The
     // map's path searches use this dungeon's rules while it holds the map.
@@ -186,6 +276,9 @@ private:
     std::shared_ptr<Item::CItem> takeFloorItem(const Item::CItem* item);
     std::shared_ptr<Item::CItem> takeFromOwner(Item::CItem* item);
 
+    void runDeferredCalls();
+    void releaseLoadingScreenScript();
+
     std::shared_ptr<CMap> m_pMap;
     std::shared_ptr<Action::CActionManager> m_pActionManager;
     std::shared_ptr<CTurnController> m_pTurnController;
@@ -197,6 +290,24 @@ private:
     std::vector<CPopEnemyInfo> m_enemyList;
     Tavrin::System::shared_vector_ptr<Item::CItem> m_floorItems;
     IFloorSeam* m_pFloorSeam = nullptr;
+
+    std::shared_ptr<Tavrin::FontLib::TvFontRenderer> m_pFontRenderer;
+    std::unique_ptr<Theora::TheoraPlayer> m_pBackMovie;
+    int32_t m_backMoviePriority = 0;
+    // Guards the deferred calls: loaders append while the game thread runs them.
+    std::mutex m_deferredMutex;
+    std::vector<DeferredCall> m_deferredCalls;
+    // Made by `initialize`, released by `finalize` after the thread has ended; the job list is
+    // guarded by the thread's own lock.
+    std::shared_ptr<Tavrin::Thread::TvThread> m_pLoaderThread;
+    std::deque<Job> m_jobs;
+    Tavrin::Thread::TvEvent m_jobListEmpty;
+    // The loading screen's publish lock: the loader stores the controller under it before it
+    // sets the loaded flag; the game thread copies the pointer under it.
+    mutable std::mutex m_loadingScreenMutex;
+    std::shared_ptr<CScriptController> m_pLoadingScreen;
+    std::atomic<bool> m_loadingScreenLoaded{false};
+    std::atomic<bool> m_loadingScreenEnabled{false};
 };
 
 } // namespace Fenmoor::Dungeon

@@ -182,6 +182,8 @@ CFloorKit::~CFloorKit() {
     m_dungeon->getFloorItems().clear();
     m_dungeon->releaseRemoved();
     m_dungeon->setFloorSeam(nullptr);
+    // The player double goes before the dungeon, whose end would take it off the floor.
+    m_dungeon->setPlayer(nullptr);
 }
 
 CFakeActor& CFloorKit::placePlayer(CPoint at) {
