@@ -5,9 +5,26 @@
 namespace Tavrin::Platform {
 
 void FrameMailbox::post(std::shared_ptr<const Frame> frame) {
+    void (*wake)() = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        m_frame = std::move(frame);
+        m_fresh = m_frame != nullptr;
+        wake = m_wake;
+    }
+    if (wake) {
+        wake();
+    }
+}
+
+bool FrameMailbox::hasFresh() {
     std::lock_guard lock(m_mutex);
-    m_frame = std::move(frame);
-    m_fresh = m_frame != nullptr;
+    return m_fresh;
+}
+
+void FrameMailbox::setPostWake(void (*wake)()) {
+    std::lock_guard lock(m_mutex);
+    m_wake = wake;
 }
 
 bool FrameMailbox::show(const std::function<void(const Frame&)>& use) {

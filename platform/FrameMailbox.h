@@ -35,11 +35,17 @@ public:
     // Copies the newest frame into `out`; false, leaving `out` alone, when nothing new was
     // posted since the last show or take.
     bool take(Frame& out);
+    // Whether a frame was posted since the last show or take.
+    bool hasFresh();
+    // Called after every post, outside the lock (the window back end ends its event wait
+    // with it); null for none.
+    void setPostWake(void (*wake)());
 
 private:
     std::mutex m_mutex;
     std::shared_ptr<const Frame> m_frame;
     bool m_fresh = false;
+    void (*m_wake)() = nullptr;
 };
 
 // The process-wide mailbox that the renderer posts to and the window thread takes from.

@@ -5,11 +5,19 @@
 namespace Tavrin::Platform {
 
 void MessageQueue::post(const WindowMessage& message) {
-    // Notified under the lock: the woken thread may end and free its queue as soon as it
-    // has the message.
-    std::lock_guard lock(m_mutex);
-    m_messages.push_back(message);
-    m_posted.notify_all();
+    void (*wake)() = nullptr;
+    {
+        // Notified under the lock: the woken thread may end and free its queue as soon as it
+        // has the message.
+        std::lock_guard lock(m_mutex);
+        m_messages.push_back(message);
+        m_posted.notify_all();
+        wake = m_wake;
+    }
+    // A plain function that touches no queue, so it may run after the queue is gone.
+    if (wake) {
+        wake();
+    }
 }
 
 void MessageQueue::runPump() {
@@ -21,6 +29,9 @@ void MessageQueue::runPump() {
 bool MessageQueue::get(WindowMessage& out) {
     for (;;) {
         runPump();
+        if (m_sleep && size() == 0 && m_sleep(kEventWaitMs, [this] { return size() != 0; })) {
+            continue; // the pump turns what woke the sleep into messages
+        }
         std::unique_lock lock(m_mutex);
         if (m_pump) {
             m_posted.wait_for(lock, std::chrono::milliseconds(kPumpIntervalMs),
@@ -54,8 +65,11 @@ size_t MessageQueue::size() const {
     return m_messages.size();
 }
 
-void MessageQueue::setPump(std::function<void()> pump) {
+void MessageQueue::setPump(std::function<void()> pump, EventWait wait) {
     m_pump = std::move(pump);
+    m_sleep = std::move(wait.sleep);
+    std::lock_guard lock(m_mutex);
+    m_wake = wait.wake;
 }
 
 std::shared_ptr<MessageQueue> threadMessageQueue() {

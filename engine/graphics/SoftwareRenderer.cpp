@@ -139,6 +139,15 @@ TvResult TvSoftwareRenderer::present() {
     if (m_core->state != TvDeviceState::Ok) {
         return kTvDeviceLost;
     }
+    // A frame like the one before (an idle screen) is not handed over again: the window
+    // still shows it. The canvas knows that from the draws, mostly; when it cannot tell, the
+    // pixels are compared.
+    const bool mayKeep = !m_mustPost && m_presented;
+    const Platform::CanvasChange change =
+        mayKeep ? m_core->canvas->changeSinceMark(m_backBuffer) : Platform::CanvasChange::Unknown;
+    if (mayKeep && change == Platform::CanvasChange::None) {
+        return kTvOk;
+    }
     if (!m_spare) {
         m_spare = std::make_shared<Platform::Frame>();
     }
@@ -149,9 +158,8 @@ TvResult TvSoftwareRenderer::present() {
     if (!m_core->canvas->readPixelsInto(m_backBuffer, frame.argb.data())) {
         return kTvFail;
     }
-    // A frame like the one before (an idle screen) is not handed over again: the window
-    // still shows it.
-    if (!m_mustPost && m_presented && *m_presented == frame) {
+    m_core->canvas->markContent(m_backBuffer);
+    if (mayKeep && change == Platform::CanvasChange::Unknown && *m_presented == frame) {
         return kTvOk;
     }
     m_spare.swap(m_presented);

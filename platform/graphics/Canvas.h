@@ -27,6 +27,19 @@ enum class CanvasTextureKind {
 
 struct CanvasRect {
     float x = 0, y = 0, w = 0, h = 0;
+
+    bool operator==(const CanvasRect&) const = default;
+};
+
+// How a texture's pixels relate to the ones it had when it was last marked.
+enum class CanvasChange {
+    // The same pixels for certain: nothing drawn since, or the same draws from the same
+    // pictures after a full clear.
+    None,
+    // Drawn differently since: the pixels most likely differ.
+    Drawn,
+    // The canvas cannot tell (never marked, too many draws, replaced by an upload).
+    Unknown,
 };
 
 // A texture of one canvas; only that canvas uses or destroys it.
@@ -47,6 +60,8 @@ struct CanvasCopy {
     uint8_t modR = 255, modG = 255, modB = 255, modA = 255;
     CanvasBlend blend = CanvasBlend::Blend;
     bool linearFilter = false;
+
+    bool operator==(const CanvasCopy&) const = default;
 };
 
 // A software rasteriser that draws into textures of its own (plain memory); it needs no display
@@ -85,6 +100,11 @@ public:
     virtual bool copy(CanvasTexture* texture, const CanvasCopy& copy) = 0;
     // Kept for callers that end a batch; nothing is ever queued.
     virtual void flush() = 0;
+
+    // Remembers what a Target or Screen texture holds now, so that changeSinceMark can tell
+    // whether a later frame is the same picture without reading its pixels.
+    virtual void markContent(CanvasTexture* texture) = 0;
+    virtual CanvasChange changeSinceMark(const CanvasTexture* texture) const = 0;
 };
 
 int canvasTextureWidth(const CanvasTexture* texture);

@@ -1,6 +1,7 @@
 #include "platform/graphics/Blitters.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/CanvasGeometry.h"
+#include "platform/graphics/DrawHistory.h"
 #include "platform/graphics/Image.h"
 
 #include <algorithm>
@@ -39,6 +40,10 @@ public:
     CanvasTextureKind kind = CanvasTextureKind::Streaming;
     // Every texel's alpha is 255 (known from the last upload; targets never claim it).
     bool opaque = false;
+    // Changes with every change of the pixels; never the same for two textures of a canvas.
+    uint64_t version = 0;
+    // Targets only: the draws that made the pixels.
+    DrawHistory history;
 
     uint32_t* row(int y) { return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width); }
 };
@@ -103,6 +108,8 @@ public:
         if (!texture || !pixels || pitch < texture->width * 4) {
             return false;
         }
+        touch(*texture);
+        texture->history.overwrite();
         const auto* source = static_cast<const uint8_t*>(pixels);
         const size_t rowBytes = static_cast<size_t>(texture->width) * 4;
         uint32_t allAlpha = 0xFF000000u;
@@ -157,9 +164,12 @@ public:
     }
 
     void clear(uint32_t argb) override {
-        if (m_target) {
-            std::fill(m_target->pixels.begin(), m_target->pixels.end(), argb);
+        if (!m_target || m_target->history.isClearedTo(argb)) {
+            return; // an idle screen cleared again costs nothing
         }
+        std::fill(m_target->pixels.begin(), m_target->pixels.end(), argb);
+        touch(*m_target);
+        m_target->history.clear(argb);
     }
 
     void fill(const CanvasRect& rect, uint32_t argb, CanvasBlend blend) override {
@@ -170,6 +180,10 @@ public:
         if (area.empty()) {
             return;
         }
+        RecordedDraw record{RecordedDraw::Kind::Fill, argb, nullptr, 0, {}};
+        record.copy.dst = rect;
+        record.copy.blend = blend;
+        recordDraw(record);
         if (blend == CanvasBlend::None) {
             for (int y = area.y; y < area.y + area.h; ++y) {
                 std::fill_n(m_target->row(y) + area.x, area.w, argb);
@@ -203,6 +217,7 @@ public:
             c.srcY > texture->height - c.srcH) {
             return false;
         }
+        recordDraw(RecordedDraw{RecordedDraw::Kind::Copy, 0, texture, texture->version, c});
         const BlitModulation mod{c.modR, c.modG, c.modB, c.modA};
         CanvasBlend blend = c.blend;
         // An opaque picture at full alpha replaces what it covers: blending it is a copy.
@@ -217,6 +232,16 @@ public:
     }
 
     void flush() override {}
+
+    void markContent(CanvasTexture* texture) override {
+        if (texture) {
+            texture->history.mark(texture->version);
+        }
+    }
+
+    CanvasChange changeSinceMark(const CanvasTexture* texture) const override {
+        return texture ? texture->history.changeSinceMark(texture->version) : CanvasChange::Unknown;
+    }
 
 private:
     // A texture of uninitialised pixels, or null.
@@ -237,7 +262,16 @@ private:
         texture->width = width;
         texture->height = height;
         texture->kind = kind;
+        touch(*texture);
         return texture;
+    }
+
+    void touch(CanvasTexture& texture) { texture.version = ++m_versions; }
+
+    // Every draw into the target changes its pixels: a new version, and the draw is remembered.
+    void recordDraw(const RecordedDraw& draw) {
+        touch(*m_target);
+        m_target->history.draw(draw);
     }
 
     void copyUpright(CanvasTexture& texture, const CanvasCopy& c, const BlitModulation& mod,
@@ -394,6 +428,7 @@ private:
 
     const BlitterTable& m_blitters;
     CanvasTexture* m_target = nullptr;
+    uint64_t m_versions = 0;
     // Working rows, kept between draws.
     std::vector<int32_t> m_rows;
     std::vector<int32_t> m_columns;

@@ -157,6 +157,28 @@ TEST_F(Renderer, OnlyChangedFramesArePostedToTheWindow) {
     EXPECT_EQ(taken.argb.front(), 0xFF445566u);
 }
 
+// The frame is judged unchanged from its draws; a texture changed between two frames drawn
+// the same way must still reach the window.
+TEST_F(Renderer, ATextureChangedUnderTheSameDrawsIsPosted) {
+    TvTexturePtr texture = makeTexture(2, 2, [](uint32_t, uint32_t) { return 0xFF00FF00u; });
+    Platform::Frame taken;
+    auto presentFrame = [&] {
+        renderer->clear(TvClearFlags::eTarget, 0xFF000000u, 1.0f, 0);
+        ASSERT_EQ(sprite()->draw(texture.get(), {4, 4, 6, 6}, nullptr), kTvOk);
+        ASSERT_EQ(renderer->present(), kTvOk);
+    };
+    presentFrame();
+    ASSERT_TRUE(Platform::frameMailbox().take(taken));
+    presentFrame();
+    presentFrame();
+    EXPECT_FALSE(Platform::frameMailbox().take(taken));
+    const uint32_t red[4] = {0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u, 0xFFFF0000u};
+    ASSERT_EQ(texture->update(red, 8, TvTextureFormats::eA8R8G8B8), kTvOk);
+    presentFrame();
+    ASSERT_TRUE(Platform::frameMailbox().take(taken));
+    EXPECT_EQ(pixelAt(taken, 5, 5), 0xFFFF0000u);
+}
+
 TEST_F(Renderer, DrawRejectsBadTexturesAndKeepsSpriteState) {
     EXPECT_EQ(sprite()->draw(nullptr, {0, 0, 1, 1}, nullptr), kTvInvalidArgument);
     EXPECT_EQ(sprite()->renderSprite(nullptr, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0), kTvInvalidArgument);

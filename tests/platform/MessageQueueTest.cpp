@@ -6,6 +6,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 using namespace Tavrin::Platform;
@@ -38,6 +41,93 @@ TEST(MessageQueue, PeekTakesInOrderAndQuitEndsGet) {
     EXPECT_EQ(message.message, Message::Quit);
     EXPECT_EQ(message.wParam, 3u);
     EXPECT_EQ(queue->size(), 0u);
+}
+
+namespace {
+// A back end's event wait that only a wake ends (or ten seconds, as a safety net).
+struct FakeEventWait {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool sleeping = false;
+    bool woken = false;
+    int sleeps = 0;
+    int endedByTime = 0;
+
+    static FakeEventWait& get() {
+        static FakeEventWait instance;
+        return instance;
+    }
+    static void wake() {
+        FakeEventWait& self = get();
+        std::lock_guard lock(self.mutex);
+        self.woken = true;
+        self.changed.notify_all();
+    }
+    bool sleep(const std::function<bool()>& hasWork) {
+        std::unique_lock lock(mutex);
+        sleeping = true;
+        ++sleeps;
+        changed.notify_all();
+        lock.unlock();
+        if (!hasWork()) {
+            lock.lock();
+            if (!changed.wait_for(lock, std::chrono::seconds(10), [this] { return woken; })) {
+                ++endedByTime;
+            }
+            lock.unlock();
+        }
+        lock.lock();
+        sleeping = false;
+        woken = false;
+        return true;
+    }
+};
+} // namespace
+
+// A window thread sleeping in its back end's event wait takes no timer turns: a post from
+// another thread ends the sleep, and the pump runs before the message is taken.
+TEST(MessageQueue, PostEndsASleepInTheBackEndsEventWait) {
+    FakeEventWait& wait = FakeEventWait::get();
+    auto queue = threadMessageQueue();
+    int pumps = 0;
+    queue->setPump([&pumps] { ++pumps; }, EventWait{[&wait](uint32_t, const std::function<bool()>& hasWork) {
+                                                        return wait.sleep(hasWork);
+                                                    },
+                                                    &FakeEventWait::wake});
+    std::thread poster([queue, &wait] {
+        std::unique_lock lock(wait.mutex);
+        wait.changed.wait(lock, [&wait] { return wait.sleeping; });
+        lock.unlock();
+        queue->post({3, Message::User, 9, 0});
+    });
+    WindowMessage message;
+    EXPECT_TRUE(queue->get(message));
+    poster.join();
+    queue->setPump(nullptr);
+    EXPECT_EQ(message.wParam, 9u);
+    EXPECT_EQ(wait.sleeps, 1);
+    EXPECT_EQ(wait.endedByTime, 0);
+    EXPECT_EQ(pumps, 2); // before the sleep and after it
+}
+
+// A back end that cannot sleep now (a game pad needs polling) leaves the queue to its timer.
+TEST(MessageQueue, AnEventWaitThatCannotSleepFallsBackToTheTimer) {
+    auto queue = threadMessageQueue();
+    std::atomic<int> pumps{0};
+    queue->setPump([&pumps] { ++pumps; },
+                   EventWait{[](uint32_t, const std::function<bool()>&) { return false; }, nullptr});
+    std::thread poster([queue, &pumps] {
+        while (pumps.load() < 3) {
+            std::this_thread::yield();
+        }
+        queue->post({3, Message::User, 4, 0});
+    });
+    WindowMessage message;
+    EXPECT_TRUE(queue->get(message));
+    poster.join();
+    queue->setPump(nullptr);
+    EXPECT_EQ(message.wParam, 4u);
+    EXPECT_GE(pumps.load(), 3);
 }
 
 TEST(HeadlessWindow, ProcedureGetsItsMessagesAndDestroyLast) {

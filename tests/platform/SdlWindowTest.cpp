@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 using namespace Tavrin::Platform;
@@ -89,4 +91,32 @@ TEST_F(SdlBackend, DisplayRendererResetMarksTheGraphicsDeviceLost) {
     while (window->queue()->peek(message)) {
     }
     EXPECT_EQ(graphicsDeviceResetCount(), before + 1);
+}
+
+// On a display the window thread sleeps in SDL's event wait; a message or a frame posted from
+// another thread must end that sleep (headless, the queue's timer does the same).
+TEST_F(SdlBackend, PostsFromAnotherThreadReachAWindowThreadBlockedInGet) {
+    auto window = Window::create({"wake", 0, 0, 64, 48});
+    ASSERT_NE(window, nullptr);
+    window->show(true);
+    WindowMessage message;
+    while (window->queue()->peek(message)) {
+    }
+    std::thread poster([&window] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        Frame frame;
+        frame.width = 2;
+        frame.height = 1;
+        frame.argb.assign(2, 0xFF112233u);
+        frameMailbox().post(frame);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        window->post(Message::User, 11);
+    });
+    do {
+        ASSERT_TRUE(window->queue()->get(message));
+    } while (message.message != Message::User);
+    poster.join();
+    EXPECT_EQ(message.wParam, 11u);
+    Frame left;
+    EXPECT_FALSE(frameMailbox().take(left)); // the frame was shown
 }

@@ -86,5 +86,109 @@ INSTANTIATE_TEST_SUITE_P(
                       RegionCase{"rotated", 30.0, false}, RegionCase{"rotated and mirrored", 250.0, true}),
     [](const ::testing::TestParamInfo<RegionCase>& info) { return Test::caseName(info.param.name); });
 
+// Knowing a frame is the same without reading it: after a first frame is marked, a second one
+// is drawn; whatever the canvas answers, "None" must mean the very same pixels.
+struct ChangeCase {
+    const char* name;
+    // Draws the second frame (the first: a grey clear and the sprite at (1, 1)).
+    void (*second)(Canvas& canvas, CanvasTexture* sprite);
+    CanvasChange expected;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+CanvasCopy spriteAt(float x) {
+    CanvasCopy copy;
+    copy.srcW = 2;
+    copy.srcH = 2;
+    copy.dst = {x, 1, 2, 2};
+    return copy;
+}
+
+void drawFirstFrame(Canvas& canvas, CanvasTexture* sprite) {
+    canvas.clear(0xFF808080u);
+    canvas.copy(sprite, spriteAt(1));
+}
+
+const uint32_t kSpriteTexels[4] = {0xFF102030u, 0x80405060u, 0x00000000u, 0xFFFFFFFFu};
+const uint32_t kOtherTexels[4] = {0xFF0000FFu, 0x80405060u, 0x00000000u, 0xFFFFFFFFu};
+
+class MarkedFrame : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(MarkedFrame, ReportsWhetherTheNextFrameDiffers) {
+    auto canvas = Canvas::create();
+    CanvasTexture* target = canvas->createTexture(6, 4, CanvasTextureKind::Screen);
+    CanvasTexture* sprite = canvas->createTexture(2, 2, CanvasTextureKind::Streaming);
+    ASSERT_TRUE(canvas->upload(sprite, kSpriteTexels, 8, false));
+    ASSERT_TRUE(canvas->setTarget(target));
+    EXPECT_EQ(canvas->changeSinceMark(target), CanvasChange::Unknown);
+    // Recording starts with the first mark; the second frame is the first one recorded.
+    canvas->markContent(target);
+    drawFirstFrame(*canvas, sprite);
+    std::vector<uint32_t> first, second;
+    ASSERT_TRUE(canvas->readPixels(target, first));
+    canvas->markContent(target);
+
+    GetParam().second(*canvas, sprite);
+    ASSERT_TRUE(canvas->readPixels(target, second));
+    const CanvasChange change = canvas->changeSinceMark(target);
+    EXPECT_EQ(change, GetParam().expected);
+    if (change == CanvasChange::None) {
+        EXPECT_EQ(second, first);
+    } else {
+        EXPECT_NE(second, first);
+    }
+    canvas->destroyTexture(sprite);
+    canvas->destroyTexture(target);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, MarkedFrame,
+    ::testing::Values(ChangeCase{"nothing drawn", [](Canvas&, CanvasTexture*) {}, CanvasChange::None},
+                      ChangeCase{"drawn the same way", drawFirstFrame, CanvasChange::None},
+                      ChangeCase{"sprite moved",
+                                 [](Canvas& canvas, CanvasTexture* sprite) {
+                                     canvas.clear(0xFF808080u);
+                                     canvas.copy(sprite, spriteAt(3));
+                                 },
+                                 CanvasChange::Drawn},
+                      ChangeCase{"sprite uploaded anew",
+                                 [](Canvas& canvas, CanvasTexture* sprite) {
+                                     canvas.upload(sprite, kOtherTexels, 8, false);
+                                     drawFirstFrame(canvas, sprite);
+                                 },
+                                 CanvasChange::Drawn},
+                      ChangeCase{"drawn over without a clear",
+                                 [](Canvas& canvas, CanvasTexture*) {
+                                     canvas.fill({0, 0, 1, 1}, 0xFF00FF00u, CanvasBlend::None);
+                                 },
+                                 CanvasChange::Drawn},
+                      ChangeCase{"cleared to another colour",
+                                 [](Canvas& canvas, CanvasTexture* sprite) {
+                                     canvas.clear(0xFF000000u);
+                                     canvas.copy(sprite, spriteAt(1));
+                                 },
+                                 CanvasChange::Drawn}),
+    [](const ::testing::TestParamInfo<ChangeCase>& info) { return Test::caseName(info.param.name); });
+
+// An upload replaces pixels without a draw: the canvas cannot tell any more, even when the
+// draws that follow are the marked ones.
+TEST(SoftwareCanvas, UploadIntoAMarkedTargetMakesItsChangeUnknown) {
+    auto canvas = Canvas::create();
+    CanvasTexture* target = canvas->createTexture(2, 1, CanvasTextureKind::Target);
+    ASSERT_TRUE(canvas->setTarget(target));
+    canvas->markContent(target);
+    canvas->clear(0xFF808080u);
+    canvas->markContent(target);
+    const uint32_t pixels[2] = {0xFF000000u, 0xFF000000u};
+    ASSERT_TRUE(canvas->upload(target, pixels, 8, false));
+    EXPECT_EQ(canvas->changeSinceMark(target), CanvasChange::Unknown);
+    canvas->clear(0xFF808080u);
+    EXPECT_EQ(canvas->changeSinceMark(target), CanvasChange::None);
+    canvas->destroyTexture(target);
+}
+
 } // namespace
 } // namespace Tavrin::Platform

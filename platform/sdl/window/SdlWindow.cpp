@@ -8,6 +8,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -27,6 +29,36 @@ std::vector<SdlWindow*>& windows() {
     static std::vector<SdlWindow*> list;
     return list;
 }
+
+// The window thread sleeps in SDL's event wait between events. A message or a frame posted
+// from another thread pushes this SDL event while it sleeps; SDL wakes a waiting thread for
+// every pushed event.
+std::atomic<bool> g_sleeping{false};
+std::atomic<uint32_t> g_wakeEvent{static_cast<uint32_t>(-1)};
+
+void wakeWindowThread() {
+    const uint32_t type = g_wakeEvent.load();
+    if (type != static_cast<uint32_t>(-1) && g_sleeping.exchange(false)) {
+        SDL_Event event{};
+        event.type = type;
+        SDL_PushEvent(&event);
+    }
+}
+
+// SDL sleeps in the display connection only with a display system that can be woken that way,
+// and only while no game pad or sensor needs polling; otherwise its wait polls every
+// millisecond, which costs more than the queue's own timer.
+bool displayCanWakeWaiters() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+}
+
+bool nothingNeedsPolling() {
+    return (SDL_WasInit(SDL_INIT_JOYSTICK) == 0 || SDL_NumJoysticks() == 0) &&
+           (SDL_WasInit(SDL_INIT_SENSOR) == 0 || SDL_NumSensors() == 0);
+}
+
+void dispatchSdlEvent(const SDL_Event& event);
 
 KeyCode translateKey(SDL_Scancode code) {
     if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
@@ -93,7 +125,15 @@ public:
             std::lock_guard lock(windowsMutex());
             windows().push_back(this);
         }
-        queue()->setPump([] { pumpEvents(); });
+        EventWait wait;
+        if (displayCanWakeWaiters()) {
+            wait.sleep = [](uint32_t timeoutMs, const std::function<bool()>& hasWork) {
+                return sleepUntilEvent(timeoutMs, hasWork);
+            };
+            wait.wake = &wakeWindowThread;
+        }
+        frameMailbox().setPostWake(&wakeWindowThread);
+        queue()->setPump([] { pumpEvents(); }, std::move(wait));
     }
 
     ~SdlWindow() override {
@@ -102,6 +142,9 @@ public:
         {
             std::lock_guard lock(windowsMutex());
             std::erase(windows(), this);
+            if (windows().empty()) {
+                frameMailbox().setPostWake(nullptr);
+            }
         }
         if (m_texture != nullptr) {
             SDL_DestroyTexture(m_texture);
@@ -260,6 +303,7 @@ public:
     }
 
     static void pumpEvents();
+    static bool sleepUntilEvent(uint32_t timeoutMs, const std::function<bool()>& hasWork);
 
 private:
     void translateWindowEvent(const SDL_WindowEvent& event) {
@@ -304,41 +348,46 @@ private:
     bool m_screenSaverInhibited = false;
 };
 
-// Runs on a window thread: every pending SDL event goes to the listeners and then, as
-// messages, to its window; a new frame from the mailbox is shown in the first window.
+// One SDL event goes to the listeners and then, as messages, to its window.
+void dispatchSdlEvent(const SDL_Event& event) {
+    notifySdlEventListeners(event);
+    if (event.type == SDL_RENDER_DEVICE_RESET || event.type == SDL_RENDER_TARGETS_RESET) {
+        // The display lost what it held: the graphics device counts as lost until the
+        // game resets it.
+        signalGraphicsDeviceReset();
+        std::lock_guard lock(windowsMutex());
+        for (SdlWindow* window : windows()) {
+            window->forgetFrameTexture();
+        }
+    }
+    uint32_t target = 0;
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        target = event.key.windowID;
+        break;
+    case SDL_WINDOWEVENT:
+        target = event.window.windowID;
+        break;
+    default:
+        break;
+    }
+    std::lock_guard lock(windowsMutex());
+    for (SdlWindow* window : windows()) {
+        // Keys without a window (no focus) and the quit request go to every window.
+        if (target == 0 ? (event.type == SDL_QUIT || event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
+                        : window->sdlId() == target) {
+            window->translate(event);
+        }
+    }
+}
+
+// Runs on a window thread: every pending SDL event is dispatched; a new frame from the
+// mailbox is shown in the first window.
 void SdlWindow::pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        notifySdlEventListeners(event);
-        if (event.type == SDL_RENDER_DEVICE_RESET || event.type == SDL_RENDER_TARGETS_RESET) {
-            // The display lost what it held: the graphics device counts as lost until the
-            // game resets it.
-            signalGraphicsDeviceReset();
-            std::lock_guard lock(windowsMutex());
-            for (SdlWindow* window : windows()) {
-                window->forgetFrameTexture();
-            }
-        }
-        uint32_t target = 0;
-        switch (event.type) {
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            target = event.key.windowID;
-            break;
-        case SDL_WINDOWEVENT:
-            target = event.window.windowID;
-            break;
-        default:
-            break;
-        }
-        std::lock_guard lock(windowsMutex());
-        for (SdlWindow* window : windows()) {
-            // Keys without a window (no focus) and the quit request go to every window.
-            if (target == 0 ? (event.type == SDL_QUIT || event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
-                            : window->sdlId() == target) {
-                window->translate(event);
-            }
-        }
+        dispatchSdlEvent(event);
     }
     // The frame is copied under the mailbox's lock and shown after it, so the game's next
     // present never waits for the display.
@@ -352,6 +401,21 @@ void SdlWindow::pumpEvents() {
     }
 }
 
+bool SdlWindow::sleepUntilEvent(uint32_t timeoutMs, const std::function<bool()>& hasWork) {
+    if (!nothingNeedsPolling()) {
+        return false;
+    }
+    g_sleeping.store(true);
+    if (!hasWork() && !frameMailbox().hasFresh()) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(timeoutMs)) == 1) {
+            dispatchSdlEvent(event);
+        }
+    }
+    g_sleeping.store(false);
+    return true;
+}
+
 } // namespace
 
 std::unique_ptr<Window> createSdlWindow(const WindowCreateInfo& info) {
@@ -363,6 +427,9 @@ std::unique_ptr<Window> createSdlWindow(const WindowCreateInfo& info) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         writeLog(LogCategory::Error, std::string("SDL video could not start: ") + SDL_GetError());
         return nullptr;
+    }
+    if (g_wakeEvent.load() == static_cast<uint32_t>(-1)) {
+        g_wakeEvent.store(SDL_RegisterEvents(1));
     }
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (info.resizable) {

@@ -1,0 +1,60 @@
+#include "platform/graphics/DrawHistory.h"
+
+namespace Tavrin::Platform {
+
+void DrawHistory::clear(uint32_t argb) {
+    if (!m_tracked) {
+        return;
+    }
+    m_draws.clear();
+    m_draws.push_back(RecordedDraw{RecordedDraw::Kind::Clear, argb, nullptr, 0, {}});
+    m_recording = true;
+}
+
+void DrawHistory::draw(const RecordedDraw& draw) {
+    if (!m_recording) {
+        return;
+    }
+    if (m_draws.size() >= kMaxDraws) {
+        overwrite();
+        return;
+    }
+    m_draws.push_back(draw);
+}
+
+void DrawHistory::overwrite() {
+    m_recording = false;
+    m_draws.clear();
+}
+
+bool DrawHistory::isClearedTo(uint32_t argb) const {
+    return m_recording && m_draws.size() == 1 && m_draws.front().kind == RecordedDraw::Kind::Clear &&
+           m_draws.front().argb == argb;
+}
+
+void DrawHistory::mark(uint64_t version) {
+    m_tracked = true;
+    m_marked = true;
+    m_markedVersion = version;
+    m_markedRecording = m_recording;
+    if (m_recording) {
+        m_markedDraws = m_draws; // keeps its capacity from frame to frame
+    } else {
+        m_markedDraws.clear();
+    }
+}
+
+CanvasChange DrawHistory::changeSinceMark(uint64_t version) const {
+    if (!m_marked) {
+        return CanvasChange::Unknown;
+    }
+    if (version == m_markedVersion) {
+        return CanvasChange::None;
+    }
+    if (!m_recording || !m_markedRecording) {
+        return CanvasChange::Unknown;
+    }
+    return m_draws == m_markedDraws ? CanvasChange::None : CanvasChange::Drawn;
+}
+
+} // namespace Tavrin::Platform
