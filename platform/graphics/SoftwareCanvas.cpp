@@ -7,15 +7,44 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <utility>
 #include <vector>
 
+#include <sys/mman.h>
+
 namespace Tavrin::Platform {
 
 namespace {
+
+// Memory of large pictures comes in whole huge pages where the system offers them: the first
+// touch of a fresh 16 MiB font page then faults 8 times instead of 4,096, which was most of the
+// program's start-up.
+constexpr size_t kHugePage = size_t{2} << 20;
+
+void* allocatePixels(size_t bytes) {
+    if (bytes < kHugePage) {
+        return ::operator new(bytes);
+    }
+    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* memory = std::aligned_alloc(kHugePage, rounded);
+    if (!memory) {
+        throw std::bad_alloc();
+    }
+    madvise(memory, rounded, MADV_HUGEPAGE); // only advice: refused, the pages are small
+    return memory;
+}
+
+void freePixels(void* memory, size_t bytes) {
+    if (bytes < kHugePage) {
+        ::operator delete(memory);
+    } else {
+        std::free(memory);
+    }
+}
 
 // Leaves new elements uninitialised: a texture's memory is written whole (cleared, or a
 // decoded picture converted into it) right after it is made, so filling it with zeros first
@@ -24,6 +53,8 @@ template <class T> struct UninitializedAllocator : std::allocator<T> {
     template <class U> struct rebind { using other = UninitializedAllocator<U>; };
     UninitializedAllocator() = default;
     template <class U> UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    T* allocate(size_t count) { return static_cast<T*>(allocatePixels(count * sizeof(T))); }
+    void deallocate(T* memory, size_t count) noexcept { freePixels(memory, count * sizeof(T)); }
     template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
     template <class U, class... Args> void construct(U* p, Args&&... args) {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);

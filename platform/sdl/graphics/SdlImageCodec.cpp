@@ -52,6 +52,11 @@ public:
         if (!argb) {
             return false;
         }
+        // The layouts PNG pictures decode to are swizzled here: SDL's converter takes them
+        // a channel at a time, which made most of the start-up's font loading.
+        if (convertPlainChannels(argb, pitch)) {
+            return true;
+        }
         ThreadStorageCleanup cleanup;
         SDL_LockSurface(m_surface);
         const bool ok =
@@ -62,6 +67,44 @@ public:
     }
 
 private:
+    // Byte-ordered RGBA and RGB rows (the decoder's usual output) and ARGB already; false for
+    // any other layout.
+    bool convertPlainChannels(uint32_t* argb, int pitch) const {
+        const uint32_t format = m_surface->format->format;
+        if (SDL_MUSTLOCK(m_surface) ||
+            (format != SDL_PIXELFORMAT_ABGR8888 && format != SDL_PIXELFORMAT_ARGB8888 &&
+             format != SDL_PIXELFORMAT_RGB24)) {
+            return false;
+        }
+        const int width = m_surface->w;
+        for (int y = 0; y < m_surface->h; ++y) {
+            const auto* source = static_cast<const uint8_t*>(m_surface->pixels) +
+                                 static_cast<size_t>(y) * static_cast<size_t>(m_surface->pitch);
+            auto* target = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(argb) +
+                                                       static_cast<size_t>(y) * static_cast<size_t>(pitch));
+            if (format == SDL_PIXELFORMAT_ARGB8888) {
+                std::memcpy(target, source, static_cast<size_t>(width) * 4);
+            } else if (format == SDL_PIXELFORMAT_ABGR8888) {
+                swapRedAndBlue(source, target, width);
+            } else {
+                for (int x = 0; x < width; ++x, source += 3) {
+                    target[x] = 0xFF000000u | (uint32_t{source[0]} << 16) | (uint32_t{source[1]} << 8) |
+                                uint32_t{source[2]};
+                }
+            }
+        }
+        return true;
+    }
+
+    // 0xAABBGGRR to 0xAARRGGBB; a loop the compiler turns into vector shifts.
+    static void swapRedAndBlue(const uint8_t* source, uint32_t* target, int width) {
+        for (int x = 0; x < width; ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, source + static_cast<size_t>(x) * 4, 4);
+            target[x] = (pixel & 0xFF00FF00u) | ((pixel & 0xFFu) << 16) | ((pixel >> 16) & 0xFFu);
+        }
+    }
+
     SDL_Surface* m_surface;
 };
 
