@@ -22,7 +22,9 @@ public:
     void addRenderQueue(uint32_t priority, Callback callback);
     void sort();
     // Calls every entry once; the queue is left as it is. Empty callbacks are skipped.
-    void execute() const;
+    // An entry added by a running callback is kept for after the pass and not run in it:
+    // appending to the list being walked could move the very callback that is running.
+    void execute();
     void clear();
     size_t size() const { return m_entries.size(); }
 
@@ -33,6 +35,8 @@ private:
     };
     // Kept between frames: clear keeps the capacity, so a steady frame allocates no entries.
     std::vector<Entry> m_entries;
+    std::vector<Entry> m_addedDuringExecute;
+    bool m_executing = false;
 };
 
 } // namespace Tavrin::Graphics

@@ -57,5 +57,30 @@ TEST(RenderQueue, ExecuteLeavesTheQueueAndClearEmptiesIt) {
     EXPECT_EQ(queue.size(), 0u);
 }
 
+// A draw callback that queues more drawing (a script calling addRenderQueue while drawn) used
+// to append to the list being walked: the growth moved the running callback and its captures.
+TEST(RenderQueue, ACallbackAddingEntriesWhileRunningKeepsThemForAfterThePass) {
+    TvRenderQueue queue;
+    std::string log;
+    // Two references: small enough to be stored inside the entry itself, so a move of the
+    // list moves the captures out from under the running call.
+    queue.addRenderQueue(5, [&queue, &log] {
+        for (int i = 0; i < 100; ++i) {
+            queue.addRenderQueue(1, [&log] { log += 'n'; });
+        }
+        log += 'x';
+    });
+    queue.addRenderQueue(1, [&log] { log += 'a'; });
+    queue.sort();
+    queue.execute();
+    EXPECT_EQ(log, "xa");
+    EXPECT_EQ(queue.size(), 102u);
+    log.clear();
+    queue.clear();
+    queue.addRenderQueue(1, [&log] { log += 'b'; });
+    queue.execute();
+    EXPECT_EQ(log, "b");
+}
+
 } // namespace
 } // namespace Tavrin::Graphics
