@@ -18,6 +18,7 @@
 #include "game/core/manager/FrameLock.h"
 #include "game/core/manager/GameData.h"
 #include "game/core/manager/GameWindow.h"
+#include "game/core/manager/NoSceneSide.h"
 #include "game/core/manager/ReaderPool.h"
 #include "game/core/manager/RecordNoticeDisplay.h"
 #include "game/core/manager/ReleasedPtr.h"
@@ -215,6 +216,13 @@ public:
     void setActionRequests(std::unique_ptr<IActionRequests> requests) {
         m_pActionRequests = requests ? std::move(requests) : std::make_unique<CDebugActionRequests>();
     }
+    // The scenes as the dungeon uses them (fade, layers, windows, effects); the application
+    // installs the scenes' side before the game thread starts. Installing null puts back the
+    // side that makes nothing (CNoSceneSide).
+    ISceneSide& getSceneSide() const { return *m_pSceneSide; }
+    void setSceneSide(std::unique_ptr<ISceneSide> side) {
+        m_pSceneSide = side ? std::move(side) : std::make_unique<CNoSceneSide>();
+    }
     // Updates per pass: the replay's speed (1 normally, 0 pauses the updates).
     uint32_t getReplaySpeed() const { return m_replaySpeed.load(); }
     void setReplaySpeed(uint32_t speed) { m_replaySpeed.store(speed); }
@@ -279,6 +287,7 @@ private:
     std::unique_ptr<CCommonDataManager> m_pCommonData;
     std::unique_ptr<IGameData> m_pGameData = std::make_unique<CCounterGameData>();
     std::unique_ptr<IActionRequests> m_pActionRequests = std::make_unique<CDebugActionRequests>();
+    std::unique_ptr<ISceneSide> m_pSceneSide = std::make_unique<CNoSceneSide>();
     std::unique_ptr<CSEManager> m_pSEManager;
     std::atomic<uint32_t> m_replaySpeed{1};
     // Its own small lock: a copy of the pointer is all a reader takes, on whatever thread.

@@ -572,6 +572,8 @@ public:
     void requestEndTurn() override { calls.push_back("requestEndTurn"); }
     void clearEndTurnRequest() override { calls.push_back("clearEndTurnRequest"); }
     void clearMoveState() override { calls.push_back("clearMoveState"); }
+    void resetMoveState() override { calls.push_back("resetMoveState"); }
+    void cancelMove() override { calls.push_back("cancelMove"); }
 
     std::vector<std::string> calls;
 };

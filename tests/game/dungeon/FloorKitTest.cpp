@@ -32,5 +32,41 @@ TEST(FloorKit, IsTheCurrentDungeonAndServesScriptsFromMemoryUntilItEnds) {
     EXPECT_EQ(getScriptReaderProvider(), previousScripts);
 }
 
+// The scene side records the floor's calls in one ordered log, the player layer's included,
+// and the scenes' defaults come back when the kit ends.
+TEST(FloorKit, RecordsTheSceneSideUntilItEnds) {
+    {
+        CFloorKit kit({"o@o", "ooo"});
+        ISceneSide& side = CGameManager::getInstance()->getSceneSide();
+        ASSERT_EQ(&side, &kit.sceneSide());
+        side.setFadeColorType(0);
+        side.startFade(ISceneSide::FadeType_Out, 0.7f);
+        EXPECT_TRUE(side.isFadeActive());
+        EXPECT_EQ(side.getFadeColorType(), ISceneSide::FadeColor_Black) << "a new fade is black";
+        kit.sceneSide().setFadeActive(false);
+        EXPECT_FALSE(side.isFadeActive());
+
+        CFakeActor& player = kit.placePlayer({1, 0});
+        const std::shared_ptr<Actor::IPlayerLayerLink> playerLayer =
+            side.createPlayerLayer(kit.dungeon(), player);
+        side.clearLayers();
+        EXPECT_TRUE(side.pushLayer(side.createEventLayer()));
+        EXPECT_TRUE(side.pushLayer(playerLayer));
+        EXPECT_FALSE(side.pushLayer(nullptr));
+        playerLayer->cancelMove();
+        EXPECT_EQ(side.getEffectList().addScriptingEffect(u"Script/Effect/Rain", {}), 1u);
+        EXPECT_EQ(kit.sceneSide().layers(), (std::vector<std::string>{"EventLayer", "PlayerLayer"}));
+        EXPECT_EQ(
+            kit.sceneSide().calls(),
+            (std::vector<std::string>{"setFadeColorType 0", "startFade 2 0.7", "clearLayers",
+                                      "pushLayer EventLayer", "pushLayer PlayerLayer", "pushLayer (null)",
+                                      "PlayerLayer cancelMove", "addScriptingEffect Script/Effect/Rain 0"}));
+    }
+    ISceneSide& side = CGameManager::getInstance()->getSceneSide();
+    EXPECT_NE(dynamic_cast<CNoSceneSide*>(&side), nullptr);
+    EXPECT_EQ(side.createGeneralWindow(0), nullptr);
+    EXPECT_FALSE(side.isFadeActive());
+}
+
 } // namespace
 } // namespace Fenmoor::Test

@@ -167,6 +167,9 @@ CFloorKit::CFloorKit(const std::vector<std::string>& plan, const std::vector<CRo
     m_dungeon->setActionManager(m_actions);
     m_dungeon->setFloorSeam(&m_seam);
     CGameManager::getInstance()->setDungeon(m_dungeon);
+    auto sceneSide = std::make_unique<CRecordingSceneSide>();
+    m_sceneSide = sceneSide.get();
+    CGameManager::getInstance()->setSceneSide(std::move(sceneSide));
     m_previousScripts = setScriptReaderProvider(m_scripts);
     auto random = std::make_unique<Tavrin::Test::ScriptedRandom>();
     m_random = random.get();
@@ -177,6 +180,7 @@ CFloorKit::~CFloorKit() {
     CGameManager::getInstance()->setRandomGenerator(nullptr);
     setScriptReaderProvider(m_previousScripts);
     CGameManager::getInstance()->setDungeon(nullptr);
+    CGameManager::getInstance()->setSceneSide(nullptr);
     // Objects leave their cells before the map goes.
     m_dungeon->getTurnController()->clear();
     m_dungeon->getFloorItems().clear();

@@ -7,6 +7,7 @@
 #include "game/dungeon/MessageManager.h"
 #include "game/dungeon/Room.h"
 #include "tests/support/FloorKit/FloorDoubles.h"
+#include "tests/support/FloorKit/RecordingSceneSide.h"
 
 #include <cstdint>
 #include <map>
@@ -80,8 +81,9 @@ private:
 // A small floor for dungeon, actor, item and binding tests: a map from an ASCII plan held by a
 // dungeon that was never initialized (no loader thread, no state machine), made the game
 // manager's current dungeon, with a real turn order, a recording message log, action manager
-// and floor seam, object doubles that log to one floor log, and scripts served from memory.
-// Everything it installed is taken away again when it ends. One kit at a time.
+// and floor seam, the game manager's scene side recording (CRecordingSceneSide), object doubles that log to
+// one floor log, and scripts served from memory. Everything it installed is taken away again when it ends.
+// One kit at a time.
 class CFloorKit {
 public:
     // A room rectangle (inclusive), its type and its gates.
@@ -110,6 +112,7 @@ public:
     CRecordingMessageManager& messages() { return *m_messages; }
     CRecordingActionManager& actions() { return *m_actions; }
     CRecordingFloorSeam& seam() { return m_seam; }
+    CRecordingSceneSide& sceneSide() { return *m_sceneSide; }
     CMemoryScripts& scripts() { return *m_scripts; }
 
     // The player (unique id 1), in the turn order at index 0 and put on the cell.
@@ -140,6 +143,8 @@ private:
     std::shared_ptr<CRecordingMessageManager> m_messages;
     std::shared_ptr<CRecordingActionManager> m_actions;
     CRecordingFloorSeam m_seam;
+    // Owned by the game manager while the kit lives.
+    CRecordingSceneSide* m_sceneSide = nullptr;
     std::shared_ptr<CMemoryScripts> m_scripts;
     std::shared_ptr<IScriptReaderProvider> m_previousScripts;
     Tavrin::Test::ScriptedRandom* m_random = nullptr;
