@@ -548,6 +548,8 @@ public:
     void requestEndTurn() override { m_log.push_back("requestEndTurn"); }
     void clearEndTurnRequest() override { m_log.push_back("clearEndTurnRequest"); }
     void clearMoveState() override { m_log.push_back("clearMoveState"); }
+    void resetMoveState() override { m_log.push_back("resetMoveState"); }
+    void cancelMove() override { m_log.push_back("cancelMove"); }
 
 private:
     CallLog& m_log;

@@ -98,6 +98,7 @@ public:
         CPlayerLayer(std::shared_ptr<CCallLog> log, Dungeon::CDungeon& dungeon, Actor::CActor& player)
             : dungeon(&dungeon), player(&player), m_log(std::move(log)) {}
         void onPlayerTurn(Action::CActionManager&) override { m_log->add("PlayerLayer onPlayerTurn"); }
+        void requestEndTurn() override { m_log->add("PlayerLayer requestEndTurn"); }
         void clearEndTurnRequest() override { m_log->add("PlayerLayer clearEndTurnRequest"); }
         void clearMoveState() override { m_log->add("PlayerLayer clearMoveState"); }
         void resetMoveState() override { m_log->add("PlayerLayer resetMoveState"); }
