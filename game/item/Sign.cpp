@@ -1,5 +1,6 @@
 #include "game/item/Sign.h"
 
+#include "engine/system/LiveObjects.h"
 #include "engine/system/Text.h"
 #include "game/core/script/ScriptController.h"
 #include "game/core/script/ScriptError.h"
@@ -33,7 +34,13 @@ bool hasInitialize(CScriptController& controller) {
 
 } // namespace
 
-CSign::CSign(uint32_t signID) : m_signID(signID) {}
+CSign::CSign(uint32_t signID) : m_signID(signID) {
+    Tavrin::System::TvLiveObjects<CSign>::add(this);
+}
+
+CSign::~CSign() {
+    Tavrin::System::TvLiveObjects<CSign>::remove(this);
+}
 
 CSign::CSign(const CSign& other) : CSign(other.m_signID) {
     m_symbol = other.m_symbol;

@@ -29,6 +29,9 @@ public:
     // apply-for mask, so a mask a script changed on the source survives.
     CSign(const CSign& other);
     CSign& operator=(const CSign&) = delete;
+    // Signs travel to scripts as raw handles: every sign is in the live-object registry while it
+    // exists, so a handle to a freed one is refused.
+    ~CSign();
 
     // Runs "<directory>setup.lua" once: the tables Sign, Item and Actor, the chunk, then the
     // required `initialize(sign)`. False (values left as they were, not marked set up) when the

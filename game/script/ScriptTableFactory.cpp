@@ -11,6 +11,7 @@
 #include "game/script/MapCommand.h"
 #include "game/script/PellowLibCommand.h"
 #include "game/script/ScriptHost.h"
+#include "game/script/SignCommand.h"
 
 namespace Fenmoor {
 
@@ -33,6 +34,8 @@ std::shared_ptr<IScriptCommand> createScriptCommand(ScriptTableId table) {
         return std::make_shared<CActorCommand>();
     case ScriptTableId::Map:
         return std::make_shared<CMapCommand>();
+    case ScriptTableId::Sign:
+        return std::make_shared<CSignCommand>();
     default:
         return nullptr;
     }

@@ -10,6 +10,7 @@
 #include "game/actor/Player.h"
 
 #include "game/core/script/ScriptError.h"
+#include "game/item/Sign.h"
 #include "game/script/ScriptArgs.h"
 #include "game/script/ScriptContexts.h"
 #include "game/script/ScriptTableFactory.h"
@@ -164,6 +165,7 @@ int testNewActor(lua_State* L) {
     return 1;
 }
 
+// Test.deleteActor(object), Test.freeSign(object): frees an object a Test function made.
 int testDeleteActor(lua_State* L) {
     ConformanceHost* host = hostOf(L);
     const void* actor = lua_touserdata(L, 1);
@@ -243,6 +245,15 @@ int testSetCondition(lua_State* L) {
         fake->conditions.erase(type);
     }
     return 0;
+}
+
+// Test.newSign(signID): a sign that ran no set-up script, alive until Test.freeSign(sign) or the
+// end of the host.
+int testNewSign(lua_State* L) {
+    auto sign = std::make_shared<Item::Sign::CSign>(static_cast<uint32_t>(luaL_checkinteger(L, 1)));
+    hostOf(L)->objects.push_back(sign);
+    lua_pushlightuserdata(L, sign.get());
+    return 1;
 }
 
 // Test.setDungeon(present): a new current dungeon with an empty map, or none.
@@ -376,6 +387,8 @@ const luaL_Reg kTestFunctions[] = {
     {"newScriptedActor", testNewScriptedActor},
     {"setPlayer", testSetPlayer},
     {"setCondition", testSetCondition},
+    {"newSign", testNewSign},
+    {"freeSign", testDeleteActor},
     {"setDungeon", testSetDungeon},
     {"setFloor", testSetFloor},
     {"newLandform", testNewLandform},
