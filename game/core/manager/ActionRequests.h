@@ -32,6 +32,12 @@ public:
         (void)item;
         Tavrin::Utility::debugPrint(u"runItemScriptNow: no action manager for %s\n", script);
     }
+    // Queues a scripted action running `script` with the item as its object (a script's
+    // `Item.Action.doActionScript`). Without an action manager it is a debug line.
+    virtual void pushScriptingForItem(const std::u16string& script, Item::CItem* item) {
+        (void)item;
+        Tavrin::Utility::debugPrint(u"pushScriptingForItem: no action manager for %s\n", script);
+    }
 };
 
 // Before the dungeon installs its own: every request is a debug line and nothing runs.
