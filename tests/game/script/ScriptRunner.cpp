@@ -165,7 +165,6 @@ int testNewActor(lua_State* L) {
     return 1;
 }
 
-// Test.deleteActor(object), Test.freeSign(object): frees an object a Test function made.
 int testDeleteActor(lua_State* L) {
     ConformanceHost* host = hostOf(L);
     const void* actor = lua_touserdata(L, 1);
@@ -244,6 +243,14 @@ int testSetCondition(lua_State* L) {
     } else {
         fake->conditions.erase(type);
     }
+    return 0;
+}
+
+// Test.freeSign(sign): frees a sign Test.newSign made.
+int testFreeSign(lua_State* L) {
+    const void* sign = lua_touserdata(L, 1);
+    std::erase_if(hostOf(L)->objects,
+                  [sign](const std::shared_ptr<void>& object) { return object.get() == sign; });
     return 0;
 }
 
@@ -388,7 +395,7 @@ const luaL_Reg kTestFunctions[] = {
     {"setPlayer", testSetPlayer},
     {"setCondition", testSetCondition},
     {"newSign", testNewSign},
-    {"freeSign", testDeleteActor},
+    {"freeSign", testFreeSign},
     {"setDungeon", testSetDungeon},
     {"setFloor", testSetFloor},
     {"newLandform", testNewLandform},
