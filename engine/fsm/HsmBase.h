@@ -49,6 +49,7 @@ public:
             send(*it, kEntry);
         }
         init();
+        m_source = m_current;
     }
 
     // Tries the event on the current state, then on each super state until one handles it.
@@ -117,6 +118,7 @@ public:
 
 protected:
     // Called by an init handler that answers with the null value: the state to go down to.
+    // Before `start` it also chooses the state the machine starts in.
     void initialTransition(State target) { m_current = target; }
 
 private:

@@ -6,6 +6,7 @@
 #include "engine/movie/TheoraPlayer.h"
 #include "engine/thread/Thread.h"
 #include "game/actor/Player.h"
+#include "game/actor/PlayerLayerLink.h"
 #include "game/core/manager/GameManager.h"
 #include "game/core/script/ScriptController.h"
 #include "game/dungeon/Landform.h"
@@ -15,7 +16,7 @@
 
 namespace Fenmoor::Dungeon {
 
-CDungeon::CDungeon() {
+CDungeon::CDungeon() : HsmBase(&CDungeon::stateLoading) {
     if (CGameManager* game = CGameManager::getInstance()) {
         m_pFontRenderer = game->createFontRenderer();
     }
@@ -47,12 +48,24 @@ bool CDungeon::initialize() {
         m_pLoaderThread.reset();
         return false;
     }
+
+    // A dungeon used before starts again from the loading screen, not where it stood.
+    initialTransition(&CDungeon::stateLoading);
+    m_stateTick = 0;
+    start();
     return true;
 }
 
 void CDungeon::update() {
     releaseRemoved();
     runDeferredCalls();
+    dispatch(CDungeonEvent{CDungeonEvent::kUpdate});
+}
+
+void CDungeon::draw() {
+    // Loaders touch the floor only under the frame lock; the game thread's queueing pass too.
+    CFrameGuard lock(CGameManager::getInstance()->getFrameLock());
+    dispatch(CDungeonEvent{CDungeonEvent::kDraw});
 }
 
 void CDungeon::finalize() {
@@ -60,6 +73,8 @@ void CDungeon::finalize() {
     if (m_pLoaderThread) {
         m_pLoaderThread->stop();
     }
+    CGameManager* game = CGameManager::getInstance();
+    game->getSceneSide().clearLayers();
     if (m_pPlayer != nullptr) {
         removeActor(m_pPlayer);
         if (auto* player = dynamic_cast<Actor::CPlayer*>(m_pPlayer)) {
@@ -67,14 +82,19 @@ void CDungeon::finalize() {
         }
         m_pPlayer = nullptr;
     }
+    m_pPlayerLayer.reset();
     releaseRemoved();
 
     setMap(nullptr);
     m_pActionManager.reset();
     m_pTurnController.reset();
     m_pMessageManager.reset();
+    game->getSceneSide().getEffectList().clear();
+    m_pEventLayer = nullptr;
 
     m_floorData = CFloorData();
+    releaseEventScript();
+    m_jumpSceneType = 0;
     {
         std::lock_guard lock(m_deferredMutex);
         m_deferredCalls.clear();
@@ -88,9 +108,12 @@ void CDungeon::finalize() {
     m_jobListEmpty.reset();
 
     resetLoadingScreen();
+    m_pHudScript.reset();
+    m_hudVisible = true;
 
     m_floorItems.clear();
     m_enemyList.clear();
+    m_saveSlotForResume = 0;
 }
 
 void CDungeon::onLostDevice() {

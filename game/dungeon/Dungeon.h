@@ -5,6 +5,7 @@
 #include "engine/thread/Event.h"
 #include "game/dungeon/DungeonEvent.h"
 #include "game/dungeon/FloorData.h"
+#include "game/dungeon/FloorSetup.h"
 #include "game/dungeon/Map.h"
 #include "game/dungeon/PathRules.h"
 #include "game/dungeon/PopEnemyInfo.h"
@@ -29,6 +30,10 @@ class CActionManager;
 }
 namespace Fenmoor {
 class CScriptController;
+class ISceneLayer;
+} // namespace Fenmoor
+namespace Fenmoor::Actor {
+class IPlayerLayerLink;
 }
 namespace Tavrin::Thread {
 class TvThread;
@@ -46,6 +51,7 @@ class CLandform;
 class CMessageManager;
 class CTurnController;
 class IFloorSeam;
+class IFloorSetup;
 
 // One dungeon floor in play: the hub through which scripts, actors and layers reach the floor.
 // The dungeon scene creates it and makes it the game manager's current dungeon. Members that
@@ -55,7 +61,7 @@ class IFloorSeam;
 // It also supplies the full step and view rules to the path searches on its map (IPathRules).
 // Placement, movement tests and queries run on the game thread, or on the dungeon loader while
 // the game thread shows only the loading screen.
-class CDungeon : public IPathRules {
+class CDungeon : public Tavrin::FSM::HsmBase<CDungeon, CDungeonEvent>, public IPathRules {
 public:
     static constexpr int32_t kMaxActors = 20;
     static constexpr int32_t kMaxLandforms = 80;
@@ -131,6 +137,60 @@ public:
     void setBackgroundColor(uint32_t color);
     // The current music path of the floor data (cut to 127 units); plays nothing.
     void setBGMFilePath(const std::u16string& path);
+
+    // --- the state machine (DungeonStates.cpp), on the game thread ---
+    // The five states of a floor's life. Each handles draw and update and has the top state
+    // as its super state.
+    State stateLoading(const CDungeonEvent& e);
+    State stateFloor(const CDungeonEvent& e);
+    State stateEvent(const CDungeonEvent& e);
+    State stateJumpScene(const CDungeonEvent& e);
+    State stateGameOver(const CDungeonEvent& e);
+
+    // State tick 0, then the transition.
+    void transitionTo(State target);
+    // Leaves the dungeon for the scene type. Requests made on a loader thread (its scripts)
+    // are posted to the game thread as deferred calls, as are the event and floor requests.
+    void jumpScene(int32_t sceneType);
+    // Enters the event state and loads the event script on the loader thread; the script
+    // runs once loaded, unless another request came in the meantime.
+    void doEventScript(const std::u16string& path);
+    // To the previous (next) scene type when the floor names one, else to the previous (next)
+    // dungeon's floor.
+    void requestPrevDungeon();
+    void requestNextDungeon();
+    // Changes to the floor at the start of the next update.
+    void requestFloorChange(const std::u16string& floorScriptPath);
+    // Shows the loading screen and queues the set-up of the floor: of the whole dungeon when the
+    // floor lies in another directory. Nothing for an empty path.
+    void changeFloor(const std::u16string& floorScriptPath);
+    // The loader job of `doEventScript`: loads and binds the script, then hands it to the game
+    // thread, which keeps it only for the newest request while the event state lasts.
+    void loadEventScript(const std::u16string& path, uint32_t generation);
+    // Clears the quick log and pushes a story layer running the script with the two values.
+    void doAdventureScript(const std::u16string& scriptPath, void* first, void* second);
+
+    int32_t getJumpSceneType() const { return m_jumpSceneType; }
+    uint32_t getStateTick() const { return m_stateTick; }
+    float getGameOverTimer() const { return m_gameOverTimer; }
+    const std::shared_ptr<CScriptController>& getEventScript() const { return m_pEventScript; }
+    bool isEventScriptReady() const { return m_eventScriptReady; }
+    // The player's heads-up script, made by the floor set-up; drawn while the HUD is visible.
+    const std::shared_ptr<CScriptController>& getHudScript() const { return m_pHudScript; }
+    void setHudScript(std::shared_ptr<CScriptController> script) { m_pHudScript = std::move(script); }
+    bool isHudVisible() const { return m_hudVisible; }
+    void setHudVisible(bool visible) { m_hudVisible = visible; }
+    // The floor's event layer (the layer stack owns it) and the player's layer.
+    ISceneLayer* getEventLayer() const { return m_pEventLayer; }
+    void setEventLayer(ISceneLayer* layer) { m_pEventLayer = layer; }
+    const std::shared_ptr<Actor::IPlayerLayerLink>& getPlayerLayer() const { return m_pPlayerLayer; }
+    void setPlayerLayer(std::shared_ptr<Actor::IPlayerLayerLink> layer) { m_pPlayerLayer = std::move(layer); }
+    IFloorSetup* getFloorSetup() const { return m_pFloorSetup; }
+    void setFloorSetup(IFloorSetup* setup) { m_pFloorSetup = setup; }
+    int32_t getSaveSlotForResume() const { return m_saveSlotForResume; }
+    void setSaveSlotForResume(int32_t slot) { m_saveSlotForResume = slot; }
+    bool isCleared() const { return m_cleared; }
+    void setCleared(bool cleared) { m_cleared = cleared; }
 
     // Over the main font; made at construction (the script's text drawing uses it).
     const std::shared_ptr<Tavrin::FontLib::TvFontRenderer>& getFontRenderer() const {
@@ -278,6 +338,17 @@ private:
 
     void runDeferredCalls();
     void releaseLoadingScreenScript();
+    void pauseMusicForJingle();
+    void updateLoading(float dt);
+    void updateFloor();
+    void updateEvent();
+    void updateGameOver();
+    void enterGameOver();
+    void drawLoading();
+    void drawCommon();
+    void updateHudScript(float dt);
+    void publishEventScript(std::shared_ptr<CScriptController> script, uint32_t generation);
+    void releaseEventScript();
 
     std::shared_ptr<CMap> m_pMap;
     std::shared_ptr<Action::CActionManager> m_pActionManager;
@@ -291,6 +362,22 @@ private:
     Tavrin::System::shared_vector_ptr<Item::CItem> m_floorItems;
     IFloorSeam* m_pFloorSeam = nullptr;
 
+    ISceneLayer* m_pEventLayer = nullptr;
+    std::shared_ptr<Actor::IPlayerLayerLink> m_pPlayerLayer;
+    IFloorSetup* m_pFloorSetup = nullptr;
+    // The running event script; game thread only (the loader hands it over as a deferred call).
+    std::shared_ptr<CScriptController> m_pEventScript;
+    bool m_eventScriptReady = false;
+    // Counts the event requests: a loaded script is kept only for the newest one.
+    uint32_t m_eventGeneration = 0;
+    std::shared_ptr<CScriptController> m_pHudScript;
+    bool m_hudVisible = true;
+    int32_t m_jumpSceneType = 0;
+    int32_t m_saveSlotForResume = 0;
+    // The phase of the loading and game-over states; 0 after every requested transition.
+    uint32_t m_stateTick = 0;
+    bool m_cleared = false;
+    float m_gameOverTimer = 0.0f;
     std::shared_ptr<Tavrin::FontLib::TvFontRenderer> m_pFontRenderer;
     std::unique_ptr<Theora::TheoraPlayer> m_pBackMovie;
     int32_t m_backMoviePriority = 0;
