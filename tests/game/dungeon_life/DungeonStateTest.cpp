@@ -271,6 +271,21 @@ TEST_F(DungeonState, RequestsMadeOnTheLoaderThreadTakeEffectOnTheGameThread) {
     EXPECT_EQ(dungeon.getJumpSceneType(), 3);
 }
 
+TEST_F(DungeonState, ADungeonInitializedAgainStartsFromTheLoadingScreen) {
+    enterFloor();
+    dungeon.finalize();
+    log.clear();
+    ASSERT_TRUE(dungeon.initialize());
+    EXPECT_TRUE(dungeon.isInState(&CDungeon::stateLoading));
+    EXPECT_EQ(dungeon.getStateTick(), 0u);
+    // Nothing of the floor state ran: no floor fade-in, no arrival.
+    EXPECT_EQ(fadeCalls(), (Lines{"clearLayers", "clearLayers"}));
+    EXPECT_TRUE(log.empty());
+    scenes->clearCalls();
+    dungeon.update();
+    EXPECT_EQ(fadeCalls(), (Lines{"startFade 1 2", "setFadeColorType 1"}));
+}
+
 TEST_F(DungeonState, AStoryScriptClearsTheQuickLogAndPushesItsLayer) {
     auto messages = std::make_shared<Fenmoor::Test::CRecordingMessageManager>();
     dungeon.setMessageManager(messages);
