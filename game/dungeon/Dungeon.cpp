@@ -59,7 +59,28 @@ bool CDungeon::initialize() {
 void CDungeon::update() {
     releaseRemoved();
     runDeferredCalls();
+    pauseMusicForJingle();
     dispatch(CDungeonEvent{CDungeonEvent::kUpdate});
+}
+
+// The music pauses while the jingle plays, and goes on once it has ended (also after a pause
+// of any other cause).
+void CDungeon::pauseMusicForJingle() {
+    namespace Audio = Tavrin::AudioSystem;
+    CGameManager* game = CGameManager::getInstance();
+    CCommonDataManager* common = game->getCommonData();
+    Audio::ITavrinAudioSource* jingle = common != nullptr ? common->getSystemSE(kJingleSystemSE) : nullptr;
+    Audio::ITavrinAudioSource* music = game->getGameData().getBGMSource();
+    if (jingle == nullptr || music == nullptr) {
+        return;
+    }
+    const bool jinglePlays = jingle->getStatus() == Audio::kAudioStatusPlaying;
+    const int32_t musicStatus = music->getStatus();
+    if (jinglePlays && musicStatus == Audio::kAudioStatusPlaying) {
+        music->pause();
+    } else if (!jinglePlays && musicStatus == Audio::kAudioStatusPaused) {
+        music->replay();
+    }
 }
 
 void CDungeon::draw() {

@@ -25,6 +25,8 @@ constexpr int32_t kResultScene = 10;
 constexpr uint32_t kLoadingDrawPriority = 5500000;
 constexpr uint32_t kHudDrawPriority = 7000000;
 constexpr uint32_t kEventScriptCapacity = 131072;
+// The story flag that tells the scripts the player has fallen.
+constexpr uint32_t kGameOverFlag = 512;
 
 constexpr float kLoadingFadeInSeconds = 2.0f;
 constexpr float kLoadingFadeOutSeconds = 0.5f;
@@ -265,6 +267,7 @@ void CDungeon::updateEvent() {
 }
 
 void CDungeon::enterGameOver() {
+    game().getGameData().setGlobalFlag(kGameOverFlag, 1);
     if (auto* settings = dynamic_cast<CSettingDataManager*>(game().getSettingData())) {
         settings->getResultSetting().dead = 1;
     }
@@ -287,8 +290,10 @@ void CDungeon::updateGameOver() {
         if (m_gameOverTimer >= kGameOverWaitSeconds) {
             const int32_t next = m_floorData.nextSceneType;
             if (next != 0 && next != kResultScene) {
+                game().getGameData().stopBGM(kGameOverFadeSeconds);
                 scenes().startFade(ISceneSide::FadeType_Out, kGameOverFadeSeconds);
             } else if (m_pPlayer == nullptr || !m_pPlayer->isAlive()) {
+                game().getGameData().stopBGM(kFallenFadeSeconds);
                 scenes().startFade(ISceneSide::FadeType_Out, kFallenFadeSeconds);
                 scenes().setFadeRange(kFallenFadeFrom, kFallenFadeTo);
             }

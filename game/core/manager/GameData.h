@@ -9,6 +9,9 @@
 namespace Fenmoor::Actor {
 class CActor;
 }
+namespace Tavrin::AudioSystem {
+class ITavrinAudioSource;
+}
 namespace Fenmoor::Item {
 class CUnidentifiedItemInfo;
 }
@@ -52,6 +55,16 @@ public:
         (void)startValue;
         (void)sourceValue;
         return false;
+    }
+
+    // Stops the background music, fading it out over that many seconds (0: at once).
+    virtual void stopBGM(float fadeSeconds) { (void)fadeSeconds; }
+    // The source of the background music, or null while none was started.
+    virtual Tavrin::AudioSystem::ITavrinAudioSource* getBGMSource() const { return nullptr; }
+    // The story flags (0-1023); outside that range a set changes nothing.
+    virtual void setGlobalFlag(uint32_t index, uint8_t value) {
+        (void)index;
+        (void)value;
     }
 
     // The identification entry of an item ID (all items of one ID are identified together), or
