@@ -608,6 +608,8 @@ public:
         floorSeam.landformIDs.clear();
         if (dungeon != nullptr) {
             dungeon->setFloorSeam(nullptr);
+            // Its end takes its player off the floor; the player made here may be gone already.
+            dungeon->setPlayer(nullptr);
         }
         dungeon.reset();
         CGameManager::getInstance()->setDungeon(nullptr);
