@@ -7,6 +7,7 @@
 #include "game/data/setting/SettingDataManager.h"
 #include "game/scene/SceneHandOver.h"
 #include "game/script/ScriptTableFactory.h"
+#include "game/ui/Fade.h"
 
 namespace Fenmoor {
 
@@ -48,6 +49,16 @@ CStartupStep recordStep(CGameManager& game) {
             }};
 }
 
+// The one screen fade, filled over the renderer's viewport.
+CStartupStep fadeStep(CGameManager& game) {
+    return {u"fade",
+            [&game] {
+                game.setFade(std::make_unique<CFade>(game.getRenderer()));
+                return true;
+            },
+            [&game] { game.setFade(nullptr); }};
+}
+
 // The scene hand-over blocks, cleared on scene changes by the scenes' clearing table.
 CStartupStep settingDataStep(CGameManager& game) {
     return {u"settingData",
@@ -81,6 +92,7 @@ std::vector<CStartupStep> makeGameAssembly(CGameManager& game) {
         game.getCoreStep(Core::Renderer),
         game.getCoreStep(Core::RenderTarget),
         game.getCoreStep(Core::RenderQueue),
+        fadeStep(game),
         game.getCoreStep(Core::Fonts),
         game.getCoreStep(Core::Audio),
         game.getCoreStep(Core::Random),

@@ -1,6 +1,7 @@
 #include "game/script/GameCommand.h"
 
 #include "game/core/script/ScriptController.h"
+#include "game/script/FadeCommand.h"
 #include "game/script/RecordCommand.h"
 #include "game/script/ScriptTable.h"
 
@@ -10,6 +11,7 @@ namespace {
 
 constexpr ScriptTableEntry kGameTable[] = {
     scriptConstants(Record::registerRecordTable),
+    scriptConstants(registerFadeTable),
     scriptTableEnd(),
 };
 

@@ -56,6 +56,10 @@ std::optional<std::array<float, 2>> CGameManagerScriptHost::getShakeOffset() {
     return std::nullopt;
 }
 
+IScreenFade* CGameManagerScriptHost::getFade() {
+    return CGameManager::getInstance()->getFade();
+}
+
 Record::RecordManager* CGameManagerScriptHost::getRecordManager() {
     // The game manager holds the records through their notice, the one part it uses itself.
     // The notice is read under the frame lock (re-entrant: a script run by a scene update

@@ -5,7 +5,7 @@
 namespace Fenmoor {
 
 // The bindings' services in the running game: the game manager's renderer, render queue,
-// reader pool, sound-effect manager, virtual key and random generator, the audio system's
+// reader pool, sound-effect manager, virtual key, random generator and fade, the audio system's
 // device, the input system's keyboard, the record manager behind the record notice, and the
 // current dungeon with the game manager's floor draws.
 class CGameManagerScriptHost final : public IScriptHost {
@@ -20,6 +20,7 @@ public:
     Tavrin::Random::ITavrinRandomGenerator* getRandomGenerator() override;
     std::optional<std::array<float, 2>> getShakeOffset() override;
     Record::RecordManager* getRecordManager() override;
+    IScreenFade* getFade() override;
     std::shared_ptr<Dungeon::CDungeon> getDungeon() override;
     int32_t drawRange(int32_t min, int32_t max) override;
 };

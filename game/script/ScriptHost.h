@@ -6,6 +6,7 @@
 #include "engine/input/InputDevice.h"
 #include "engine/input/VirtualKey.h"
 #include "engine/system/RandomGenerator.h"
+#include "game/core/manager/ScreenFade.h"
 #include "game/core/script/ScriptReaderProvider.h"
 
 #include <array>
@@ -46,6 +47,8 @@ public:
     virtual std::optional<std::array<float, 2>> getShakeOffset() = 0;
     // The player's records.
     virtual Record::RecordManager* getRecordManager() = 0;
+    // The screen fade (Game.Fade); none for hosts without one.
+    virtual IScreenFade* getFade() { return nullptr; }
     // The floor in play; none outside a dungeon (and for hosts without floors, such as a
     // tool's).
     virtual std::shared_ptr<Dungeon::CDungeon> getDungeon() { return nullptr; }

@@ -382,6 +382,8 @@ void CGameManager::onGameThreadEnd() {
 }
 
 void CGameManager::onChangeScene(const std::shared_ptr<Tavrin::SceneController::TvSceneBase>&) {
+    // A run's scene path can be read from the debug output.
+    debugPrint(u"Scene: %d\n", m_sceneController.getCurrentSceneID());
     setClearColor(Graphics::makeArgb(255, 0, 0, 0));
     if (m_pSettingData) {
         m_pSettingData->onSceneEntered(m_sceneController.getCurrentSceneID());

@@ -22,6 +22,7 @@
 #include "game/core/manager/ReaderPool.h"
 #include "game/core/manager/RecordNoticeDisplay.h"
 #include "game/core/manager/ReleasedPtr.h"
+#include "game/core/manager/ScreenFade.h"
 #include "game/core/manager/SettingDataBlocks.h"
 #include "game/core/manager/StartupSequence.h"
 #include "game/core/settings/GameSetting.h"
@@ -203,6 +204,10 @@ public:
         CFrameGuard lock(m_frameLock);
         m_pRecordNotice = std::move(notice);
     }
+    // The screen fade the frame loop advances and draws; the application installs the scenes'
+    // fade before the game thread starts. Null: no fade.
+    IScreenFade* getFade() const { return m_pFade.get(); }
+    void setFade(std::unique_ptr<IScreenFade> fade) { m_pFade = std::move(fade); }
     // The scene hand-over blocks; the application installs the setting-data manager here.
     ISettingDataBlocks* getSettingData() const { return m_pSettingData.get(); }
     void setSettingData(std::unique_ptr<ISettingDataBlocks> data) { m_pSettingData = std::move(data); }
@@ -283,6 +288,7 @@ private:
     std::unique_ptr<Tavrin::InputSystem::ITavrinKeyBase> m_pEmptyKeyboard;
     std::unique_ptr<Tavrin::InputSystem::ITavrinKeyBase> m_pEmptyPad;
     std::unique_ptr<ISettingDataBlocks> m_pSettingData;
+    std::unique_ptr<IScreenFade> m_pFade;
     std::unique_ptr<IRecordNoticeDisplay> m_pRecordNotice TAVRIN_GUARDED_BY(m_frameLock);
     std::unique_ptr<CCommonDataManager> m_pCommonData;
     std::unique_ptr<IGameData> m_pGameData = std::make_unique<CCounterGameData>();

@@ -48,7 +48,10 @@ void CGameManager::gameThreadMain() {
                 for (const auto& keys : m_virtualKeys) {
                     keys->update();
                 }
-                // The screen fade joins here with the scenes.
+                // The fade has its own lock: a floor-setup script on a loader thread may drive it.
+                if (m_pFade) {
+                    m_pFade->update(m_frameStep);
+                }
                 Tavrin::AudioSystem::TvAudioSystem::getInstance()->update(m_frameStep);
                 if (m_pSEManager) {
                     m_pSEManager->update();
@@ -138,7 +141,10 @@ void CGameManager::drawFrame() {
     if (m_pRenderQueue) {
         m_pRenderQueue->execute();
     }
-    // The screen fade draws here, over everything queued, and the record notice over the fade.
+    // The fade lies over everything queued, the record notice over the fade.
+    if (m_pFade) {
+        m_pFade->draw();
+    }
     if (m_pRecordNotice) {
         m_pRecordNotice->draw(kRecordNoticeX, kRecordNoticeY);
     }

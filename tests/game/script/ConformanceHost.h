@@ -555,13 +555,39 @@ private:
     CallLog& m_log;
 };
 
+// A fade that logs what it is asked to do; it runs from a start of a non-zero type on.
+class RecordingFade final : public IScreenFade {
+public:
+    explicit RecordingFade(CallLog& log) : m_log(log) {}
+    void start(uint8_t type, float seconds) override {
+        m_type = type;
+        m_log.push_back(formatCall("fade start %u %g", type, seconds));
+    }
+    void reset() override { m_type = eFadeNone; }
+    void setRange(float from, float to) override {
+        m_log.push_back(formatCall("fade setRange %g %g", from, to));
+    }
+    void setFadeColor(int32_t red, int32_t green, int32_t blue) override {
+        m_log.push_back(formatCall("fade setFadeColor %d %d %d", red, green, blue));
+    }
+    void setFadeColorType(int32_t) override {}
+    int32_t getFadeColorType() const override { return kColorBlack; }
+    uint8_t getFadeType() const override { return m_type; }
+    void update(float) override {}
+    void draw() override {}
+
+private:
+    CallLog& m_log;
+    uint8_t m_type = eFadeNone;
+};
+
 // The script host over the fakes. The virtual key reads the fake keyboard: game key i is
 // keyboard key i.
 class ConformanceHost final : public IScriptHost {
 public:
     ConformanceHost()
-        : renderer(log), audioDevice(std::make_shared<RecordingAudioDevice>(log)), actionRequests(log),
-          playerLayer(log) {
+        : renderer(log), audioDevice(std::make_shared<RecordingAudioDevice>(log)), fade(log),
+          actionRequests(log), playerLayer(log) {
         entries = std::make_shared<MemoryEntries>();
         provider = std::make_shared<MemoryReaderProvider>(entries);
         virtualKey.addDevice(&keyboard);
@@ -585,6 +611,7 @@ public:
     Tavrin::Random::ITavrinRandomGenerator* getRandomGenerator() override { return &random; }
     std::optional<std::array<float, 2>> getShakeOffset() override { return shake; }
     Record::RecordManager* getRecordManager() override { return &records; }
+    IScreenFade* getFade() override { return &fade; }
     std::shared_ptr<Dungeon::CDungeon> getDungeon() override { return dungeon; }
     int32_t drawRange(int32_t min, int32_t max) override { return floorRandom.getRange(min, max); }
 
@@ -635,6 +662,7 @@ public:
     std::shared_ptr<MemoryReaderProvider> provider;
     std::shared_ptr<RecordingAudioDevice> audioDevice;
     std::vector<std::shared_ptr<Tavrin::AudioSystem::ITavrinAudioSource>> handedOver;
+    RecordingFade fade;
     FakeKeyboard keyboard;
     Tavrin::InputSystem::TvVirtualKey virtualKey;
     Tavrin::Random::TvXorshiftRandomGenerator random;

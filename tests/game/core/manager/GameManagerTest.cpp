@@ -168,7 +168,8 @@ public:
     std::vector<int32_t> entered;
 };
 
-TEST(GameManagerSceneChange, TellsTheSettingDataWhichSceneWasEnteredAndClearsToOpaqueBlack) {
+TEST(GameManagerSceneChange, TellsTheSettingDataWhichSceneWasEnteredClearsToOpaqueBlackAndLogsIt) {
+    Tavrin::Test::LogCapture log;
     CGameManager manager;
     auto owned = std::make_unique<RecordingSettingData>();
     RecordingSettingData* data = owned.get();
@@ -184,6 +185,13 @@ TEST(GameManagerSceneChange, TellsTheSettingDataWhichSceneWasEnteredAndClearsToO
         EXPECT_EQ(manager.getClearColor(), 0xFF000000u);
     }
     EXPECT_EQ(data->entered, (std::vector<int32_t>{5, 4}));
+    std::vector<std::string> scenes;
+    for (const auto& line : log.lines()) {
+        if (line.text.rfind("Scene: ", 0) == 0) {
+            scenes.push_back(line.text);
+        }
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"Scene: 5\n", "Scene: 4\n"}));
 }
 
 TEST(BootSceneFactory, OnlyTheStartupSceneExists) {

@@ -6,6 +6,7 @@
 
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Fenmoor::Test {
@@ -36,6 +37,36 @@ private:
     Journal& m_journal;
 };
 
+// A fade that notes its updates (and whether the frame lock was free meanwhile) and draws.
+class JournalFade final : public IScreenFade {
+public:
+    JournalFade(Journal& journal, CFrameLock& frameLock) : m_journal(journal), m_frameLock(frameLock) {}
+    void start(uint8_t, float) override {}
+    void reset() override {}
+    void setRange(float, float) override {}
+    void setFadeColor(int32_t, int32_t, int32_t) override {}
+    void setFadeColorType(int32_t) override {}
+    int32_t getFadeColorType() const override { return kColorBlack; }
+    uint8_t getFadeType() const override { return eFadeNone; }
+    void update(float seconds) override {
+        // The lock is re-entrant, so only another thread can tell whether this one holds it.
+        bool free = false;
+        std::thread([&] {
+            free = m_frameLock.tryLockFor(0);
+            if (free) {
+                m_frameLock.unlock();
+            }
+        }).join();
+        m_journal.add("fade update " + std::to_string(seconds) + (free ? " outside" : " inside") +
+                      " the frame lock");
+    }
+    void draw() override { m_journal.add("fade draw"); }
+
+private:
+    Journal& m_journal;
+    CFrameLock& m_frameLock;
+};
+
 // Updates, queues one drawing per frame and ends the game at its second draw.
 class JournalScene final : public TvSceneBase {
 public:
@@ -55,9 +86,10 @@ private:
     int m_draws = 0;
 };
 
-// The frame loop updates the notice with the frame step before the scene of each pass, and
-// draws it at (400, 536) after everything the render queue held.
-TEST(RecordNoticeFrame, TheFrameLoopUpdatesTheNoticeBeforeTheSceneAndDrawsItLast) {
+// The frame loop updates the fade outside the frame lock, then the notice with the frame step
+// before the scene of each pass; it draws the fade over everything the render queue held and
+// the notice at (400, 536) over the fade.
+TEST(RecordNoticeFrame, TheFrameLoopUpdatesTheFadeAndTheNoticeBeforeTheSceneAndDrawsThemLast) {
     Tavrin::Test::ScopedFakeClock clock;
     Tavrin::Test::ScratchDirectory directory;
     FakeGameWindow window(writeConfig(directory, ""));
@@ -75,6 +107,7 @@ TEST(RecordNoticeFrame, TheFrameLoopUpdatesTheNoticeBeforeTheSceneAndDrawsItLast
 
     Journal journal;
     game.setRecordNotice(std::make_unique<JournalNotice>(journal));
+    game.setFade(std::make_unique<JournalFade>(journal, game.getFrameLock()));
     CGameManagerEnvironment environment = CGameManagerEnvironment::standard();
     environment.createSceneFactory = [&game, &journal] {
         return std::make_shared<FunctionSceneFactory>(
@@ -89,8 +122,10 @@ TEST(RecordNoticeFrame, TheFrameLoopUpdatesTheNoticeBeforeTheSceneAndDrawsItLast
 
     // The first step is 0 (the frame timer was just reset); the fake clock keeps it there.
     EXPECT_EQ(journal.lines,
-              (std::vector<std::string>{"notice update 0.000000", "scene update", "queued drawing",
-                                        "notice draw at 400,536", "notice update 0.000000", "scene update"}));
+              (std::vector<std::string>{
+                  "fade update 0.000000 outside the frame lock", "notice update 0.000000", "scene update",
+                  "queued drawing", "fade draw", "notice draw at 400,536",
+                  "fade update 0.000000 outside the frame lock", "notice update 0.000000", "scene update"}));
 }
 
 } // namespace
