@@ -5,8 +5,8 @@
 #include "engine/system/Text.h"
 #include "game/actor/Actor.h"
 #include "game/core/manager/GameManager.h"
+#include "game/core/script/RequiredFunction.h"
 #include "game/core/script/ScriptController.h"
-#include "game/core/script/ScriptError.h"
 #include "game/dungeon/Landform.h"
 #include "game/dungeon/MapCell.h"
 #include "game/item/Item.h"
@@ -34,21 +34,6 @@ void* scriptHandle(CCellObject* object) {
     default:
         return object;
     }
-}
-
-// A function the script must define: one that is missing is reported as a script error naming
-// the script and the function, and not called.
-bool hasRequiredFunction(CScriptController& controller, const char* name) {
-    lua_State* L = controller.getLuaState();
-    lua_getglobal(L, name);
-    const bool present = lua_isfunction(L, -1);
-    lua_pop(L, 1);
-    if (!present) {
-        std::string script;
-        Tavrin::Utility::toAnsiString(controller.getScriptPath(), script);
-        reportScriptError({script + ": the function \"" + name + "\" is not defined", std::string()});
-    }
-    return present;
 }
 
 // The global as text; empty when it is absent or no text.
@@ -123,7 +108,7 @@ bool CCellObject::setupAnimation(const std::u16string& directory) {
         if (type == CellObjectType_Actor) {
             from = static_cast<Actor::CActor*>(this)->getDataDirectory();
         } else if (type == CellObjectType_Item) {
-            from = static_cast<Item::CItem*>(this)->getDataDirectory();
+            from = static_cast<Item::CItem*>(this)->getItemDirectory();
         }
     }
     m_animation->clear();

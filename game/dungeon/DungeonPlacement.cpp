@@ -390,7 +390,7 @@ bool CDungeon::toActorItem(Item::CItem* item, Actor::CActor* actor) {
     const CMapCell* playerCell = m_pPlayer != nullptr ? m_pPlayer->getCell() : nullptr;
     const CRoom* room = playerCell != nullptr ? playerCell->getRoom() : nullptr;
     if (room == nullptr || room->m_type != RoomType_Shop) {
-        item->setShopItemID(-1);
+        item->getItemStatus().setShopItemID(Item::CItemStatus::kNoShopItem);
     }
     return true;
 }
@@ -400,9 +400,7 @@ bool CDungeon::toPlayerItem(Item::CItem* item) {
         return false;
     }
     if (m_pMessageManager) {
-        std::u16string name;
-        item->getDisplayName(name, 1);
-        m_pMessageManager->addMessage(CMessageManager::kKindLine, name + u"を拾った。");
+        m_pMessageManager->addMessage(CMessageManager::kKindLine, item->getDisplayName(true) + u"を拾った。");
     }
     return true;
 }
@@ -418,7 +416,7 @@ bool CDungeon::toLandformItem(Item::CItem* item, CLandform* landform) {
 
 std::shared_ptr<Item::CItem> CDungeon::takeFromOwner(Item::CItem* item) {
     if (item->getParentItem() != nullptr) {
-        return item->popItemFromItemList();
+        return Item::CItem::popItemFromItemList(item);
     }
     if (m_pPlayer != nullptr) {
         if (auto held = m_pPlayer->removeItem(item)) {

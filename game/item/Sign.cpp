@@ -2,8 +2,8 @@
 
 #include "engine/system/LiveObjects.h"
 #include "engine/system/Text.h"
+#include "game/core/script/RequiredFunction.h"
 #include "game/core/script/ScriptController.h"
-#include "game/core/script/ScriptError.h"
 #include "game/core/script/ScriptValue.h"
 
 #include <lua5.1/lua.hpp>
@@ -16,21 +16,6 @@ namespace {
 
 // A sign's level never passes this.
 constexpr int32_t kLevelCap = 16;
-
-// `initialize` must be defined: a missing one is reported as a script error naming the script
-// and the function.
-bool hasInitialize(CScriptController& controller) {
-    lua_State* L = controller.getLuaState();
-    lua_getglobal(L, "initialize");
-    const bool present = lua_isfunction(L, -1);
-    lua_pop(L, 1);
-    if (!present) {
-        std::string script;
-        Tavrin::Utility::toAnsiString(controller.getScriptPath(), script);
-        reportScriptError({script + ": the function \"initialize\" is not defined", std::string()});
-    }
-    return present;
-}
 
 } // namespace
 
@@ -73,7 +58,7 @@ bool CSign::setup(const std::u16string& directory) {
         return false;
     }
     // A failed chunk was reported and ended the state.
-    if (!controller.run() || !hasInitialize(controller)) {
+    if (!controller.run() || !hasRequiredFunction(controller, "initialize")) {
         return false;
     }
     controller.callWithArgument("initialize", 0, CScriptValue(static_cast<void*>(this)));

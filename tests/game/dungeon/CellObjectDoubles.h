@@ -11,29 +11,10 @@
 
 namespace Fenmoor::Dungeon::Test {
 
-// Minimal objects of each kind: fields only, no scripts.
+// Minimal objects of each kind: fields only, no scripts. Items are real ones.
 class StubItem : public Item::CItem {
 public:
-    uint32_t getUniqueID() const override { return uniqueID; }
-    uint32_t getItemID() const override { return itemID; }
-    int32_t getItemType() const override { return 0; }
-    int32_t getShopItemID() const override { return shopItemID; }
-    void setShopItemID(int32_t id) override { shopItemID = id; }
-    void getDisplayName(std::u16string& name, int32_t) const override { name = getName(); }
-    const std::u16string& getDataDirectory() const override { return directory; }
-    Tavrin::System::shared_vector_ptr<Item::CItem>& getItemList() override { return contents; }
-    Item::CItem* getParentItem() const override { return parent; }
-    std::shared_ptr<Item::CItem> popItemFromItemList() override { return nullptr; }
-    void pushItemIntoItemList(std::shared_ptr<Item::CItem> child) override {
-        contents.push_back(std::move(child));
-    }
-
-    uint32_t uniqueID = 0;
-    uint32_t itemID = 0;
-    int32_t shopItemID = kNoShopItem;
-    std::u16string directory;
-    Item::CItem* parent = nullptr;
-    Tavrin::System::shared_vector_ptr<Item::CItem> contents;
+    StubItem() : CItem(0) {}
 };
 
 class StubActor : public Actor::CActor {

@@ -222,11 +222,11 @@ protected:
         actor->directory = u"Actor\\Slime\\";
         actor->direction = 3;
         probe.handles[actor.get()] = "slime";
-        herb->directory = u"Item\\Herb\\";
+        herb->setItemDirectory(u"Item\\Herb\\");
         probe.handles[herb.get()] = "herb";
-        pot->directory = u"Item\\Pot\\";
+        pot->setItemDirectory(u"Item\\Pot\\");
         probe.handles[pot.get()] = "pot";
-        pot->contents.push_back(herb);
+        pot->pushItemIntoItemList(herb);
         actor->inventory.push_back(pot);
     }
     void TearDown() override {

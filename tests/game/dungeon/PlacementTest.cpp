@@ -68,7 +68,7 @@ TEST(Placement, MovingBetweenLandformCellsFiresOutThenInBeforeTheMoveAndNothingI
     ASSERT_TRUE(kit.dungeon().putCellObject(walker.get(), {3, 2}, false));
     ASSERT_TRUE(kit.dungeon().putCellObject(item.get(), {3, 2}, false));
     const std::string a = "A" + std::to_string(walker->uniqueID);
-    const std::string i = "I" + std::to_string(item->uniqueID);
+    const std::string i = "I" + std::to_string(item->getUniqueID());
     const std::string l1 = "L" + std::to_string(from->id);
     const std::string l2 = "L" + std::to_string(to->id);
     EXPECT_EQ(
@@ -280,7 +280,7 @@ TEST(Placement, PutItemLeavesTheDroppedItemWithOneOwner) {
     pot->pushItemIntoItemList(herb);
     player.addItem(pot);
     EXPECT_EQ(dungeon.putItem(herb.get(), {1, 1}, false, 3), (CPoint{1, 1}));
-    EXPECT_TRUE(pot->contents.empty());
+    EXPECT_TRUE(pot->getItemList().empty());
     EXPECT_EQ(herb->getParentItem(), nullptr);
     EXPECT_EQ(player.inventory.size(), 1u) << "only the pot";
     EXPECT_EQ(std::count(dungeon.getFloorItems().begin(), dungeon.getFloorItems().end(), herb), 1);
@@ -321,21 +321,22 @@ TEST(Placement, PickingUpInsideTheShopKeepsThePriceTagAndElsewhereDropsIt) {
         {{1, 1, 3, 2, Dungeon::RoomType_Shop}, {5, 1, 5, 2}});
     CFakeActor& player = kit.placePlayer({2, 1});
     auto goods = kit.addFloorItem({3, 1});
-    goods->shopItemID = 4;
+    goods->getItemStatus().setShopItemID(4);
     goods->setName(u"薬草");
     ASSERT_TRUE(kit.dungeon().toPlayerItem(goods.get()));
-    EXPECT_EQ(goods->shopItemID, 4);
+    EXPECT_EQ(goods->getItemStatus().getShopItemID(), 4);
     EXPECT_EQ(goods->getCell(), nullptr);
     EXPECT_EQ(player.findItem(goods.get()), goods);
     EXPECT_TRUE(kit.dungeon().getFloorItems().empty());
     ASSERT_EQ(kit.messages().messages.size(), 1u);
-    EXPECT_EQ(kit.messages().messages[0], (CRecordingMessageManager::Message{1, u"薬草を拾った。"}));
+    EXPECT_EQ(kit.messages().messages[0],
+              (CRecordingMessageManager::Message{1, u"<#Unknown:ICON>薬草を拾った。"}));
 
     kit.dungeon().forcePutCellObject(&player, {5, 2});
     auto more = kit.addFloorItem({5, 1});
-    more->shopItemID = 5;
+    more->getItemStatus().setShopItemID(5);
     ASSERT_TRUE(kit.dungeon().toPlayerItem(more.get()));
-    EXPECT_EQ(more->shopItemID, -1);
+    EXPECT_EQ(more->getItemStatus().getShopItemID(), -1);
 
     EXPECT_FALSE(kit.dungeon().toPlayerItem(more.get())) << "no longer a floor item";
     EXPECT_EQ(kit.messages().messages.size(), 2u) << "nothing picked up, nothing said";

@@ -86,29 +86,6 @@ std::shared_ptr<Item::CItem> CFakeActor::findItem(const Item::CItem* item) const
     return found != inventory.end() ? *found : nullptr;
 }
 
-std::shared_ptr<Item::CItem> CFakeItem::popItemFromItemList() {
-    auto* holder = static_cast<CFakeItem*>(parent);
-    if (holder == nullptr) {
-        return nullptr;
-    }
-    const auto found = std::find_if(holder->contents.begin(), holder->contents.end(),
-                                    [this](const auto& held) { return held.get() == this; });
-    std::shared_ptr<Item::CItem> held;
-    if (found != holder->contents.end()) {
-        held = *found;
-        holder->contents.erase(found);
-    }
-    parent = nullptr;
-    return held;
-}
-
-void CFakeItem::pushItemIntoItemList(std::shared_ptr<Item::CItem> child) {
-    if (auto* fake = dynamic_cast<CFakeItem*>(child.get())) {
-        fake->parent = this;
-    }
-    contents.push_back(std::move(child));
-}
-
 void CFakeLandform::callEvent(const std::u16string& name, const std::vector<void*>& objects) {
     if (m_log != nullptr) {
         std::string line = "event " + logName(this) + " " + std::string(name.begin(), name.end());

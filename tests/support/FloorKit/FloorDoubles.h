@@ -70,30 +70,10 @@ private:
     FloorLog* m_log;
 };
 
-// An item with plain fields; a holder keeps its contents and each content its holder.
+// A real item whose unique id the test chooses.
 class CFakeItem : public Item::CItem {
 public:
-    CFakeItem(uint32_t uniqueID, uint32_t itemID) : uniqueID(uniqueID), itemID(itemID) {}
-
-    uint32_t getUniqueID() const override { return uniqueID; }
-    uint32_t getItemID() const override { return itemID; }
-    int32_t getItemType() const override { return itemType; }
-    int32_t getShopItemID() const override { return shopItemID; }
-    void setShopItemID(int32_t id) override { shopItemID = id; }
-    void getDisplayName(std::u16string& name, int32_t) const override { name = getName(); }
-    const std::u16string& getDataDirectory() const override { return dataDirectory; }
-    Tavrin::System::shared_vector_ptr<Item::CItem>& getItemList() override { return contents; }
-    Item::CItem* getParentItem() const override { return parent; }
-    std::shared_ptr<Item::CItem> popItemFromItemList() override;
-    void pushItemIntoItemList(std::shared_ptr<Item::CItem> child) override;
-
-    uint32_t uniqueID;
-    uint32_t itemID;
-    int32_t itemType = 0;
-    int32_t shopItemID = kNoShopItem;
-    std::u16string dataDirectory;
-    Item::CItem* parent = nullptr;
-    Tavrin::System::shared_vector_ptr<Item::CItem> contents;
+    CFakeItem(uint32_t uniqueID, uint32_t itemID) : CItem(itemID) { setUniqueID(uniqueID); }
 };
 
 // A landform that logs its cell events and script events instead of running scripts.
