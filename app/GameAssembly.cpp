@@ -5,6 +5,8 @@
 #include "game/data/record/RecordManager.h"
 #include "game/data/record/RecordNotice.h"
 #include "game/data/setting/SettingDataManager.h"
+#include "game/item/ItemFactory.h"
+#include "game/item/SignFactory.h"
 #include "game/scene/SceneHandOver.h"
 #include "game/script/ScriptTableFactory.h"
 #include "game/ui/Fade.h"
@@ -70,6 +72,35 @@ CStartupStep settingDataStep(CGameManager& game) {
             [&game] { game.setSettingData(nullptr); }};
 }
 
+// The items' definitions, from "Script/Item/ItemSetup.lua"; a script that cannot be loaded or
+// run stops the start-up.
+CStartupStep itemFactoryStep(CGameManager& game) {
+    return {u"itemFactory",
+            [&game] {
+                auto factory = std::make_shared<Item::CItemFactory>();
+                if (!factory->setup()) {
+                    return false;
+                }
+                game.setItemFactory(std::move(factory));
+                return true;
+            },
+            [&game] { game.setItemFactory(nullptr); }};
+}
+
+// The signs' definitions, from "Script/Sign/SignSetup.lua", as the items'.
+CStartupStep signFactoryStep(CGameManager& game) {
+    return {u"signFactory",
+            [&game] {
+                auto factory = std::make_shared<Item::Sign::CSignFactory>();
+                if (!factory->setup()) {
+                    return false;
+                }
+                game.setSignFactory(std::move(factory));
+                return true;
+            },
+            [&game] { game.setSignFactory(nullptr); }};
+}
+
 // Every script state starts with the table Lua; the binding tables reach the game's services
 // through the game manager.
 CStartupStep scriptBindingsStep() {
@@ -101,7 +132,9 @@ std::vector<CStartupStep> makeGameAssembly(CGameManager& game) {
         commonDataStep(game),
         settingDataStep(game),
         game.getCoreStep(Core::SoundEffects),
-        // The scene layers and the item and sign factories join here, in this order.
+        // The scene layers join here.
+        itemFactoryStep(game),
+        signFactoryStep(game),
         recordStep(game),
         // The game data and the replay controller join here, in this order.
         game.getCoreStep(Core::InputBindings),

@@ -42,6 +42,12 @@ namespace Fenmoor {
 namespace Dungeon {
 class CDungeon;
 }
+namespace Item {
+class CItemFactory;
+namespace Sign {
+class CSignFactory;
+}
+} // namespace Item
 
 // What the game manager takes from its surroundings. The standard environment is the real
 // program; tests replace parts of it.
@@ -217,6 +223,14 @@ public:
     void setGameData(std::unique_ptr<IGameData> data) {
         m_pGameData = data ? std::move(data) : std::make_unique<CCounterGameData>();
     }
+    // The item and sign factories; the application installs them at start-up, and they are
+    // only read afterwards, from any thread.
+    Item::CItemFactory* getItemFactory() const { return m_pItemFactory.get(); }
+    void setItemFactory(std::shared_ptr<Item::CItemFactory> factory) { m_pItemFactory = std::move(factory); }
+    Item::Sign::CSignFactory* getSignFactory() const { return m_pSignFactory.get(); }
+    void setSignFactory(std::shared_ptr<Item::Sign::CSignFactory> factory) {
+        m_pSignFactory = std::move(factory);
+    }
     IActionRequests& getActionRequests() const { return *m_pActionRequests; }
     void setActionRequests(std::unique_ptr<IActionRequests> requests) {
         m_pActionRequests = requests ? std::move(requests) : std::make_unique<CDebugActionRequests>();
@@ -295,6 +309,8 @@ private:
     std::unique_ptr<IActionRequests> m_pActionRequests = std::make_unique<CDebugActionRequests>();
     std::unique_ptr<ISceneSide> m_pSceneSide = std::make_unique<CNoSceneSide>();
     std::unique_ptr<CSEManager> m_pSEManager;
+    std::shared_ptr<Item::CItemFactory> m_pItemFactory;
+    std::shared_ptr<Item::Sign::CSignFactory> m_pSignFactory;
     std::atomic<uint32_t> m_replaySpeed{1};
     // Its own small lock: a copy of the pointer is all a reader takes, on whatever thread.
     mutable std::mutex m_dungeonMutex;

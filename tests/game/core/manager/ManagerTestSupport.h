@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Fenmoor::Test {
@@ -64,12 +65,27 @@ inline const std::vector<std::u16string>& gameArchiveNames() {
     return names;
 }
 
-// The seven archives in the directory; d000 holds the three fonts (descriptions without pages).
-inline void writeGameArchives(const Tavrin::Test::ScratchDirectory& directory, bool withD900 = true) {
+// The set-up scripts of the item and sign factories that every start-up runs, by archive
+// name; a test leaves one out or breaks it.
+inline std::vector<std::pair<std::u16string, std::string>> factorySetupScripts() {
+    return {{u"Script\\Item\\ItemSetup.lua.lcd",
+             "function setup(factory) addItemInfo(factory, 100, 'Item/Cake/', 8) end"},
+            {u"Script\\Sign\\SignSetup.lua.lcd",
+             "function setup(factory) addSignInfo(factory, 18, 'Sign/018/') end"}};
+}
+
+// The seven archives in the directory; d000 holds the three fonts (descriptions without pages)
+// and the scripts.
+inline void writeGameArchives(
+    const Tavrin::Test::ScratchDirectory& directory, bool withD900 = true,
+    const std::vector<std::pair<std::u16string, std::string>>& scripts = factorySetupScripts()) {
     const std::vector<uint8_t> font = Tavrin::Test::BmfBuilder().info(20).common(24, 18, 0).bytes();
     Tavrin::Test::ArchiveBuilder d000;
     for (const char16_t* name : {u"font_00", u"font_01", u"sfont_00"}) {
         d000.add(std::u16string(u"Font\\") + name + u"\\" + name + u".fnt", font);
+    }
+    for (const auto& [name, source] : scripts) {
+        d000.add(name, source);
     }
     d000.scrambled().writeTo(directory.path() / "d000.bin");
     for (const char* name : {"d100.bin", "d200.bin", "d300.bin", "d400.bin", "d500.bin", "d900.bin"}) {
