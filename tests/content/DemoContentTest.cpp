@@ -3,6 +3,7 @@
 
 #include "game/item/ItemCatalog.h"
 #include "game/item/RecipeInfo.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -26,30 +27,9 @@ extern "C" {
 namespace Fenmoor::Test {
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-};
-
-ProgramRun run(const std::string& command) {
-    ProgramRun result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.out.append(buffer, got);
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::string tool(const char* name) {
-    return std::string(Tavrin::Test::buildDir()) + "/tools/" + name + "/" + name;
-}
+using Tavrin::Test::ProgramRun;
+using Tavrin::Test::runProgram;
+using Tavrin::Test::toolPath;
 
 std::filesystem::path archive(const std::string& name) {
     return std::filesystem::path(Tavrin::Test::dataDir()) / (name + ".bin");
@@ -76,8 +56,9 @@ protected:
                 std::filesystem::temp_directory_path() / ("tavrin-demo-content-" + std::to_string(getpid()));
             std::filesystem::remove_all(folder);
             for (const char* name : {"d000", "d100", "d200", "d300", "d400", "d500", "d900"}) {
-                const ProgramRun extracted = run(tool("tfa-pack") + " extract " + archive(name).string() +
-                                                 " " + (folder / name).string());
+                const ProgramRun extracted =
+                    runProgram(toolPath("tfa-pack") + " extract " + archive(name).string() + " " +
+                               (folder / name).string());
                 EXPECT_EQ(extracted.status, 0) << name << ": " << extracted.out;
             }
             s_unpacked = folder;
@@ -87,7 +68,7 @@ protected:
 
     // The names an archive holds, one a line.
     static std::string list(const std::string& name) {
-        const ProgramRun listed = run(tool("tfa-pack") + " list " + archive(name).string());
+        const ProgramRun listed = runProgram(toolPath("tfa-pack") + " list " + archive(name).string());
         EXPECT_EQ(listed.status, 0) << listed.out;
         return listed.out;
     }
@@ -119,8 +100,8 @@ TEST_F(DemoContent, EachDemoActorRunsFromTheBuiltArchivesWithoutAScriptError) {
     for (const Actor& actor :
          {Actor{"player", "Actor/Player/PLYR/"}, Actor{"enemy", "Actor/Enemy/MOSS/MOSS01/"},
           Actor{"enemy", "Actor/Enemy/LOLP/LOLP01/"}}) {
-        const ProgramRun checked = run(tool("lua-check") + " --actor " + actor.kind + " " +
-                                       unpackedData().string() + " " + actor.directory);
+        const ProgramRun checked = runProgram(toolPath("lua-check") + " --actor " + actor.kind + " " +
+                                              unpackedData().string() + " " + actor.directory);
         EXPECT_EQ(checked.status, 0) << actor.directory << ":\n" << checked.out;
         EXPECT_NE(checked.out.find("ran without errors"), std::string::npos) << checked.out;
     }
@@ -132,12 +113,12 @@ TEST_F(DemoContent, TheAttachScriptsRunWithoutAScriptError) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("tavrin-demo-attach-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
-    const ProgramRun extracted =
-        run(tool("tfa-pack") + " extract " + archive("d400").string() + " " + (folder / "d400").string());
+    const ProgramRun extracted = runProgram(toolPath("tfa-pack") + " extract " + archive("d400").string() +
+                                            " " + (folder / "d400").string());
     ASSERT_EQ(extracted.status, 0) << extracted.out;
     for (const char* script : {"Item/Weapon/110011/attach.lua", "Item/Shield/120011/attach.lua"}) {
         const ProgramRun checked =
-            run(tool("lua-check") + " --call attach " + folder.string() + " " + script);
+            runProgram(toolPath("lua-check") + " --call attach " + folder.string() + " " + script);
         EXPECT_EQ(checked.status, 0) << script << ":\n" << checked.out;
     }
     std::filesystem::remove_all(folder);

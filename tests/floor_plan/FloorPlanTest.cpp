@@ -6,6 +6,7 @@
 #include "tools/floor-plan/PlanMap.h"
 
 #include "tests/support/CaseName.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -286,35 +287,13 @@ TEST(PlanArrays, TheLuaFileReturnsTheSizeStartAndArrays) {
     lua_close(lua);
 }
 
-// The programs as a content author runs them.
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-};
-
-ProgramRun run(const std::string& command) {
-    ProgramRun result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.out.append(buffer, got);
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::string tool(const char* name) {
-    return std::string(Tavrin::Test::buildDir()) + "/tools/" + name + "/" + name;
-}
+using Tavrin::Test::ProgramRun;
+using Tavrin::Test::runProgram;
+using Tavrin::Test::toolPath;
 
 TEST(FloorPlanProgram, PrintsAPlanWritesItsFileAndRefusesBadPlans) {
     const std::string plans = std::string(Tavrin::Test::sourceDir()) + "/content/plans/T01/";
-    const ProgramRun printed = run(tool("floor-plan") + " " + plans + "002.txt");
+    const ProgramRun printed = runProgram(toolPath("floor-plan") + " " + plans + "002.txt");
     EXPECT_EQ(printed.status, 0) << printed.out;
     EXPECT_EQ(printed.out.rfind("-- Floor plan T01/002.txt", 0), 0u) << printed.out;
     EXPECT_NE(printed.out.find("    cellTypes = \""), std::string::npos);
@@ -324,24 +303,24 @@ TEST(FloorPlanProgram, PrintsAPlanWritesItsFileAndRefusesBadPlans) {
         std::filesystem::temp_directory_path() / ("tavrin-floor-plan-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const ProgramRun written =
-        run(tool("floor-plan") + " " + plans + "002.txt " + (folder / "002.lua").string());
+        runProgram(toolPath("floor-plan") + " " + plans + "002.txt " + (folder / "002.lua").string());
     EXPECT_EQ(written.status, 0) << written.out;
     EXPECT_EQ(written.out, "");
     EXPECT_EQ(readFile(folder / "002.lua"), printed.out);
 
     std::ofstream(folder / "bad.txt") << "; no start\nooo\n";
-    const ProgramRun noStart = run(tool("floor-plan") + " " + (folder / "bad.txt").string());
+    const ProgramRun noStart = runProgram(toolPath("floor-plan") + " " + (folder / "bad.txt").string());
     EXPECT_EQ(noStart.status, 1);
     EXPECT_NE(noStart.out.find("bad.txt: the plan has no start '@'"), std::string::npos) << noStart.out;
     std::ofstream(folder / "bad.txt") << "o@o\n.?.\n";
-    const ProgramRun unknown =
-        run(tool("floor-plan") + " " + (folder / "bad.txt").string() + " " + (folder / "bad.lua").string());
+    const ProgramRun unknown = runProgram(toolPath("floor-plan") + " " + (folder / "bad.txt").string() + " " +
+                                          (folder / "bad.lua").string());
     EXPECT_EQ(unknown.status, 1);
     EXPECT_NE(unknown.out.find("bad.txt: line 2, column 2: unknown character '?'"), std::string::npos)
         << unknown.out;
     EXPECT_FALSE(std::filesystem::exists(folder / "bad.lua"));
-    EXPECT_EQ(run(tool("floor-plan") + " " + (folder / "missing.txt").string()).status, 1);
-    const ProgramRun usage = run(tool("floor-plan"));
+    EXPECT_EQ(runProgram(toolPath("floor-plan") + " " + (folder / "missing.txt").string()).status, 1);
+    const ProgramRun usage = runProgram(toolPath("floor-plan"));
     EXPECT_EQ(usage.status, 2);
     EXPECT_NE(usage.out.find("usage: floor-plan"), std::string::npos);
     std::filesystem::remove_all(folder);
@@ -352,7 +331,7 @@ TEST(FloorPlanProgram, TheContentBuildPacksEachPlanIntoD200) {
     if (!std::filesystem::exists(archive)) {
         GTEST_SKIP() << "the content was not built";
     }
-    const ProgramRun listed = run(tool("tfa-pack") + " list " + archive.string());
+    const ProgramRun listed = runProgram(toolPath("tfa-pack") + " list " + archive.string());
     EXPECT_EQ(listed.status, 0) << listed.out;
     for (const char* name : {"001", "002", "003"}) {
         EXPECT_NE(listed.out.find(std::string("Dungeon\\T01\\Plan\\") + name + ".lua.lcd"), std::string::npos)

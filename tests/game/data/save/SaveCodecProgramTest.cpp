@@ -2,6 +2,7 @@
 #include "engine/serialization/Serializer.h"
 #include "game/data/save/SaveDataContext.h"
 #include "game/data/save/SaveDataController.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/TestPaths.h"
 
@@ -17,27 +18,10 @@ namespace {
 using namespace Fenmoor;
 using Tavrin::Serialization::TvSerializer;
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-};
+using Tavrin::Test::ProgramRun;
 
 ProgramRun run(const std::string& arguments) {
-    ProgramRun result;
-    const std::string command =
-        std::string(Tavrin::Test::buildDir()) + "/tools/save-codec/save-codec " + arguments;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        result.out.append(buffer, got);
-    }
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return Tavrin::Test::runProgram(Tavrin::Test::toolPath("save-codec") + " " + arguments);
 }
 
 // Only the game data matters here: it is what the program unpacks.
