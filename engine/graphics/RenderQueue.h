@@ -1,7 +1,8 @@
 #pragma once
 
+#include "engine/graphics/RenderCommand.h"
+
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace Tavrin::Graphics {
@@ -12,7 +13,7 @@ namespace Tavrin::Graphics {
 // reverse order of their addition. Used on the game thread only; not locked.
 class TvRenderQueue {
 public:
-    using Callback = std::function<void()>;
+    using Callback = TvRenderCommand;
 
     TvRenderQueue() = default;
     virtual ~TvRenderQueue() = default;

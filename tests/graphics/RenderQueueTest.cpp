@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
 #include <ostream>
 
 #include <string>
@@ -80,6 +82,35 @@ TEST(RenderQueue, ACallbackAddingEntriesWhileRunningKeepsThemForAfterThePass) {
     queue.addRenderQueue(1, [&log] { log += 'b'; });
     queue.execute();
     EXPECT_EQ(log, "b");
+}
+
+// Entries are moved by the sort and by the list's growth; each callable, kept inside its entry
+// or in an allocation of its own, must run as queued and be released exactly once.
+TEST(RenderQueue, QueuedCallablesSurviveTheSortAndAreReleasedOnce) {
+    auto handle = std::make_shared<int>(0);
+    std::string log;
+    {
+        TvRenderQueue queue;
+        for (uint32_t i = 0; i < 40; ++i) {
+            const char name = static_cast<char>('a' + i % 26);
+            if (i % 2 == 0) {
+                // A sprite's draw: a handle, a pointer and a position fit in the entry.
+                queue.addRenderQueue(i, [handle, &log, at = 1.5f, name] { log += at > 0.0f ? name : '?'; });
+            } else {
+                std::array<char, 200> big{};
+                big[0] = name;
+                queue.addRenderQueue(i, [handle, &log, big] { log += big[0]; });
+            }
+        }
+        EXPECT_EQ(handle.use_count(), 41);
+        queue.sort();
+        queue.execute();
+        EXPECT_EQ(log, "nmlkjihgfedcbazyxwvutsrqponmlkjihgfedcba");
+        queue.clear();
+        EXPECT_EQ(handle.use_count(), 1);
+        queue.addRenderQueue(1, [handle] {});
+    }
+    EXPECT_EQ(handle.use_count(), 1);
 }
 
 } // namespace
