@@ -3,6 +3,7 @@
 #include "tools/floor-plan/FloorPlan.h"
 #include "engine/system/Base64.h"
 #include "tools/floor-plan/PlanArrays.h"
+#include "tools/floor-plan/PlanChips.h"
 #include "tools/floor-plan/PlanMap.h"
 
 #include "tests/support/CaseName.h"
@@ -230,6 +231,32 @@ TEST(PlanArrays, RecordsCarryTheTypeAsColumnAndRowAndMarkRoomsAndGates) {
                                                 {0, 0, 0, 0}}));
 }
 
+// Each layer of the demo tile set covers its own cells: the floor stones every cell but None,
+// the edge layers their cell types, the glow the middle of each room.
+TEST(PlanChips, EachDemoLayerCoversItsCells) {
+    const CFloorPlan plan = parsed({" #H~", "#ooo", "#ooo", "#o@o"});
+    const CArrayRecord none{0, -1, 0, 0};
+    const auto present = [&](EChipLayerKind kind) {
+        std::string marks;
+        for (const CArrayRecord& record : decodeRecords(encodeChipArray(plan, kind))) {
+            EXPECT_TRUE(record[0] == 1 || record == none) << "a cell without a chip is {0, -1, 0, 0}";
+            marks += record[0] == 1 ? 'x' : '-';
+        }
+        return marks;
+    };
+    EXPECT_EQ(present(EChipLayerKind::Floor), "-xxxxxxxxxxxxxxx");
+    EXPECT_EQ(present(EChipLayerKind::Wall), "-xx-x---x---x---");
+    EXPECT_EQ(present(EChipLayerKind::Water), "---x------------");
+    EXPECT_EQ(present(EChipLayerKind::Glow), "----------x-----");
+    for (const CArrayRecord& record : decodeRecords(encodeChipArray(plan, EChipLayerKind::Floor))) {
+        if (record[0] == 1) {
+            EXPECT_EQ(record[1], 0);
+            EXPECT_TRUE(record[2] >= 0 && record[2] < 4 && record[3] >= 0 && record[3] < 2)
+                << "one of the floor picture's 4 x 2 stones";
+        }
+    }
+}
+
 // Each demo plan read back through the room array gives the rooms and gates the plan draws,
 // and its map links every room cell to its room and finds the ponds.
 TEST(PlanArrays, TheDemoPlansReadBackAsTheirRooms) {
@@ -284,6 +311,20 @@ TEST(PlanArrays, TheLuaFileReturnsTheSizeStartAndArrays) {
     EXPECT_EQ(field("startY"), "3");
     EXPECT_EQ(field("cellTypes"), encodeCellTypeArray(plan));
     EXPECT_EQ(field("rooms"), encodeRoomDataArray(plan));
+    lua_getfield(lua, -1, "chips");
+    ASSERT_TRUE(lua_istable(lua, -1));
+    ASSERT_EQ(lua_objlen(lua, -1), demoChipLayers().size());
+    for (size_t i = 0; i < demoChipLayers().size(); ++i) {
+        const CDemoChipLayer& layer = demoChipLayers()[i];
+        lua_rawgeti(lua, -1, static_cast<int>(i + 1));
+        EXPECT_EQ(field("name"), layer.layerName);
+        EXPECT_EQ(field("picture"), layer.picture);
+        lua_getfield(lua, -1, "edge");
+        EXPECT_EQ(lua_toboolean(lua, -1) != 0, layer.edge);
+        lua_pop(lua, 1);
+        EXPECT_EQ(field("cells"), encodeChipArray(plan, layer.kind));
+        lua_pop(lua, 1);
+    }
     lua_close(lua);
 }
 

@@ -1,6 +1,7 @@
 #include "tools/floor-plan/PlanArrays.h"
 
 #include "engine/system/Base64.h"
+#include "tools/floor-plan/PlanChips.h"
 
 #include <functional>
 
@@ -9,22 +10,6 @@ namespace Fenmoor::Tools::FloorPlan {
 using Dungeon::CPoint;
 
 namespace {
-
-std::string encodeArray(const CFloorPlan& plan, const std::function<CArrayRecord(const CPlanCell&)>& record) {
-    std::string bytes;
-    bytes.reserve(static_cast<size_t>(plan.getWidth() * plan.getHeight()) * 16);
-    for (int32_t y = 0; y < plan.getHeight(); ++y) {
-        for (int32_t x = 0; x < plan.getWidth(); ++x) {
-            for (const int32_t field : record(plan.getCell({x, y}))) {
-                const auto value = static_cast<uint32_t>(field);
-                for (int shift = 0; shift < 32; shift += 8) {
-                    bytes.push_back(static_cast<char>((value >> shift) & 0xff));
-                }
-            }
-        }
-    }
-    return Tavrin::Utility::base64Encode(bytes);
-}
 
 char planCharacter(const CFloorPlan& plan, CPoint point) {
     const CPlanCell& cell = plan.getCell(point);
@@ -50,6 +35,22 @@ char planCharacter(const CFloorPlan& plan, CPoint point) {
 
 } // namespace
 
+std::string encodePlanArray(const CFloorPlan& plan, const std::function<CArrayRecord(CPoint)>& record) {
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(plan.getWidth() * plan.getHeight()) * 16);
+    for (int32_t y = 0; y < plan.getHeight(); ++y) {
+        for (int32_t x = 0; x < plan.getWidth(); ++x) {
+            for (const int32_t field : record({x, y})) {
+                const auto value = static_cast<uint32_t>(field);
+                for (int shift = 0; shift < 32; shift += 8) {
+                    bytes.push_back(static_cast<char>((value >> shift) & 0xff));
+                }
+            }
+        }
+    }
+    return Tavrin::Utility::base64Encode(bytes);
+}
+
 CArrayRecord cellTypeRecord(const CPlanCell& cell) {
     if (cell.cellType == Dungeon::CellType_None) {
         return {0, 0, 0, 0};
@@ -69,11 +70,11 @@ CArrayRecord roomDataRecord(const CPlanCell& cell) {
 }
 
 std::string encodeCellTypeArray(const CFloorPlan& plan) {
-    return encodeArray(plan, cellTypeRecord);
+    return encodePlanArray(plan, [&](CPoint point) { return cellTypeRecord(plan.getCell(point)); });
 }
 
 std::string encodeRoomDataArray(const CFloorPlan& plan) {
-    return encodeArray(plan, roomDataRecord);
+    return encodePlanArray(plan, [&](CPoint point) { return roomDataRecord(plan.getCell(point)); });
 }
 
 std::string writePlanLua(const CFloorPlan& plan, const std::string& sourceName) {
@@ -112,6 +113,13 @@ std::string writePlanLua(const CFloorPlan& plan, const std::string& sourceName) 
     text += "    startY = " + std::to_string(start.y) + ",\n";
     text += "    cellTypes = \"" + encodeCellTypeArray(plan) + "\",\n";
     text += "    rooms = \"" + encodeRoomDataArray(plan) + "\",\n";
+    text += "    chips = {\n";
+    for (const CDemoChipLayer& layer : demoChipLayers()) {
+        text += std::string("        { name = \"") + layer.layerName + "\", picture = \"" + layer.picture +
+                "\", edge = " + (layer.edge ? "true" : "false") + ",\n          cells = \"" +
+                encodeChipArray(plan, layer.kind) + "\" },\n";
+    }
+    text += "    },\n";
     text += "}\n";
     return text;
 }

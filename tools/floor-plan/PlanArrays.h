@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Fenmoor::Tools::FloorPlan {
@@ -17,11 +18,16 @@ CArrayRecord cellTypeRecord(const CPlanCell& cell);
 // otherwise.
 CArrayRecord roomDataRecord(const CPlanCell& cell);
 
+// One record per cell of the plan in row order, as little-endian bytes in Base64.
+std::string encodePlanArray(const CFloorPlan& plan,
+                            const std::function<CArrayRecord(Dungeon::CPoint)>& record);
+
 // The arrays of the whole plan, one record per cell in row order, in Base64.
 std::string encodeCellTypeArray(const CFloorPlan& plan);
 std::string encodeRoomDataArray(const CFloorPlan& plan);
 
-// The floor's Lua file: a chunk returning {width, height, startX, startY, cellTypes, rooms},
+// The floor's Lua file: a chunk returning {width, height, startX, startY, cellTypes, rooms,
+// chips}, chips being the demo chip layers in order ({name, picture, edge, cells}, PlanChips.h),
 // headed by comments that show the plan, its size, start and rooms. `sourceName` names the plan
 // in the heading. The plan must have a start.
 std::string writePlanLua(const CFloorPlan& plan, const std::string& sourceName);

@@ -1,0 +1,66 @@
+// The dungeon pictures the build draws, checked for the layouts the renderers cut them by.
+#include "tools/chip-gen/ChipPictures.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace Tavrin::Tools::ChipGen {
+namespace {
+
+uint8_t alphaAt(const BmfontGen::RgbaImage& image, uint32_t x, uint32_t y) {
+    return image.pixels[(static_cast<size_t>(y) * image.width + x) * 4 + 3];
+}
+
+TEST(ChipPictures, EachHasTheSizeItsUserCutsItBy) {
+    struct Size {
+        const char* name;
+        uint32_t width;
+        uint32_t height;
+    };
+    const Size sizes[] = {{"floor", 384, 192},    {"wall", 384, 384},     {"water", 384, 192},
+                          {"water-01", 384, 192}, {"water-02", 384, 192}, {"glow", 96, 96},
+                          {"minimap", 70, 10},    {"shadow", 900, 700}};
+    ASSERT_EQ(std::size(sizes), chipPictureNames().size());
+    for (const Size& size : sizes) {
+        SCOPED_TRACE(size.name);
+        BmfontGen::RgbaImage image;
+        ASSERT_TRUE(makeChipPicture(size.name, image));
+        EXPECT_EQ(image.width, size.width);
+        EXPECT_EQ(image.height, size.height);
+        EXPECT_EQ(image.pixels.size(), static_cast<size_t>(size.width) * size.height * 4);
+    }
+    BmfontGen::RgbaImage image;
+    EXPECT_FALSE(makeChipPicture("lava", image));
+}
+
+// The darkness picture's hole (slice 4) is clear, the far slices dark; the wall and water
+// pieces the renderer cuts are opaque; the water frames differ so the animation shows.
+TEST(ChipPictures, TheHoleIsClearThePiecesOpaqueAndTheWaterMoves) {
+    const BmfontGen::RgbaImage shadow = makeShadow();
+    EXPECT_EQ(alphaAt(shadow, 450, 350), 0);
+    EXPECT_EQ(alphaAt(shadow, 400, 300), 0);
+    EXPECT_GT(alphaAt(shadow, 10, 10), 200);
+    EXPECT_GT(alphaAt(shadow, 450, 690), 200) << "slice 7 darkens below the hole";
+    EXPECT_GT(alphaAt(shadow, 890, 350), 200) << "slice 5 darkens right of the hole";
+
+    const BmfontGen::RgbaImage wall = makeWallChips();
+    for (uint32_t y = 0; y < wall.height; y += 7) {
+        for (uint32_t x = 0; x < wall.width; x += 5) {
+            ASSERT_EQ(alphaAt(wall, x, y), 255) << x << "," << y;
+        }
+    }
+    const BmfontGen::RgbaImage water = makeWaterChips(0);
+    EXPECT_EQ(alphaAt(water, 200, 50), 255);
+    EXPECT_EQ(alphaAt(water, 48, 96 + 48), 255) << "the closed pool of pieces 3 and 11";
+    EXPECT_EQ(alphaAt(water, 0, 96), 0) << "the ground around the pool stays clear";
+    EXPECT_NE(makeWaterChips(1).pixels, water.pixels);
+
+    const BmfontGen::RgbaImage tiles = makeMiniMapTiles();
+    for (uint32_t tile = 0; tile < kMiniMapTileCount; ++tile) {
+        EXPECT_GT(alphaAt(tiles, tile * 10 + 5, 5), 100) << "tile " << tile;
+    }
+}
+
+} // namespace
+} // namespace Tavrin::Tools::ChipGen

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "tools/floor-plan/FloorPlan.h"
+#include "tools/floor-plan/PlanArrays.h"
+
+#include <array>
+#include <string>
+
+namespace Fenmoor::Tools::FloorPlan {
+
+// The four chip layers of the demo tile set, in the order a floor adds them: what each layer
+// covers, the drawing layer it is named after, its picture and whether it is drawn from edge
+// pieces.
+enum class EChipLayerKind { Floor, Water, Wall, Glow };
+
+struct CDemoChipLayer {
+    EChipLayerKind kind;
+    const char* layerName;
+    const char* picture;
+    bool edge;
+};
+
+const std::array<CDemoChipLayer, 4>& demoChipLayers();
+
+// The chip cell of a point for a layer, in the Map table's chip record form {present, chip
+// index, column, row} (present 1, or all of {0, -1, 0, 0} for a cell without a chip):
+//   Floor: every cell that is not None, one of the eight stones of the floor picture;
+//   Water: every Water cell; Wall: every Wall and HardWall cell (edge pieces, so the column and
+//   row are 0); Glow: the middle cell of each room.
+CArrayRecord chipRecord(const CFloorPlan& plan, EChipLayerKind kind, Dungeon::CPoint point);
+
+// A layer's chip cells for the whole plan, one record per cell in row order, in Base64.
+std::string encodeChipArray(const CFloorPlan& plan, EChipLayerKind kind);
+
+} // namespace Fenmoor::Tools::FloorPlan
