@@ -2,6 +2,7 @@
 
 #include "game/core/script/ScriptController.h"
 #include "game/script/FadeCommand.h"
+#include "game/script/RecipeTables.h"
 #include "game/script/RecordCommand.h"
 #include "game/script/ScriptTable.h"
 
@@ -10,8 +11,9 @@ namespace Fenmoor::ScriptCommand {
 namespace {
 
 constexpr ScriptTableEntry kGameTable[] = {
-    scriptConstants(Record::registerRecordTable),
     scriptConstants(registerFadeTable),
+    scriptConstants(Record::registerRecordTable),
+    scriptSubTable("blending", kBlendingTable),
     scriptTableEnd(),
 };
 

@@ -7,6 +7,7 @@
 #include "game/script/GameCommand.h"
 #include "game/script/GraphicsCommand.h"
 #include "game/script/InputSystemCommand.h"
+#include "game/script/ItemCommand.h"
 #include "game/script/LuaCommand.h"
 #include "game/script/MapCommand.h"
 #include "game/script/PellowLibCommand.h"
@@ -34,6 +35,8 @@ std::shared_ptr<IScriptCommand> createScriptCommand(ScriptTableId table) {
         return std::make_shared<CActorCommand>();
     case ScriptTableId::Map:
         return std::make_shared<CMapCommand>();
+    case ScriptTableId::Item:
+        return std::make_shared<CItemCommand>();
     case ScriptTableId::Sign:
         return std::make_shared<CSignCommand>();
     default:

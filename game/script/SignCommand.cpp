@@ -1,8 +1,10 @@
 #include "game/script/SignCommand.h"
 
 #include "engine/system/LiveObjects.h"
+#include "game/core/manager/GameManager.h"
 #include "game/core/script/ScriptController.h"
 #include "game/item/Sign.h"
+#include "game/item/SignFactory.h"
 #include "game/script/ScriptArgs.h"
 
 #include <string>
@@ -211,6 +213,42 @@ constexpr ScriptTableEntry kStatusTable[] = {
     scriptTableEnd(),
 };
 
+// Sign.Factory.
+int getSignIDList(lua_State* L) {
+    const Item::Sign::CSignFactory* factory = CGameManager::getInstance()->getSignFactory();
+    const std::vector<uint32_t> ids = factory != nullptr ? factory->getSignIDList() : std::vector<uint32_t>();
+    lua_createtable(L, static_cast<int>(ids.size()), 0);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        Args::pushUnsigned(L, ids[i]);
+        lua_rawseti(L, -2, static_cast<int>(i + 1));
+    }
+    return 1;
+}
+
+// A new sign that belongs to the calling state (see CSignCommand); nil for an ID without a
+// definition.
+int createSign(lua_State* L) {
+    CSignCommand* self = CSignCommand::getInstance(L);
+    const Item::Sign::CSignFactory* factory = CGameManager::getInstance()->getSignFactory();
+    if (self == nullptr || factory == nullptr) {
+        return Args::pushNils(L, 1);
+    }
+    std::shared_ptr<CSign> sign = factory->createSign(static_cast<uint32_t>(Args::integer(L, 1)));
+    if (!sign) {
+        return Args::pushNils(L, 1);
+    }
+    CSign* handle = sign.get();
+    self->keepCreatedSign(std::move(sign));
+    Args::pushHandle(L, handle);
+    return 1;
+}
+
+constexpr ScriptTableEntry kFactoryTable[] = {
+    scriptFunction<getSignIDList>("getSignIDList"),
+    scriptFunction<createSign>("createSign"),
+    scriptTableEnd(),
+};
+
 constexpr ScriptTableEntry kSignTable[] = {
     scriptFunction<getSignID>("getSignID"),
     scriptFunction<setText<&CSign::setSymbol>>("setSymbol"),
@@ -242,6 +280,7 @@ constexpr ScriptTableEntry kSignTable[] = {
     scriptFunction<setApplyFor>("setApplyFor"),
     scriptFunction<canApplyFor>("canApplyFor"),
     scriptSubTable("Status", kStatusTable),
+    scriptSubTable("Factory", kFactoryTable),
     scriptTableEnd(),
 };
 

@@ -20,6 +20,10 @@
 #include "game/dungeon/CellObject.h"
 #include "game/dungeon/Dungeon.h"
 #include "game/dungeon/TurnController.h"
+#include "game/item/Item.h"
+#include "game/item/ItemFactory.h"
+#include "game/item/SignFactory.h"
+#include "game/item/UnidentifiedItemInfo.h"
 #include "game/script/ScriptHost.h"
 #include "tests/support/FloorKit/FloorKit.h"
 #include "tests/support/ScriptedRandom.h"
@@ -32,6 +36,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -508,8 +513,23 @@ public:
     std::shared_ptr<Actor::CActor> getPlayer() const override { return player; }
     const std::u16string& getImitatorName() const override { return imitatorName; }
 
+    Item::CUnidentifiedItemInfo* findUnidentifiedItemInfo(uint32_t itemID) override {
+        const auto found = unidentified.find(itemID);
+        return found != unidentified.end() ? &found->second : nullptr;
+    }
+    bool getRecipeFlag(uint32_t productIndex) const override { return recipeFlags.count(productIndex) != 0; }
+    void setRecipeFlag(uint32_t productIndex, bool known) override {
+        if (known) {
+            recipeFlags.insert(productIndex);
+        } else {
+            recipeFlags.erase(productIndex);
+        }
+    }
+
     std::shared_ptr<Actor::CActor> player;
     std::u16string imitatorName;
+    std::map<uint32_t, Item::CUnidentifiedItemInfo> unidentified;
+    std::set<uint32_t> recipeFlags;
 
 private:
     uint32_t m_next = 1;
@@ -524,6 +544,11 @@ public:
                        Dungeon::CCellObject* target) override {
         m_log.push_back("pushScripting " + narrow(script) + " owner " + name(owner) + " target " +
                         name(target));
+    }
+    // "pushScriptingForItem <script> item <unique id>".
+    void pushScriptingForItem(const std::u16string& script, Item::CItem* item) override {
+        m_log.push_back("pushScriptingForItem " + narrow(script) + " item " +
+                        (item != nullptr ? std::to_string(item->getUniqueID()) : std::string("-")));
     }
 
 private:
@@ -642,6 +667,16 @@ public:
         CGameManager::getInstance()->setDungeon(nullptr);
     }
 
+    // Sets up both factories from the entries and gives them to the game manager; false when
+    // either set-up fails.
+    bool setupFactories() {
+        itemFactory = std::make_shared<Item::CItemFactory>();
+        signFactory = std::make_shared<Item::Sign::CSignFactory>();
+        CGameManager::getInstance()->setItemFactory(itemFactory);
+        CGameManager::getInstance()->setSignFactory(signFactory);
+        return itemFactory->setup() && signFactory->setup();
+    }
+
     // One frame of input: the keyboard's held keys become current and the virtual key samples.
     void nextInputFrame() {
         keyboard.nextFrame();
@@ -681,6 +716,10 @@ public:
     CRecordingFloorSeam floorSeam;
     // Installed into the game manager while the host is installed (ScopedConformanceHost).
     ConformanceGameData* gameData = nullptr;
+    // The item and sign factories, set up from the entries' "Script/Item/ItemSetup.lua" and
+    // "Script/Sign/SignSetup.lua" by setupFactories.
+    std::shared_ptr<Item::CItemFactory> itemFactory;
+    std::shared_ptr<Item::Sign::CSignFactory> signFactory;
     RecordingActionRequests actionRequests;
     RecordingPlayerLayer playerLayer;
 };
@@ -702,6 +741,10 @@ public:
     }
     ~ScopedConformanceHost() {
         host->dropDungeon();
+        // Items and signs a case kept go before the factories and the game data they use.
+        host->objects.clear();
+        CGameManager::getInstance()->setItemFactory(nullptr);
+        CGameManager::getInstance()->setSignFactory(nullptr);
         CGameManager::getInstance()->setGameData(nullptr);
         CGameManager::getInstance()->setActionRequests(nullptr);
         host->gameData = nullptr;
@@ -721,6 +764,9 @@ private:
         void pushScripting(const std::u16string& script, Actor::CActor* owner,
                            Dungeon::CCellObject* target) override {
             m_to.pushScripting(script, owner, target);
+        }
+        void pushScriptingForItem(const std::u16string& script, Item::CItem* item) override {
+            m_to.pushScriptingForItem(script, item);
         }
 
     private:

@@ -41,6 +41,8 @@ TEST_P(LuaConformance, File) {
     // The demo game's scripts, as its archive holds them.
     scoped.host->entries->addFolder(std::filesystem::path(TAVRIN_SOURCE_DIR) / "content" / "d400");
     ScriptRunner runner(scoped.host);
+    // The demo game's item and sign definitions (its set-up scripts), for the Item and Sign files.
+    ASSERT_TRUE(scoped.host->setupFactories());
     const ScriptRunResult result = runner.runFile(conformanceFolder() / (GetParam() + ".lua"));
     for (const std::string& error : result.errors) {
         ADD_FAILURE() << GetParam() << ".lua: " << error;

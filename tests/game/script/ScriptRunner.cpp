@@ -10,6 +10,8 @@
 #include "game/actor/Player.h"
 
 #include "game/core/script/ScriptError.h"
+#include "game/item/Item.h"
+#include "game/item/ItemFactory.h"
 #include "game/item/Sign.h"
 #include "game/script/ScriptArgs.h"
 #include "game/script/ScriptContexts.h"
@@ -246,7 +248,49 @@ int testSetCondition(lua_State* L) {
     return 0;
 }
 
-// Test.freeSign(sign): frees a sign Test.newSign made.
+// Test.newItem(itemID): an item of the demo definitions (its set-up script run), alive until
+// Test.freeItem(item) or the end of the host; nil for an ID without a definition.
+int testNewItem(lua_State* L) {
+    ConformanceHost* host = hostOf(L);
+    std::shared_ptr<Item::CItem> item =
+        host->itemFactory ? host->itemFactory->createItem(static_cast<uint32_t>(luaL_checkinteger(L, 1)))
+                          : nullptr;
+    if (!item) {
+        lua_pushnil(L);
+        return 1;
+    }
+    host->objects.push_back(item);
+    lua_pushlightuserdata(L, item.get());
+    return 1;
+}
+
+// Test.setIdentification(itemID, unidentified, unidentifiedName, temporaryName): the game data's
+// identification entry of the ID.
+int testSetIdentification(lua_State* L) {
+    ConformanceGameData* data = hostOf(L)->gameData;
+    if (data == nullptr) {
+        return luaL_error(L, "no game data");
+    }
+    const auto id = static_cast<uint32_t>(luaL_checkinteger(L, 1));
+    Item::CUnidentifiedItemInfo& info = data->unidentified[id];
+    info.setItemID(static_cast<int32_t>(id));
+    info.setUnidentified(lua_toboolean(L, 2) != 0);
+    std::u16string name;
+    ScriptArgs::text(L, 3, name);
+    info.setUnidentifiedName(name);
+    ScriptArgs::text(L, 4, name);
+    info.setTemporaryName(name);
+    return 0;
+}
+
+// Test.setShopPrice(shopItemID, price): what the floor's shop asks for those goods.
+int testSetShopPrice(lua_State* L) {
+    hostOf(L)->floorSeam.shopPrices[static_cast<int32_t>(luaL_checkinteger(L, 1))] =
+        static_cast<int32_t>(luaL_checkinteger(L, 2));
+    return 0;
+}
+
+// Test.freeSign(sign), Test.freeItem(item): frees an object a Test function made.
 int testFreeSign(lua_State* L) {
     const void* sign = lua_touserdata(L, 1);
     std::erase_if(hostOf(L)->objects,
@@ -396,6 +440,10 @@ const luaL_Reg kTestFunctions[] = {
     {"setCondition", testSetCondition},
     {"newSign", testNewSign},
     {"freeSign", testFreeSign},
+    {"newItem", testNewItem},
+    {"freeItem", testFreeSign},
+    {"setIdentification", testSetIdentification},
+    {"setShopPrice", testSetShopPrice},
     {"setDungeon", testSetDungeon},
     {"setFloor", testSetFloor},
     {"newLandform", testNewLandform},

@@ -93,6 +93,21 @@ case("status setters clamp", function()
     expect_true(Sign.Status.isCursed(s))
 end)
 
+case("factory: the defined IDs and new signs", function()
+    local ids = Sign.Factory.getSignIDList()
+    local expected = { 18, 68, 103, 104, 116, 122, 126, 165 }
+    expect_eq(#ids, #expected)
+    for i, id in ipairs(expected) do
+        expect_eq(ids[i], id, "ascending")
+    end
+    local s = Sign.Factory.createSign(116)
+    expect_eq(Sign.getSignID(s), 116)
+    expect_true(Sign.getName(s) ~= "", "its setup.lua ran")
+    expect_true(Sign.Factory.createSign(116) ~= s, "each call makes a new sign")
+    expect_nil(Sign.Factory.createSign(12), "an ID without a definition")
+    expect_nil(Sign.Factory.createSign(), "no ID")
+end)
+
 case("refused handles", function()
     local gone = Test.newSign(5)
     Test.freeSign(gone)
