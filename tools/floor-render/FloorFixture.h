@@ -1,0 +1,62 @@
+#pragma once
+
+#include "game/dungeon/Point.h"
+#include "tools/floor-plan/FloorPlan.h"
+#include "tools/floor-plan/PlanChips.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Fenmoor::Tools::FloorRender {
+
+// A fixture floor as written in a .floor file, one statement a line; ';' starts a comment line:
+//
+//   cell-size 96                     the map's cell size (default 96)
+//   darkness on|off                  a dark floor (default off)
+//   minimap on|off                   the minimap drawn (default off)
+//   explored all|room                every cell explored, or the player's room (default room)
+//   updates N                        frames run before the picture is taken (default 3)
+//   plan                             the floor-plan tool's ASCII plan follows, up to "end"
+//   ...
+//   end
+//   layer NAME PICTURE EDGE CELLS    a chip layer: its drawing-layer name ("-" for none), its
+//                                    picture in the archives, edge pieces 0 or 1, and the cells
+//                                    it covers: floor, water, wall or glow (as the demo layers)
+//   player|enemy|npc X Y PICTURE     an actor on a cell, drawn from its 128-pixel sheet (the
+//                                    two walking frames facing south)
+//   item|landform X Y PICTURE        an item or landform, drawn from the picture's top-left
+//                                    48 x 48 corner in the middle of the cell
+//
+// Exactly one player; every object on a cell of the plan.
+struct CFixtureLayer {
+    std::u16string name;
+    std::u16string picture;
+    bool edge = false;
+    FloorPlan::EChipLayerKind cells = FloorPlan::EChipLayerKind::Floor;
+};
+
+struct CFixtureObject {
+    enum EKind { Player, Enemy, NonPlayer, Item, Landform };
+    EKind kind = Player;
+    Dungeon::CPoint cell;
+    std::u16string picture;
+};
+
+class CFloorFixture {
+public:
+    // False with the line and what is wrong on a bad file.
+    bool parseText(std::string_view text, std::string& error);
+
+    uint32_t cellSize = 96;
+    bool darkness = false;
+    bool miniMap = false;
+    bool exploreAll = false;
+    uint32_t updates = 3;
+    FloorPlan::CFloorPlan plan;
+    std::vector<CFixtureLayer> layers;
+    std::vector<CFixtureObject> objects;
+};
+
+} // namespace Fenmoor::Tools::FloorRender
