@@ -1,0 +1,80 @@
+// Drawing the busiest demo floor (tests/fixtures/floors/busiest.floor: the four demo chip
+// layers with animated water and edge walls, 20 actors, 40 items, 20 landforms, darkness on,
+// minimap shown), one frame as the dungeon's floor state draws it: the map renderer's and the
+// minimap's update and drawing queued, the render queue sorted and run in one sprite batch on
+// the 800 x 600 software back buffer. Everything runs on the calling thread.
+//
+// The figure to read is the median of the repetitions, in milliseconds per frame. The data
+// folder and the fixture can be given by TAVRIN_FLOOR_DATA and TAVRIN_FLOOR_FIXTURE at run time.
+#include "engine/thread/Singleton.h"
+#include "engine/thread/ThreadManager.h"
+#include "platform/Platform.h"
+#include "tools/floor-render/FixtureFloor.h"
+#include "tools/floor-render/FloorFixture.h"
+#include "tools/floor-render/FloorStage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace Fenmoor::Tools::FloorRender;
+
+const char* setting(const char* name, const char* fallback) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0' ? value : fallback;
+}
+
+void floorFrame(benchmark::State& state) {
+    Tavrin::Platform::selectBackend(Tavrin::Platform::Backend::Headless);
+    std::ifstream in(setting("TAVRIN_FLOOR_FIXTURE", TAVRIN_FLOOR_FIXTURE), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    CFloorFixture fixture;
+    std::string error;
+    if (!fixture.parseText(text.str(), error)) {
+        state.SkipWithError(("the fixture: " + error).c_str());
+        return;
+    }
+    CFloorStage stage;
+    if (!stage.open(setting("TAVRIN_FLOOR_DATA", TAVRIN_FLOOR_DATA), error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto floor = std::make_unique<CFixtureFloor>();
+    if (!floor->build(fixture, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        stage.frame(*floor);
+    }
+    floor.reset();
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(floorFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The engine objects started the thread manager; it is closed as the engine's main does.
+    using Tavrin::Thread::TvThreadManager;
+    if (Tavrin::System::singleton<TvThreadManager>::exists()) {
+        TvThreadManager::getInstance()->endMainThread();
+    }
+    return 0;
+}
