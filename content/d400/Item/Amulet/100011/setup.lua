@@ -7,6 +7,8 @@ local ATTACK_UP = 1
 g_animationFileName = "Item/Amulet/100011/Item.png"
 
 function initialize(item)
+    -- Its own directory: the game dresses the item from the setup.lua there.
+    Item.setItemDirectory(item, "Item/Amulet/100011/")
     Item.setName(item, "力のお守り")
     Item.setItemType(item, 6)
     Item.setAboutText(item, "身に着けると攻撃力が上がる。")

@@ -5,6 +5,8 @@ Lua.require("Script.Lib.Item.Utility")
 g_animationFileName = "Item/Amulet/100211/Item.png"
 
 function initialize(item)
+    -- Its own directory: the game dresses the item from the setup.lua there.
+    Item.setItemDirectory(item, "Item/Amulet/100211/")
     Item.setName(item, "混乱除けのお守り")
     Item.setItemType(item, 6)
     Item.setAboutText(item, "身に着けると混乱しなくなる。")

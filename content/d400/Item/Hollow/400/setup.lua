@@ -5,6 +5,8 @@ Lua.require("Script.Lib.Item.Utility")
 g_animationFileName = "Item/Hollow/Hollow.tga"
 
 function initialize(item)
+    -- Its own directory: the game dresses the item from the setup.lua there.
+    Item.setItemDirectory(item, "Item/Hollow/400/")
     Item.setName(item, "保存の壺")
     Item.setItemType(item, 5)
     Item.setAboutText(item, "中にアイテムを入れておける壺。")

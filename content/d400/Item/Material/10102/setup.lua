@@ -4,6 +4,8 @@ Lua.require("Script.Lib.Item.Utility")
 g_animationFileName = "Item/Material/10102/Item.png"
 
 function initialize(item)
+    -- Its own directory: the game dresses the item from the setup.lua there.
+    Item.setItemDirectory(item, "Item/Material/10102/")
     Item.setName(item, "赤い草")
     Item.setItemType(item, 15)
     Item.setAboutText(item, "調合の材料になる赤い草。")

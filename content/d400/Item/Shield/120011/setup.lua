@@ -4,6 +4,9 @@ Lua.require("Script.Lib.Item.Utility")
 g_animationFileName = "Item/Shield/120011/Item.png"
 
 function initialize(item)
+    -- Its own directory: the game dresses the item from the setup.lua there.
+    Item.setItemDirectory(item, "Item/Shield/120011/")
+    Item.setItemAttachScriptFileName(item, "Item/Shield/120011/attach.lua")
     Item.setName(item, "木の盾")
     Item.setItemType(item, 1)
     Item.setAboutText(item, "木の板で作った盾。")

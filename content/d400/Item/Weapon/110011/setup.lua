@@ -4,6 +4,9 @@ Lua.require("Script.Lib.Item.Utility")
 g_animationFileName = "Item/Weapon/110011/Item.png"
 
 function initialize(item)
+    -- Its own directory: the game dresses the item from the setup.lua there.
+    Item.setItemDirectory(item, "Item/Weapon/110011/")
+    Item.setItemAttachScriptFileName(item, "Item/Weapon/110011/attach.lua")
     Item.setName(item, "木刀")
     Item.setItemType(item, 2)
     Item.setAboutText(item, "木を削って作った刀。")
