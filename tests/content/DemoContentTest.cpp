@@ -1,10 +1,16 @@
 // The demo game as the build packs it: the archives hold what the game asks for by path, and
 // the demo's scripts run from them under lua-check as the game would run them.
 
+#include "engine/system/Text.h"
+#include "game/core/script/ScriptError.h"
+#include "game/core/script/ScriptReaderProvider.h"
 #include "game/item/ItemCatalog.h"
 #include "game/item/RecipeInfo.h"
+#include "game/item/Sign.h"
+#include "game/script/ScriptTableFactory.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestPaths.h"
+#include "tools/lua-check/FolderReaderProvider.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +227,46 @@ TEST(DemoContentScripts, TheDemoItemsAreCatalogItemsOfTheirTypeClearOfTheRecipeK
         EXPECT_TRUE(std::filesystem::exists(d400 / (sign.directory + "setup.lua"))) << sign.directory;
     }
     EXPECT_EQ(signIDs, (std::set<lua_Integer>{18, 68, 103, 104, 116, 122, 126, 165}));
+}
+
+// Each demo sign as the sign factory makes it: set up by its own script from the built
+// archives, with the texts, prices and levels of a sign and put only on the items whose
+// equipment slot gives it its meaning.
+TEST_F(DemoContent, EachDemoSignIsSetUpFromTheBuiltArchives) {
+    constexpr int32_t kShield = 1;
+    constexpr int32_t kWeapon = 2;
+    constexpr int32_t kAmulet = 6;
+    const std::map<lua_Integer, std::set<int32_t>> slots = {
+        {18, {kWeapon}},           {68, {kShield}},
+        {103, {kAmulet}},          {104, {kAmulet}},
+        {116, {kShield, kAmulet}}, {122, {kShield, kAmulet}},
+        {126, {kShield}},          {165, {kWeapon, kShield, kAmulet}}};
+
+    installScriptBindings();
+    const auto previous =
+        setScriptReaderProvider(std::make_shared<LuaCheck::CFolderReaderProvider>(unpackedData()));
+    std::vector<std::string> errors;
+    {
+        CScopedScriptErrorHandler handler([&](const ScriptError& error) { errors.push_back(error.message); });
+        for (const Definition& definition : definitions("Script/Sign/SignSetup.lua", "addSignInfo")) {
+            Item::Sign::CSign sign(static_cast<uint32_t>(definition.id));
+            const std::u16string directory = Tavrin::Utility::widen(definition.directory);
+            ASSERT_TRUE(sign.setup(directory)) << definition.directory;
+            EXPECT_FALSE(sign.getSymbol().empty()) << definition.id;
+            EXPECT_FALSE(sign.getName().empty()) << definition.id;
+            EXPECT_FALSE(sign.getAboutText().empty()) << definition.id;
+            EXPECT_GT(sign.getPrice(), 0) << definition.id;
+            EXPECT_EQ(sign.getMaxLevel(), 5) << definition.id;
+            ASSERT_EQ(slots.count(definition.id), 1u) << definition.id;
+            for (int32_t type = 0; type < 32; ++type) {
+                EXPECT_EQ(sign.canApplyFor(type), slots.at(definition.id).count(type) == 1)
+                    << "sign " << definition.id << ", item type " << type;
+            }
+        }
+    }
+    setScriptReaderProvider(previous);
+    uninstallScriptBindings();
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 } // namespace
