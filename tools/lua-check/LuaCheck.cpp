@@ -15,6 +15,7 @@
 
 #include "tools/lua-check/ActorCheck.h"
 #include "tools/lua-check/FolderReaderProvider.h"
+#include "tools/lua-check/ItemCheck.h"
 #include <lua5.1/lua.hpp>
 
 #include <filesystem>
@@ -96,6 +97,7 @@ struct Options {
     std::vector<ScriptTableId> tables;
     std::vector<std::string> calls;
     std::string actorKind; // set: the script is an actor's directory
+    bool items = false;    // set: no script, the item and sign factories are checked
     std::string folder;
     std::string script;
 };
@@ -103,12 +105,15 @@ struct Options {
 void usage(std::ostream& err) {
     err << "usage: lua-check [--tables A,B,...] [--call FUNCTION]... FOLDER SCRIPT\n"
            "       lua-check --actor player|non-player|enemy FOLDER DIRECTORY\n"
+           "       lua-check --items FOLDER\n"
            "  Runs SCRIPT (a path below FOLDER) with the chosen binding tables (all by default)\n"
            "  over the headless back ends, FOLDER standing in for the game's archives; then\n"
            "  calls each FUNCTION as a frame's draw pass. With --actor, sets up an actor of\n"
            "  that kind from DIRECTORY (such as Actor/Enemy/MOSS/MOSS01/) and drives it as the\n"
            "  game does: its look, a frame, a turn, the dungeon events, the script methods, a\n"
-           "  save and load, a change of look. Exit status 0, or 1 after an error.\n";
+           "  save and load, a change of look. With --items, sets the item and sign factories up\n"
+           "  as the game does at start and makes every item and sign they define, each item\n"
+           "  dressed with its picture. Exit status 0, or 1 after an error.\n";
 }
 
 bool parseTables(const std::string& list, std::vector<ScriptTableId>& tables, std::ostream& err) {
@@ -151,6 +156,8 @@ bool parse(const std::vector<std::string>& arguments, Options& options, std::ost
                     << "\" (player, non-player, enemy)\n";
                 return false;
             }
+        } else if (argument == "--items") {
+            options.items = true;
         } else if (argument == "--help" || argument == "-h") {
             return false;
         } else if (!argument.empty() && argument[0] == '-') {
@@ -160,11 +167,14 @@ bool parse(const std::vector<std::string>& arguments, Options& options, std::ost
             positional.push_back(argument);
         }
     }
-    if (positional.size() != 2 || (!options.actorKind.empty() && (tablesChosen || !options.calls.empty()))) {
+    const bool checksOnly = !options.actorKind.empty() || options.items;
+    if (positional.size() != (options.items ? 1u : 2u) ||
+        (checksOnly && (tablesChosen || !options.calls.empty())) ||
+        (options.items && !options.actorKind.empty())) {
         return false;
     }
     options.folder = positional[0];
-    options.script = positional[1];
+    options.script = options.items ? "the items and signs" : positional[1];
     if (!tablesChosen) {
         for (int id = 0; id <= static_cast<int>(ScriptTableId::Sign); ++id) {
             const auto table = static_cast<ScriptTableId>(id);
@@ -211,7 +221,12 @@ int runLuaCheck(const std::vector<std::string>& arguments, std::ostream& out, st
     });
 
     int status = 0;
-    if (!options.actorKind.empty()) {
+    if (options.items) {
+        // The factories' and the items' own script controllers read through the game's reader.
+        const auto previousProvider = setScriptReaderProvider(provider);
+        status = checkItems(failed, err) ? 0 : 1;
+        setScriptReaderProvider(previousProvider);
+    } else if (!options.actorKind.empty()) {
         std::u16string directory = scriptPath;
         if (!directory.empty() && directory.back() != u'/' && directory.back() != u'\\') {
             directory += u'/';
