@@ -3,6 +3,7 @@
 
 #include "tools/lua-check/LuaCheck.h"
 #include "tools/texture-gen/ActorSheets.h"
+#include "tools/texture-gen/ItemPictures.h"
 
 #include "tests/support/TestPaths.h"
 
@@ -173,6 +174,65 @@ TEST_F(LuaCheckActor, AScriptErrorOrAMissingScriptFailsTheCheck) {
     EXPECT_NE(m_err.str().find("cannot be set up"), std::string::npos) << m_err.str();
     EXPECT_EQ(run({"--actor", "dragon", m_folder.string(), "Actor/Good/"}), 1);
     EXPECT_NE(m_err.str().find("no actor kind \"dragon\""), std::string::npos) << m_err.str();
+}
+
+// Items as the factories make them, over the demo's item library (content/d400 linked in).
+class LuaCheckItems : public LuaCheckTool {
+protected:
+    void SetUp() override {
+        LuaCheckTool::SetUp();
+        std::filesystem::create_directory_symlink(
+            std::filesystem::path(Tavrin::Test::sourceDir()) / "content" / "d400", m_folder / "d400");
+        std::filesystem::create_directories(m_folder / "Script" / "Item");
+        std::filesystem::create_directories(m_folder / "Script" / "Sign");
+        write("Script/Sign/SignSetup.lua", "function setup(factory) end\n");
+        Tavrin::Tools::BmfontGen::RgbaImage picture;
+        ASSERT_TRUE(Tavrin::Tools::TextureGen::makeItemPicture("item-cake", picture));
+        std::filesystem::create_directories(m_folder / "Item" / "Cake");
+        ASSERT_TRUE(Tavrin::Tools::BmfontGen::writePng(m_folder / "Item/Cake/Item.png", picture));
+    }
+
+    // An item directory whose script names the picture and sets the name and type.
+    void addItem(const std::string& directory, const std::string& picture, int type) {
+        std::filesystem::create_directories(m_folder / directory);
+        write(directory + "setup.lua", "Lua.require('Script.Lib.Item.Utility')\n"
+                                       "g_animationFileName = '" +
+                                           picture +
+                                           "'\n"
+                                           "function initialize(item)\n"
+                                           "  Item.setName(item, 'おにぎり') Item.setItemType(item, " +
+                                           std::to_string(type) + ")\n" + "end\n");
+    }
+};
+
+TEST_F(LuaCheckItems, ItemsWithTheirPicturesAndTypesPass) {
+    addItem("Item/Cake/", "Item/Cake/Item.png", 8);
+    write("Script/Item/ItemSetup.lua", "function setup(f) addItemInfo(f, 100, 'Item/Cake/', 8, 1) end\n");
+    EXPECT_EQ(run({"--items", m_folder.string()}), 0) << m_err.str();
+}
+
+TEST_F(LuaCheckItems, AnItemWithoutItsPictureOrOfAnotherTypeIsNamed) {
+    addItem("Item/Cake/", "Item/Cake/Item.png", 8);
+    addItem("Item/Odd/", "Item/Odd/Missing.png", 8);
+    write("Script/Item/ItemSetup.lua", "function setup(f)\n"
+                                       "  addItemInfo(f, 100, 'Item/Cake/', 8, 1)\n"
+                                       "  addItemInfo(f, 300, 'Item/Odd/', 10, 1)\n"
+                                       "end\n");
+    EXPECT_EQ(run({"--items", m_folder.string()}), 1);
+    EXPECT_NE(m_err.str().find("item 300: its script sets item type 8, its definition says 10"),
+              std::string::npos)
+        << m_err.str();
+    EXPECT_NE(m_err.str().find("item 300: has no picture"), std::string::npos) << m_err.str();
+    EXPECT_EQ(m_err.str().find("item 100"), std::string::npos) << m_err.str();
+}
+
+TEST_F(LuaCheckItems, ABrokenFactoryScriptFailsTheCheck) {
+    write("Script/Item/ItemSetup.lua", "function setup(f) local t = nil; t.x = 1 end\n");
+    EXPECT_EQ(run({"--items", m_folder.string()}), 1);
+    EXPECT_NE(m_err.str().find("attempt to index local 't'"), std::string::npos) << m_err.str();
+    std::filesystem::remove(m_folder / "Script/Item/ItemSetup.lua");
+    EXPECT_EQ(run({"--items", m_folder.string()}), 1);
+    EXPECT_NE(m_err.str().find("the item factory cannot be set up"), std::string::npos) << m_err.str();
 }
 
 TEST(LuaCheckProgram, RunsTheDemoContentScriptAndFailsABrokenOne) {
