@@ -230,7 +230,9 @@ TEST_F(LuaCheckItems, ABrokenFactoryScriptFailsTheCheck) {
     write("Script/Item/ItemSetup.lua", "function setup(f) local t = nil; t.x = 1 end\n");
     EXPECT_EQ(run({"--items", m_folder.string()}), 1);
     EXPECT_NE(m_err.str().find("attempt to index local 't'"), std::string::npos) << m_err.str();
+    // Without the script (and without the demo's, unlinked here) the factory cannot be set up.
     std::filesystem::remove(m_folder / "Script/Item/ItemSetup.lua");
+    std::filesystem::remove(m_folder / "d400");
     EXPECT_EQ(run({"--items", m_folder.string()}), 1);
     EXPECT_NE(m_err.str().find("the item factory cannot be set up"), std::string::npos) << m_err.str();
 }
