@@ -116,7 +116,7 @@ TEST_F(DemoContent, EachDemoActorRunsFromTheBuiltArchivesWithoutAScriptError) {
 // Every demo item and sign as the factories make them from the built archives at start, each
 // item dressed with its picture by setupAnimation of its own directory.
 TEST_F(DemoContent, EveryDemoItemIsMadeFromTheBuiltArchivesWithItsPicture) {
-    const ProgramRun checked = run(tool("lua-check") + " --items " + unpackedData().string());
+    const ProgramRun checked = runProgram(toolPath("lua-check") + " --items " + unpackedData().string());
     EXPECT_EQ(checked.status, 0) << checked.out;
     EXPECT_NE(checked.out.find("ran without errors"), std::string::npos) << checked.out;
 }

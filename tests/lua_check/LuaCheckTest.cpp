@@ -192,14 +192,19 @@ protected:
         ASSERT_TRUE(Tavrin::Tools::BmfontGen::writePng(m_folder / "Item/Cake/Item.png", picture));
     }
 
-    // An item directory whose script names the picture and sets the name and type.
-    void addItem(const std::string& directory, const std::string& picture, int type) {
+    // An item directory whose script names the picture, sets the name and type and, unless
+    // told not to, names its own directory.
+    void addItem(const std::string& directory, const std::string& picture, int type,
+                 bool namesDirectory = true) {
         std::filesystem::create_directories(m_folder / directory);
+        const std::string setDirectory =
+            namesDirectory ? "  Item.setItemDirectory(item, '" + directory + "')\n" : "";
         write(directory + "setup.lua", "Lua.require('Script.Lib.Item.Utility')\n"
                                        "g_animationFileName = '" +
                                            picture +
                                            "'\n"
-                                           "function initialize(item)\n"
+                                           "function initialize(item)\n" +
+                                           setDirectory +
                                            "  Item.setName(item, 'おにぎり') Item.setItemType(item, " +
                                            std::to_string(type) + ")\n" + "end\n");
     }
@@ -214,15 +219,19 @@ TEST_F(LuaCheckItems, ItemsWithTheirPicturesAndTypesPass) {
 TEST_F(LuaCheckItems, AnItemWithoutItsPictureOrOfAnotherTypeIsNamed) {
     addItem("Item/Cake/", "Item/Cake/Item.png", 8);
     addItem("Item/Odd/", "Item/Odd/Missing.png", 8);
+    addItem("Item/Lost/", "Item/Cake/Item.png", 8, false);
     write("Script/Item/ItemSetup.lua", "function setup(f)\n"
                                        "  addItemInfo(f, 100, 'Item/Cake/', 8, 1)\n"
                                        "  addItemInfo(f, 300, 'Item/Odd/', 10, 1)\n"
+                                       "  addItemInfo(f, 301, 'Item/Lost/', 8, 1)\n"
                                        "end\n");
     EXPECT_EQ(run({"--items", m_folder.string()}), 1);
     EXPECT_NE(m_err.str().find("item 300: its script sets item type 8, its definition says 10"),
               std::string::npos)
         << m_err.str();
     EXPECT_NE(m_err.str().find("item 300: has no picture"), std::string::npos) << m_err.str();
+    EXPECT_NE(m_err.str().find("item 301: its setup.lua names no directory"), std::string::npos)
+        << m_err.str();
     EXPECT_EQ(m_err.str().find("item 100"), std::string::npos) << m_err.str();
 }
 

@@ -55,8 +55,11 @@ void checkItemList(const Item::CItemFactory& items, const bool& scriptFailed, st
             fail("its script sets item type " + std::to_string(item->getItemType()) +
                  ", its definition says " + std::to_string(items.getItemType(id)));
         }
-        // The floor and the menus draw the item from its own directory's picture.
-        if (!item->setupAnimation(u"")) {
+        // The floor and the menus draw the item from its own directory's picture; the item
+        // knows that directory only when its script names it.
+        if (item->getItemDirectory().empty()) {
+            fail("its setup.lua names no directory (Item.setItemDirectory), so it cannot be dressed");
+        } else if (!item->setupAnimation(u"")) {
             fail("its setup.lua cannot dress it (setupAnimation)");
         } else if (!scriptFailed &&
                    (item->getAnimation()->getTextureCount() == 0 || item->getAnimation()->isStop())) {
