@@ -7,6 +7,7 @@
 #include "game/data/setting/SettingDataManager.h"
 #include "game/item/ItemFactory.h"
 #include "game/item/SignFactory.h"
+#include "game/scene/SceneFactory.h"
 #include "game/scene/SceneHandOver.h"
 #include "game/script/ScriptTableFactory.h"
 #include "game/ui/Fade.h"
@@ -101,6 +102,16 @@ CStartupStep signFactoryStep(CGameManager& game) {
             [&game] { game.setSignFactory(nullptr); }};
 }
 
+// The game's scenes, which the game thread starts with the start-up scene.
+CStartupStep sceneFactoryStep(CGameManager& game) {
+    return {u"sceneFactory",
+            [&game] {
+                game.setSceneFactory(std::make_shared<Scene::CSceneFactory>());
+                return true;
+            },
+            [&game] { game.setSceneFactory(nullptr); }};
+}
+
 // Every script state starts with the table Lua; the binding tables reach the game's services
 // through the game manager.
 CStartupStep scriptBindingsStep() {
@@ -129,6 +140,7 @@ std::vector<CStartupStep> makeGameAssembly(CGameManager& game) {
         game.getCoreStep(Core::Random),
         scriptBindingsStep(),
         game.getCoreStep(Core::SceneListener),
+        sceneFactoryStep(game),
         commonDataStep(game),
         settingDataStep(game),
         game.getCoreStep(Core::SoundEffects),

@@ -4,8 +4,9 @@
 
 namespace Fenmoor::Scene {
 
-// The ids the game's scene factory knows; 14 has no scene.
-enum SceneID : int32_t {
+namespace SceneTypes {
+// The scene types the game's scene factory knows; 14 has no scene.
+enum eSceneType : int32_t {
     SceneSelector = 1,
     Startup = 2,
     Logo = 3,
@@ -30,5 +31,9 @@ enum SceneID : int32_t {
     ScriptTest = 23,
     Summary = 24,
 };
+} // namespace SceneTypes
+
+// The types read as Scene::Title as well.
+using namespace SceneTypes;
 
 } // namespace Fenmoor::Scene

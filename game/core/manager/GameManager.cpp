@@ -6,7 +6,6 @@
 #include "engine/system/Text.h"
 #include "engine/thread/Singleton.h"
 #include "engine/timer/Timer.h"
-#include "game/core/manager/BootSceneFactory.h"
 #include "game/core/script/ScriptReaderProvider.h"
 #include "platform/File.h"
 #include "platform/Log.h"
@@ -66,8 +65,6 @@ CGameManagerEnvironment CGameManagerEnvironment::standard() {
     environment.showMessage = [](std::string_view text, std::string_view caption) {
         Tavrin::Platform::showMessageBox(text, caption);
     };
-    environment.createSceneFactory = [] { return std::make_shared<CBootSceneFactory>(); };
-    environment.startupSceneID = CBootSceneFactory::kStartupSceneID;
     return environment;
 }
 

@@ -58,10 +58,11 @@ struct CGameManagerEnvironment {
     std::function<Tavrin::Graphics::ITavrinGraphics*()> createGraphics;
     // The message box (UTF-8 text and caption).
     std::function<void(std::string_view text, std::string_view caption)> showMessage;
-    // The scenes the game thread runs, starting with scene 2.
+    // The scenes the game thread runs in place of the installed factory (setSceneFactory);
+    // tests give their own here.
     std::function<std::shared_ptr<Tavrin::SceneController::ITavrinSceneFactory>()> createSceneFactory;
-    // The scene the game thread jumps to first.
-    int32_t startupSceneID = 0;
+    // The scene the game thread jumps to first: the start-up scene.
+    int32_t startupSceneID = 2;
 
     static CGameManagerEnvironment standard();
 };
@@ -210,6 +211,11 @@ public:
         CFrameGuard lock(m_frameLock);
         m_pRecordNotice = std::move(notice);
     }
+    // The game's scenes; the application installs its factory before the game thread starts.
+    // Without one (and without the environment's) no scene can be entered and the game ends.
+    void setSceneFactory(std::shared_ptr<Tavrin::SceneController::ITavrinSceneFactory> factory) {
+        m_pSceneFactory = std::move(factory);
+    }
     // The screen fade the frame loop advances and draws; the application installs the scenes'
     // fade before the game thread starts. Null: no fade.
     IScreenFade* getFade() const { return m_pFade.get(); }
@@ -303,6 +309,7 @@ private:
     std::unique_ptr<Tavrin::InputSystem::ITavrinKeyBase> m_pEmptyPad;
     std::unique_ptr<ISettingDataBlocks> m_pSettingData;
     std::unique_ptr<IScreenFade> m_pFade;
+    std::shared_ptr<Tavrin::SceneController::ITavrinSceneFactory> m_pSceneFactory;
     std::unique_ptr<IRecordNoticeDisplay> m_pRecordNotice TAVRIN_GUARDED_BY(m_frameLock);
     std::unique_ptr<CCommonDataManager> m_pCommonData;
     std::unique_ptr<IGameData> m_pGameData = std::make_unique<CCounterGameData>();

@@ -1,7 +1,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/system/Exception.h"
-#include "game/core/manager/BootSceneFactory.h"
 #include "game/core/manager/GameManager.h"
 
 namespace Fenmoor {
@@ -10,14 +9,8 @@ namespace Graphics = Tavrin::Graphics;
 
 void CGameManager::gameThreadMain() {
     Tavrin::InputSystem::TvInputSystem* input = Tavrin::InputSystem::TvInputSystem::getInstance();
-    std::shared_ptr<Tavrin::SceneController::ITavrinSceneFactory> factory;
-    if (m_environment.createSceneFactory) {
-        factory = m_environment.createSceneFactory();
-    }
-    if (!factory) {
-        factory = std::make_shared<CBootSceneFactory>();
-    }
-    m_sceneController.setSceneFactory(std::move(factory));
+    m_sceneController.setSceneFactory(m_environment.createSceneFactory ? m_environment.createSceneFactory()
+                                                                       : m_pSceneFactory);
     m_sceneController.jumpScene(m_environment.startupSceneID);
     m_frameTimer.reset();
     const int32_t frameSkip = getSetting().getFrameSkip();

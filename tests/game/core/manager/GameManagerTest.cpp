@@ -2,7 +2,6 @@
 
 #include "engine/graphics/GraphicsTypes.h"
 #include "engine/system/Text.h"
-#include "game/core/manager/BootSceneFactory.h"
 #include "game/core/script/ScriptReaderProvider.h"
 #include "tests/support/LogCapture.h"
 
@@ -26,6 +25,11 @@ CGameManagerEnvironment testEnvironment(MessageRecord& messages, std::vector<std
     environment.createGraphics = [&graphicsLog]() -> Tavrin::Graphics::ITavrinGraphics* {
         graphicsLog.push_back("create");
         return new RecordingGraphics(graphicsLog);
+    };
+    // The start-up scene only keeps the game running.
+    environment.createSceneFactory = [] {
+        return std::make_shared<FunctionSceneFactory>(
+            [](int32_t id) { return id == 2 ? std::make_shared<TvSceneBase>() : nullptr; });
     };
     return environment;
 }
@@ -192,15 +196,6 @@ TEST(GameManagerSceneChange, TellsTheSettingDataWhichSceneWasEnteredClearsToOpaq
         }
     }
     EXPECT_EQ(scenes, (std::vector<std::string>{"Scene: 5\n", "Scene: 4\n"}));
-}
-
-TEST(BootSceneFactory, OnlyTheStartupSceneExists) {
-    CBootSceneFactory factory;
-    auto scene = factory.create(2);
-    ASSERT_NE(scene, nullptr);
-    EXPECT_TRUE(scene->update());
-    EXPECT_TRUE(scene->draw());
-    EXPECT_EQ(factory.create(5), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,55 @@
+#include "game/scene/SceneFactory.h"
+
+#include "engine/system/DebugOutput.h"
+#include "game/scene/StartUp.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace Fenmoor::Scene {
+
+namespace {
+
+using ScenePtr = std::shared_ptr<Tavrin::SceneController::TvSceneBase>;
+
+template <typename Scene> ScenePtr make() {
+    return std::make_shared<Scene>();
+}
+
+struct SceneRow {
+    int32_t type;
+    ScenePtr (*create)();
+};
+
+// One row per scene type that has its class; the scenes still to come add theirs here.
+constexpr SceneRow kScenes[] = {
+    {Startup, &make<CStartUp>},
+};
+
+const SceneRow* findRow(int32_t type) {
+    const auto* row = std::find_if(std::begin(kScenes), std::end(kScenes),
+                                   [type](const SceneRow& entry) { return entry.type == type; });
+    return row != std::end(kScenes) ? row : nullptr;
+}
+
+} // namespace
+
+ScenePtr CSceneFactory::create(int32_t type) {
+    const SceneRow* row = findRow(type);
+    return row != nullptr ? row->create() : nullptr;
+}
+
+bool CSceneFactory::isSceneType(int32_t type) {
+    return findRow(type) != nullptr;
+}
+
+void requestSceneJump(Tavrin::SceneController::TvSceneController& controller, int32_t type) {
+    if (CSceneFactory::isSceneType(type)) {
+        controller.jumpScene(type);
+        return;
+    }
+    Tavrin::Utility::debugPrint(u"No scene of type %d: jumping to the title.\n", type);
+    controller.jumpScene(Title);
+}
+
+} // namespace Fenmoor::Scene

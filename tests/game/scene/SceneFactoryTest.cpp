@@ -1,0 +1,128 @@
+#include "game/scene/SceneFactory.h"
+#include "game/core/manager/GameManager.h"
+#include "game/data/setting/SettingDataManager.h"
+#include "game/scene/SceneHandOver.h"
+#include "game/scene/StartUp.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace Fenmoor::Test {
+namespace {
+
+using Tavrin::SceneController::TvSceneBase;
+using Tavrin::SceneController::TvSceneController;
+namespace Types = Scene::SceneTypes;
+
+// A factory that notes every type it is asked for and builds a scene of `make`.
+class NotingFactory final : public Tavrin::SceneController::ITavrinSceneFactory {
+public:
+    explicit NotingFactory(std::function<std::shared_ptr<TvSceneBase>(int32_t)> make)
+        : m_make(std::move(make)) {}
+    std::shared_ptr<TvSceneBase> create(int32_t type) override {
+        asked.push_back(type);
+        return m_make(type);
+    }
+    std::vector<int32_t> asked;
+
+private:
+    std::function<std::shared_ptr<TvSceneBase>(int32_t)> m_make;
+};
+
+TEST(SceneFactory, BuildsTheClassOfEachBuiltTypeAndNothingElse) {
+    Scene::CSceneFactory factory;
+    for (int32_t type : {-1, 0, 14, 25}) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(factory.create(type), nullptr);
+        EXPECT_FALSE(Scene::CSceneFactory::isSceneType(type));
+    }
+    struct Row {
+        int32_t type;
+        std::function<bool(TvSceneBase*)> isClass;
+    };
+    for (const Row& row :
+         {Row{Types::Startup, [](TvSceneBase* s) { return dynamic_cast<Scene::CStartUp*>(s); }}}) {
+        SCOPED_TRACE(row.type);
+        auto scene = factory.create(row.type);
+        ASSERT_NE(scene, nullptr);
+        EXPECT_TRUE(row.isClass(scene.get()));
+        EXPECT_TRUE(Scene::CSceneFactory::isSceneType(row.type));
+    }
+}
+
+TEST(SceneFactory, AJumpToANumberWithoutASceneIsNamedAndGoesToTheTitle) {
+    Tavrin::Test::LogCapture log;
+    auto factory = std::make_shared<NotingFactory>([](int32_t) { return std::make_shared<TvSceneBase>(); });
+    TvSceneController controller;
+    controller.setSceneFactory(factory);
+    Scene::requestSceneJump(controller, Types::Startup);
+    ASSERT_TRUE(controller.update());
+    Scene::requestSceneJump(controller, 99);
+    ASSERT_TRUE(controller.update());
+    EXPECT_EQ(factory->asked, (std::vector<int32_t>{Types::Startup, Types::Title}));
+    EXPECT_TRUE(log.contains("No scene of type 99: jumping to the title."));
+}
+
+TEST(StartUp, PostsTheJumpToTheLogoOnItsThirtiethUpdate) {
+    auto factory = std::make_shared<NotingFactory>([](int32_t type) -> std::shared_ptr<TvSceneBase> {
+        if (type == Types::Startup) {
+            return std::make_shared<Scene::CStartUp>();
+        }
+        return std::make_shared<TvSceneBase>();
+    });
+    TvSceneController controller;
+    controller.setSceneFactory(factory);
+    controller.jumpScene(Types::Startup);
+    for (int update = 1; update <= Scene::CStartUp::kUpdates; ++update) {
+        ASSERT_TRUE(controller.update());
+        ASSERT_EQ(controller.getCurrentSceneID(), Types::Startup) << "update " << update;
+    }
+    // Posted in the 30th update, carried out at the start of the next.
+    ASSERT_TRUE(controller.update());
+    EXPECT_EQ(controller.getCurrentSceneID(), Types::Logo);
+    EXPECT_EQ(factory->asked, (std::vector<int32_t>{Types::Startup, Types::Logo}));
+}
+
+// A scene that reads the movie block in its initialize.
+class BlockReadingScene final : public TvSceneBase {
+public:
+    BlockReadingScene(CSettingDataManager& data, std::vector<int32_t>& seen) : m_data(data), m_seen(seen) {}
+    bool initialize() override {
+        m_seen.push_back(m_data.getMovieSetting().nextScene);
+        return true;
+    }
+
+private:
+    CSettingDataManager& m_data;
+    std::vector<int32_t>& m_seen;
+};
+
+TEST(SceneHandOverBlocks, AreSeenByTheNextScenesInitializeAndClearedRightAfterExceptForTheMovieAndResult) {
+    for (int32_t target : {Types::Title, Types::Movie, Types::Result, Types::Adventure}) {
+        SCOPED_TRACE(target);
+        CGameManager game;
+        auto owned = std::make_unique<CSettingDataManager>(Scene::makeSceneHandOverClearing());
+        CSettingDataManager& data = *owned;
+        game.setSettingData(std::move(owned));
+        std::vector<int32_t> seen;
+        TvSceneController& controller = game.getSceneController();
+        controller.setSceneFactory(std::make_shared<NotingFactory>(
+            [&](int32_t) { return std::make_shared<BlockReadingScene>(data, seen); }));
+        controller.addSceneEventListener(&game);
+        controller.jumpScene(Types::Startup);
+        ASSERT_TRUE(controller.update());
+
+        data.getMovieSetting().nextScene = 77;
+        controller.jumpScene(target);
+        ASSERT_TRUE(controller.update());
+        EXPECT_EQ(seen, (std::vector<int32_t>{0, 77}));
+        const bool kept = target == Types::Movie || target == Types::Result;
+        EXPECT_EQ(data.getMovieSetting().nextScene, kept ? 77 : 0);
+    }
+}
+
+} // namespace
+} // namespace Fenmoor::Test
