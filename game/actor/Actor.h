@@ -29,6 +29,9 @@ class CScriptController;
 namespace Fenmoor::Item {
 class CItem;
 }
+namespace Fenmoor::Item::Sign {
+class CSign;
+}
 
 namespace Fenmoor::Actor {
 
@@ -191,24 +194,57 @@ public:
 
     // --- inventory and equipment ---
 
-    // The inventory (top level).
-    virtual Tavrin::System::shared_vector_ptr<Item::CItem>& getItemList() { return m_items; }
-    // Appends the item to the inventory; null adds nothing.
-    virtual void addItem(std::shared_ptr<Item::CItem> item);
-    // Takes the item out of the inventory, the equipment staying on the same items; empty
-    // when absent.
-    virtual std::shared_ptr<Item::CItem> removeItem(const Item::CItem* item);
+    // The inventory in display order; the actor co-owns its items, and each carried item hears
+    // the actor's dungeon events while it is carried through the operations below.
+    Tavrin::System::shared_vector_ptr<Item::CItem>& getItemList() { return m_items; }
+    const Tavrin::System::shared_vector_ptr<Item::CItem>& getItemList() const { return m_items; }
+    // Appends the item (null adds nothing); the equipped indices do not change.
+    void addItem(std::shared_ptr<Item::CItem> item);
+    // Inserts the item before position index, the equipment staying on the same items. An index
+    // past the end (or negative) inserts nothing.
+    void insertItem(std::shared_ptr<Item::CItem> item, int32_t index);
+    // Takes the first entry of the item out of the inventory, the remaining equipment staying
+    // on the same items (a removed equipped item leaves its slot empty); the item stops hearing
+    // the actor's events. Its shared pointer, or empty when it was not carried.
+    std::shared_ptr<Item::CItem> removeItem(const Item::CItem* item);
     // The shared pointer under which the inventory holds the item (top level only), or empty.
-    virtual std::shared_ptr<Item::CItem> findItem(const Item::CItem* item) const;
+    std::shared_ptr<Item::CItem> findItem(const Item::CItem* item) const;
+
     // The equipped item of the slot, or null when the index is -1 or not in the inventory.
     Item::CItem* getEquippedWeaponItem() const { return itemAt(m_equippedWeaponIndex); }
     Item::CItem* getEquippedShieldItem() const { return itemAt(m_equippedShieldIndex); }
     Item::CItem* getEquippedAmuletItem() const { return itemAt(m_equippedAmuletIndex); }
-    // The raw slot indices, as the saves keep them.
+    // Equips a carried item of the slot's type (2 weapon, 1 shield, 6 amulet) and answers its
+    // index; -1, with the slot unchanged, for an item of another type or one not carried. Null
+    // empties the slot (and answers -1).
+    int32_t setEquippedWeaponItem(const Item::CItem* item);
+    int32_t setEquippedShieldItem(const Item::CItem* item);
+    int32_t setEquippedAmuletItem(const Item::CItem* item);
+    // The raw slot indices, as the saves and scripts keep them; the setters store unchecked (a
+    // reader treats an index outside the inventory as no item).
     int32_t getEquippedWeaponIndex() const { return m_equippedWeaponIndex; }
     int32_t getEquippedShieldIndex() const { return m_equippedShieldIndex; }
     int32_t getEquippedAmuletIndex() const { return m_equippedAmuletIndex; }
+    void setEquippedWeaponIndex(int32_t index) { m_equippedWeaponIndex = index; }
+    void setEquippedShieldIndex(int32_t index) { m_equippedShieldIndex = index; }
+    void setEquippedAmuletIndex(int32_t index) { m_equippedAmuletIndex = index; }
     void setEquippedIndices(int32_t weapon, int32_t shield, int32_t amulet);
+    // Empties the item's slot when it is the equipped item of its type's slot, clearing the
+    // weapon or shield sprite too when asked; anything else is left alone.
+    void detachEquippedItem(const Item::CItem* item, bool resetSprite);
+    // The player equips the item in its type's slot; other actors and other types equip
+    // nothing. With `runScript`, a successful equip runs the item's attach script, which
+    // rebuilds the weapon or shield sprite from empty.
+    void attachItem(Item::CItem* item, bool runScript);
+
+    // Whether an inventory item, or an item directly inside one, belongs to a shop.
+    bool hasShopItem() const;
+    // Takes every such item (one level deep) out of its shop.
+    void clearShopItems();
+    // The signs of that ID on the equipped weapon, shield and amulet, in this order.
+    std::vector<Item::Sign::CSign*> getSignsBySignID(uint32_t signID, bool includeCursed) const;
+    // The first of them, or null.
+    Item::Sign::CSign* getSignBySignID(uint32_t signID, bool includeCursed) const;
 
     // --- fields ---
 
@@ -279,7 +315,21 @@ public:
     Dungeon::CPathFinder& getPathFinder() { return m_pathFinder; }
 
 private:
+    struct EquippedItems {
+        Item::CItem* weapon;
+        Item::CItem* shield;
+        Item::CItem* amulet;
+    };
+
     Item::CItem* itemAt(int32_t index) const;
+    EquippedItems equippedItems() const {
+        return {getEquippedWeaponItem(), getEquippedShieldItem(), getEquippedAmuletItem()};
+    }
+    int32_t equip(int32_t& slot, int32_t slotType, const Item::CItem* item);
+    // Empties the three slots, then equips the remembered items again (not `except`), each at
+    // its index now.
+    void reequip(const EquippedItems& remembered, const Item::CItem* except);
+    void runAttachScript(Item::CItem& item);
     // Plays the range of that name on one animation with steps; stops it when the range is
     // missing; leaves an animation without steps alone.
     static void applyMotion(Tavrin::PellowLib::TvZimObject& animation, const std::u16string& name, bool loop);

@@ -48,6 +48,8 @@ namespace {
 
 // Owners of these categories (boss, half boss) shake off harmful conditions.
 constexpr uint32_t kShakeOffCategories = (1u << 9) | (1u << 14);
+// The sign whose bearer's conditions run their start-of-turn hook twice.
+constexpr uint32_t kDoubleTurnSignID = 165;
 
 struct DisplayName {
     int32_t type;
@@ -132,8 +134,13 @@ void CConditionController::draw() {
 
 void CConditionController::onEnterTurn() {
     m_allEnableAction = 1;
-    forEach([this](CConditionBase& condition) {
+    // That sign on the equipment makes every condition's turn pass twice.
+    const bool twice = m_owner != nullptr && m_owner->getSignBySignID(kDoubleTurnSignID, false) != nullptr;
+    forEach([this, twice](CConditionBase& condition) {
         condition.onEnterTurn();
+        if (twice) {
+            condition.onEnterTurn();
+        }
         if (!condition.isEnableAction()) {
             m_allEnableAction = 0;
         }

@@ -30,7 +30,8 @@ public:
 
     void update(float dt);
     void draw();
-    // Runs every condition's start-of-turn hook, then reads whether any forbids acting.
+    // Runs every condition's start-of-turn hook (twice each while the owner's equipment
+    // carries sign 165), then reads whether any forbids acting.
     void onEnterTurn();
     // An owner of category 9 or 14 shakes off each harmful active condition with a chance of
     // one half (one draw each), then every condition's end-of-turn hook runs.

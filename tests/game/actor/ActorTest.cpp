@@ -654,6 +654,8 @@ TEST_F(ActorTest, RemovingAnItemKeepsTheEquipmentOnTheSameItems) {
     const auto sword = kit.makeItem(1);
     const auto herb = kit.makeItem(2);
     const auto shield = kit.makeItem(3);
+    sword->setItemType(2);
+    shield->setItemType(1);
     player.addItem(sword);
     player.addItem(herb);
     player.addItem(shield);

@@ -32,18 +32,6 @@ public:
     void setIdentifyFlags(uint32_t) override {}
     bool isCondition(int32_t) const override { return false; }
     void callEvent(const std::string& name, void*) override { events.emplace_back(name); }
-    Tavrin::System::shared_vector_ptr<Item::CItem>& getItemList() override { return inventory; }
-    void addItem(std::shared_ptr<Item::CItem> item) override { inventory.push_back(std::move(item)); }
-    std::shared_ptr<Item::CItem> removeItem(const Item::CItem* item) override {
-        auto held = findItem(item);
-        inventory.remove(item);
-        return held;
-    }
-    std::shared_ptr<Item::CItem> findItem(const Item::CItem* item) const override {
-        auto found = std::find_if(inventory.begin(), inventory.end(),
-                                  [item](const auto& p) { return p.get() == item; });
-        return found != inventory.end() ? *found : nullptr;
-    }
     int32_t getMaxTurnCount() const override { return maxTurns; }
     void onTurn(Action::CActionManager&) override {}
 
@@ -55,7 +43,6 @@ public:
     std::u16string directory;
     std::array<uint8_t, kMovableCellTypeCount> movable{0, 0x81};
     std::vector<std::string> events;
-    Tavrin::System::shared_vector_ptr<Item::CItem> inventory;
 };
 
 class StubLandform : public CLandform {

@@ -227,7 +227,7 @@ protected:
         pot->setItemDirectory(u"Item\\Pot\\");
         probe.handles[pot.get()] = "pot";
         pot->pushItemIntoItemList(herb);
-        actor->inventory.push_back(pot);
+        actor->addItem(pot);
     }
     void TearDown() override {
         setScriptReaderProvider(previousProvider);

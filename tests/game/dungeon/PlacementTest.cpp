@@ -266,12 +266,13 @@ TEST(Placement, PutItemLeavesTheDroppedItemWithOneOwner) {
     // From another actor's inventory, its equipped weapon behind the dropped item.
     auto loot = kit.makeItem();
     auto weapon = kit.makeItem();
+    weapon->setItemType(2);
     enemy->addItem(loot);
     enemy->addItem(weapon);
-    enemy->equippedWeapon = 1;
+    enemy->setEquippedIndices(1, -1, -1);
     EXPECT_EQ(dungeon.putItem(loot.get(), {6, 6}, true, 3), (CPoint{6, 6}));
     EXPECT_EQ(enemy->findItem(loot.get()), nullptr);
-    EXPECT_EQ(enemy->equippedWeapon, 0) << "the equipped index follows the item it named";
+    EXPECT_EQ(enemy->getEquippedWeaponIndex(), 0) << "the equipped index follows the item it named";
     EXPECT_EQ(std::count(dungeon.getFloorItems().begin(), dungeon.getFloorItems().end(), loot), 1);
 
     // From a pot in the player's inventory: out of the pot, not into the inventory.
@@ -282,13 +283,13 @@ TEST(Placement, PutItemLeavesTheDroppedItemWithOneOwner) {
     EXPECT_EQ(dungeon.putItem(herb.get(), {1, 1}, false, 3), (CPoint{1, 1}));
     EXPECT_TRUE(pot->getItemList().empty());
     EXPECT_EQ(herb->getParentItem(), nullptr);
-    EXPECT_EQ(player.inventory.size(), 1u) << "only the pot";
+    EXPECT_EQ(player.getItemList().size(), 1u) << "only the pot";
     EXPECT_EQ(std::count(dungeon.getFloorItems().begin(), dungeon.getFloorItems().end(), herb), 1);
     EXPECT_FALSE(herb->isVisible());
 
     // From the player's own inventory.
     EXPECT_EQ(dungeon.putItem(pot.get(), {1, 1}, true, 3), (CPoint{2, 1}));
-    EXPECT_TRUE(player.inventory.empty());
+    EXPECT_TRUE(player.getItemList().empty());
     EXPECT_EQ(dungeon.getFloorItems().size(), 3u);
 
     // A floor item thrown again stays listed once.

@@ -63,29 +63,6 @@ void CFakeActor::callEvent(const std::string& name, void*) {
     }
 }
 
-std::shared_ptr<Item::CItem> CFakeActor::removeItem(const Item::CItem* item) {
-    const auto found = std::find_if(inventory.begin(), inventory.end(),
-                                    [item](const auto& held) { return held.get() == item; });
-    if (found == inventory.end()) {
-        return nullptr;
-    }
-    const auto index = static_cast<int32_t>(found - inventory.begin());
-    std::shared_ptr<Item::CItem> held = *found;
-    inventory.erase(found);
-    if (equippedWeapon == index) {
-        equippedWeapon = -1;
-    } else if (equippedWeapon > index) {
-        --equippedWeapon;
-    }
-    return held;
-}
-
-std::shared_ptr<Item::CItem> CFakeActor::findItem(const Item::CItem* item) const {
-    const auto found = std::find_if(inventory.begin(), inventory.end(),
-                                    [item](const auto& held) { return held.get() == item; });
-    return found != inventory.end() ? *found : nullptr;
-}
-
 void CFakeLandform::callEvent(const std::u16string& name, const std::vector<void*>& objects) {
     if (m_log != nullptr) {
         std::string line = "event " + logName(this) + " " + std::string(name.begin(), name.end());

@@ -48,10 +48,6 @@ public:
     void setIdentifyFlags(uint32_t flags) override { identifyFlags = flags; }
     bool isCondition(int32_t type) const override { return conditions.count(type) != 0; }
     void callEvent(const std::string& name, void* argument) override;
-    Tavrin::System::shared_vector_ptr<Item::CItem>& getItemList() override { return inventory; }
-    void addItem(std::shared_ptr<Item::CItem> item) override { inventory.push_back(std::move(item)); }
-    std::shared_ptr<Item::CItem> removeItem(const Item::CItem* item) override;
-    std::shared_ptr<Item::CItem> findItem(const Item::CItem* item) const override;
     void onTurn(Action::CActionManager&) override { setTurnState(TurnState_Waiting); }
 
     int32_t actorType;
@@ -62,9 +58,6 @@ public:
     std::set<int32_t> conditions;
     std::u16string dataDirectory;
     std::array<uint8_t, kMovableCellTypeCount> movable = kWalker;
-    Tavrin::System::shared_vector_ptr<Item::CItem> inventory;
-    // The equipped weapon's index into the inventory, -1 for none; removeItem keeps it right.
-    int32_t equippedWeapon = -1;
 
 private:
     FloorLog* m_log;
