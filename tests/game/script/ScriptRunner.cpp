@@ -192,10 +192,10 @@ std::shared_ptr<Actor::CActor> madeActor(ConformanceHost* host, const void* hand
     return nullptr;
 }
 
-// Test.newItem(itemType[, owner[, shopItemID[, mainSignID]]]): an item (no scripts) of that
+// Test.newFakeItem(itemType[, owner[, shopItemID[, mainSignID]]]): an item (no scripts) of that
 // type, alive until the end of the host; appended to the owner's inventory, goods of that shop
 // item id and carrying a main sign of that id when they are given.
-int testNewItem(lua_State* L) {
+int testNewFakeItem(lua_State* L) {
     ConformanceHost* host = hostOf(L);
     const auto type = static_cast<int32_t>(luaL_checkinteger(L, 1));
     const auto shopItemID = static_cast<int32_t>(luaL_optinteger(L, 3, -1));
@@ -203,7 +203,7 @@ int testNewItem(lua_State* L) {
     const auto signID = static_cast<uint32_t>(luaL_optinteger(L, 4, 0));
     // Lua errors are raised before any object with a destructor exists.
     if (!lua_isnoneornil(L, 2) && madeActor(host, lua_touserdata(L, 2)) == nullptr) {
-        return luaL_error(L, "Test.newItem: the owner is not an actor of this case");
+        return luaL_error(L, "Test.newFakeItem: the owner is not an actor of this case");
     }
     auto item = std::make_shared<CFakeItem>(static_cast<uint32_t>(100 + host->objects.size()), 1);
     item->setItemType(type);
@@ -463,7 +463,7 @@ const luaL_Reg kTestFunctions[] = {
     {"setBusyReaders", testSetBusyReaders},
     {"setUnlockedRecords", testSetUnlockedRecords},
     {"newActor", testNewActor},
-    {"newItem", testNewItem},
+    {"newFakeItem", testNewFakeItem},
     {"deleteActor", testDeleteActor},
     {"newPlayer", testNewPlayer},
     {"newScriptedActor", testNewScriptedActor},

@@ -1,15 +1,15 @@
 -- The sub-table Actor.Item and Actor.getSignBySignID: an actor's inventory and equipment.
--- Test.newItem(type, owner, shopItemID, mainSignID) makes an item (no scripts), carried by the
+-- Test.newFakeItem(type, owner, shopItemID, mainSignID) makes an item (no scripts), carried by the
 -- owner when one is given.
 
 -- A player (attachItem equips for the player only) carrying herb, sword, shield, amulet.
 local function carrier()
     local a = Test.newActor(1)
     local items = {
-        herb = Test.newItem(10, a),
-        sword = Test.newItem(2, a),
-        shield = Test.newItem(1, a),
-        amulet = Test.newItem(6, a),
+        herb = Test.newFakeItem(10, a),
+        sword = Test.newFakeItem(2, a),
+        shield = Test.newFakeItem(1, a),
+        amulet = Test.newFakeItem(6, a),
     }
     return a, items
 end
@@ -27,7 +27,7 @@ case("items by index, equipment by item", function()
     expect_eq(Actor.Item.setEquippedAmuletItem(a, it.amulet), 3)
     expect_eq(Actor.Item.setEquippedWeaponItem(a, it.shield), -1, "a shield is no weapon")
     expect_eq(Actor.Item.getEquippedWeaponItem(a), it.sword, "the slot as it was")
-    expect_eq(Actor.Item.setEquippedWeaponItem(a, Test.newItem(2)), -1, "not carried")
+    expect_eq(Actor.Item.setEquippedWeaponItem(a, Test.newFakeItem(2)), -1, "not carried")
     expect_eq(Actor.Item.getEquippedShieldItem(a), it.shield)
     expect_eq(Actor.Item.getEquippedAmuletItem(a), it.amulet)
     expect_eq(Actor.Item.setEquippedAmuletItem(a, nil), -1, "nil empties the slot")
@@ -67,7 +67,7 @@ end)
 case("toActor moves the item to the end of the other's inventory", function()
     local a, it = carrier()
     local b = Test.newActor(3)
-    Test.newItem(10, b)
+    Test.newFakeItem(10, b)
     Actor.Item.setEquippedAmuletItem(a, it.amulet)
     Actor.Item.toActor(a, b, it.sword)
     expect_eq(Actor.Item.getItemCount(a), 3)
@@ -89,7 +89,7 @@ case("attach and detach: the player equips, others do not", function()
     Actor.Item.detachEquippedItem(a, it.sword, true)
     expect_nil(Actor.Item.getEquippedWeaponItem(a))
     local e = Test.newActor(3)
-    local club = Test.newItem(2, e)
+    local club = Test.newFakeItem(2, e)
     Actor.Item.attachItem(e, club)
     expect_nil(Actor.Item.getEquippedWeaponItem(e))
 end)
@@ -97,9 +97,9 @@ end)
 case("shop items count one holder deep", function()
     local a = Test.newActor(3)
     expect_false(Actor.Item.hasShopItem(a))
-    Test.newItem(10, a)
+    Test.newFakeItem(10, a)
     expect_false(Actor.Item.hasShopItem(a))
-    Test.newItem(10, a, 4)
+    Test.newFakeItem(10, a, 4)
     expect_true(Actor.Item.hasShopItem(a))
 end)
 
@@ -113,7 +113,7 @@ end)
 
 case("signs of the equipment", function()
     local a, it = carrier()
-    local marked = Test.newItem(2, a, -1, 165)
+    local marked = Test.newFakeItem(2, a, -1, 165)
     local none = Actor.getSignBySignID(a, 165)
     expect_eq(type(none), "userdata")
     expect_true(Lua.isNull(none), "not equipped: a handle holding null")
