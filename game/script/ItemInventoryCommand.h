@@ -4,15 +4,20 @@
 
 namespace Fenmoor::ScriptCommand {
 
-// The functions of the `Item` table that move items between holders, inventories and the floor:
-// they come with the actors' inventory. Until then they add nothing, so a script calling one
-// fails with the name of the missing function instead of a made-up result. Each is a
-// registration-table constants builder at its functions' place in the `Item` table: it adds
-// them to the table on the top of the stack and leaves the stack as it found it.
+// The functions of the `Item` table that move items between holders, the player's inventory,
+// the actors of the floor and the floor itself. Each is a bound function body for the `Item`
+// table's registration table; refused handles change nothing.
 
-// `pushItemIntoItemList`, `popItemFromItemList`.
-void registerItemHolderFunctions(lua_State* L);
-// `isOwner`, `removeItem`.
-void registerItemOwnerFunctions(lua_State* L);
+// Item.pushItemIntoItemList(holder, item): the item leaves the player's equipment and
+// inventory (picked up first when it lies on the floor) and goes into the holder.
+int pushItemIntoItemList(lua_State* L);
+// Item.popItemFromItemList(holder, item): the item leaves its own holder (argument 1 is not
+// read) for the player's inventory.
+int popItemFromItemList(lua_State* L);
+// Item.isOwner(item, actor): whether the actor's inventory holds the item.
+int isOwner(lua_State* L);
+// Item.removeItem(item): the item leaves its holder, the inventory of the floor's first actor
+// that holds it, or the floor, and is dropped.
+int removeItem(lua_State* L);
 
 } // namespace Fenmoor::ScriptCommand

@@ -659,6 +659,12 @@ public:
         placed.clear();
         floorSeam.landformIDs.clear();
         if (dungeon != nullptr) {
+            // Floor items a case made may outlive the map their cells belong to.
+            for (const auto& item : dungeon->getFloorItems()) {
+                if (item) {
+                    Dungeon::CDungeon::deleteCellObject(item.get());
+                }
+            }
             dungeon->setFloorSeam(nullptr);
             // Its end takes its player off the floor; the player made here may be gone already.
             dungeon->setPlayer(nullptr);

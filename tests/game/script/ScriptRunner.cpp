@@ -19,6 +19,7 @@
 #include "game/script/ScriptContexts.h"
 #include "game/script/ScriptTableFactory.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -403,6 +404,36 @@ int testPutOnCell(lua_State* L) {
     return 0;
 }
 
+// Test.putItemOnFloor(item, x, y): an item a case made becomes a floor item of the current
+// dungeon, lying on that cell.
+int testPutItemOnFloor(lua_State* L) {
+    ConformanceHost* host = hostOf(L);
+    void* handle = lua_touserdata(L, 1);
+    const Dungeon::CPoint point{static_cast<int32_t>(luaL_checkinteger(L, 2)),
+                                static_cast<int32_t>(luaL_checkinteger(L, 3))};
+    // Lua errors are raised before any object with a destructor exists.
+    const auto made =
+        std::find_if(host->objects.begin(), host->objects.end(),
+                     [handle](const std::shared_ptr<void>& object) { return object.get() == handle; });
+    if (made == host->objects.end() || !Tavrin::System::TvLiveObjects<Item::CItem>::isLive(handle) ||
+        host->dungeon == nullptr ||
+        !host->dungeon->forcePutCellObject(static_cast<Item::CItem*>(handle), point)) {
+        return luaL_error(L, "Test.putItemOnFloor: cannot put the item on %d, %d", point.x, point.y);
+    }
+    host->dungeon->getFloorItems().push_back(std::static_pointer_cast<Item::CItem>(*made));
+    return 0;
+}
+
+// Test.addTurnActor(actor): an actor a case made joins the current dungeon's turn order.
+int testAddTurnActor(lua_State* L) {
+    ConformanceHost* host = hostOf(L);
+    if (host->dungeon == nullptr ||
+        !host->dungeon->addTurnActor(madeActor(host, lua_touserdata(L, 1)), false)) {
+        return luaL_error(L, "Test.addTurnActor: no dungeon or no actor of this case");
+    }
+    return 0;
+}
+
 // Test.setDungeonPlayer(actor): the current dungeon's player.
 int testSetDungeonPlayer(lua_State* L) {
     ConformanceHost* host = hostOf(L);
@@ -480,6 +511,8 @@ const luaL_Reg kTestFunctions[] = {
     {"newLandform", testNewLandform},
     {"putOnCell", testPutOnCell},
     {"setDungeonPlayer", testSetDungeonPlayer},
+    {"putItemOnFloor", testPutItemOnFloor},
+    {"addTurnActor", testAddTurnActor},
     {"scriptFloorDraws", testScriptFloorDraws},
     {"floorDrawCount", testFloorDrawCount},
     {"placeObject", testPlaceObject},
