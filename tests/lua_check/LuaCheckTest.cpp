@@ -193,9 +193,9 @@ protected:
     }
 
     // An item directory whose script names the picture, sets the name and type and, unless
-    // told not to, names its own directory.
+    // told not to, names its own directory; `more` is added to its initialize.
     void addItem(const std::string& directory, const std::string& picture, int type,
-                 bool namesDirectory = true) {
+                 bool namesDirectory = true, const std::string& more = "") {
         std::filesystem::create_directories(m_folder / directory);
         const std::string setDirectory =
             namesDirectory ? "  Item.setItemDirectory(item, '" + directory + "')\n" : "";
@@ -206,13 +206,19 @@ protected:
                                            "function initialize(item)\n" +
                                            setDirectory +
                                            "  Item.setName(item, 'おにぎり') Item.setItemType(item, " +
-                                           std::to_string(type) + ")\n" + "end\n");
+                                           std::to_string(type) + ")\n" + more + "\nend\n");
     }
 };
 
 TEST_F(LuaCheckItems, ItemsWithTheirPicturesAndTypesPass) {
     addItem("Item/Cake/", "Item/Cake/Item.png", 8);
-    write("Script/Item/ItemSetup.lua", "function setup(f) addItemInfo(f, 100, 'Item/Cake/', 8, 1) end\n");
+    addItem("Item/Blade/", "Item/Cake/Item.png", 2, true,
+            "Item.setItemAttachScriptFileName(item, 'Item/Blade/attach.lua')");
+    write("Item/Blade/attach.lua", "function attach(actor, item) end\n");
+    write("Script/Item/ItemSetup.lua", "function setup(f)\n"
+                                       "  addItemInfo(f, 100, 'Item/Cake/', 8, 1)\n"
+                                       "  addItemInfo(f, 110011, 'Item/Blade/', 2, 1)\n"
+                                       "end\n");
     EXPECT_EQ(run({"--items", m_folder.string()}), 0) << m_err.str();
 }
 
@@ -220,10 +226,15 @@ TEST_F(LuaCheckItems, AnItemWithoutItsPictureOrOfAnotherTypeIsNamed) {
     addItem("Item/Cake/", "Item/Cake/Item.png", 8);
     addItem("Item/Odd/", "Item/Odd/Missing.png", 8);
     addItem("Item/Lost/", "Item/Cake/Item.png", 8, false);
+    addItem("Item/Sword/", "Item/Cake/Item.png", 2);
+    addItem("Item/Blade/", "Item/Cake/Item.png", 2, true,
+            "Item.setItemAttachScriptFileName(item, 'Item/Blade/attach.lua')");
     write("Script/Item/ItemSetup.lua", "function setup(f)\n"
                                        "  addItemInfo(f, 100, 'Item/Cake/', 8, 1)\n"
                                        "  addItemInfo(f, 300, 'Item/Odd/', 10, 1)\n"
                                        "  addItemInfo(f, 301, 'Item/Lost/', 8, 1)\n"
+                                       "  addItemInfo(f, 110012, 'Item/Sword/', 2, 1)\n"
+                                       "  addItemInfo(f, 110013, 'Item/Blade/', 2, 1)\n"
                                        "end\n");
     EXPECT_EQ(run({"--items", m_folder.string()}), 1);
     EXPECT_NE(m_err.str().find("item 300: its script sets item type 8, its definition says 10"),
@@ -231,6 +242,12 @@ TEST_F(LuaCheckItems, AnItemWithoutItsPictureOrOfAnotherTypeIsNamed) {
         << m_err.str();
     EXPECT_NE(m_err.str().find("item 300: has no picture"), std::string::npos) << m_err.str();
     EXPECT_NE(m_err.str().find("item 301: its setup.lua names no directory"), std::string::npos)
+        << m_err.str();
+    EXPECT_NE(m_err.str().find("item 110012: a weapon or shield whose setup.lua names no attach script"),
+              std::string::npos)
+        << m_err.str();
+    EXPECT_NE(m_err.str().find("item 110013: its attach script Item/Blade/attach.lua cannot be loaded"),
+              std::string::npos)
         << m_err.str();
     EXPECT_EQ(m_err.str().find("item 100"), std::string::npos) << m_err.str();
 }

@@ -3,6 +3,7 @@
 #include "engine/sprite/ZimObject.h"
 #include "engine/system/Text.h"
 #include "game/core/manager/GameManager.h"
+#include "game/core/script/ScriptController.h"
 #include "game/item/Item.h"
 #include "game/item/ItemFactory.h"
 #include "game/item/Sign.h"
@@ -15,6 +16,9 @@
 namespace Fenmoor::LuaCheck {
 
 namespace {
+
+// The chunk buffer the game loads an attach script into.
+constexpr uint32_t kAttachChunkCapacity = 0x20000;
 
 void checkSigns(const Item::Sign::CSignFactory& signs, const bool& scriptFailed, std::ostream& err,
                 bool& clean) {
@@ -54,6 +58,18 @@ void checkItemList(const Item::CItemFactory& items, const bool& scriptFailed, st
         if (item->getItemType() != items.getItemType(id)) {
             fail("its script sets item type " + std::to_string(item->getItemType()) +
                  ", its definition says " + std::to_string(items.getItemType(id)));
+        }
+        // Equipping a weapon or shield runs the attach script it names, which dresses the hand.
+        const int32_t type = items.getItemType(id);
+        if (type == Item::CItem::ItemType_Weapon || type == Item::CItem::ItemType_Shield) {
+            const std::u16string& attach = item->getItemAttachScriptFileName();
+            CScriptController script;
+            if (attach.empty()) {
+                fail("a weapon or shield whose setup.lua names no attach script "
+                     "(Item.setItemAttachScriptFileName)");
+            } else if (!script.load(attach, kAttachChunkCapacity)) {
+                fail("its attach script " + Tavrin::Utility::narrow(attach) + " cannot be loaded");
+            }
         }
         // The floor and the menus draw the item from its own directory's picture; the item
         // knows that directory only when its script names it.
