@@ -28,13 +28,24 @@ std::shared_ptr<Dungeon::CDungeon> currentDungeon() {
     return host ? host->getDungeon() : nullptr;
 }
 
+// Whether the holder is the item or lies inside it: the holder would refuse such an item
+// after it had already left the inventory, and the item with its contents would be lost.
+bool holdsItself(const CItem* holder, const CItem* item) {
+    for (const CItem* inside = holder; inside != nullptr; inside = inside->getParentItem()) {
+        if (inside == item) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 int pushItemIntoItemList(lua_State* L) {
     CItem* holder = itemArgument(L, 1);
     CItem* item = itemArgument(L, 2);
     const std::shared_ptr<Actor::CActor> player = gamePlayer();
-    if (holder == nullptr || item == nullptr || player == nullptr) {
+    if (holder == nullptr || item == nullptr || player == nullptr || holdsItself(holder, item)) {
         return 0;
     }
     // Out of the hand: the held picture goes with it.

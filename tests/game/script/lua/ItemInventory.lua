@@ -66,6 +66,18 @@ case("pushItemIntoItemList leaves an item the player does not hold where it is",
     expect_eq(#Item.getItemList(it.pot), 0)
 end)
 
+case("a holder pushed into itself or into what it holds is not lost", function()
+    local p, it = player()
+    local inner = Actor.Item.createItem(p, POT)
+    Item.pushItemIntoItemList(it.pot, inner)
+    Item.pushItemIntoItemList(it.pot, it.pot)
+    expect_true(Item.isOwner(it.pot, p), "still carried")
+    expect_nil(Item.getParent(it.pot))
+    Item.pushItemIntoItemList(inner, it.pot)
+    expect_true(Item.isOwner(it.pot, p))
+    expect_eq(Item.getParent(inner), it.pot, "its contents kept")
+end)
+
 case("popItemFromItemList hands the item to the player", function()
     local p, it = player()
     Item.pushItemIntoItemList(it.pot, it.sword)
