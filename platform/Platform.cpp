@@ -1,5 +1,7 @@
 #include "platform/Platform.h"
 
+#include "platform/sdl/SdlMemory.h"
+
 #include <atomic>
 
 namespace Tavrin::Platform {
@@ -9,6 +11,9 @@ std::atomic<Backend> g_backend{Backend::Sdl};
 }
 
 void selectBackend(Backend backend) {
+    if (backend == Backend::Sdl) {
+        routeSdlLargeBlocks();
+    }
     g_backend.store(backend);
 }
 

@@ -1,5 +1,7 @@
 #include "engine/graphics/SoftwareTexture.h"
 
+#include "platform/Log.h"
+#include "platform/Unicode.h"
 #include "platform/graphics/Image.h"
 
 namespace Tavrin::Graphics {
@@ -25,7 +27,7 @@ TvSoftwareTexture* TvSoftwareTexture::create(const std::shared_ptr<TvRendererCor
 }
 
 TvSoftwareTexture* TvSoftwareTexture::createFromImageLocked(const std::shared_ptr<TvRendererCore>& core,
-                                                            const Platform::DecodedImage& image,
+                                                            Platform::DecodedImage& image,
                                                             std::u16string name) {
     if (!core || !core->canvas) {
         return nullptr;
@@ -38,6 +40,45 @@ TvSoftwareTexture* TvSoftwareTexture::createFromImageLocked(const std::shared_pt
                                           static_cast<uint32_t>(image.height()), std::move(name), handle);
     core->textures.insert(texture);
     return texture;
+}
+
+TvSoftwareTexture* TvSoftwareTexture::createPendingLocked(const std::shared_ptr<TvRendererCore>& core,
+                                                          uint32_t width, uint32_t height,
+                                                          std::u16string name,
+                                                          std::shared_ptr<TvPendingPicture> picture) {
+    if (!core || !core->canvas || !picture || !Platform::isUsableImageSize(width, height)) {
+        return nullptr;
+    }
+    auto* texture = new TvSoftwareTexture(core, Kind::File, width, height, std::move(name), nullptr);
+    texture->m_pending = std::move(picture);
+    core->textures.insert(texture);
+    return texture;
+}
+
+void TvSoftwareTexture::resolvePendingLocked() const {
+    std::shared_ptr<TvPendingPicture> picture = std::move(m_pending);
+    m_pending.reset();
+    std::string error;
+    std::unique_ptr<Platform::DecodedImage> image = picture->take(&error);
+    if (!m_core->canvas) {
+        return;
+    }
+    if (image &&
+        (image->width() != static_cast<int>(m_width) || image->height() != static_cast<int>(m_height))) {
+        image.reset();
+        error = "the picture's size differs from its header's";
+    }
+    if (image) {
+        m_handle = m_core->canvas->createTextureFromImage(*image);
+        if (!m_handle) {
+            error = "out of memory";
+        }
+    }
+    if (!m_handle) {
+        // The texture was handed out already: it stays, drawing nothing, and says why.
+        Platform::writeLog(Platform::LogCategory::Error,
+                           "texture " + Platform::utf16ToUtf8Lenient(m_name) + " cannot be drawn: " + error);
+    }
 }
 
 TvSoftwareTexture::TvSoftwareTexture(std::shared_ptr<TvRendererCore> core, Kind kind, uint32_t width,
@@ -64,6 +105,7 @@ uint32_t TvSoftwareTexture::release() {
 }
 
 void TvSoftwareTexture::detachLocked() {
+    m_pending.reset(); // a worker still decoding it drops the picture when done
     if (m_handle && m_core->canvas) {
         m_core->canvas->destroyTexture(m_handle);
     }
@@ -71,7 +113,7 @@ void TvSoftwareTexture::detachLocked() {
 }
 
 bool TvSoftwareTexture::uploadLocked(const void* pixels, int32_t pitch, bool opaque) {
-    return m_handle && m_core->canvas && m_core->canvas->upload(m_handle, pixels, pitch, opaque);
+    return handle() && m_core->canvas && m_core->canvas->upload(m_handle, pixels, pitch, opaque);
 }
 
 TvResult TvSoftwareTexture::update(const void* pixels, int32_t pitch, int32_t format) {
@@ -85,7 +127,7 @@ TvResult TvSoftwareTexture::update(const void* pixels, int32_t pitch, int32_t fo
 
 TvResult TvSoftwareTexture::readPixels(std::vector<uint32_t>& argb) const {
     std::lock_guard lock(m_core->mutex);
-    if (!m_handle || !m_core->canvas) {
+    if (!m_core->canvas || !handle()) {
         return kTvFail;
     }
     return m_core->canvas->readPixels(m_handle, argb) ? kTvOk : kTvFail;

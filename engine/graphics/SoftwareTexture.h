@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/graphics/PictureDecodeQueue.h"
 #include "engine/graphics/RendererCore.h"
 #include "engine/graphics/TavrinGraphics.h"
 
@@ -18,10 +19,17 @@ public:
     // texture holds one reference for the caller.
     static TvSoftwareTexture* create(const std::shared_ptr<TvRendererCore>& core, Kind kind, uint32_t width,
                                      uint32_t height, std::u16string name);
-    // A File texture holding a decoded picture, converted once into the canvas texture. The
-    // caller holds the core's lock.
+    // A File texture holding a decoded picture: the canvas keeps the memory it was decoded
+    // into, or converts it once into its own (the image is spent either way). The caller holds
+    // the core's lock.
     static TvSoftwareTexture* createFromImageLocked(const std::shared_ptr<TvRendererCore>& core,
-                                                    const Platform::DecodedImage& image, std::u16string name);
+                                                    Platform::DecodedImage& image, std::u16string name);
+
+    // A File texture of the picture's declared size whose pixels are still being decoded; the
+    // first use waits for them (see handle). The caller holds the core's lock.
+    static TvSoftwareTexture* createPendingLocked(const std::shared_ptr<TvRendererCore>& core, uint32_t width,
+                                                  uint32_t height, std::u16string name,
+                                                  std::shared_ptr<TvPendingPicture> picture);
 
     uint32_t addRef() override;
     uint32_t release() override;
@@ -37,12 +45,21 @@ public:
     bool uploadLocked(const void* pixels, int32_t pitch, bool opaque);
     uint32_t referenceCount() const { return m_references.load(); }
     bool belongsTo(const TvRendererCore* core) const { return m_core.get() == core; }
-    // The canvas texture; use under the core's lock. Null once detached.
-    Platform::CanvasTexture* handle() const { return m_handle; }
+    // The canvas texture; use under the core's lock. Null once detached, or when its picture
+    // could not be decoded. A texture whose picture is still being decoded waits for it here,
+    // on its first use; the decoding takes no lock that the core's holder could hold.
+    Platform::CanvasTexture* handle() const {
+        if (m_pending) {
+            resolvePendingLocked();
+        }
+        return m_handle;
+    }
     // Frees the canvas texture (renderer shutdown); the object stays valid and draws nothing.
     void detachLocked();
 
 private:
+    void resolvePendingLocked() const;
+
     TvSoftwareTexture(std::shared_ptr<TvRendererCore> core, Kind kind, uint32_t width, uint32_t height,
                       std::u16string name, Platform::CanvasTexture* handle);
     ~TvSoftwareTexture() override;
@@ -52,7 +69,9 @@ private:
     uint32_t m_width;
     uint32_t m_height;
     std::u16string m_name;
-    Platform::CanvasTexture* m_handle;
+    // Both change on the first use of a texture made pending, under the core's lock.
+    mutable Platform::CanvasTexture* m_handle;
+    mutable std::shared_ptr<TvPendingPicture> m_pending;
     std::atomic<uint32_t> m_references{1};
 };
 

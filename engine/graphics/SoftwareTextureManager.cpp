@@ -20,8 +20,10 @@ std::u16string textureCacheKey(const std::u16string& name) {
 }
 
 TvSoftwareTextureManager::TvSoftwareTextureManager(std::shared_ptr<TvRendererCore> core,
-                                                   std::function<Platform::CanvasTexture*()> currentTarget)
-    : m_core(std::move(core)), m_currentTarget(std::move(currentTarget)) {}
+                                                   std::function<Platform::CanvasTexture*()> currentTarget,
+                                                   unsigned decodeWorkers)
+    : m_core(std::move(core)), m_currentTarget(std::move(currentTarget)),
+      m_decodeQueue(decodeWorkers > 0 ? std::make_unique<TvPictureDecodeQueue>(decodeWorkers) : nullptr) {}
 
 TvSoftwareTextureManager::~TvSoftwareTextureManager() {
     releaseAll();
@@ -65,7 +67,7 @@ TvResult TvSoftwareTextureManager::createTexture(ITavrinTexture** out,
         Utility::debugPrint(u"texture %s: short read\n", name);
         return kTvFail;
     }
-    return createTextureFromMemory(out, bytes.data(), bytes.size(), name);
+    return createFromBytes(out, std::move(bytes), name);
 }
 
 TvResult TvSoftwareTextureManager::createTextureFromFile(ITavrinTexture** out,
@@ -96,6 +98,30 @@ TvResult TvSoftwareTextureManager::createTextureFromMemory(ITavrinTexture** out,
     if (!data || size == 0) {
         return kTvInvalidArgument;
     }
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (decodesAside(bytes, size)) {
+        return createFromBytes(out, std::vector<uint8_t>(bytes, bytes + size), name);
+    }
+    return createFromBytes(out, bytes, size, {}, name);
+}
+
+bool TvSoftwareTextureManager::decodesAside(const uint8_t* data, size_t size) const {
+    int64_t width = 0, height = 0;
+    return m_decodeQueue && Platform::sniffImageFormat(data, size) == Platform::ImageFormat::Png &&
+           Platform::readDeclaredImageSize(data, size, Platform::ImageFormat::Png, width, height) &&
+           Platform::isUsableImageSize(width, height) && width * height >= kDecodeAsidePixels;
+}
+
+TvResult TvSoftwareTextureManager::createFromBytes(ITavrinTexture** out, std::vector<uint8_t> bytes,
+                                                   const std::u16string& name) {
+    const uint8_t* data = bytes.data();
+    const size_t size = bytes.size();
+    return createFromBytes(out, data, size, std::move(bytes), name);
+}
+
+TvResult TvSoftwareTextureManager::createFromBytes(ITavrinTexture** out, const uint8_t* data, size_t size,
+                                                   std::vector<uint8_t> owned, const std::u16string& name) {
+    *out = nullptr;
     const std::u16string key = textureCacheKey(name);
     if (!key.empty()) {
         std::lock_guard lock(m_core->mutex);
@@ -104,26 +130,42 @@ TvResult TvSoftwareTextureManager::createTextureFromMemory(ITavrinTexture** out,
             return kTvOk;
         }
     }
+    // A large picture decodes on a worker while the caller goes on; its texture has the size
+    // the header declares and waits for its pixels on first use.
+    if (!owned.empty() && decodesAside(data, size)) {
+        int64_t width = 0, height = 0;
+        Platform::readDeclaredImageSize(data, size, Platform::ImageFormat::Png, width, height);
+        std::shared_ptr<TvPendingPicture> pending = m_decodeQueue->decode(std::move(owned));
+        std::lock_guard lock(m_core->mutex);
+        return addLocked(out, key,
+                         TvSoftwareTexture::createPendingLocked(m_core, static_cast<uint32_t>(width),
+                                                                static_cast<uint32_t>(height), name,
+                                                                std::move(pending)));
+    }
     // Decoding happens outside the lock, so loader threads never hold up drawing.
     std::string error;
-    std::unique_ptr<Platform::DecodedImage> image =
-        Platform::decodeImageForUpload(static_cast<const uint8_t*>(data), size, &error);
+    std::unique_ptr<Platform::DecodedImage> image = Platform::decodeImageForUpload(data, size, &error);
     if (!image) {
         Utility::debugPrint(u"texture %s: %s\n", name, error);
-        return Platform::sniffImageFormat(static_cast<const uint8_t*>(data), size) ==
-                       Platform::ImageFormat::Unknown
-                   ? kTvUnsupportedFormat
-                   : kTvFail;
+        return Platform::sniffImageFormat(data, size) == Platform::ImageFormat::Unknown ? kTvUnsupportedFormat
+                                                                                        : kTvFail;
     }
     std::lock_guard lock(m_core->mutex);
+    return addLocked(out, key, TvSoftwareTexture::createFromImageLocked(m_core, *image, name));
+}
+
+TvResult TvSoftwareTextureManager::addLocked(ITavrinTexture** out, const std::u16string& key,
+                                             TvSoftwareTexture* texture) {
     if (!key.empty()) {
         // Another thread may have made it meanwhile.
         if (ITavrinTexture* cached = findCachedLocked(key)) {
+            if (texture) {
+                texture->release();
+            }
             *out = cached;
             return kTvOk;
         }
     }
-    TvSoftwareTexture* texture = TvSoftwareTexture::createFromImageLocked(m_core, *image, name);
     if (!texture) {
         return kTvFail;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/graphics/PictureDecodeQueue.h"
 #include "engine/graphics/SoftwareTexture.h"
 #include "engine/graphics/TavrinGraphics.h"
 
@@ -14,9 +15,11 @@ namespace Tavrin::Graphics {
 class TvSoftwareTextureManager final : public ITavrinTextureManager {
 public:
     // `currentTarget` gives the canvas texture drawing goes to (the screen copy reads it);
-    // it is called under the core's lock.
+    // it is called under the core's lock. Large pictures decode on `decodeWorkers` threads
+    // (none: on the asking thread).
     TvSoftwareTextureManager(std::shared_ptr<TvRendererCore> core,
-                             std::function<Platform::CanvasTexture*()> currentTarget);
+                             std::function<Platform::CanvasTexture*()> currentTarget,
+                             unsigned decodeWorkers = TvPictureDecodeQueue::defaultWorkers());
     ~TvSoftwareTextureManager() override;
 
     TvResult createTexture(ITavrinTexture** out, IO::StreamIO::ITavrinStreamReader* reader) override;
@@ -37,9 +40,22 @@ public:
 
     // The largest entry decoded, so a corrupt size cannot ask for any amount of memory.
     static constexpr uint32_t kMaxEncodedSize = 256u * 1024u * 1024u;
+    // PNG pictures of this many pixels and more (a 512 x 512 picture) decode on the workers.
+    static constexpr int64_t kDecodeAsidePixels = int64_t{512} * 512;
 
 private:
     ITavrinTexture* findCachedLocked(const std::u16string& key);
+    // Whether the picture goes to the decode workers: a PNG file whose header declares a
+    // large, usable size. A header that cannot be read, or a picture of another format, is
+    // decoded by the caller, which can then report its failure.
+    bool decodesAside(const uint8_t* data, size_t size) const;
+    TvResult createFromBytes(ITavrinTexture** out, std::vector<uint8_t> bytes, const std::u16string& name);
+    // `owned` holds the bytes at `data` when the manager may keep them, or is empty.
+    TvResult createFromBytes(ITavrinTexture** out, const uint8_t* data, size_t size,
+                             std::vector<uint8_t> owned, const std::u16string& name);
+    // Caches and hands out a new texture (null: kTvFail), unless another thread cached one of
+    // the same name meanwhile.
+    TvResult addLocked(ITavrinTexture** out, const std::u16string& key, TvSoftwareTexture* texture);
 
     std::shared_ptr<TvRendererCore> m_core;
     std::function<Platform::CanvasTexture*()> m_currentTarget;
@@ -48,6 +64,9 @@ private:
         TvSoftwareTexture* texture;
     };
     std::vector<Cached> m_cache;
+    // Last: its workers end before anything they could reach. Null: every picture is decoded
+    // by the thread that asks for it.
+    std::unique_ptr<TvPictureDecodeQueue> m_decodeQueue;
 };
 
 // Cache key of an archive path: ASCII letters folded to lower case, '/' read as '\'.

@@ -6,7 +6,7 @@
 
 namespace Tavrin::Platform {
 
-CanvasTexture* Canvas::createTextureFromImage(const DecodedImage& image) {
+CanvasTexture* Canvas::createTextureFromImage(DecodedImage& image) {
     const int width = image.width(), height = image.height();
     if (width <= 0 || height <= 0) {
         return nullptr;

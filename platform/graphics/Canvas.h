@@ -80,8 +80,9 @@ public:
     virtual CanvasTexture* createTexture(int width, int height, CanvasTextureKind kind) = 0;
     // A Streaming texture of the picture's size holding the picture. Null on failure, as
     // above. The base converts through a copy and uploads it; a canvas whose textures are
-    // plain memory converts straight into the texture instead.
-    virtual CanvasTexture* createTextureFromImage(const DecodedImage& image);
+    // plain memory takes over the memory the picture was decoded into (which spends the
+    // image) or converts straight into the texture.
+    virtual CanvasTexture* createTextureFromImage(DecodedImage& image);
     virtual void destroyTexture(CanvasTexture* texture) = 0;
     // Replaces the pixels of a whole texture; `pitch` is the byte distance of rows. With
     // `opaque` the top byte of each pixel is read as 0xFF. A streaming texture whose texels all

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FrameMailbox.h"
+#include "platform/graphics/PixelBlock.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,13 @@ enum class ImageFormat { Unknown, Png, Tga, Bmp, Dds };
 // has none, by a plausible header (image type, colour-map type, sizes, pixel depth).
 ImageFormat sniffImageFormat(const uint8_t* data, size_t size);
 
+// The size a picture's header declares (PNG, BMP, TGA), read without decoding: the image
+// library sizes its picture from the header before it reads any pixel data, so a forged header
+// in a tiny file could otherwise make it allocate gigabytes. False when the header is too
+// short to tell or the format has no such header here.
+bool readDeclaredImageSize(const uint8_t* data, size_t size, ImageFormat format, int64_t& width,
+                           int64_t& height);
+
 // A picture as its decoder left it, still in the decoder's own pixel layout. It is converted
 // to 0xAARRGGBB once, straight into the memory that keeps it (a texture), so loading a large
 // picture touches no full-size intermediate copies.
@@ -41,7 +49,16 @@ public:
     // Writes the picture as 0xAARRGGBB (straight alpha) into width() x height() pixels whose
     // rows are `pitch` bytes apart. False when the conversion fails.
     virtual bool convertTo(uint32_t* argb, int pitch) const = 0;
+    // Converts the picture in place and hands over the memory it was decoded into, as
+    // width() x height() packed 0xAARRGGBB pixels, so its new owner needs no memory of its
+    // own; the image is spent afterwards. An empty block when the decoder's layout does not
+    // allow it (convertTo is then the way) or the image is spent already.
+    virtual PixelBlock takePixels() { return {}; }
 };
+
+// A picture in 0xAARRGGBB already, kept in `pixels` (width x height of them), for instance
+// memory taken from a decoder on another thread. Null when the sizes do not fit.
+std::unique_ptr<DecodedImage> imageFromPixels(PixelBlock pixels, int width, int height);
 
 // Decodes PNG, TGA and BMP (SDL2_image) or DDS (our own decoder), sniffed from the bytes.
 // Safe on any thread. On failure returns null and, when `error` is given, says why.

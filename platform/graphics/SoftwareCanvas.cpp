@@ -1,3 +1,4 @@
+#include "platform/LargeBlocks.h"
 #include "platform/graphics/Blitters.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/CanvasGeometry.h"
@@ -14,58 +15,29 @@
 #include <utility>
 #include <vector>
 
-#include <sys/mman.h>
-
 namespace Tavrin::Platform {
 
 namespace {
 
-// Memory of large pictures comes in whole huge pages where the system offers them: the first
-// touch of a fresh 16 MiB font page then faults 8 times instead of 4,096, which was most of the
-// program's start-up.
-constexpr size_t kHugePage = size_t{2} << 20;
-
-void* allocatePixels(size_t bytes) {
-    if (bytes < kHugePage) {
-        return ::operator new(bytes);
+// Pixels left uninitialised: a texture's memory is written whole (cleared, or a decoded picture
+// converted into it) right after it is made, so filling it with zeros first would touch every
+// page of a large picture twice. Large pictures get whole huge pages (LargeBlocks.h). An
+// empty block when out of memory.
+PixelBlock allocatePixels(size_t count) {
+    const size_t bytes = count * sizeof(uint32_t);
+    if (bytes < kLargeBlockSize) {
+        auto* memory = new (std::nothrow) uint32_t[count];
+        return PixelBlock(memory, count, [](uint32_t* pixels) { delete[] pixels; });
     }
-    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* memory = std::aligned_alloc(kHugePage, rounded);
-    if (!memory) {
-        throw std::bad_alloc();
-    }
-    madvise(memory, rounded, MADV_HUGEPAGE); // only advice: refused, the pages are small
-    return memory;
+    auto* memory = static_cast<uint32_t*>(allocateLargeBlock(bytes));
+    return PixelBlock(memory, count, [](uint32_t* pixels) { freeLargeBlock(pixels); });
 }
-
-void freePixels(void* memory, size_t bytes) {
-    if (bytes < kHugePage) {
-        ::operator delete(memory);
-    } else {
-        std::free(memory);
-    }
-}
-
-// Leaves new elements uninitialised: a texture's memory is written whole (cleared, or a
-// decoded picture converted into it) right after it is made, so filling it with zeros first
-// would touch every page of a large picture twice.
-template <class T> struct UninitializedAllocator : std::allocator<T> {
-    template <class U> struct rebind { using other = UninitializedAllocator<U>; };
-    UninitializedAllocator() = default;
-    template <class U> UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
-    T* allocate(size_t count) { return static_cast<T*>(allocatePixels(count * sizeof(T))); }
-    void deallocate(T* memory, size_t count) noexcept { freePixels(memory, count * sizeof(T)); }
-    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
-    template <class U, class... Args> void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-};
 
 } // namespace
 
 class CanvasTexture {
 public:
-    std::vector<uint32_t, UninitializedAllocator<uint32_t>> pixels;
+    PixelBlock pixels;
     int width = 0;
     int height = 0;
     CanvasTextureKind kind = CanvasTextureKind::Streaming;
@@ -111,13 +83,21 @@ public:
         return texture;
     }
 
-    CanvasTexture* createTextureFromImage(const DecodedImage& image) override {
-        CanvasTexture* texture = makeTexture(image.width(), image.height(), CanvasTextureKind::Streaming);
-        if (!texture) {
-            return nullptr;
+    CanvasTexture* createTextureFromImage(DecodedImage& image) override {
+        const int width = image.width(), height = image.height();
+        CanvasTexture* texture = nullptr;
+        // The decoder's own memory when it can give it; otherwise a conversion into new memory.
+        PixelBlock decoded = image.takePixels();
+        if (!decoded.empty() && decoded.size() == static_cast<size_t>(width) * static_cast<size_t>(height)) {
+            texture = adoptPixels(std::move(decoded), width, height, CanvasTextureKind::Streaming);
+        } else {
+            texture = makeTexture(width, height, CanvasTextureKind::Streaming);
+            if (texture && !image.convertTo(texture->pixels.data(), width * 4)) {
+                delete texture;
+                return nullptr;
+            }
         }
-        if (!image.convertTo(texture->pixels.data(), texture->width * 4)) {
-            delete texture;
+        if (!texture) {
             return nullptr;
         }
         uint32_t allAlpha = 0xFF000000u;
@@ -280,16 +260,20 @@ private:
         if (!isUsableImageSize(width, height)) {
             return nullptr;
         }
+        return adoptPixels(allocatePixels(static_cast<size_t>(width) * static_cast<size_t>(height)), width,
+                           height, kind);
+    }
+
+    // A texture keeping `pixels` (width x height of them), or null.
+    CanvasTexture* adoptPixels(PixelBlock pixels, int width, int height, CanvasTextureKind kind) {
+        if (!isUsableImageSize(width, height) || pixels.empty()) {
+            return nullptr;
+        }
         auto* texture = new (std::nothrow) CanvasTexture;
         if (!texture) {
             return nullptr;
         }
-        try {
-            texture->pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-        } catch (const std::bad_alloc&) {
-            delete texture;
-            return nullptr;
-        }
+        texture->pixels = std::move(pixels);
         texture->width = width;
         texture->height = height;
         texture->kind = kind;

@@ -2,14 +2,20 @@
 
 #include "engine/graphics/TavrinGraphics.h"
 #include "engine/io/StreamIO.h"
+#include "platform/graphics/Image.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace Tavrin::Test {
 
@@ -154,6 +160,19 @@ private:
     std::vector<uint8_t>* m_data = nullptr;
     uint32_t m_position = 0;
 };
+
+// The bytes of a PNG file of `image`, as the image library writes it.
+inline std::vector<uint8_t> pngOf(const Platform::Image& image) {
+    // One file per process: ctest runs the tests of a suite in parallel processes.
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("tavrin_graphics_test_" + std::to_string(getpid()) + ".png"))
+                                 .string();
+    EXPECT_TRUE(Platform::saveImagePng(path, image));
+    std::ifstream file(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    return bytes;
+}
 
 // A 24-bit bottom-up BMP of the given pixels (alpha dropped).
 inline std::vector<uint8_t> makeBmp(int width, int height, const std::vector<uint32_t>& argb) {

@@ -1,4 +1,5 @@
 #include "platform/graphics/Image.h"
+#include "platform/sdl/SdlMemory.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/TestPaths.h"
@@ -324,6 +325,25 @@ TEST(ImageDecode, TgaAndBmpDecodeToArgb) {
     EXPECT_EQ(bmp.argb, square);
 }
 
+// SDL clears the surface it decodes into; that memory is the largest a start-up touches, so it
+// comes in huge pages, and the texture keeps it rather than converting into a second copy.
+TEST(ImageDecode, ALargeDecodedPictureLivesInOneHugePageBlockUntilItsPixelsGo) {
+    Platform::routeSdlLargeBlocks();
+    const Image picture{1024, 512, std::vector<uint32_t>(size_t{1024} * 512, 0x80402010u)}; // 2 MiB
+    const std::vector<uint8_t> bytes = pngOf(picture);
+    const size_t before = Platform::sdlLargeBlockCount();
+    std::unique_ptr<Platform::DecodedImage> image =
+        Platform::decodeImageForUpload(bytes.data(), bytes.size());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(Platform::sdlLargeBlockCount(), before + 1);
+    Platform::PixelBlock pixels = image->takePixels();
+    image.reset();
+    EXPECT_EQ(Platform::sdlLargeBlockCount(), before + 1);
+    EXPECT_EQ(std::vector<uint32_t>(pixels.begin(), pixels.end()), picture.argb);
+    pixels.reset();
+    EXPECT_EQ(Platform::sdlLargeBlockCount(), before);
+}
+
 // Every layout a PNG decodes to ends as 0xAARRGGBB: byte-ordered RGB and RGBA rows are
 // swizzled by our own loop, grey and palette pictures (with a transparency entry) go through
 // the full conversion. Each picture is 2 x 1.
@@ -331,6 +351,8 @@ struct PngCase {
     const char* name;
     std::vector<uint8_t> bytes;
     std::vector<uint32_t> argb;
+    // The decoded picture's own memory can become the texture's (32-bit, packed rows).
+    bool handsOver;
 };
 
 void PrintTo(const PngCase& c, std::ostream* out) {
@@ -343,6 +365,26 @@ TEST_P(PngLayout, DecodesToArgb) {
     EXPECT_EQ(decode(GetParam().bytes).argb, GetParam().argb);
 }
 
+// Handing over converts in place and spends the image; a layout that cannot be handed over
+// leaves the image whole for convertTo.
+TEST_P(PngLayout, HandsOverItsOwnMemoryConvertedWhenTheLayoutAllows) {
+    const PngCase& c = GetParam();
+    std::unique_ptr<Platform::DecodedImage> image =
+        Platform::decodeImageForUpload(c.bytes.data(), c.bytes.size());
+    ASSERT_TRUE(image);
+    Platform::PixelBlock block = image->takePixels();
+    std::vector<uint32_t> converted(c.argb.size());
+    if (c.handsOver) {
+        EXPECT_EQ(std::vector<uint32_t>(block.begin(), block.end()), c.argb);
+        EXPECT_FALSE(image->convertTo(converted.data(), image->width() * 4));
+        EXPECT_TRUE(image->takePixels().empty());
+    } else {
+        EXPECT_TRUE(block.empty());
+        EXPECT_TRUE(image->convertTo(converted.data(), image->width() * 4));
+        EXPECT_EQ(converted, c.argb);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Layouts, PngLayout,
     ::testing::Values(
@@ -352,21 +394,24 @@ INSTANTIATE_TEST_SUITE_P(
                  0x40, 0xE8, 0xDD, 0x00, 0x00, 0x00, 0x0F, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0x10,
                  0x50, 0x30, 0x58, 0xB0, 0xE1, 0x00, 0x00, 0x05, 0xC7, 0x02, 0x71, 0x9B, 0xC2, 0xAE, 0xE5,
                  0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82},
-                {0xFF102030u, 0xFFA0B0C0u}},
+                {0xFF102030u, 0xFFA0B0C0u},
+                false},
         PngCase{"rgba",
                 {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44,
                  0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0xF4,
                  0x22, 0x7F, 0x8A, 0x00, 0x00, 0x00, 0x11, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0x10,
                  0x50, 0x30, 0x70, 0x58, 0xB0, 0xE1, 0xC0, 0x7F, 0x00, 0x0A, 0xD8, 0x03, 0xB0, 0xAF, 0x47,
                  0x78, 0x0E, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82},
-                {0x40102030u, 0xFFA0B0C0u}},
+                {0x40102030u, 0xFFA0B0C0u},
+                true},
         PngCase{"grey",
                 {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
                  0x44, 0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x00, 0x00, 0x00,
                  0x00, 0xD1, 0x49, 0x20, 0x56, 0x00, 0x00, 0x00, 0x0B, 0x49, 0x44, 0x41, 0x54, 0x78,
                  0x9C, 0x63, 0x60, 0x68, 0x00, 0x00, 0x00, 0x83, 0x00, 0x81, 0x87, 0xCF, 0xEC, 0xA4,
                  0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82},
-                {0xFF000000u, 0xFF808080u}},
+                {0xFF000000u, 0xFF808080u},
+                true},
         PngCase{"palette with transparency",
                 {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44,
                  0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x03, 0x00, 0x00, 0x00, 0xC3,
@@ -375,7 +420,8 @@ INSTANTIATE_TEST_SUITE_P(
                  0xAD, 0x5E, 0x5B, 0x46, 0x00, 0x00, 0x00, 0x0B, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63,
                  0x60, 0x60, 0x04, 0x00, 0x00, 0x04, 0x00, 0x02, 0xBF, 0x7A, 0x3F, 0x4A, 0x00, 0x00, 0x00,
                  0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82},
-                {0x80010203u, 0xFF040506u}}),
+                {0x80010203u, 0xFF040506u},
+                true}),
     [](const ::testing::TestParamInfo<PngCase>& info) { return caseName(info.param.name); });
 
 } // namespace

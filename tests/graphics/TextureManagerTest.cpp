@@ -14,18 +14,6 @@ namespace {
 
 using namespace Graphics;
 
-std::vector<uint8_t> pngOf(const Platform::Image& image) {
-    // One file per process: ctest runs the tests of this suite in parallel processes.
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("tavrin_texture_test_" + std::to_string(getpid()) + ".png"))
-                                 .string();
-    EXPECT_TRUE(Platform::saveImagePng(path, image));
-    std::ifstream file(path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(path);
-    return bytes;
-}
-
 class TextureManager : public RendererTest {
 protected:
     void SetUp() override {

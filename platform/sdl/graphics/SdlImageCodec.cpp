@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace Tavrin::Platform {
 
@@ -21,10 +22,23 @@ void setError(std::string* error, std::string text) {
 }
 
 // SDL2_image loads its codec libraries on first use; doing that once up front keeps
-// decoders on several threads from racing to do it.
+// decoders on several threads from racing to do it. The same goes for SDL's pixel formats:
+// every surface of a layout shares one format object, made by the first surface and freed
+// with the last. The layouts the decoders produce are made here once and kept, so decoders
+// working at the same time only ever share formats made before either began.
 void initCodecs() {
     static std::once_flag once;
-    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG); });
+    std::call_once(once, [] {
+        IMG_Init(IMG_INIT_PNG);
+        for (const uint32_t format :
+             {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_BGRA8888,
+              SDL_PIXELFORMAT_RGBA8888, SDL_PIXELFORMAT_XRGB8888, SDL_PIXELFORMAT_RGB24,
+              SDL_PIXELFORMAT_BGR24, SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_RGB555, SDL_PIXELFORMAT_ARGB1555,
+              SDL_PIXELFORMAT_INDEX8, SDL_PIXELFORMAT_INDEX4LSB, SDL_PIXELFORMAT_INDEX4MSB,
+              SDL_PIXELFORMAT_INDEX1LSB, SDL_PIXELFORMAT_INDEX1MSB}) {
+            SDL_AllocFormat(format); // never freed: one object per layout for the process
+        }
+    });
 }
 
 // SDL keeps its error text in thread-local storage that is freed only for SDL's own
@@ -41,15 +55,20 @@ struct ThreadStorageCleanup {
 // A picture decoded by SDL2_image, kept in the surface the decoder filled.
 class SurfaceImage final : public DecodedImage {
 public:
-    explicit SurfaceImage(SDL_Surface* surface) : m_surface(surface) {}
-    ~SurfaceImage() override { SDL_FreeSurface(m_surface); }
+    explicit SurfaceImage(SDL_Surface* surface)
+        : m_surface(surface), m_width(surface->w), m_height(surface->h) {}
+    ~SurfaceImage() override {
+        if (m_surface) {
+            SDL_FreeSurface(m_surface);
+        }
+    }
     SurfaceImage(const SurfaceImage&) = delete;
     SurfaceImage& operator=(const SurfaceImage&) = delete;
 
-    int width() const override { return m_surface->w; }
-    int height() const override { return m_surface->h; }
+    int width() const override { return m_width; }
+    int height() const override { return m_height; }
     bool convertTo(uint32_t* argb, int pitch) const override {
-        if (!argb) {
+        if (!argb || !m_surface) {
             return false;
         }
         // The layouts PNG pictures decode to are swizzled here: SDL's converter takes them
@@ -64,6 +83,27 @@ public:
                               m_surface->pitch, SDL_PIXELFORMAT_ARGB8888, argb, pitch) == 0;
         SDL_UnlockSurface(m_surface);
         return ok;
+    }
+
+    // The decoder's 32-bit layouts with packed rows convert in place; the surface is then
+    // freed with the pixels.
+    PixelBlock takePixels() override {
+        if (!m_surface || SDL_MUSTLOCK(m_surface) || m_surface->pitch != m_width * 4) {
+            return {};
+        }
+        const uint32_t format = m_surface->format->format;
+        if (format != SDL_PIXELFORMAT_ABGR8888 && format != SDL_PIXELFORMAT_ARGB8888) {
+            return {};
+        }
+        auto* pixels = static_cast<uint32_t*>(m_surface->pixels);
+        const size_t count = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
+        if (format == SDL_PIXELFORMAT_ABGR8888) {
+            for (size_t i = 0; i < count; ++i) {
+                pixels[i] = redBlueSwapped(pixels[i]);
+            }
+        }
+        SDL_Surface* surface = std::exchange(m_surface, nullptr);
+        return PixelBlock(pixels, count, [surface](uint32_t*) { SDL_FreeSurface(surface); });
     }
 
 private:
@@ -85,7 +125,7 @@ private:
             if (format == SDL_PIXELFORMAT_ARGB8888) {
                 std::memcpy(target, source, static_cast<size_t>(width) * 4);
             } else if (format == SDL_PIXELFORMAT_ABGR8888) {
-                swapRedAndBlue(source, target, width);
+                swapRedAndBlue(source, target, static_cast<size_t>(width));
             } else {
                 for (int x = 0; x < width; ++x, source += 3) {
                     target[x] = 0xFF000000u | (uint32_t{source[0]} << 16) | (uint32_t{source[1]} << 8) |
@@ -96,16 +136,21 @@ private:
         return true;
     }
 
-    // 0xAABBGGRR to 0xAARRGGBB; a loop the compiler turns into vector shifts.
-    static void swapRedAndBlue(const uint8_t* source, uint32_t* target, int width) {
-        for (int x = 0; x < width; ++x) {
+    // 0xAABBGGRR to 0xAARRGGBB; loops of it the compiler turns into vector shifts.
+    static uint32_t redBlueSwapped(uint32_t pixel) {
+        return (pixel & 0xFF00FF00u) | ((pixel & 0xFFu) << 16) | ((pixel >> 16) & 0xFFu);
+    }
+    static void swapRedAndBlue(const uint8_t* source, uint32_t* target, size_t width) {
+        for (size_t x = 0; x < width; ++x) {
             uint32_t pixel;
-            std::memcpy(&pixel, source + static_cast<size_t>(x) * 4, 4);
-            target[x] = (pixel & 0xFF00FF00u) | ((pixel & 0xFFu) << 16) | ((pixel >> 16) & 0xFFu);
+            std::memcpy(&pixel, source + x * 4, 4);
+            target[x] = redBlueSwapped(pixel);
         }
     }
 
-    SDL_Surface* m_surface;
+    SDL_Surface* m_surface; // null once its pixels are handed over
+    int m_width;
+    int m_height;
 };
 
 // A picture our own decoder (DDS) produced in 0xAARRGGBB already.
@@ -115,7 +160,7 @@ public:
     int width() const override { return m_image.width; }
     int height() const override { return m_image.height; }
     bool convertTo(uint32_t* argb, int pitch) const override {
-        if (!argb) {
+        if (!argb || m_image.argb.empty()) {
             return false;
         }
         for (int y = 0; y < m_image.height; ++y) {
@@ -125,6 +170,15 @@ public:
                         static_cast<size_t>(m_image.width) * 4);
         }
         return true;
+    }
+
+    PixelBlock takePixels() override {
+        if (m_image.argb.empty()) {
+            return {};
+        }
+        auto* held = new std::vector<uint32_t>(std::move(m_image.argb));
+        m_image.argb.clear();
+        return PixelBlock(held->data(), held->size(), [held](uint32_t*) { delete held; });
     }
 
 private:
@@ -152,51 +206,42 @@ std::unique_ptr<DecodedImage> fromSurface(SDL_Surface* loaded, std::string* erro
     return std::make_unique<SurfaceImage>(surface);
 }
 
-uint32_t bigEndian32(const uint8_t* p) {
-    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
-}
-
-int32_t littleEndian32(const uint8_t* p) {
-    return static_cast<int32_t>(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) |
-                                (uint32_t{p[3]} << 24));
-}
-
-// The size the header declares, read before decoding: the image library sizes its picture
-// from the header before it reads any pixel data, so a forged header in a tiny file could
-// otherwise make it allocate gigabytes. False when the header is too short to tell.
-bool declaredSize(const uint8_t* data, size_t size, ImageFormat format, int64_t& width, int64_t& height) {
-    switch (format) {
-    case ImageFormat::Png:
-        if (size < 24) {
+// A picture in 0xAARRGGBB already, kept in a pixel block.
+class BlockImage final : public DecodedImage {
+public:
+    BlockImage(PixelBlock pixels, int width, int height)
+        : m_pixels(std::move(pixels)), m_width(width), m_height(height) {}
+    int width() const override { return m_width; }
+    int height() const override { return m_height; }
+    bool convertTo(uint32_t* argb, int pitch) const override {
+        if (!argb || m_pixels.empty()) {
             return false;
         }
-        width = bigEndian32(data + 16);
-        height = bigEndian32(data + 20);
-        return true;
-    case ImageFormat::Bmp: {
-        if (size < 26) {
-            return false;
+        for (int y = 0; y < m_height; ++y) {
+            std::memcpy(reinterpret_cast<uint8_t*>(argb) +
+                            static_cast<size_t>(y) * static_cast<size_t>(pitch),
+                        m_pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(m_width),
+                        static_cast<size_t>(m_width) * 4);
         }
-        if (littleEndian32(data + 14) == 12) { // the old core header: 16-bit sizes
-            width = data[18] | (data[19] << 8);
-            height = data[20] | (data[21] << 8);
-            return true;
-        }
-        width = littleEndian32(data + 18);
-        height = littleEndian32(data + 22);
-        height = height < 0 ? -height : height; // negative: rows stored top-down
         return true;
     }
-    case ImageFormat::Tga:
-        width = data[12] | (data[13] << 8);
-        height = data[14] | (data[15] << 8);
-        return true;
-    default:
-        return false;
-    }
-}
+    PixelBlock takePixels() override { return std::move(m_pixels); }
+
+private:
+    PixelBlock m_pixels;
+    int m_width;
+    int m_height;
+};
 
 } // namespace
+
+std::unique_ptr<DecodedImage> imageFromPixels(PixelBlock pixels, int width, int height) {
+    if (!isUsableImageSize(width, height) ||
+        pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
+        return nullptr;
+    }
+    return std::make_unique<BlockImage>(std::move(pixels), width, height);
+}
 
 std::unique_ptr<DecodedImage> decodeImageForUpload(const uint8_t* data, size_t size, std::string* error) {
     if (!data || size == 0) {
@@ -227,7 +272,7 @@ std::unique_ptr<DecodedImage> decodeImageForUpload(const uint8_t* data, size_t s
         return nullptr;
     }
     int64_t width = 0, height = 0;
-    if (!declaredSize(data, size, format, width, height)) {
+    if (!readDeclaredImageSize(data, size, format, width, height)) {
         setError(error, std::string("truncated ") + type + " header");
         return nullptr;
     }

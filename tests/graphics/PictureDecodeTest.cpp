@@ -1,0 +1,134 @@
+#include "engine/graphics/PictureDecodeQueue.h"
+#include "engine/graphics/SoftwareTextureManager.h"
+#include "engine/graphics/Sprite.h"
+#include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/support/LogCapture.h"
+
+#include <thread>
+
+namespace Tavrin::Test {
+namespace {
+
+using namespace Graphics;
+
+// 512 x 512: the smallest picture that decodes on the workers.
+Platform::Image largePicture(uint32_t seed) {
+    Platform::Image image{512, 512, std::vector<uint32_t>(size_t{512} * 512)};
+    for (uint32_t y = 0; y < 512; ++y) {
+        for (uint32_t x = 0; x < 512; ++x) {
+            image.argb[size_t{y} * 512 + x] =
+                0xFF000000u | ((x * 7 + seed) & 0xFF) << 16 | (y & 0xFF) << 8 | seed;
+        }
+    }
+    return image;
+}
+
+// A manager of its own over a canvas, with the given number of decode workers.
+struct OwnManager {
+    explicit OwnManager(unsigned workers) {
+        core->canvas = Platform::Canvas::create();
+        manager = std::make_unique<TvSoftwareTextureManager>(
+            core, [] { return nullptr; }, workers);
+    }
+    std::shared_ptr<TvRendererCore> core = std::make_shared<TvRendererCore>();
+    std::unique_ptr<TvSoftwareTextureManager> manager;
+};
+
+// Decoded on a worker or by the caller, a picture arrives the same: the texture has the
+// header's size at once, its pixels on first use, and its name finds it while it decodes.
+TEST(PictureDecodeAside, ALargePictureArrivesWholeWhereverItIsDecoded) {
+    const Platform::Image picture = largePicture(3);
+    const std::vector<uint8_t> bytes = pngOf(picture);
+    for (const unsigned workers : {0u, 2u}) {
+        OwnManager own(workers);
+        TvTexturePtr texture, again;
+        ASSERT_EQ(own.manager->createTextureFromMemory(texture.put(), bytes.data(), bytes.size(), u"Big.png"),
+                  kTvOk)
+            << workers;
+        ASSERT_EQ(own.manager->createTextureFromMemory(again.put(), bytes.data(), bytes.size(), u"big.PNG"),
+                  kTvOk);
+        EXPECT_EQ(texture.get(), again.get()) << workers;
+        EXPECT_EQ(texture->getWidth(), 512u);
+        EXPECT_EQ(texture->getHeight(), 512u);
+        std::vector<uint32_t> pixels;
+        ASSERT_EQ(texture->readPixels(pixels), kTvOk) << workers;
+        EXPECT_EQ(pixels, picture.argb) << workers;
+    }
+}
+
+class PictureDecodeDraw : public RendererTest {};
+
+// The sprite's draw is the usual first use: it waits for the pixels under the renderer's lock.
+TEST_F(PictureDecodeDraw, TheFirstDrawWaitsForThePixels) {
+    const Platform::Image picture = largePicture(9);
+    const std::vector<uint8_t> bytes = pngOf(picture);
+    TvTexturePtr texture;
+    ASSERT_EQ(textures()->createTextureFromMemory(texture.put(), bytes.data(), bytes.size(), {}), kTvOk);
+    ASSERT_EQ(sprite()->begin(), kTvOk);
+    const TvRectangle area{0, 0, static_cast<float>(kWidth), static_cast<float>(kHeight)};
+    ASSERT_EQ(sprite()->draw(texture.get(), area, &area), kTvOk);
+    sprite()->end();
+    const Platform::Frame frame = backBuffer();
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{63, 5}, std::pair{17, 63}}) {
+        EXPECT_EQ(pixelAt(frame, x, y), picture.argb[static_cast<size_t>(y) * 512 + static_cast<size_t>(x)])
+            << x << ", " << y;
+    }
+}
+
+// The file's header passes, its data does not: the texture was handed out already, so it
+// stays and draws nothing, and the failure is logged as an error.
+TEST(PictureDecodeAside, APictureThatFailsLaterDrawsNothingAndSaysWhy) {
+    std::vector<uint8_t> bytes = pngOf(largePicture(1));
+    bytes.resize(bytes.size() / 2);
+    LogCapture log;
+    OwnManager own(1);
+    TvTexturePtr texture;
+    ASSERT_EQ(own.manager->createTextureFromMemory(texture.put(), bytes.data(), bytes.size(), u"Half.png"),
+              kTvOk);
+    EXPECT_EQ(texture->getWidth(), 512u);
+    std::vector<uint32_t> pixels;
+    EXPECT_EQ(texture->readPixels(pixels), kTvFail);
+    EXPECT_TRUE(log.contains("texture Half.png cannot be drawn"));
+}
+
+// Pictures still queued when the queue goes are decoded by whoever takes them; several
+// threads taking pictures while workers decode them each get their own, once.
+TEST(PictureDecodeQueue, EveryPictureIsTakenOnceWhateverThreadDecodesIt) {
+    std::vector<std::vector<uint8_t>> files;
+    for (uint32_t seed = 0; seed < 6; ++seed) {
+        files.push_back(pngOf(largePicture(seed)));
+    }
+    std::vector<std::shared_ptr<TvPendingPicture>> pictures;
+    {
+        TvPictureDecodeQueue queue(2);
+        for (const auto& file : files) {
+            pictures.push_back(queue.decode(file));
+        }
+        std::vector<std::thread> takers;
+        for (size_t i = 0; i < 3; ++i) {
+            takers.emplace_back([&, i] {
+                std::unique_ptr<Platform::DecodedImage> image = pictures[i]->take();
+                ASSERT_TRUE(image);
+                EXPECT_EQ(image->width(), 512);
+            });
+        }
+        for (auto& taker : takers) {
+            taker.join();
+        }
+    } // the rest may still be queued
+    for (size_t i = 3; i < pictures.size(); ++i) {
+        std::unique_ptr<Platform::DecodedImage> image = pictures[i]->take();
+        ASSERT_TRUE(image) << i;
+        EXPECT_TRUE(pictures[i]->isDecoded());
+        const Platform::Image expected = largePicture(static_cast<uint32_t>(i));
+        std::vector<uint32_t> pixels(expected.argb.size());
+        ASSERT_TRUE(image->convertTo(pixels.data(), 512 * 4));
+        EXPECT_EQ(pixels, expected.argb) << i;
+    }
+    std::string error;
+    EXPECT_EQ(pictures[0]->take(&error), nullptr);
+    EXPECT_EQ(error, "the picture was taken before");
+}
+
+} // namespace
+} // namespace Tavrin::Test
