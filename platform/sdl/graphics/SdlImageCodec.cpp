@@ -23,9 +23,10 @@ void setError(std::string* error, std::string text) {
 
 // SDL2_image loads its codec libraries on first use; doing that once up front keeps
 // decoders on several threads from racing to do it. The same goes for SDL's pixel formats:
-// every surface of a layout shares one format object, made by the first surface and freed
-// with the last. The layouts the decoders produce are made here once and kept, so decoders
-// working at the same time only ever share formats made before either began.
+// every surface of an RGB layout shares one cached format object, made by the first surface
+// and freed with the last. The RGB layouts the decoders produce are made here once and kept
+// (SDL's cache holds them), so decoders working at the same time only ever share formats made
+// before either began. Indexed layouts are never shared.
 void initCodecs() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -33,9 +34,8 @@ void initCodecs() {
         for (const uint32_t format :
              {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_BGRA8888,
               SDL_PIXELFORMAT_RGBA8888, SDL_PIXELFORMAT_XRGB8888, SDL_PIXELFORMAT_RGB24,
-              SDL_PIXELFORMAT_BGR24, SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_RGB555, SDL_PIXELFORMAT_ARGB1555,
-              SDL_PIXELFORMAT_INDEX8, SDL_PIXELFORMAT_INDEX4LSB, SDL_PIXELFORMAT_INDEX4MSB,
-              SDL_PIXELFORMAT_INDEX1LSB, SDL_PIXELFORMAT_INDEX1MSB}) {
+              SDL_PIXELFORMAT_BGR24, SDL_PIXELFORMAT_RGB565, SDL_PIXELFORMAT_RGB555,
+              SDL_PIXELFORMAT_ARGB1555}) {
             SDL_AllocFormat(format); // never freed: one object per layout for the process
         }
     });
