@@ -1,33 +1,81 @@
 #pragma once
 
+#include "engine/system/SharedVectorPtr.h"
+#include "engine/thread/CriticalSection.h"
+#include "game/dungeon/Message.h"
+#include "game/dungeon/MessageEventListener.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Fenmoor::Dungeon {
 
-// The floor's message log. Only what the floor's objects ask of it so far is declared; the
-// log with its history, quick-log window and listeners completes it. Tests record the
-// messages through a double. Messages arrive from the game thread and the dungeon loader.
+class CDungeon;
+class CQuickLog;
+
+// The floor's message log: every message as a committed set of its own, shown in the quick log
+// and announced to the listeners (the player layer).
+//
+// Messages come from the game thread and from the dungeon's loader (scripts run during floor
+// set-up), so the log is its own recursive lock, held by every operation but `isBusy`. Its lock
+// comes last in the lock order (per-frame lock, action manager, message log). `createQuickLog`,
+// `update`, `draw` and `isBusy` belong to the game thread.
 class CMessageManager {
 public:
-    // Message kinds: 0 is ignored, 1 a log line, 3 a background line (kept, never shown in
-    // the quick log); other kinds are shown like 1.
     static constexpr uint32_t kKindNone = 0;
     static constexpr uint32_t kKindLine = 1;
     static constexpr uint32_t kKindBackground = 3;
 
-    CMessageManager() = default;
+    explicit CMessageManager(CDungeon* owner = nullptr);
     CMessageManager(const CMessageManager&) = delete;
     CMessageManager& operator=(const CMessageManager&) = delete;
-    virtual ~CMessageManager() = default;
+    virtual ~CMessageManager();
 
-    // Logs the text as a set of its own, shows it in the quick log and tells the listeners;
-    // nothing for kind 0.
-    virtual void addMessage(uint32_t kind, const std::u16string& text) = 0;
-    // Empties the quick log's window and queue.
-    virtual void clearQuickLog() = 0;
-    // True while quick-log groups still wait to be shown.
-    virtual bool isBusy() const = 0;
+    // A new quick log with its window, after a reset; false, with the log reset again, when the
+    // window cannot be made.
+    bool createQuickLog();
+
+    // Logs the text as a set of its own (or into the set a caller opened), queues it for the
+    // quick log and tells every listener; nothing at all for kind 0.
+    virtual void addMessage(uint32_t kind, const std::u16string& text);
+    void beginMessageSet();
+    // Appends the open set to the history and closes it; nothing when no set is open.
+    void commitMessageSet();
+
+    void update(float dt);
+    void draw();
+    // Hides the quick log and drops its waiting lines; the history stays.
+    virtual void clearQuickLog();
+    // True while quick-log groups wait to be shown (lines added this frame count from the next
+    // update). Without the lock: it reads the quick log's counter.
+    virtual bool isBusy() const;
+
+    // Appends the listener; null is ignored.
+    void addMessageEventListener(CMessageEventListener* listener);
+    // Removes its first registration; nothing when it has none.
+    void removeMessageEventListener(CMessageEventListener* listener);
+
+    // The quick log emptied (its window kept), no listeners, no history, no open set.
+    void clear();
+    // `clear`, and the quick log released and dropped.
+    void reset();
+
+    // A copy of the committed sets, oldest first.
+    Tavrin::System::shared_vector_ptr<MessageSet> getHistory() const;
+    const std::shared_ptr<CQuickLog>& getQuickLog() const { return m_pQuickLog; }
+    CDungeon* getOwner() const { return m_pOwner; }
+
+private:
+    void clearMembers();
+
+    mutable Tavrin::Thread::TvCriticalSection m_lock;
+    CDungeon* m_pOwner;
+    std::shared_ptr<CQuickLog> m_pQuickLog;
+    std::vector<CMessageEventListener*> m_listeners;
+    Tavrin::System::shared_vector_ptr<MessageSet> m_history;
+    std::shared_ptr<MessageSet> m_pOpenSet;
 };
 
 } // namespace Fenmoor::Dungeon
