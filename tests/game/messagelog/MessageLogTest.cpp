@@ -103,7 +103,7 @@ TEST_F(MessageLog, ALogWithoutAWindowFailsToCreateItsQuickLogAndStaysReset) {
     log.addMessage(1, u"A");
     ASSERT_TRUE(log.createQuickLog());
     EXPECT_TRUE(log.getHistory().empty()) << "a new quick log starts a reset log";
-    window().failInitialize = true;
+    sceneSide->setFailWindowInitialize(true);
     EXPECT_FALSE(log.createQuickLog()) << "window that cannot be initialized";
     EXPECT_EQ(log.getQuickLog(), nullptr);
     EXPECT_FALSE(log.isBusy());
@@ -327,7 +327,8 @@ TEST_F(MessageLog, MessagesFromASecondThreadDuringUpdatesAreAllLoggedAndShown) {
         queue.execute();
     }
     loader.join();
-    for (int i = 0; i < kMessages && (log.isBusy() || log.getQuickLog()->isShowing()); ++i) {
+    // The lines added since the last update reach the queue with the next one.
+    for (int i = 0; i == 0 || (i < kMessages && (log.isBusy() || log.getQuickLog()->isShowing())); ++i) {
         frame();
     }
     EXPECT_FALSE(log.isBusy());

@@ -157,6 +157,7 @@ std::shared_ptr<IGeneralWindow> CRecordingSceneSide::createGeneralWindow(int32_t
         return nullptr;
     }
     auto window = std::make_shared<CRecordingGeneralWindow>(frameStyle);
+    window->failInitialize = m_failWindowInitialize;
     m_windows.push_back(window);
     return window;
 }
@@ -192,6 +193,11 @@ std::vector<std::shared_ptr<CRecordingGeneralWindow>> CRecordingSceneSide::windo
 void CRecordingSceneSide::setFailWindows(bool fail) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_failWindows = fail;
+}
+
+void CRecordingSceneSide::setFailWindowInitialize(bool fail) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_failWindowInitialize = fail;
 }
 
 void CRecordingSceneSide::setRefusePushes(bool refuse) {

@@ -139,6 +139,8 @@ public:
     std::vector<std::shared_ptr<CRecordingGeneralWindow>> windows() const;
     // Set by a test: windows cannot be made (the scenes' windows failing), pushes are refused.
     void setFailWindows(bool fail);
+    // Set by a test: the windows made from now on fail to initialize.
+    void setFailWindowInitialize(bool fail);
     void setRefusePushes(bool refuse);
 
     void record(std::string line);
@@ -166,6 +168,7 @@ private:
     std::vector<std::shared_ptr<ISceneLayer>> m_layers;
     std::vector<std::shared_ptr<CRecordingGeneralWindow>> m_windows;
     bool m_failWindows = false;
+    bool m_failWindowInitialize = false;
     bool m_refusePushes = false;
     CEffects m_effects{*m_log};
 };
