@@ -9,7 +9,8 @@ namespace Fenmoor::Dungeon {
 
 using Tavrin::Thread::TvCriticalLock;
 
-CQuickLog::CQuickLog(CDungeon* owner, Tavrin::Thread::TvCriticalSection& lock) : m_pOwner(owner), m_lock(lock) {}
+CQuickLog::CQuickLog(CDungeon* owner, Tavrin::Thread::TvCriticalSection& lock)
+    : m_pOwner(owner), m_lock(lock) {}
 
 CQuickLog::~CQuickLog() = default;
 
