@@ -1,7 +1,12 @@
 #include "game/scene/SceneFactory.h"
 
 #include "engine/system/DebugOutput.h"
+#include "game/scene/Logo.h"
+#include "game/scene/Movie.h"
+#include "game/scene/PlayDemo.h"
+#include "game/scene/Promotion.h"
 #include "game/scene/StartUp.h"
+#include "game/scene/Suggestion.h"
 
 #include <algorithm>
 #include <iterator>
@@ -23,7 +28,8 @@ struct SceneRow {
 
 // One row per scene type that has its class; the scenes still to come add theirs here.
 constexpr SceneRow kScenes[] = {
-    {Startup, &make<CStartUp>},
+    {Startup, &make<CStartUp>},   {Logo, &make<CLogo>},           {Movie, &make<CMovie>},
+    {PlayDemo, &make<CPlayDemo>}, {Promotion, &make<CPromotion>}, {Suggestion, &make<CSuggestion>},
 };
 
 const SceneRow* findRow(int32_t type) {

@@ -18,6 +18,7 @@
 #include "game/core/manager/FrameLock.h"
 #include "game/core/manager/GameData.h"
 #include "game/core/manager/GameWindow.h"
+#include "game/core/manager/MoviePlayer.h"
 #include "game/core/manager/NoSceneSide.h"
 #include "game/core/manager/ReaderPool.h"
 #include "game/core/manager/RecordNoticeDisplay.h"
@@ -156,6 +157,16 @@ public:
     bool setupInputBindings();
     std::shared_ptr<Tavrin::InputSystem::TvVirtualKey> getVirtualKey() const;
     std::shared_ptr<Tavrin::InputSystem::TvVirtualKey> getVirtualKeyAt(size_t index) const;
+    // Puts the keys in place of the game keys (tests hold keys through it); null: no keys.
+    void setVirtualKey(std::shared_ptr<Tavrin::InputSystem::TvVirtualKey> keys);
+
+    // A new movie player drawing with the renderer and sounding through the audio device's
+    // voices (none without a sound device).
+    std::unique_ptr<IMoviePlayer> createMoviePlayer() const;
+    // Tests make scripted players here; null puts back the game's player.
+    void setMoviePlayerMaker(std::function<std::unique_ptr<IMoviePlayer>()> maker) {
+        m_moviePlayerMaker = std::move(maker);
+    }
 
     // The game thread's body: the frame loop.
     void gameThreadMain();
@@ -246,7 +257,7 @@ public:
     // side that makes nothing (CNoSceneSide).
     ISceneSide& getSceneSide() const { return *m_pSceneSide; }
     void setSceneSide(std::unique_ptr<ISceneSide> side) {
-        m_pSceneSide = side ? std::move(side) : std::make_unique<CNoSceneSide>();
+        m_pSceneSide = side ? std::move(side) : makeNoSceneSide();
     }
     // Updates per pass: the replay's speed (1 normally, 0 pauses the updates).
     uint32_t getReplaySpeed() const { return m_replaySpeed.load(); }
@@ -277,6 +288,10 @@ private:
     void terminateAudio();
     void releaseInputBindings();
     void stopGame();
+    // The scene side before the scenes install theirs: it drives this manager's fade.
+    std::unique_ptr<ISceneSide> makeNoSceneSide() {
+        return std::make_unique<CNoSceneSide>([this] { return m_pFade.get(); });
+    }
     // The device test of a pass: true when the device is lost.
     bool testDevice() TAVRIN_REQUIRES(m_frameLock);
     // The updates of a pass that run under the frame lock; false when the scenes end.
@@ -314,8 +329,9 @@ private:
     std::unique_ptr<CCommonDataManager> m_pCommonData;
     std::unique_ptr<IGameData> m_pGameData = std::make_unique<CCounterGameData>();
     std::unique_ptr<IActionRequests> m_pActionRequests = std::make_unique<CDebugActionRequests>();
-    std::unique_ptr<ISceneSide> m_pSceneSide = std::make_unique<CNoSceneSide>();
+    std::unique_ptr<ISceneSide> m_pSceneSide = makeNoSceneSide();
     std::unique_ptr<CSEManager> m_pSEManager;
+    std::function<std::unique_ptr<IMoviePlayer>()> m_moviePlayerMaker;
     std::shared_ptr<Item::CItemFactory> m_pItemFactory;
     std::shared_ptr<Item::Sign::CSignFactory> m_pSignFactory;
     std::atomic<uint32_t> m_replaySpeed{1};

@@ -78,6 +78,13 @@ std::shared_ptr<TvVirtualKey> CGameManager::getVirtualKey() const {
     return m_virtualKeys.empty() ? nullptr : m_virtualKeys.front();
 }
 
+void CGameManager::setVirtualKey(std::shared_ptr<TvVirtualKey> keys) {
+    m_virtualKeys.clear();
+    if (keys) {
+        m_virtualKeys.push_back(std::move(keys));
+    }
+}
+
 std::shared_ptr<TvVirtualKey> CGameManager::getVirtualKeyAt(size_t index) const {
     return index < m_virtualKeys.size() ? m_virtualKeys[index] : nullptr;
 }

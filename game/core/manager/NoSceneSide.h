@@ -1,23 +1,46 @@
 #pragma once
 
 #include "game/core/manager/SceneSide.h"
+#include "game/core/manager/ScreenFade.h"
+
+#include <functional>
 
 namespace Fenmoor {
 
-// The scene side before the scenes install theirs: no fade ever runs, layers and windows
-// cannot be made (the dungeon's set-up then fails where it needs one), pushes are refused and
-// the effect list stays empty. The fade colour is kept, as the scenes' fade would keep it.
+// The scene side before the scenes install theirs: the fade is the game's screen fade, which
+// the game manager holds; layers and windows cannot be made (the dungeon's set-up then fails
+// where it needs one), pushes are refused and the effect list stays empty. Without a screen
+// fade no fade ever runs and only the fade colour is kept, as the fade would keep it.
 class CNoSceneSide final : public ISceneSide {
 public:
-    void startFade(int32_t, float) override {}
-    bool isFadeActive() const override { return false; }
-    int32_t getFadeColorType() const override { return m_fadeColorType; }
+    // `fade` finds the screen fade when it is used (it may come and go); empty: none.
+    explicit CNoSceneSide(std::function<IScreenFade*()> fade = {}) : m_fade(std::move(fade)) {}
+
+    void startFade(int32_t type, float seconds) override {
+        if (IScreenFade* fade = screenFade()) {
+            fade->startFade(type, seconds);
+        }
+    }
+    bool isFadeActive() const override {
+        const IScreenFade* fade = screenFade();
+        return fade != nullptr && fade->isFadeActive();
+    }
+    int32_t getFadeColorType() const override {
+        const IScreenFade* fade = screenFade();
+        return fade != nullptr ? fade->getFadeColorType() : m_fadeColorType;
+    }
     void setFadeColorType(int32_t colorType) override {
-        if (colorType == FadeColor_White || colorType == FadeColor_Black) {
+        if (IScreenFade* fade = screenFade()) {
+            fade->setFadeColorType(colorType);
+        } else if (colorType == FadeColor_White || colorType == FadeColor_Black) {
             m_fadeColorType = colorType;
         }
     }
-    void setFadeRange(float, float) override {}
+    void setFadeRange(float from, float to) override {
+        if (IScreenFade* fade = screenFade()) {
+            fade->setFadeRange(from, to);
+        }
+    }
 
     void clearLayers() override {}
     bool pushLayer(std::shared_ptr<ISceneLayer>) override { return false; }
@@ -43,6 +66,9 @@ private:
         }
     };
 
+    IScreenFade* screenFade() const { return m_fade ? m_fade() : nullptr; }
+
+    std::function<IScreenFade*()> m_fade;
     int32_t m_fadeColorType = FadeColor_Black;
     CNoEffects m_effects;
 };

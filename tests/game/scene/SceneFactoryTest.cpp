@@ -1,8 +1,13 @@
 #include "game/scene/SceneFactory.h"
 #include "game/core/manager/GameManager.h"
 #include "game/data/setting/SettingDataManager.h"
+#include "game/scene/Logo.h"
+#include "game/scene/Movie.h"
+#include "game/scene/PlayDemo.h"
+#include "game/scene/Promotion.h"
 #include "game/scene/SceneHandOver.h"
 #include "game/scene/StartUp.h"
+#include "game/scene/Suggestion.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +48,18 @@ TEST(SceneFactory, BuildsTheClassOfEachBuiltTypeAndNothingElse) {
         int32_t type;
         std::function<bool(TvSceneBase*)> isClass;
     };
-    for (const Row& row :
-         {Row{Types::Startup, [](TvSceneBase* s) { return dynamic_cast<Scene::CStartUp*>(s); }}}) {
+    auto is = [](auto* typed) {
+        return [](TvSceneBase* scene) { return dynamic_cast<decltype(typed)>(scene) != nullptr; };
+    };
+    const Row rows[] = {
+        {Types::Startup, is(static_cast<Scene::CStartUp*>(nullptr))},
+        {Types::Logo, is(static_cast<Scene::CLogo*>(nullptr))},
+        {Types::Movie, is(static_cast<Scene::CMovie*>(nullptr))},
+        {Types::PlayDemo, is(static_cast<Scene::CPlayDemo*>(nullptr))},
+        {Types::Promotion, is(static_cast<Scene::CPromotion*>(nullptr))},
+        {Types::Suggestion, is(static_cast<Scene::CSuggestion*>(nullptr))},
+    };
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.type);
         auto scene = factory.create(row.type);
         ASSERT_NE(scene, nullptr);

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "engine/input/VirtualKey.h"
+#include "engine/scene/SceneController.h"
+#include "engine/thread/Singleton.h"
+#include "game/core/manager/GameManager.h"
+#include "game/core/manager/MoviePlayer.h"
+#include "game/data/setting/SettingDataManager.h"
+#include "game/scene/SceneFactory.h"
+#include "game/scene/SceneHandOver.h"
+#include "game/ui/Fade.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Fenmoor::Test {
+
+// What a scripted movie player was asked, and what it answers: the test ends its movie.
+struct MovieScript {
+    bool opens = true;
+    std::atomic<bool> playing{false};
+    std::vector<std::string> calls;
+    std::u16string path;
+    int width = 0;
+    int height = 0;
+    int alive = 0;
+};
+
+class ScriptedMoviePlayer final : public IMoviePlayer {
+public:
+    explicit ScriptedMoviePlayer(std::shared_ptr<MovieScript> script) : m_script(std::move(script)) {
+        ++m_script->alive;
+    }
+    ~ScriptedMoviePlayer() override { --m_script->alive; }
+    bool open(const std::u16string& path, std::shared_ptr<Tavrin::IO::StreamIO::ITavrinStreamReader>,
+              uint16_t x, uint16_t y, uint16_t width, uint16_t height, bool startNow) override {
+        m_script->calls.push_back("open " + std::to_string(x) + "," + std::to_string(y) + " " +
+                                  std::to_string(width) + "x" + std::to_string(height) +
+                                  (startNow ? " now" : ""));
+        m_script->path = path;
+        m_script->width = width;
+        m_script->height = height;
+        m_script->playing.store(m_script->opens && startNow);
+        return m_script->opens;
+    }
+    void setLoop(bool) override { m_script->calls.push_back("setLoop"); }
+    bool play() override {
+        m_script->playing.store(true);
+        return true;
+    }
+    void stop() override {
+        m_script->calls.push_back("stop");
+        m_script->playing.store(false);
+    }
+    bool isPlaying() const override { return m_script->playing.load(); }
+    void draw() override { m_script->calls.push_back("draw"); }
+    void releaseDeviceObjects() override { m_script->calls.push_back("release"); }
+    bool recreateDeviceObjects() override {
+        m_script->calls.push_back("recreate");
+        return true;
+    }
+
+private:
+    std::shared_ptr<MovieScript> m_script;
+};
+
+// The game's fade, noting each start and reset.
+class NotingFade final : public IScreenFade {
+public:
+    std::vector<std::string> calls;
+    CFade fade;
+
+    void start(uint8_t type, float seconds) override {
+        calls.push_back("start " + std::to_string(type) + " " + std::to_string(seconds).substr(0, 3));
+        fade.start(type, seconds);
+    }
+    void reset() override {
+        calls.push_back("reset");
+        fade.reset();
+    }
+    void setRange(float from, float to) override { fade.setRange(from, to); }
+    void setFadeColor(int32_t r, int32_t g, int32_t b) override { fade.setFadeColor(r, g, b); }
+    void setFadeColorType(int32_t type) override { fade.setFadeColorType(type); }
+    int32_t getFadeColorType() const override { return fade.getFadeColorType(); }
+    uint8_t getFadeType() const override { return fade.getFadeType(); }
+    void update(float seconds) override { fade.update(seconds); }
+    void draw() override { fade.draw(); }
+};
+
+// A factory that builds the game's scenes of the listed types and a plain scene for every
+// other type, and notes every type it is asked for.
+class PartlyRealFactory final : public Tavrin::SceneController::ITavrinSceneFactory {
+public:
+    explicit PartlyRealFactory(std::set<int32_t> real) : m_real(std::move(real)) {}
+    std::shared_ptr<Tavrin::SceneController::TvSceneBase> create(int32_t type) override {
+        asked.push_back(type);
+        if (m_real.count(type) != 0) {
+            return Scene::CSceneFactory().create(type);
+        }
+        return std::make_shared<Tavrin::SceneController::TvSceneBase>();
+    }
+    std::vector<int32_t> asked;
+
+private:
+    std::set<int32_t> m_real;
+};
+
+// The game manager of a scene test: the noting fade, the game keys, scripted movie players
+// and the hand-over blocks; released again after each test.
+class SceneTest : public testing::Test {
+protected:
+    void SetUp() override {
+        game = CGameManager::getInstance();
+        auto noting = std::make_unique<NotingFade>();
+        fade = noting.get();
+        game->setFade(std::move(noting));
+        keys = std::make_shared<Tavrin::InputSystem::TvVirtualKey>();
+        keys->bind(CGameManager::kGameKeyCount - 1, 0, 0); // grows the keys; there is no device
+        game->setVirtualKey(keys);
+        game->setMoviePlayerMaker([this] { return std::make_unique<ScriptedMoviePlayer>(movie); });
+        auto data = std::make_unique<CSettingDataManager>(Scene::makeSceneHandOverClearing());
+        settings = data.get();
+        game->setSettingData(std::move(data));
+        game->createRenderQueue();
+    }
+    void TearDown() override {
+        controller().reset();
+        Tavrin::System::singleton<CGameManager>::release();
+    }
+
+    // The controller builds the game's scenes of these types.
+    std::shared_ptr<PartlyRealFactory> useScenes(std::set<int32_t> real) {
+        auto factory = std::make_shared<PartlyRealFactory>(std::move(real));
+        controller().setSceneFactory(factory);
+        controller().addSceneEventListener(game);
+        return factory;
+    }
+    void hold(std::initializer_list<uint32_t> held) {
+        for (uint32_t key = 0; key < CGameManager::kGameKeyCount; ++key) {
+            keys->setPress(key, false);
+        }
+        for (uint32_t key : held) {
+            keys->setPress(key, true);
+        }
+    }
+
+    NotingFade* fade = nullptr;
+    CSettingDataManager* settings = nullptr;
+    std::shared_ptr<Tavrin::InputSystem::TvVirtualKey> keys;
+    // The game's own controller, whose scene changes the game manager hears.
+    Tavrin::SceneController::TvSceneController& controller() { return game->getSceneController(); }
+
+    CGameManager* game = nullptr;
+    std::shared_ptr<MovieScript> movie = std::make_shared<MovieScript>();
+};
+
+} // namespace Fenmoor::Test
