@@ -1,6 +1,7 @@
 # The game's movies, made at build time by movie-gen (our own short animations, Ogg Theora
-# with Vorbis sound where they have any), all in d200.bin: the company logo and promotion
-# shown at start-up, the play demo, and the title scene's background.
+# with Vorbis sound where they have any; the promotion has none, so that it opens on a machine
+# without sound), all in d200.bin: the company logo and promotion shown at start-up, the play
+# demo, and the title scene's background.
 set(movie_dir "${CMAKE_BINARY_DIR}/generated/Movie")
 foreach(entry "CorvaneLogo|logo" "Promotion|promotion" "PlayDemo|playdemo" "title|title")
   string(REPLACE "|" ";" entry "${entry}")

@@ -2,10 +2,12 @@
 #include "tools/texture-gen/CommonTextures.h"
 #include "tools/texture-gen/ActorSheets.h"
 #include "tools/texture-gen/ItemPictures.h"
+#include "tools/texture-gen/MenuPictures.h"
 #include "tools/texture-gen/TgaWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace Tavrin::Tools::TextureGen {
@@ -33,10 +35,10 @@ TEST(CommonTextures, EachHasTheSizeItsUsersCutItBy) {
         uint32_t width;
         uint32_t height;
     };
-    const Size sizes[] = {
-        {"frame", 192, 192},         {"frame2", 192, 192},      {"icon", 512, 256},
-        {"condition", 256, 320},     {"illusion", 64, 64},      {"popup", 400, 1024},
-        {"actor-player", 1024, 384}, {"actor-moss", 1024, 384}, {"actor-lollop", 1024, 384}};
+    const Size sizes[] = {{"frame", 192, 192},         {"frame2", 192, 192},      {"icon", 512, 256},
+                          {"condition", 256, 320},     {"illusion", 64, 64},      {"popup", 400, 1024},
+                          {"actor-player", 1024, 384}, {"actor-moss", 1024, 384}, {"actor-lollop", 1024, 384},
+                          {"suggestion", 800, 600},    {"title", 1024, 1024}};
     for (const Size& size : sizes) {
         BmfontGen::RgbaImage image;
         ASSERT_TRUE(makeTexture(size.name, image)) << size.name;
@@ -199,6 +201,33 @@ TEST(CommonTextures, ThePopupWindowHasSixteenFramesEndingAtRest) {
             EXPECT_TRUE(row(frame) != rest) << "the gleam crosses frame " << frame;
         }
     }
+}
+
+// The suggestion screen cuts sixteen 256 x 32 cells, four to a row, from y 766 of the title
+// sheet: each cell holds the bar, and no two cells are the same picture.
+TEST(CommonTextures, TheTitleSheetsStripHasSixteenDifferentCells) {
+    BmfontGen::RgbaImage sheet;
+    ASSERT_TRUE(makeMenuPicture("title", sheet));
+    auto cell = [&](uint32_t frame) {
+        const uint32_t left = (frame % 4) * kStripCellWidth;
+        const uint32_t top = kStripTop + (frame / 4) * kStripCellHeight;
+        std::string bytes;
+        for (uint32_t y = top; y < top + kStripCellHeight; ++y) {
+            const size_t start = (static_cast<size_t>(y) * sheet.width + left) * 4;
+            bytes.append(reinterpret_cast<const char*>(sheet.pixels.data()) + start,
+                         size_t{kStripCellWidth} * 4);
+        }
+        return bytes;
+    };
+    std::set<std::string> cells;
+    for (uint32_t frame = 0; frame < 16; ++frame) {
+        const uint32_t left = (frame % 4) * kStripCellWidth;
+        const uint32_t top = kStripTop + (frame / 4) * kStripCellHeight;
+        EXPECT_TRUE(hasInk(sheet, left, top, left + kStripCellWidth, top + kStripCellHeight)) << frame;
+        cells.insert(cell(frame));
+    }
+    EXPECT_EQ(cells.size(), 16u);
+    EXPECT_FALSE(hasInk(sheet, 0, 0, 1024, kStripTop)) << "above the strip the sheet is clear";
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // movie-gen: writes the game's short movies (our own simple animations) as Ogg Theora files,
-// with Vorbis sound where the movie has any.
+// with Vorbis sound where the movie has any (the logo and the play demo).
 //
 //   movie-gen <output.ogv> <logo|promotion|playdemo|title|seed|seed-silent>
 //
@@ -66,6 +66,8 @@ MovieDescription logo() {
     return description;
 }
 
+// Without sound: a movie with sound cannot be opened on a machine without a sound device, and
+// the promotion that cannot be opened waits for a key.
 MovieDescription promotion() {
     MovieDescription description = sized(400, 300, 120);
     description.pixel = [](int frame, int x, int y) {
@@ -75,13 +77,6 @@ MovieDescription promotion() {
         const double colours[6][3] = {{0.8, 0.3, 0.2}, {0.9, 0.7, 0.2}, {0.3, 0.7, 0.3},
                                       {0.2, 0.5, 0.8}, {0.5, 0.3, 0.7}, {0.2, 0.2, 0.3}};
         return rgb(colours[band][0] * shade, colours[band][1] * shade, colours[band][2] * shade);
-    };
-    description.audio = true;
-    description.sample = [](int, int64_t frame) {
-        const double t = frame / 44100.0;
-        const double notes[8] = {261.63, 329.63, 392.0, 523.25, 392.0, 329.63, 293.66, 349.23};
-        const int step = static_cast<int>(t * 2.0) % 8;
-        return bell(std::fmod(t, 0.5), 0.0, notes[step]);
     };
     return description;
 }

@@ -3,6 +3,7 @@
 #include "tools/texture-gen/ActorSheets.h"
 #include "tools/texture-gen/Canvas.h"
 #include "tools/texture-gen/ItemPictures.h"
+#include "tools/texture-gen/MenuPictures.h"
 
 #include <algorithm>
 #include <array>
@@ -311,6 +312,7 @@ const std::vector<std::string>& textureNames() {
         std::vector<std::string> all = {"frame", "frame2", "icon", "condition", "illusion", "popup"};
         all.insert(all.end(), actorSheetNames().begin(), actorSheetNames().end());
         all.insert(all.end(), itemPictureNames().begin(), itemPictureNames().end());
+        all.insert(all.end(), menuPictureNames().begin(), menuPictureNames().end());
         return all;
     }();
     return names;
@@ -328,7 +330,7 @@ bool makeTexture(const std::string& name, BmfontGen::RgbaImage& image) {
     } else if (name == "popup") {
         image = makePopupWindow();
     } else {
-        return makeActorSheet(name, image) || makeItemPicture(name, image);
+        return makeActorSheet(name, image) || makeItemPicture(name, image) || makeMenuPicture(name, image);
     }
     return true;
 }

@@ -28,8 +28,8 @@ BmfontGen::RgbaImage makeIllusionItem();
 BmfontGen::RgbaImage makePopupWindow();
 
 // The names the generator knows, in order (the shared textures, then the actor sheets of
-// ActorSheets.h and the item pictures and sign icons of ItemPictures.h), and the image of a
-// name (false for an unknown one).
+// ActorSheets.h, the item pictures and sign icons of ItemPictures.h and the menu pictures of
+// MenuPictures.h), and the image of a name (false for an unknown one).
 const std::vector<std::string>& textureNames();
 bool makeTexture(const std::string& name, BmfontGen::RgbaImage& image);
 

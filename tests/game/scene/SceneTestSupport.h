@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/archive/ArchiveFormat.h"
+#include "engine/archive/PackedStreamReader.h"
+#include "engine/graphics/TavrinGraphics.h"
 #include "engine/input/VirtualKey.h"
 #include "engine/scene/SceneController.h"
 #include "engine/thread/Singleton.h"
@@ -9,6 +12,9 @@
 #include "game/scene/SceneFactory.h"
 #include "game/scene/SceneHandOver.h"
 #include "game/ui/Fade.h"
+#include "tests/support/ArchiveBuilder.h"
+#include "tests/support/RecordingSprite.h"
+#include "tests/support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +164,117 @@ protected:
 
     CGameManager* game = nullptr;
     std::shared_ptr<MovieScript> movie = std::make_shared<MovieScript>();
+};
+
+// The software renderer with its sprite batch swapped for a recording one.
+class RecordingRenderer final : public Tavrin::Graphics::ITavrinRenderer {
+public:
+    explicit RecordingRenderer(Tavrin::Graphics::ITavrinRenderer* inner) : m_inner(inner) {}
+    void release() override {
+        m_inner->release();
+        delete this;
+    }
+    void shutdown() override { m_inner->shutdown(); }
+    Tavrin::Graphics::TvResult clear(uint32_t f, uint32_t c, float d, uint32_t s) override {
+        return m_inner->clear(f, c, d, s);
+    }
+    Tavrin::Graphics::TvResult beginScene() override { return m_inner->beginScene(); }
+    Tavrin::Graphics::TvResult endScene() override { return m_inner->endScene(); }
+    Tavrin::Graphics::TvResult present() override { return m_inner->present(); }
+    Tavrin::Graphics::TvResult reset(const Tavrin::Graphics::TvDeviceParameters& p) override {
+        return m_inner->reset(p);
+    }
+    Tavrin::Graphics::ITavrinSprite* getSprite() override { return &sprite; }
+    Tavrin::Graphics::ITavrinTextureManager* getTextureManager() override {
+        return m_inner->getTextureManager();
+    }
+    Tavrin::Graphics::ITavrinGraphicsDevice* getGraphicsDevice() override {
+        return m_inner->getGraphicsDevice();
+    }
+    void setTextureFilter(int32_t a, int32_t b) override { m_inner->setTextureFilter(a, b); }
+    Tavrin::Graphics::TvResult setRenderTarget(Tavrin::Graphics::ITavrinTexture* t) override {
+        return m_inner->setRenderTarget(t);
+    }
+    Tavrin::Graphics::ITavrinTexture* getRenderTarget() const override { return m_inner->getRenderTarget(); }
+    uint32_t getBackBufferWidth() const override { return m_inner->getBackBufferWidth(); }
+    uint32_t getBackBufferHeight() const override { return m_inner->getBackBufferHeight(); }
+    bool readBackBuffer(Tavrin::Platform::Frame& frame) override { return m_inner->readBackBuffer(frame); }
+    bool getPresentedFrame(Tavrin::Platform::Frame& frame) const override {
+        return m_inner->getPresentedFrame(frame);
+    }
+
+    Tavrin::Test::RecordingSprite sprite;
+
+private:
+    ~RecordingRenderer() override = default;
+    Tavrin::Graphics::ITavrinRenderer* m_inner;
+};
+
+// A scene test over the software renderer (800 x 600) and an archive of the files a test
+// names.
+class DrawingSceneTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        m_graphics = Tavrin::Graphics::createTavrinGraphics(Tavrin::Graphics::kTavrinGraphicsVersion);
+        ASSERT_NE(m_graphics, nullptr);
+        Tavrin::Graphics::TvDeviceParameters parameters;
+        parameters.backBufferWidth = 800;
+        parameters.backBufferHeight = 600;
+        ASSERT_EQ(m_graphics->initialize(parameters), Tavrin::Graphics::kTvOk);
+        ASSERT_EQ(m_graphics->createRenderer(nullptr, &renderer), Tavrin::Graphics::kTvOk);
+    }
+    void TearDown() override {
+        if (!m_rendererGiven && renderer != nullptr) {
+            renderer->release();
+        }
+        SceneTest::TearDown(); // the manager releases the renderer it was given
+        if (m_graphics != nullptr) {
+            m_graphics->release();
+        }
+    }
+
+    // The manager draws with the renderer; with `record`, through a recording sprite instead.
+    void useRenderer() {
+        m_rendererGiven = true;
+        game->setRenderer(renderer);
+    }
+    RecordingRenderer& record() {
+        m_rendererGiven = true;
+        auto* recording = new RecordingRenderer(renderer);
+        game->setRenderer(recording);
+        return *recording;
+    }
+    // Executes the render queue into a cleared frame, as the frame loop does, and reads it back.
+    Tavrin::Platform::Frame drawQueue(IScreenFade* fadeOver = nullptr) {
+        renderer->clear(Tavrin::Graphics::TvClearFlags::eTarget, 0xFF000000u, 1.0f, 0);
+        renderer->beginScene();
+        renderer->getSprite()->begin();
+        game->getRenderQueue()->execute();
+        if (fadeOver != nullptr) {
+            fadeOver->draw();
+        }
+        renderer->getSprite()->end();
+        renderer->endScene();
+        Tavrin::Platform::Frame frame;
+        EXPECT_TRUE(renderer->readBackBuffer(frame));
+        return frame;
+    }
+    void mount(Tavrin::Test::ArchiveBuilder archive) {
+        archive.scrambled().writeTo(m_directory.path() / "d000.bin");
+        auto reader = std::make_shared<Tavrin::FileArchiver::TvPackedStreamReader>();
+        ASSERT_EQ(reader->openArchives({u"d000.bin"}, Tavrin::FileArchiver::kGameArchiveKey,
+                                       Tavrin::FileArchiver::kGameArchiveLowerCase),
+                  0u);
+        game->getReaderPool().add(reader);
+    }
+
+    Tavrin::Graphics::ITavrinRenderer* renderer = nullptr;
+
+private:
+    Tavrin::Test::ScratchDirectory m_directory;
+    Tavrin::Graphics::ITavrinGraphics* m_graphics = nullptr;
+    bool m_rendererGiven = false;
 };
 
 } // namespace Fenmoor::Test

@@ -1,0 +1,137 @@
+#include "tools/texture-gen/MenuPictures.h"
+
+#include "tools/texture-gen/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tavrin::Tools::TextureGen {
+
+namespace {
+
+Rgba rgb(int r, int g, int b, float a = 1.0f) {
+    return Rgba{static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
+                static_cast<float>(b) / 255.0f, a};
+}
+
+Rgba mix(const Rgba& a, const Rgba& b, float t) {
+    return Rgba{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+float everywhere(float, float) {
+    return -1.0f;
+}
+
+// A small hash for the stars: the same sky every build.
+float hash(int x, int y) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
+}
+
+BmfontGen::RgbaImage makeSuggestionScreen() {
+    Canvas canvas(800, 600);
+    const Rgba top = rgb(8, 12, 34);
+    const Rgba horizon = rgb(44, 52, 86);
+    canvas.paint(0, 0, 800, 600, everywhere, [&](float, float y) { return mix(top, horizon, y / 600.0f); });
+    for (int i = 0; i < 90; ++i) {
+        const float x = hash(i, 1) * 800.0f;
+        const float y = hash(i, 2) * 380.0f;
+        const float r = 0.6f + hash(i, 3) * 1.2f;
+        canvas.paint(
+            static_cast<int>(x) - 3, static_cast<int>(y) - 3, static_cast<int>(x) + 4,
+            static_cast<int>(y) + 4, [=](float px, float py) { return circleDistance(px, py, x, y, r); },
+            rgb(230, 230, 255, 0.8f));
+    }
+    // The moor: two low hills.
+    canvas.paint(
+        0, 380, 800, 600, [](float x, float y) { return 430.0f + 25.0f * std::sin(x / 130.0f) - y; },
+        rgb(22, 30, 26));
+    canvas.paint(
+        0, 420, 800, 600, [](float x, float y) { return 470.0f + 18.0f * std::sin(x / 90.0f + 1.0f) - y; },
+        rgb(14, 20, 18));
+    // The panel.
+    canvas.paint(
+        150, 110, 650, 430, [](float x, float y) { return boxDistance(x, y, 150, 110, 650, 430, 18); },
+        rgb(200, 190, 150));
+    canvas.paint(
+        150, 110, 650, 430, [](float x, float y) { return boxDistance(x, y, 156, 116, 644, 424, 13); },
+        rgb(28, 30, 52, 0.92f));
+    // A lantern in the panel: the game's mark.
+    canvas.paint(
+        330, 150, 470, 400, [](float x, float y) { return boxDistance(x, y, 360, 200, 440, 330, 12); },
+        rgb(240, 200, 110));
+    canvas.paint(
+        330, 150, 470, 400, [](float x, float y) { return boxDistance(x, y, 370, 212, 430, 318, 8); },
+        [](float x, float y) {
+            const float d = std::hypot(x - 400.0f, y - 265.0f) / 60.0f;
+            return mix(rgb(255, 250, 210), rgb(250, 150, 40), std::min(1.0f, d));
+        });
+    canvas.paint(
+        330, 150, 470, 220, [](float x, float y) { return ringDistance(x, y, 400, 192, 22, 4); },
+        rgb(240, 200, 110));
+    canvas.paint(
+        330, 320, 470, 360, [](float x, float y) { return boxDistance(x, y, 350, 330, 450, 346, 4); },
+        rgb(240, 200, 110));
+    // The band under the strip (drawn at 240, 503 to 592, 567).
+    canvas.paint(
+        220, 490, 612, 580, [](float x, float y) { return boxDistance(x, y, 228, 495, 604, 575, 10); },
+        rgb(0, 0, 0, 0.55f));
+    return canvas.image();
+}
+
+BmfontGen::RgbaImage makeTitleSheet() {
+    Canvas canvas(1024, 1024);
+    constexpr int kGems = 8;
+    for (int frame = 0; frame < 16; ++frame) {
+        const float left = static_cast<float>((frame % 4) * kStripCellWidth);
+        const float top = static_cast<float>(kStripTop + (frame / 4) * kStripCellHeight);
+        const float middle = top + kStripCellHeight / 2.0f;
+        const int x0 = static_cast<int>(left);
+        const int y0 = static_cast<int>(top);
+        const int x1 = x0 + static_cast<int>(kStripCellWidth);
+        const int y1 = y0 + static_cast<int>(kStripCellHeight);
+        canvas.paint(
+            x0, y0, x1, y1,
+            [=](float x, float y) {
+                return segmentDistance(x, y, left + 12, middle, left + 244, middle, 2.0f);
+            },
+            rgb(150, 130, 90));
+        // The gleam runs from the first gem to past the last one in sixteen steps.
+        const float gleam = (static_cast<float>(frame) / 15.0f) * (kGems + 1) - 0.5f;
+        for (int gem = 0; gem < kGems; ++gem) {
+            const float cx = left + 23.0f + static_cast<float>(gem) * 30.0f;
+            const float light = std::max(0.0f, 1.0f - std::abs(static_cast<float>(gem) - gleam));
+            canvas.paint(
+                x0, y0, x1, y1,
+                [=](float x, float y) { return std::abs(x - cx) + std::abs(y - middle) - 9.0f; },
+                mix(rgb(60, 90, 130), rgb(255, 240, 170), light));
+            if (light > 0.0f) {
+                canvas.paint(
+                    x0, y0, x1, y1, [=](float x, float y) { return circleDistance(x, y, cx, middle, 13.0f); },
+                    rgb(255, 230, 150, 0.35f * light));
+            }
+        }
+    }
+    return canvas.image();
+}
+
+} // namespace
+
+const std::vector<std::string>& menuPictureNames() {
+    static const std::vector<std::string> names = {"suggestion", "title"};
+    return names;
+}
+
+bool makeMenuPicture(const std::string& name, BmfontGen::RgbaImage& image) {
+    if (name == "suggestion") {
+        image = makeSuggestionScreen();
+    } else if (name == "title") {
+        image = makeTitleSheet();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace Tavrin::Tools::TextureGen
