@@ -10,7 +10,9 @@
 #include "game/core/manager/GameManager.h"
 #include "game/core/script/ScriptController.h"
 #include "game/dungeon/Landform.h"
+#include "game/dungeon/MapRenderer.h"
 #include "game/dungeon/MessageManager.h"
+#include "game/dungeon/MiniMapRenderer.h"
 #include "game/dungeon/TurnController.h"
 #include "game/item/Item.h"
 
@@ -40,6 +42,7 @@ bool CDungeon::initialize() {
     }
 
     m_pTurnController = std::make_shared<CTurnController>();
+    m_pMapRenderer = std::make_unique<CMapRenderer>(*this);
 
     auto loader = std::make_shared<Tavrin::Thread::TvThread>([this] { runJobs(); });
     loader->suspend(0);
@@ -106,6 +109,8 @@ void CDungeon::finalize() {
     m_pPlayerLayer.reset();
     releaseRemoved();
 
+    m_pMiniMapRenderer.reset();
+    m_pMapRenderer.reset();
     setMap(nullptr);
     m_pActionManager.reset();
     m_pTurnController.reset();

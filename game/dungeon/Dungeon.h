@@ -48,7 +48,9 @@ class TvFontRenderer;
 namespace Fenmoor::Dungeon {
 
 class CLandform;
+class CMapRenderer;
 class CMessageManager;
+class CMiniMapRenderer;
 class CTurnController;
 class IFloorSeam;
 class IFloorSetup;
@@ -202,6 +204,18 @@ public:
     const std::shared_ptr<CMap>& getMap() const { return m_pMap; }
     void setMap(std::shared_ptr<CMap> map);
 
+    // --- the floor's view (DungeonView.cpp) ---
+    // The map renderer: made by `initialize` on the game thread (it loads the darkness
+    // picture there) and released by `finalize`; null before and after.
+    CMapRenderer* getMapRenderer() const { return m_pMapRenderer.get(); }
+    // The minimap of the floor: made by the floor set-up and resume; null before.
+    CMiniMapRenderer* getMiniMapRenderer() const { return m_pMiniMapRenderer.get(); }
+    // Floor set-up and resume, once the map and the player stand (on the loader while the game
+    // thread shows only the loading screen, which draws no floor): the map renderer back at the
+    // player with the floor's darkness setting, its overlay reset for the player's place, and
+    // a new minimap over the new map. Nothing without a map renderer.
+    void setupFloorView();
+
     // --- what the floor holds (DungeonMembers.cpp) ---
     CFloorData& getFloorData() { return m_floorData; }
     const CFloorData& getFloorData() const { return m_floorData; }
@@ -347,6 +361,12 @@ private:
     void drawLoading();
     void drawCommon();
     void updateHudScript(float dt);
+    // The map renderer's frame step, and with `miniMap` the minimap's frame flags first.
+    void updateView(bool miniMap);
+    // Steps of the common draw: the map renderer's drawing, and the minimap's with the floor's
+    // offsets while the floor shows it.
+    void drawMapView();
+    void drawMiniMap();
     void publishEventScript(std::shared_ptr<CScriptController> script, uint32_t generation);
     void releaseEventScript();
 
@@ -361,6 +381,8 @@ private:
     std::vector<CPopEnemyInfo> m_enemyList;
     Tavrin::System::shared_vector_ptr<Item::CItem> m_floorItems;
     IFloorSeam* m_pFloorSeam = nullptr;
+    std::unique_ptr<CMapRenderer> m_pMapRenderer;
+    std::unique_ptr<CMiniMapRenderer> m_pMiniMapRenderer;
 
     ISceneLayer* m_pEventLayer = nullptr;
     std::shared_ptr<Actor::IPlayerLayerLink> m_pPlayerLayer;

@@ -166,6 +166,7 @@ CDungeon::State CDungeon::stateJumpScene(const CDungeonEvent& e) {
         return nullptr;
     case CDungeonEvent::kUpdate: {
         const float dt = frameStep();
+        updateView(false);
         updateHudScript(dt);
         return nullptr;
     }
@@ -241,6 +242,7 @@ void CDungeon::updateLoading(float dt) {
 
 void CDungeon::updateFloor() {
     const float dt = frameStep();
+    updateView(true);
     if (m_pPlayer != nullptr && !m_pPlayer->isAlive()) {
         transitionTo(&CDungeon::stateGameOver);
         return;
@@ -251,6 +253,7 @@ void CDungeon::updateFloor() {
 
 void CDungeon::updateEvent() {
     const float dt = frameStep();
+    updateView(true);
     updateHudScript(dt);
     if (!m_eventScriptReady) {
         return;
@@ -309,6 +312,7 @@ void CDungeon::updateGameOver() {
     default:
         break;
     }
+    updateView(false);
     updateHudScript(dt);
     scenes().getEffectList().update(dt);
 }
@@ -329,6 +333,7 @@ void CDungeon::drawLoading() {
 }
 
 void CDungeon::drawCommon() {
+    drawMapView();
     if (m_pTurnController) {
         for (const auto& actor : m_pTurnController->getActorList()) {
             if (actor && actor->isEnableScriptTask()) {
@@ -336,6 +341,7 @@ void CDungeon::drawCommon() {
             }
         }
     }
+    drawMiniMap();
     if (m_hudVisible && m_pHudScript) {
         queueDraw(kHudDrawPriority, [script = m_pHudScript] { script->callWithoutArguments("draw", 0); });
     }

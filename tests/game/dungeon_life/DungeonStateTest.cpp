@@ -1,7 +1,10 @@
+#include "engine/graphics/RenderQueue.h"
 #include "game/core/manager/GameManager.h"
 #include "game/core/script/ScriptController.h"
 #include "game/core/script/ScriptError.h"
 #include "game/dungeon/Dungeon.h"
+#include "game/dungeon/MapRenderer.h"
+#include "game/dungeon/MiniMapRenderer.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FloorKit/FloorDoubles.h"
 #include "tests/support/FloorKit/FloorKit.h"
@@ -284,6 +287,46 @@ TEST_F(DungeonState, ADungeonInitializedAgainStartsFromTheLoadingScreen) {
     scenes->clearCalls();
     dungeon.update();
     EXPECT_EQ(fadeCalls(), (Lines{"startFade 1 2", "setFadeColorType 1"}));
+}
+
+// The map renderer lives from initialize to finalize; the floor set-up makes the minimap and
+// takes the floor's darkness; the floor state updates both and its common draw queues them.
+TEST_F(DungeonState, TheFloorViewIsUpdatedAndDrawnByTheFloorState) {
+    ASSERT_NE(dungeon.getMapRenderer(), nullptr);
+    EXPECT_EQ(dungeon.getMiniMapRenderer(), nullptr);
+    auto map = std::make_shared<Fenmoor::Dungeon::CMap>();
+    ASSERT_TRUE(map->create(48, {10, 8}));
+    auto layer = std::make_shared<Fenmoor::Dungeon::CChipLayer>();
+    layer->setVisible(true);
+    map->getChipLayers().push_back(layer);
+    dungeon.setMap(map);
+    dungeon.forcePutCellObject(&player, {4, 4});
+    dungeon.getFloorData().darknessEnabled = 0;
+    dungeon.setupFloorView();
+    ASSERT_NE(dungeon.getMiniMapRenderer(), nullptr);
+    EXPECT_FALSE(dungeon.getMapRenderer()->isDarkFloor());
+    enterFloor();
+
+    dungeon.getMiniMapRenderer()->setForceHidden(true);
+    dungeon.update();
+    EXPECT_FALSE(dungeon.getMiniMapRenderer()->isForceHidden()) << "the frame flags are cleared";
+    EXPECT_EQ(dungeon.getMapRenderer()->getViewOrigin(), (Fenmoor::Dungeon::CPoint{-1, 0}));
+
+    ASSERT_TRUE(game->getRenderQueue() != nullptr || game->createRenderQueue());
+    Tavrin::Graphics::TvRenderQueue& queue = *game->getRenderQueue();
+    queue.clear();
+    dungeon.draw();
+    const size_t shown = queue.size();
+    dungeon.getFloorData().miniMapShown = 0;
+    queue.clear();
+    dungeon.draw();
+    EXPECT_EQ(shown - queue.size(), 1u) << "the minimap, only while the floor shows it";
+    EXPECT_GE(queue.size(), 1u) << "the chip layer";
+    queue.clear();
+
+    dungeon.finalize();
+    EXPECT_EQ(dungeon.getMapRenderer(), nullptr);
+    EXPECT_EQ(dungeon.getMiniMapRenderer(), nullptr);
 }
 
 TEST_F(DungeonState, AStoryScriptClearsTheQuickLogAndPushesItsLayer) {
