@@ -42,7 +42,7 @@ bool CDungeon::initialize() {
     }
 
     m_pTurnController = std::make_shared<CTurnController>();
-    m_pMapRenderer = std::make_unique<CMapRenderer>(*this);
+    createMapRenderer();
 
     auto loader = std::make_shared<Tavrin::Thread::TvThread>([this] { runJobs(); });
     loader->suspend(0);

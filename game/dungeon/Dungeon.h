@@ -208,6 +208,9 @@ public:
     // The map renderer: made by `initialize` on the game thread (it loads the darkness
     // picture there) and released by `finalize`; null before and after.
     CMapRenderer* getMapRenderer() const { return m_pMapRenderer.get(); }
+    // Makes the map renderer when there is none: `initialize` does; a floor used without the
+    // loader (tools, script tests) calls it itself. Game thread.
+    void createMapRenderer();
     // The minimap of the floor: made by the floor set-up and resume; null before.
     CMiniMapRenderer* getMiniMapRenderer() const { return m_pMiniMapRenderer.get(); }
     // Floor set-up and resume, once the map and the player stand (on the loader while the game

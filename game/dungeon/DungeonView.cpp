@@ -4,6 +4,12 @@
 
 namespace Fenmoor::Dungeon {
 
+void CDungeon::createMapRenderer() {
+    if (!m_pMapRenderer) {
+        m_pMapRenderer = std::make_unique<CMapRenderer>(*this);
+    }
+}
+
 void CDungeon::setupFloorView() {
     if (!m_pMapRenderer) {
         return;

@@ -4,6 +4,8 @@
 #include "engine/input/InputSystem.h"
 #include "game/core/manager/GameManager.h"
 #include "game/data/record/RecordNotice.h"
+#include "game/dungeon/Dungeon.h"
+#include "game/dungeon/MapRenderer.h"
 
 namespace Fenmoor {
 
@@ -52,8 +54,14 @@ Tavrin::Random::ITavrinRandomGenerator* CGameManagerScriptHost::getRandomGenerat
 }
 
 std::optional<std::array<float, 2>> CGameManagerScriptHost::getShakeOffset() {
-    // No floor exists yet, so nothing shakes.
-    return std::nullopt;
+    // The current floor's map renderer shakes; between floors nothing does.
+    const std::shared_ptr<Dungeon::CDungeon> dungeon = CGameManager::getInstance()->getDungeon();
+    const Dungeon::CMapRenderer* view = dungeon != nullptr ? dungeon->getMapRenderer() : nullptr;
+    if (view == nullptr) {
+        return std::nullopt;
+    }
+    const Dungeon::CMapRenderer::CVector shake = view->getShakeOffset();
+    return std::array<float, 2>{shake.x, shake.y};
 }
 
 IScreenFade* CGameManagerScriptHost::getFade() {

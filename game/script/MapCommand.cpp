@@ -6,6 +6,8 @@
 #include "game/dungeon/CellType.h"
 #include "game/dungeon/Dungeon.h"
 #include "game/dungeon/Map.h"
+#include "game/script/MapChipCommand.h"
+#include "game/script/MapRendererCommand.h"
 #include "game/script/ScriptArgs.h"
 #include "game/script/ScriptHost.h"
 #include "game/script/ScriptTable.h"
@@ -568,6 +570,8 @@ constexpr ScriptTableEntry kMapTable[] = {
     scriptSubTable("Cell", kCellTable),
     scriptSubTable("Room", kRoomTable),
     scriptSubTable("Pond", kPondTable),
+    scriptSubTable("Chip", kMapChipTable),
+    scriptSubTable("Renderer", kMapRendererTable),
     scriptTableEnd(),
 };
 

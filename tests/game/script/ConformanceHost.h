@@ -648,6 +648,9 @@ public:
         dungeon->setMap(std::move(map));
         dungeon->setTurnController(std::make_shared<Dungeon::CTurnController>());
         dungeon->setFloorSeam(&floorSeam);
+        // The floor's view, as the dungeon's start and the floor set-up make it.
+        dungeon->createMapRenderer();
+        dungeon->setupFloorView();
         CGameManager::getInstance()->setDungeon(dungeon);
     }
     // No current dungeon; what stood on its cells leaves them before the map goes.
