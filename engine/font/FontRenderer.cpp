@@ -111,9 +111,11 @@ void TvFontRenderer::drawMarkedUp(std::u16string_view text, const TvMarkupArgume
     m_pendingIcon = nullptr;
     m_pendingIconAdvance = 0.0f;
     m_penOffset = 0.0f;
+    const std::u16string expanded = expandPlaceholders(text, arguments);
+    // The glyphs of a string are one locked batch: they draw and call nothing else.
+    Graphics::TvSpriteBatchLock batch(sprite);
     sprite->setTextureBlendMode(Graphics::TvTextureBlendModes::eAlphaBlend);
     sprite->setDiffuseBlendMode(Graphics::TvTextureBlendModes::eModulate);
-    const std::u16string expanded = expandPlaceholders(text, arguments);
     layout(*sprite, expanded, arguments, x, y, true);
     sprite->flush();
 }
@@ -124,6 +126,7 @@ void TvFontRenderer::renderText(std::u16string_view text, float x, float y) {
         return;
     }
     m_column = 0;
+    Graphics::TvSpriteBatchLock batch(sprite);
     layout(*sprite, text, nullptr, x, y, false);
 }
 

@@ -92,7 +92,7 @@ bool mapTexturedQuad(int textureWidth, int textureHeight, const TvRectangle& dst
 TvSoftwareSprite::TvSoftwareSprite(std::shared_ptr<TvRendererCore> core) : m_core(std::move(core)) {}
 
 TvResult TvSoftwareSprite::begin() {
-    std::lock_guard lock(m_core->mutex);
+    TvCoreLock lock(*m_core);
     if (!m_core->canvas) {
         return kTvFail;
     }
@@ -104,7 +104,7 @@ TvResult TvSoftwareSprite::begin() {
 }
 
 TvResult TvSoftwareSprite::end() {
-    std::lock_guard lock(m_core->mutex);
+    TvCoreLock lock(*m_core);
     if (m_beginCount <= 0) {
         return kTvFail;
     }
@@ -115,54 +115,64 @@ TvResult TvSoftwareSprite::end() {
 }
 
 int32_t TvSoftwareSprite::getBeginCount() const {
-    std::lock_guard lock(m_core->mutex);
+    TvCoreLock lock(*m_core);
     return m_beginCount;
 }
 
 void TvSoftwareSprite::resetBatch() {
-    std::lock_guard lock(m_core->mutex);
+    TvCoreLock lock(*m_core);
     m_beginCount = 0;
 }
 
+void TvSoftwareSprite::lockBatch() {
+    m_core->holdForBatch();
+}
+
+void TvSoftwareSprite::unlockBatch() {
+    if (m_core->batchHeldHere()) {
+        m_core->releaseBatch();
+    }
+}
+
 void TvSoftwareSprite::flush() {
-    std::lock_guard lock(m_core->mutex);
+    TvCoreLock lock(*m_core);
     if (m_core->canvas) {
         m_core->canvas->flush();
     }
 }
 
 void TvSoftwareSprite::setTextureBlendMode(int32_t mode) {
-    std::lock_guard lock(m_core->mutex);
+    TvCoreLock lock(*m_core);
     m_textureBlendMode = mode;
 }
 
 int32_t TvSoftwareSprite::getTextureBlendMode() const {
-    std::lock_guard lock(m_core->mutex);
+    TvCoreLock lock(*m_core);
     return m_textureBlendMode;
 }
 
 void TvSoftwareSprite::setDiffuseBlendMode(int32_t mode) {
-    std::lock_guard lock(m_core->mutex);
+    TvCoreLock lock(*m_core);
     m_diffuseBlendMode = mode;
 }
 
 int32_t TvSoftwareSprite::getDiffuseBlendMode() const {
-    std::lock_guard lock(m_core->mutex);
+    TvCoreLock lock(*m_core);
     return m_diffuseBlendMode;
 }
 
 void TvSoftwareSprite::setDiffuseColor(const TvColor& color) {
-    std::lock_guard lock(m_core->mutex);
+    TvCoreLock lock(*m_core);
     m_diffuse = color;
 }
 
 void TvSoftwareSprite::getDiffuseColor(TvColor& color) const {
-    std::lock_guard lock(m_core->mutex);
+    TvCoreLock lock(*m_core);
     color = m_diffuse;
 }
 
 TvResult TvSoftwareSprite::drawFill(const TvColor& color, const TvRectangle& rect) {
-    std::lock_guard lock(m_core->mutex);
+    TvCoreLock lock(*m_core);
     if (!m_core->canvas) {
         return kTvFail;
     }
@@ -182,8 +192,8 @@ TvResult TvSoftwareSprite::drawQuad(ITavrinTexture* texture, const TvRectangle& 
     if (!own || !own->belongsTo(m_core.get())) {
         return kTvInvalidArgument;
     }
-    // One lock for the whole draw, the sprite's state included.
-    std::lock_guard lock(m_core->mutex);
+    // One lock for the whole draw, the sprite's state included (none inside a locked batch).
+    TvCoreLock lock(*m_core);
     if (!m_core->canvas || !own->handle()) {
         return kTvFail;
     }

@@ -22,6 +22,8 @@ public:
     TvResult end() override;
     int32_t getBeginCount() const override;
     void flush() override;
+    void lockBatch() override;
+    void unlockBatch() override;
     void setTextureBlendMode(int32_t mode) override;
     int32_t getTextureBlendMode() const override;
     void setDiffuseBlendMode(int32_t mode) override;

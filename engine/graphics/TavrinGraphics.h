@@ -95,6 +95,13 @@ public:
     virtual int32_t getBeginCount() const = 0;
     // Finishes the drawing queued so far (callers flush after each drawing call).
     virtual void flush() = 0;
+    // A locked batch: the renderer is held for the calling thread from lockBatch to its
+    // unlockBatch (they nest), so the draws between take no lock each, and other threads (a
+    // loader making textures) wait. Only for a run of draws that calls nothing else: no script
+    // and nothing that waits for another thread may run inside (see TvSpriteBatchLock). A
+    // sprite without locks ignores both.
+    virtual void lockBatch() {}
+    virtual void unlockBatch() {}
     virtual void setTextureBlendMode(int32_t mode) = 0;
     virtual int32_t getTextureBlendMode() const = 0;
     virtual void setDiffuseBlendMode(int32_t mode) = 0;
@@ -132,6 +139,27 @@ public:
 
 protected:
     virtual ~ITavrinSprite() = default;
+};
+
+// Holds a locked batch of `sprite` for a scope (a string of glyphs, a layer of tiles); a null
+// sprite holds nothing.
+class TvSpriteBatchLock {
+public:
+    explicit TvSpriteBatchLock(ITavrinSprite* sprite) : m_sprite(sprite) {
+        if (m_sprite) {
+            m_sprite->lockBatch();
+        }
+    }
+    ~TvSpriteBatchLock() {
+        if (m_sprite) {
+            m_sprite->unlockBatch();
+        }
+    }
+    TvSpriteBatchLock(const TvSpriteBatchLock&) = delete;
+    TvSpriteBatchLock& operator=(const TvSpriteBatchLock&) = delete;
+
+private:
+    ITavrinSprite* m_sprite;
 };
 
 // The device side of the renderer: its state and viewport.

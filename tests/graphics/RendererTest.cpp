@@ -3,6 +3,8 @@
 #include "platform/graphics/Canvas.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 
+#include <chrono>
+#include <future>
 #include <limits>
 #include <set>
 #include <thread>
@@ -374,6 +376,69 @@ TEST_F(Renderer, ConcurrentLoadingAndDrawing) {
     EXPECT_EQ(textures()->getTextureCount(), 1u);
     textures()->cleanTexture();
     EXPECT_EQ(textures()->getTextureCount(), 0u);
+}
+
+// A locked batch takes the renderer once for its draws: another thread's texture waits for
+// its end. The frame's sprite batch (begin/end) holds nothing, since script draw callbacks run
+// inside it and may wait for a loader that is making a texture.
+TEST_F(Renderer, OnlyALockedBatchKeepsOtherThreadsOutAndOnlyUntilItsEnd) {
+    auto makeTextureElsewhere = [this] {
+        return std::async(std::launch::async, [this] {
+            TvTexturePtr texture;
+            return textures()->createDynamicTexture(texture.put(), 4, 4);
+        });
+    };
+    TvTexturePtr quadrants = makeQuadrants();
+    ASSERT_EQ(sprite()->begin(), kTvOk);
+    std::future<TvResult> duringFrameBatch = makeTextureElsewhere();
+    ASSERT_EQ(duringFrameBatch.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(duringFrameBatch.get(), kTvOk);
+
+    std::future<TvResult> waiting;
+    {
+        TvSpriteBatchLock batch(sprite());
+        TvSpriteBatchLock nested(sprite());
+        waiting = makeTextureElsewhere();
+        EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+        EXPECT_EQ(sprite()->draw(quadrants.get(), {0, 0, 16, 16}, nullptr), kTvOk);
+    }
+    ASSERT_EQ(waiting.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(waiting.get(), kTvOk);
+    EXPECT_EQ(sprite()->end(), kTvOk);
+    EXPECT_EQ(pixelAt(backBuffer(), 12, 3), 0xFF00FF00u);
+}
+
+// Locked batches drawn on one thread while a loader thread makes textures of every kind (a
+// large picture decoded on the workers among them) and draws them; run under TSan in CI.
+TEST_F(Renderer, LockedBatchesDrawWhileALoaderUploadsTextures) {
+    const std::vector<uint8_t> bmp = makeBmp(8, 8, std::vector<uint32_t>(64, 0xFF00FF00u));
+    const std::vector<uint8_t> large =
+        pngOf(Platform::Image{512, 512, std::vector<uint32_t>(size_t{512} * 512, 0xFF2040C0u)});
+    TvTexturePtr quadrants = makeQuadrants();
+    std::thread loader([&] {
+        for (int i = 0; i < 10; ++i) {
+            TvTexturePtr fromFile, big, dynamic;
+            EXPECT_EQ(textures()->createTextureFromMemory(fromFile.put(), bmp.data(), bmp.size(), {}), kTvOk);
+            EXPECT_EQ(textures()->createTextureFromMemory(big.put(), large.data(), large.size(), {}), kTvOk);
+            ASSERT_EQ(textures()->createDynamicTexture(dynamic.put(), 4, 4), kTvOk);
+            const std::vector<uint32_t> pixels(16, 0xFF000000u | static_cast<uint32_t>(i));
+            EXPECT_EQ(dynamic->update(pixels.data(), 16, TvTextureFormats::eA8R8G8B8), kTvOk);
+            TvSpriteBatchLock batch(sprite());
+            EXPECT_EQ(sprite()->draw(big.get(), {32, 32, 48, 48}, nullptr), kTvOk);
+            EXPECT_EQ(sprite()->draw(dynamic.get(), {48, 48, 52, 52}, nullptr), kTvOk);
+        }
+    });
+    for (int i = 0; i < 100; ++i) {
+        TvSpriteBatchLock batch(sprite());
+        for (int j = 0; j < 4; ++j) {
+            EXPECT_EQ(sprite()->draw(quadrants.get(), {0, 0, 16, 16}, nullptr), kTvOk);
+        }
+    }
+    loader.join();
+    const Platform::Frame frame = backBuffer();
+    EXPECT_EQ(pixelAt(frame, 12, 3), 0xFF00FF00u);
+    EXPECT_EQ(pixelAt(frame, 40, 40), 0xFF2040C0u);
+    EXPECT_EQ(pixelAt(frame, 50, 50), 0xFF000009u);
 }
 
 } // namespace
