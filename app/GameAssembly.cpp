@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "game/core/script/ScriptController.h"
+#include "game/data/game/GameDataManager.h"
 #include "game/data/record/RecordManager.h"
 #include "game/data/record/RecordNotice.h"
 #include "game/data/setting/SettingDataManager.h"
@@ -112,6 +113,20 @@ CStartupStep sceneFactoryStep(CGameManager& game) {
             [&game] { game.setSceneFactory(nullptr); }};
 }
 
+// The game data, installed before its new-game reset so that the new player takes its unique
+// ID from it. A player whose scripts do not set up leaves the game without one; start-up goes on.
+CStartupStep gameDataStep(CGameManager& game) {
+    return {u"gameData",
+            [&game] {
+                auto data = std::make_unique<CGameDataManager>();
+                CGameDataManager& installed = *data;
+                game.setGameData(std::move(data));
+                installed.reset();
+                return true;
+            },
+            [&game] { game.setGameData(nullptr); }};
+}
+
 // Every script state starts with the table Lua; the binding tables reach the game's services
 // through the game manager.
 CStartupStep scriptBindingsStep() {
@@ -148,7 +163,8 @@ std::vector<CStartupStep> makeGameAssembly(CGameManager& game) {
         itemFactoryStep(game),
         signFactoryStep(game),
         recordStep(game),
-        // The game data and the replay controller join here, in this order.
+        gameDataStep(game),
+        // The replay controller joins here.
         game.getCoreStep(Core::InputBindings),
         game.getCoreStep(Core::GameThreadExitHandler),
         // The autocompletion word tree is rebuilt here, just before the game thread starts.

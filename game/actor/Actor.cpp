@@ -77,7 +77,10 @@ CActor::CActor()
       m_weaponAnimation(std::make_shared<TvZimObject>()), m_shieldAnimation(std::make_shared<TvZimObject>()),
       m_handAnimation(std::make_shared<TvZimObject>()) {
     setDrawPriorityOffset(kActorDrawPriority);
-    m_uniqueID = CGameManager::getInstance()->getGameData().createUniqueID();
+    // Without game data (tools and tests that build actors alone) the actor has ID 0.
+    if (IGameData* data = CGameManager::getInstance()->getGameData()) {
+        m_uniqueID = data->createUniqueID();
+    }
     m_eventHolder.addListener(this);
     m_eventHolder.addListener(&m_conditions);
     Tavrin::System::TvLiveObjects<CActor>::add(this);
@@ -329,7 +332,8 @@ bool CActor::doValidation(const std::u16string& name, const std::vector<CScriptV
 std::u16string CActor::getName(bool raw, bool colored) const {
     std::u16string text = getName();
     if (!raw) {
-        const std::shared_ptr<CActor> player = CGameManager::getInstance()->getGameData().getPlayer();
+        IGameData* data = CGameManager::getInstance()->getGameData();
+        const std::shared_ptr<CActor> player = data ? data->getPlayer() : nullptr;
         const bool others = player != nullptr && player.get() != this;
         const bool blind = others && player->isCondition(kConditionBlind);
         const bool tripped = others && player->isCondition(kConditionTrip);
@@ -343,7 +347,7 @@ std::u16string CActor::getName(bool raw, bool colored) const {
         } else if (tripped) {
             text = kHallucinationName;
         } else if (isCondition(kConditionScapegoat)) {
-            text = CGameManager::getInstance()->getGameData().getImitatorName();
+            text = data ? data->getImitatorName() : std::u16string();
         } else if (m_status.getGrade() > 1) {
             text += decimal(m_status.getGrade());
         }

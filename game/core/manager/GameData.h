@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,8 +18,8 @@ namespace Fenmoor {
 
 // What the game model asks of the persistent game data: the unique IDs of actors, items and
 // effects, the player, and the imitator name (the player's name with an imitation suffix,
-// shown for an actor under the scapegoat condition). The game manager holds one; tests and the
-// game data install their own.
+// shown for an actor under the scapegoat condition). The game manager holds the game data once the
+// application installed it; tests install their own.
 //
 // The counter belongs to the game thread; a loader thread takes an ID only under the per-frame
 // lock.
@@ -81,29 +79,6 @@ public:
         (void)itemID;
         return true;
     }
-};
-
-// The game data before any is installed: a counter from 1, no player, an empty imitator name,
-// no recipe known, no identification entries, every item ID used.
-class CCounterGameData final : public IGameData {
-public:
-    uint32_t createUniqueID() override { return m_counter.fetch_add(1); }
-    std::shared_ptr<Actor::CActor> getPlayer() const override { return nullptr; }
-    const std::u16string& getImitatorName() const override { return m_imitatorName; }
-    bool getRecipeFlag(uint32_t productIndex) const override {
-        return productIndex < m_recipeFlags.size() && m_recipeFlags[productIndex] != 0;
-    }
-    void setRecipeFlag(uint32_t productIndex, bool known) override {
-        if (productIndex < m_recipeFlags.size()) {
-            m_recipeFlags[productIndex] = known ? 1 : 0;
-        }
-    }
-
-private:
-    std::atomic<uint32_t> m_counter{1};
-    std::u16string m_imitatorName;
-    // The game data's 512-byte recipe flag area.
-    std::array<uint8_t, 512> m_recipeFlags{};
 };
 
 } // namespace Fenmoor

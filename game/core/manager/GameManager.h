@@ -234,12 +234,10 @@ public:
     // The scene hand-over blocks; the application installs the setting-data manager here.
     ISettingDataBlocks* getSettingData() const { return m_pSettingData.get(); }
     void setSettingData(std::unique_ptr<ISettingDataBlocks> data) { m_pSettingData = std::move(data); }
-    // The game data as the game model asks for it, and the actions it asks of the dungeon.
-    // Installing null puts back the defaults (a counter from 1; a debug line per request).
-    IGameData& getGameData() const { return *m_pGameData; }
-    void setGameData(std::unique_ptr<IGameData> data) {
-        m_pGameData = data ? std::move(data) : std::make_unique<CCounterGameData>();
-    }
+    // The game data as the game model asks for it; null until the application installs it
+    // (its start-up step), and again after its undo.
+    IGameData* getGameData() const { return m_pGameData.get(); }
+    void setGameData(std::unique_ptr<IGameData> data) { m_pGameData = std::move(data); }
     // The item and sign factories; the application installs them at start-up, and they are
     // only read afterwards, from any thread.
     Item::CItemFactory* getItemFactory() const { return m_pItemFactory.get(); }
@@ -248,6 +246,8 @@ public:
     void setSignFactory(std::shared_ptr<Item::Sign::CSignFactory> factory) {
         m_pSignFactory = std::move(factory);
     }
+    // The actions the game model asks of the dungeon. Installing null puts back the default (a
+    // debug line per request).
     IActionRequests& getActionRequests() const { return *m_pActionRequests; }
     void setActionRequests(std::unique_ptr<IActionRequests> requests) {
         m_pActionRequests = requests ? std::move(requests) : std::make_unique<CDebugActionRequests>();
@@ -327,7 +327,7 @@ private:
     std::shared_ptr<Tavrin::SceneController::ITavrinSceneFactory> m_pSceneFactory;
     std::unique_ptr<IRecordNoticeDisplay> m_pRecordNotice TAVRIN_GUARDED_BY(m_frameLock);
     std::unique_ptr<CCommonDataManager> m_pCommonData;
-    std::unique_ptr<IGameData> m_pGameData = std::make_unique<CCounterGameData>();
+    std::unique_ptr<IGameData> m_pGameData;
     std::unique_ptr<IActionRequests> m_pActionRequests = std::make_unique<CDebugActionRequests>();
     std::unique_ptr<ISceneSide> m_pSceneSide = makeNoSceneSide();
     std::unique_ptr<CSEManager> m_pSEManager;

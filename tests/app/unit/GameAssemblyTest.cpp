@@ -1,6 +1,7 @@
 #include "app/GameAssembly.h"
 #include "engine/system/Text.h"
 #include "game/core/script/ScriptError.h"
+#include "game/data/game/GameDataManager.h"
 #include "game/item/ItemFactory.h"
 #include "game/item/SignFactory.h"
 #include "tests/game/core/manager/ManagerTestSupport.h"
@@ -61,11 +62,15 @@ TEST(GameAssembly, AServiceAddedAsOneEntryStartsInItsPlaceAndGoesInTheReverseOrd
     game.setInitializationSteps(std::move(steps));
 
     ASSERT_TRUE(game.initialize()) << Tavrin::Utility::narrow(game.getFailedStep());
+    auto* data = dynamic_cast<CGameDataManager*>(game.getGameData());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->getGlobalInt(522), 10) << "a new game";
     game.terminate(); // not the singleton: only the list is taken back
     EXPECT_EQ(service.journal, (std::vector<std::string>{"start: sound effects up, game thread not running",
                                                          "stop: sound effects up, game thread ended"}));
     EXPECT_EQ(game.getSEManager(), nullptr);
     EXPECT_EQ(game.getRenderer(), nullptr);
+    EXPECT_EQ(game.getGameData(), nullptr);
 }
 
 // The game manager of a test, started with the whole assembly over archives with these

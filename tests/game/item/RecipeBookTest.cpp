@@ -1,6 +1,6 @@
 #include "game/item/RecipeBook.h"
 
-#include "game/core/manager/GameData.h"
+#include "game/data/game/GameDataManager.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ int32_t noItemType(uint32_t) {
 }
 
 TEST(RecipeBook, BlendingBookHas59ProductsWithoutTheFailedMixture) {
-    CCounterGameData flags;
+    CGameDataManager flags;
     flags.setRecipeFlag(19, true); // 薬草の粉, 10501
     const auto book = buildBlendingRecipes(flags, noItemType);
     ASSERT_EQ(book.size(), 59u);
@@ -32,7 +32,7 @@ TEST(RecipeBook, BlendingBookHas59ProductsWithoutTheFailedMixture) {
 }
 
 TEST(RecipeBook, BlendingNamesComeFromTheFactorysItemTypeAndAreEmptyWhenItHasNone) {
-    CCounterGameData flags;
+    CGameDataManager flags;
     // A factory that files every item under weapons: the catalog finds no drug or material.
     const auto book = buildBlendingRecipes(flags, [](uint32_t) { return 2; });
     ASSERT_EQ(book.size(), 59u);

@@ -1,5 +1,5 @@
 #include "engine/system/Text.h"
-#include "game/core/manager/GameData.h"
+#include "game/data/game/GameDataManager.h"
 #include "game/item/AbilityName.h"
 #include "game/item/ItemCatalog.h"
 #include "game/item/RecipeInfo.h"
@@ -78,7 +78,7 @@ TEST_P(ProductAndCatalogLookup, GivesTheTableEntry) {
     const LookupCase& c = GetParam();
     if (c.kind == LookupCase::Product) {
         for (const bool swapped : {false, true}) {
-            CCounterGameData flags;
+            CGameDataManager flags;
             const uint32_t product = swapped ? getProductionItemID(c.second, c.first, flags)
                                              : getProductionItemID(c.first, c.second, flags);
             EXPECT_EQ(product, static_cast<uint32_t>(c.expected)) << "swapped " << swapped;
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
 
 TEST(RecipeTables, GameDataKeepsA512FlagAreaAndIgnoresIndicesPastIt) {
-    CCounterGameData gameData;
+    CGameDataManager gameData;
     gameData.setRecipeFlag(511, true);
     gameData.setRecipeFlag(512, true);
     EXPECT_TRUE(gameData.getRecipeFlag(511));

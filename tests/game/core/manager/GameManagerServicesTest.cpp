@@ -24,16 +24,14 @@ public:
     std::u16string name = u"ニセモノ";
 };
 
-TEST_F(ReleaseManager, GameDataCountsFromOneUntilReplacedAndComesBackWhenCleared) {
-    EXPECT_EQ(game.getGameData().createUniqueID(), 1u);
-    EXPECT_EQ(game.getGameData().createUniqueID(), 2u);
-    EXPECT_EQ(game.getGameData().getPlayer(), nullptr);
-    EXPECT_EQ(game.getGameData().getImitatorName(), u"");
+TEST_F(ReleaseManager, GameDataIsAbsentUntilInstalledAndAfterItIsTakenAway) {
+    EXPECT_EQ(game.getGameData(), nullptr);
     game.setGameData(std::make_unique<FixedGameData>());
-    EXPECT_EQ(game.getGameData().createUniqueID(), 500u);
-    EXPECT_EQ(game.getGameData().getImitatorName(), u"ニセモノ");
+    ASSERT_NE(game.getGameData(), nullptr);
+    EXPECT_EQ(game.getGameData()->createUniqueID(), 500u);
+    EXPECT_EQ(game.getGameData()->getImitatorName(), u"ニセモノ");
     game.setGameData(nullptr);
-    EXPECT_EQ(game.getGameData().createUniqueID(), 1u);
+    EXPECT_EQ(game.getGameData(), nullptr);
 }
 
 class RecordingRequests final : public IActionRequests {
