@@ -214,7 +214,7 @@ public:
     // Starts the music (looped without end): the source is created with `sourceValue` and
     // played with `startValue`. The name already playing is left alone unless `force` is set
     // (false then).
-    bool playBGM(const std::u16string& name, bool force, float startValue, float sourceValue);
+    bool playBGM(const std::u16string& name, bool force, float startValue, float sourceValue) override;
     // Asks the music to stop over the fade time and forgets its name; a source that stopped at
     // once is let go, a fading one is held until the next start or stop.
     void stopBGM(float fadeSeconds);
