@@ -273,14 +273,11 @@ bool CGameDataManager::getItemUseFlagByItemID(uint32_t itemID) const {
 // --- background music ---
 
 CGameDataManager::CMusicOutput CGameDataManager::currentMusicOutput() const {
-    CMusicOutput output = m_musicOutput;
-    if (!output.device) {
-        output.device = Tavrin::AudioSystem::TvAudioSystem::getInstance()->getDevice();
+    if (m_musicOutput.device) {
+        return m_musicOutput;
     }
-    if (!output.reader) {
-        output.reader = CGameManager::getInstance()->getMusicReader();
-    }
-    return output;
+    return {Tavrin::AudioSystem::TvAudioSystem::getInstance()->getDevice(),
+            CGameManager::getInstance()->getMusicReader()};
 }
 
 bool CGameDataManager::playBGM(const std::u16string& name, bool force, float startValue, float sourceValue) {

@@ -58,7 +58,8 @@ public:
 
     using ItemList = Tavrin::System::shared_vector_ptr<Item::CItem>;
     // Where the background music comes from: the audio device and the reader of the music
-    // archives. Unset, they are the audio system's device and the game manager's music reader.
+    // archives. Without a device set here, the audio system's device and the game manager's
+    // music reader.
     struct CMusicOutput {
         std::shared_ptr<Tavrin::AudioSystem::ITavrinAudioDevice> device;
         Tavrin::AudioSystem::AudioStreamReader reader;
