@@ -182,7 +182,8 @@ int getDisplayActorDirectory(lua_State* L) {
     if (actor == nullptr) {
         return Args::pushNils(L, 1);
     }
-    const std::shared_ptr<CActor> player = CGameManager::getInstance()->getGameData().getPlayer();
+    const IGameData* data = CGameManager::getInstance()->getGameData();
+    const std::shared_ptr<CActor> player = data ? data->getPlayer() : nullptr;
     if (player != nullptr && player.get() != actor && player->isCondition(kConditionTrip)) {
         Args::pushText(L, kTripDisplayDirectory);
     } else {

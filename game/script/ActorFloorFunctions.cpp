@@ -125,7 +125,8 @@ int endPlayerTurn(lua_State* L) {
     if (actor == nullptr) {
         return 0;
     }
-    const std::shared_ptr<CActor> player = CGameManager::getInstance()->getGameData().getPlayer();
+    const IGameData* data = CGameManager::getInstance()->getGameData();
+    const std::shared_ptr<CActor> player = data ? data->getPlayer() : nullptr;
     auto* playerActor = player.get() == actor ? dynamic_cast<Actor::CPlayer*>(actor) : nullptr;
     if (playerActor != nullptr && playerActor->getPlayerLayer() != nullptr) {
         playerActor->getPlayerLayer()->requestEndTurn();

@@ -27,7 +27,9 @@ std::shared_ptr<Dungeon::CDungeon> currentDungeon() {
 }
 
 void playBGM(const std::u16string& path) {
-    CGameManager::getInstance()->getGameData().playBGM(path, false, 0.0f, 0.0f);
+    if (IGameData* data = CGameManager::getInstance()->getGameData()) {
+        data->playBGM(path, false, 0.0f, 0.0f);
+    }
 }
 
 } // namespace
