@@ -159,6 +159,10 @@ public:
 
     using UnidentifiedItemMap = Tavrin::System::binary_search_map<uint32_t, Item::CUnidentifiedItemInfo>;
     UnidentifiedItemMap& getUnidentifiedItemMap() { return m_unidentifiedItems; }
+    // The identification entry of the item ID, null when it has none.
+    Item::CUnidentifiedItemInfo* findUnidentifiedItemInfo(uint32_t itemID) {
+        return m_unidentifiedItems.find(itemID);
+    }
     std::array<uint8_t, kRecipeFlagCount>& getRecipeFlags() { return m_recipeFlags; }
     std::vector<std::u16string>& getExploredFloors() { return m_exploredFloors; }
     // Exact comparison.

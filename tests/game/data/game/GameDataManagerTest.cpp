@@ -129,6 +129,38 @@ TEST_F(GameDataManagerTest, APlayerWhoseSetupFailsLeavesTheGameDataWithoutOne) {
     EXPECT_EQ(data->getGlobalInt(524), -1);
 }
 
+TEST_F(GameDataManagerTest, ANewRunEmptiesTheInventoryAndTheRunDataButKeepsTheStory) {
+    data->reset();
+    item(2, u"剣");
+    item(1, u"盾");
+    player().setEquippedIndices(0, 1, -1);
+    data->getStorageItemList(10)->push_back(item(10, u"薬", false));
+    data->setPlayerMoney(800);
+    data->setTotalKillCount(12);
+    data->setFrameValue(3.5f);
+    data->setReplayCounter(7);
+    data->getExploredFloors().push_back(u"Dungeon/T01/001.lua");
+    data->getUnidentifiedItemMap().insert(700, {});
+    data->setGlobalFlag(519, 1);
+    data->setGlobalInt(525, 4);
+    data->setGlobalFlag(3, 1);
+
+    data->resetPlayerData();
+    EXPECT_TRUE(player().getItemList().empty());
+    EXPECT_EQ(player().getEquippedWeaponIndex(), -1);
+    EXPECT_EQ(player().getEquippedShieldIndex(), -1);
+    EXPECT_EQ(data->getPlayerMoney(), 0u);
+    EXPECT_EQ(data->getTotalKillCount(), 0u);
+    EXPECT_EQ(data->getFrameValue(), 0.0f);
+    EXPECT_EQ(data->getReplayCounter(), 0u);
+    EXPECT_TRUE(data->getExploredFloors().empty());
+    EXPECT_EQ(data->findUnidentifiedItemInfo(700), nullptr);
+    EXPECT_EQ(data->getGlobalFlag(519), 0);
+    EXPECT_EQ(data->getGlobalInt(525), -1);
+    EXPECT_EQ(data->getGlobalFlag(3), 1) << "story values stay";
+    EXPECT_EQ(data->getStorageItemList(10)->size(), 1u) << "so does the storage";
+}
+
 TEST_F(GameDataManagerTest, StoryValueIndicesOutsideTheTablesReadZeroAndStoreNothing) {
     for (uint32_t index : {0u, 1023u}) {
         data->setGlobalFlag(index, 1);
