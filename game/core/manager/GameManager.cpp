@@ -154,6 +154,7 @@ std::vector<CStartupStep> CGameManager::getCoreSteps() {
 }
 
 bool CGameManager::initialize() {
+    m_pStartupThread.store(Tavrin::Thread::TvThread::getRunning());
     return m_startup.run(m_initializationSteps);
 }
 
@@ -315,7 +316,7 @@ bool CGameManager::seedRandom() {
 
 Tavrin::Thread::TvThread* CGameManager::getCallingLoader() {
     Tavrin::Thread::TvThread* running = Tavrin::Thread::TvThread::getRunning();
-    return running != &m_gameThread ? running : nullptr;
+    return running != &m_gameThread && running != m_pStartupThread.load() ? running : nullptr;
 }
 
 int32_t CGameManager::drawRange(int32_t min, int32_t max) {

@@ -203,8 +203,10 @@ public:
     int32_t drawRange(int32_t min, int32_t max);
     float drawRangeReal(float min, float max);
     // The calling thread's object when it is a loader thread, that is a thread the thread
-    // manager started other than the game thread; null on the game thread and on threads of no
-    // thread object (the main thread).
+    // manager started other than the game thread and the thread that ran `initialize` (the
+    // window thread: its start-up scripts run before any frame, and a stop request during
+    // start-up must not leave them without results); null on those and on threads of no thread
+    // object (the main thread).
     Tavrin::Thread::TvThread* getCallingLoader();
     Tavrin::SceneController::TvSceneController& getSceneController() { return m_sceneController; }
     uint32_t getClearColor() const { return m_clearColor.load(); }
@@ -300,6 +302,8 @@ private:
 
     CFrameLock m_frameLock;
     Tavrin::Thread::TvThread m_gameThread;
+    // The thread that ran `initialize`; it never counts as a loader.
+    std::atomic<Tavrin::Thread::TvThread*> m_pStartupThread{nullptr};
     CStreamReaderPool m_readerPool;
     // The first reader mounted; every later one shares its archives' index and resident data.
     std::shared_ptr<const Tavrin::FileArchiver::TvPackedStreamReader> m_pMountedArchives;

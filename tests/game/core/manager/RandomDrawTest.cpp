@@ -104,5 +104,31 @@ TEST_F(RandomDraw, TheGameThreadDrawsWithoutWaitingForTheFrameLock) {
     game.getGameThread().stop();
 }
 
+// A stop request for the window thread (a termination signal) while its start-up ran the new
+// player's set-up scripts left their bound functions without results: a fatal script error.
+TEST_F(RandomDraw, AStopRequestDuringStartUpLeavesTheStartUpDrawsWhole) {
+    random->script({6});
+    std::atomic<bool> drawn{false};
+    std::atomic<int32_t> result{-1};
+    game.setInitializationSteps({{u"draw",
+                                  [&] {
+                                      result.store(game.drawRange(100, 200));
+                                      drawn.store(true);
+                                      return true;
+                                  },
+                                  [] {}}});
+    TvThread window([&] { game.initialize(); });
+    {
+        // The game thread is not running yet: nothing holds the lock against the start-up, but a
+        // loader would wait for it here and then give up, as its thread is being stopped.
+        CFrameGuard frame(game.getFrameLock());
+        ASSERT_EQ(window.start(), 0);
+        waitFor(drawn);
+        EXPECT_EQ(result.load(), 106);
+    }
+    window.stop();
+    EXPECT_EQ(random->drawCount(), 1u);
+}
+
 } // namespace
 } // namespace Fenmoor::Test
