@@ -160,7 +160,7 @@ public:
     using UnidentifiedItemMap = Tavrin::System::binary_search_map<uint32_t, Item::CUnidentifiedItemInfo>;
     UnidentifiedItemMap& getUnidentifiedItemMap() { return m_unidentifiedItems; }
     // The identification entry of the item ID, null when it has none.
-    Item::CUnidentifiedItemInfo* findUnidentifiedItemInfo(uint32_t itemID) {
+    Item::CUnidentifiedItemInfo* findUnidentifiedItemInfo(uint32_t itemID) override {
         return m_unidentifiedItems.find(itemID);
     }
     std::array<uint8_t, kRecipeFlagCount>& getRecipeFlags() { return m_recipeFlags; }
@@ -207,7 +207,7 @@ public:
     // The flag index of the ID in its tracked type's list (kNotInCatalog for an ID in none).
     int32_t useItem(uint32_t itemID, uint8_t value);
     // Whether an item of the ID has been used; true when its type's use is not tracked.
-    bool getItemUseFlagByItemID(uint32_t itemID) const;
+    bool getItemUseFlagByItemID(uint32_t itemID) const override;
     bool isAllCollected(int32_t itemType) const { return m_collectFlags.isAllCollected(itemType); }
     bool isAllUsed(int32_t itemType) const { return m_useFlags.isAllUsed(itemType); }
     void clearItemCollectFlags() { m_collectFlags.clear(); }
