@@ -73,7 +73,8 @@ void CDungeon::pauseMusicForJingle() {
     CGameManager* game = CGameManager::getInstance();
     CCommonDataManager* common = game->getCommonData();
     Audio::ITavrinAudioSource* jingle = common != nullptr ? common->getSystemSE(kJingleSystemSE) : nullptr;
-    Audio::ITavrinAudioSource* music = game->getGameData().getBGMSource();
+    const IGameData* data = game->getGameData();
+    Audio::ITavrinAudioSource* music = data != nullptr ? data->getBGMSource() : nullptr;
     if (jingle == nullptr || music == nullptr) {
         return;
     }

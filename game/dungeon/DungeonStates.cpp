@@ -61,6 +61,13 @@ void queueDraw(uint32_t priority, Tavrin::Graphics::TvRenderQueue::Callback call
     }
 }
 
+// Fades the background music out; nothing plays without game data.
+void stopMusic(float fadeSeconds) {
+    if (IGameData* data = game().getGameData()) {
+        data->stopBGM(fadeSeconds);
+    }
+}
+
 // A function the script must define; a missing one is a script error naming the script and the
 // function.
 bool hasRequiredFunction(CScriptController& controller, const char* name) {
@@ -270,7 +277,9 @@ void CDungeon::updateEvent() {
 }
 
 void CDungeon::enterGameOver() {
-    game().getGameData().setGlobalFlag(kGameOverFlag, 1);
+    if (IGameData* data = game().getGameData()) {
+        data->setGlobalFlag(kGameOverFlag, 1);
+    }
     if (auto* settings = dynamic_cast<CSettingDataManager*>(game().getSettingData())) {
         settings->getResultSetting().dead = 1;
     }
@@ -293,10 +302,10 @@ void CDungeon::updateGameOver() {
         if (m_gameOverTimer >= kGameOverWaitSeconds) {
             const int32_t next = m_floorData.nextSceneType;
             if (next != 0 && next != kResultScene) {
-                game().getGameData().stopBGM(kGameOverFadeSeconds);
+                stopMusic(kGameOverFadeSeconds);
                 scenes().startFade(ISceneSide::FadeType_Out, kGameOverFadeSeconds);
             } else if (m_pPlayer == nullptr || !m_pPlayer->isAlive()) {
-                game().getGameData().stopBGM(kFallenFadeSeconds);
+                stopMusic(kFallenFadeSeconds);
                 scenes().startFade(ISceneSide::FadeType_Out, kFallenFadeSeconds);
                 scenes().setFadeRange(kFallenFadeFrom, kFallenFadeTo);
             }

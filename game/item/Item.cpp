@@ -64,11 +64,20 @@ int32_t clampEXP(int64_t exp) {
     return static_cast<int32_t>(std::clamp<int64_t>(exp, 0, CItemStatus::kMaxEXP));
 }
 
+// Whether the player has used an item of the ID; without game data every ID counts as used.
+bool itemUsed(uint32_t itemID) {
+    const IGameData* data = CGameManager::getInstance()->getGameData();
+    return data == nullptr || data->getItemUseFlagByItemID(itemID);
+}
+
 } // namespace
 
 CItem::CItem(uint32_t itemID) : m_itemID(itemID) {
     setDrawPriorityOffset(kItemDrawPriority);
-    m_uniqueID = CGameManager::getInstance()->getGameData().createUniqueID();
+    // Without game data (tools and tests that build items alone) the item has ID 0.
+    if (IGameData* data = CGameManager::getInstance()->getGameData()) {
+        m_uniqueID = data->createUniqueID();
+    }
     Tavrin::System::TvLiveObjects<CItem>::add(this);
 }
 
@@ -199,7 +208,7 @@ std::u16string CItem::getDisplayName(bool decorated) const {
     } else if (m_status.getCurse()) {
         icon = u"Evil";
         color = kCursedColor;
-    } else if (!CGameManager::getInstance()->getGameData().getItemUseFlagByItemID(m_itemID)) {
+    } else if (!itemUsed(m_itemID)) {
         color = kUnusedColor;
     } else if (special) {
         color = kSpecialColor;
@@ -237,7 +246,8 @@ std::u16string CItem::getSignListText(bool withIcon, const std::u16string& lineB
 // --- identification ---
 
 CUnidentifiedItemInfo* CItem::findUnidentifiedItemInfo() const {
-    return CGameManager::getInstance()->getGameData().findUnidentifiedItemInfo(m_itemID);
+    IGameData* data = CGameManager::getInstance()->getGameData();
+    return data != nullptr ? data->findUnidentifiedItemInfo(m_itemID) : nullptr;
 }
 
 bool CItem::getUnidentified() const {
@@ -603,7 +613,8 @@ bool CItem::validate() {
 namespace {
 
 bool playerHallucinates() {
-    const std::shared_ptr<Actor::CActor> player = CGameManager::getInstance()->getGameData().getPlayer();
+    const IGameData* data = CGameManager::getInstance()->getGameData();
+    const std::shared_ptr<Actor::CActor> player = data != nullptr ? data->getPlayer() : nullptr;
     return player && player->isCondition(CItem::kTripConditionType);
 }
 

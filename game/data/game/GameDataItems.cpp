@@ -12,9 +12,20 @@ namespace Fenmoor {
 
 namespace {
 
+// An item moved out of storage is known again, and so is everything inside it.
+void clearUnidentified(Item::CItem& item) {
+    item.getItemStatus().setUnidentified(false);
+    for (const std::shared_ptr<Item::CItem>& child : item.getItemList()) {
+        if (child) {
+            clearUnidentified(*child);
+        }
+    }
+}
+
 // Storage items are known items that belong to no shop, and so is everything inside them.
 void makeStorageItem(Item::CItem& item) {
-    item.setShopItemID(Item::CItem::kNoShopItem);
+    item.getItemStatus().setUnidentified(false);
+    item.getItemStatus().setShopItemID(Item::CItemStatus::kNoShopItem);
     for (const std::shared_ptr<Item::CItem>& child : item.getItemList()) {
         if (child) {
             makeStorageItem(*child);
@@ -27,9 +38,7 @@ bool isStorageType(int32_t itemType) {
 }
 
 std::u16string displayName(const Item::CItem& item) {
-    std::u16string name;
-    item.getDisplayName(name, 0);
-    return name;
+    return item.getDisplayName(false);
 }
 
 } // namespace
@@ -105,7 +114,7 @@ void CGameDataManager::storageItemToPlayer(Item::CItem* item) {
     if (!moved) {
         return;
     }
-    makeStorageItem(*moved);
+    clearUnidentified(*moved);
     m_pPlayer->addItem(std::move(moved));
 }
 

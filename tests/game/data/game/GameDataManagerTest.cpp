@@ -37,7 +37,7 @@ protected:
     // An item of the type with a display name, carried by the player when `carried`.
     std::shared_ptr<CFakeItem> item(int32_t type, const std::u16string& name, bool carried = true) {
         auto made = kit.makeItem(static_cast<uint32_t>(type * 1000));
-        made->itemType = type;
+        made->setItemType(type);
         made->setName(name);
         if (carried) {
             player().addItem(made);
@@ -248,8 +248,10 @@ TEST_F(GameDataManagerTest, ItemsMoveBetweenThePlayerAndStorageWithTheOtherEquip
     auto pouch = item(7, u"袋");
     auto inside = item(10, u"薬", false);
     pouch->pushItemIntoItemList(inside);
-    pouch->setShopItemID(4);
-    inside->setShopItemID(5);
+    pouch->getItemStatus().setShopItemID(4);
+    inside->getItemStatus().setShopItemID(5);
+    sword->getItemStatus().setUnidentified(true);
+    inside->getItemStatus().setUnidentified(true);
     player().setEquippedIndices(0, 1, -1);
 
     data->playerItemToStorage(sword.get());
@@ -259,8 +261,18 @@ TEST_F(GameDataManagerTest, ItemsMoveBetweenThePlayerAndStorageWithTheOtherEquip
     EXPECT_EQ(player().getEquippedWeaponIndex(), -1);
     EXPECT_EQ(names(*data->getStorageItemList(2)), std::vector<std::u16string>{u"剣"});
     EXPECT_EQ(names(*data->getStorageItemList(7)), std::vector<std::u16string>{u"袋"});
-    EXPECT_EQ(pouch->getShopItemID(), CItem::kNoShopItem);
-    EXPECT_EQ(inside->getShopItemID(), CItem::kNoShopItem) << "so is everything inside it";
+    EXPECT_EQ(pouch->getItemStatus().getShopItemID(), Item::CItemStatus::kNoShopItem);
+    EXPECT_EQ(inside->getItemStatus().getShopItemID(), Item::CItemStatus::kNoShopItem)
+        << "so is everything inside it";
+    EXPECT_FALSE(sword->getItemStatus().getUnidentified());
+    EXPECT_FALSE(inside->getItemStatus().getUnidentified());
+
+    // Back to the player: known again, with what it holds.
+    data->playerItemToStorage(pouch.get()); // no longer carried, on no floor: nothing
+    inside->getItemStatus().setUnidentified(true);
+    data->storageItemToPlayer(pouch.get());
+    EXPECT_FALSE(inside->getItemStatus().getUnidentified());
+    data->playerItemToStorage(pouch.get());
 
     data->storageItemToPlayer(sword.get());
     EXPECT_EQ(names(player().getItemList()), (std::vector<std::u16string>{u"盾", u"剣"}));
@@ -273,7 +285,7 @@ TEST_F(GameDataManagerTest, ItemsMoveBetweenThePlayerAndStorageWithTheOtherEquip
 TEST_F(GameDataManagerTest, AFloorItemGoesToStorageAndAnotherPlayersItemIsDropped) {
     data->reset();
     auto lying = kit.addFloorItem({1, 0}, 2000);
-    lying->itemType = 2;
+    lying->setItemType(2);
     data->playerItemToStorage(lying.get());
     EXPECT_EQ(data->getStorageItemList(2)->size(), 1u);
     EXPECT_TRUE(kit.dungeon().getFloorItems().empty());
