@@ -26,7 +26,7 @@ std::string catalogName(uint32_t itemID, const ItemTypeLookup& getItemType) {
 
 } // namespace
 
-std::vector<CBlendingRecipe> buildBlendingRecipes(const IGameData& gameData,
+std::vector<CBlendingRecipe> buildBlendingRecipes(const IGameData* gameData,
                                                   const ItemTypeLookup& getItemType) {
     std::vector<CBlendingRecipe> result;
     const std::span<const uint16_t> products = getProductItemIDList();
@@ -36,7 +36,7 @@ std::vector<CBlendingRecipe> buildBlendingRecipes(const IGameData& gameData,
             continue;
         }
         CBlendingRecipe entry;
-        entry.isProduct = gameData.getRecipeFlag(static_cast<uint32_t>(i));
+        entry.isProduct = gameData != nullptr && gameData->getRecipeFlag(static_cast<uint32_t>(i));
         entry.productName = info->name;
         for (int32_t j = 0; j < info->pairCount; ++j) {
             entry.recipes.emplace_back(catalogName(firstID(info->pairs[j]), getItemType),

@@ -24,8 +24,9 @@ struct CBlendingRecipe {
     std::vector<std::pair<std::string, std::string>> recipes;
 };
 
-// Every product in product-list order except the failed mixture.
-std::vector<CBlendingRecipe> buildBlendingRecipes(const IGameData& gameData,
+// Every product in product-list order except the failed mixture; without game data no product
+// is known yet.
+std::vector<CBlendingRecipe> buildBlendingRecipes(const IGameData* gameData,
                                                   const ItemTypeLookup& getItemType);
 
 // One ingredient pair with the recipe-row names of its IDs; a name is null for an ID without

@@ -257,7 +257,7 @@ int32_t findProductIndex(uint32_t itemID) {
     return -1;
 }
 
-uint32_t getProductionItemID(uint32_t firstItemID, uint32_t secondItemID, IGameData& gameData) {
+uint32_t getProductionItemID(uint32_t firstItemID, uint32_t secondItemID, IGameData* gameData) {
     const uint32_t key1 = (secondItemID << 16) | (firstItemID & 0xFFFFu);
     const uint32_t key2 = (firstItemID << 16) | (secondItemID & 0xFFFFu);
     for (const CRecipeInfo& info : kRecipeInfos) {
@@ -266,8 +266,8 @@ uint32_t getProductionItemID(uint32_t firstItemID, uint32_t secondItemID, IGameD
                 continue;
             }
             const int32_t productIndex = findProductIndex(info.productID);
-            if (productIndex >= 0) {
-                gameData.setRecipeFlag(static_cast<uint32_t>(productIndex), true);
+            if (productIndex >= 0 && gameData != nullptr) {
+                gameData->setRecipeFlag(static_cast<uint32_t>(productIndex), true);
             }
             return info.productID;
         }

@@ -37,7 +37,8 @@ int32_t findProductIndex(uint32_t itemID);
 
 // The product of combining the two items, in either order; only the low 16 bits of each ID
 // take part. The first matching pair in table order decides, and the product's recipe-known
-// flag is set. No match gives the failed mixture and sets nothing.
-uint32_t getProductionItemID(uint32_t firstItemID, uint32_t secondItemID, IGameData& gameData);
+// flag is set in the game data, when there is one. No match gives the failed mixture and sets
+// nothing.
+uint32_t getProductionItemID(uint32_t firstItemID, uint32_t secondItemID, IGameData* gameData);
 
 } // namespace Fenmoor::Item

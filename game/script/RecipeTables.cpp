@@ -38,7 +38,7 @@ const ScriptTableEntry kBlendingTable[] = {
     scriptTableEnd(),
 };
 
-void pushBlendingRecipes(lua_State* L, const IGameData& gameData, const Item::ItemTypeLookup& getItemType) {
+void pushBlendingRecipes(lua_State* L, const IGameData* gameData, const Item::ItemTypeLookup& getItemType) {
     const std::vector<Item::CBlendingRecipe> recipes = Item::buildBlendingRecipes(gameData, getItemType);
     lua_createtable(L, static_cast<int>(recipes.size()), 0);
     for (size_t i = 0; i < recipes.size(); ++i) {

@@ -12,7 +12,7 @@ namespace Fenmoor::ScriptCommand {
 
 // Entries {isProduct, productName, recipes = {{name1, name2}, ...}}; a catalog name the
 // catalog does not have is the empty text.
-void pushBlendingRecipes(lua_State* L, const IGameData& gameData, const Item::ItemTypeLookup& getItemType);
+void pushBlendingRecipes(lua_State* L, const IGameData* gameData, const Item::ItemTypeLookup& getItemType);
 // Entries {name, id, recipes = {{name1, id1, name2, id2}, ...}}; a name is nil for an ID
 // without a recipe row.
 void pushItemRecipes(lua_State* L, bool all);

@@ -17,7 +17,7 @@ int32_t noItemType(uint32_t) {
 TEST(RecipeBook, BlendingBookHas59ProductsWithoutTheFailedMixture) {
     CGameDataManager flags;
     flags.setRecipeFlag(19, true); // 薬草の粉, 10501
-    const auto book = buildBlendingRecipes(flags, noItemType);
+    const auto book = buildBlendingRecipes(&flags, noItemType);
     ASSERT_EQ(book.size(), 59u);
     EXPECT_EQ(book.front().productName, "回復薬");
     EXPECT_EQ(book.back().productName, "解き放ちの薬");
@@ -34,11 +34,11 @@ TEST(RecipeBook, BlendingBookHas59ProductsWithoutTheFailedMixture) {
 TEST(RecipeBook, BlendingNamesComeFromTheFactorysItemTypeAndAreEmptyWhenItHasNone) {
     CGameDataManager flags;
     // A factory that files every item under weapons: the catalog finds no drug or material.
-    const auto book = buildBlendingRecipes(flags, [](uint32_t) { return 2; });
+    const auto book = buildBlendingRecipes(&flags, [](uint32_t) { return 2; });
     ASSERT_EQ(book.size(), 59u);
     EXPECT_EQ(book[19].recipes[0].first, "");
     EXPECT_EQ(book[19].recipes[0].second, "");
-    const auto typed = buildBlendingRecipes(flags, [](uint32_t id) { return id < 10000 ? 10 : 15; });
+    const auto typed = buildBlendingRecipes(&flags, [](uint32_t id) { return id < 10000 ? 10 : 15; });
     EXPECT_EQ(typed[0].recipes[0].first, "澄んだ水"); // 305
     EXPECT_EQ(typed[0].recipes[0].second, "黒い根");  // 10105
 }

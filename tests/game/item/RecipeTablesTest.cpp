@@ -79,8 +79,8 @@ TEST_P(ProductAndCatalogLookup, GivesTheTableEntry) {
     if (c.kind == LookupCase::Product) {
         for (const bool swapped : {false, true}) {
             CGameDataManager flags;
-            const uint32_t product = swapped ? getProductionItemID(c.second, c.first, flags)
-                                             : getProductionItemID(c.first, c.second, flags);
+            const uint32_t product = swapped ? getProductionItemID(c.second, c.first, &flags)
+                                             : getProductionItemID(c.first, c.second, &flags);
             EXPECT_EQ(product, static_cast<uint32_t>(c.expected)) << "swapped " << swapped;
             if (c.expectedCategoryOrFlag < 0) {
                 EXPECT_EQ(countRecipeFlags(flags), 0);
@@ -89,6 +89,8 @@ TEST_P(ProductAndCatalogLookup, GivesTheTableEntry) {
                 EXPECT_TRUE(flags.getRecipeFlag(static_cast<uint32_t>(c.expectedCategoryOrFlag)));
             }
         }
+        EXPECT_EQ(getProductionItemID(c.first, c.second, nullptr), static_cast<uint32_t>(c.expected))
+            << "without game data the product is the same, with no flag to set";
     } else {
         int32_t category = static_cast<int32_t>(c.second);
         EXPECT_EQ(getCatalogIndex(c.first, category), c.expected);
