@@ -116,6 +116,8 @@ public:
     // A call for the game thread at the start of the next `update`; any thread. A call added
     // while the calls run (by a call or another thread) still runs in the same pass.
     void addDeferredCall(DeferredCall call);
+    // The loader thread, from `initialize` to `finalize`; null otherwise.
+    Tavrin::Thread::TvThread* getLoaderThread() const { return m_pLoaderThread.get(); }
 
     // The loading screen's script: published by the loader once its "initialize" has run. The
     // game thread only calls it after seeing the loaded flag, through a copy of the pointer,
@@ -127,6 +129,9 @@ public:
     bool isLoadingScreenLoaded() const { return m_loadingScreenLoaded.load(std::memory_order_acquire); }
     void setLoadingScreenEnabled(bool enabled) { m_loadingScreenEnabled.store(enabled); }
     bool isLoadingScreenEnabled() const { return m_loadingScreenEnabled.load(); }
+    // True from the loading state's entry to its exit; any thread. While it holds, the game
+    // thread touches no game data, so the loader may save or load it.
+    bool isInLoadingState() const { return m_inLoadingState.load(std::memory_order_acquire); }
 
     // --- back movie, colour and music (Dungeon.cpp) ---
     // Plays the movie behind the floor at the draw priority; nothing when the archives do not
@@ -420,6 +425,7 @@ private:
     std::shared_ptr<CScriptController> m_pLoadingScreen;
     std::atomic<bool> m_loadingScreenLoaded{false};
     std::atomic<bool> m_loadingScreenEnabled{false};
+    std::atomic<bool> m_inLoadingState{false};
 };
 
 } // namespace Fenmoor::Dungeon

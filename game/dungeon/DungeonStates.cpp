@@ -97,8 +97,10 @@ CDungeon::State CDungeon::stateLoading(const CDungeonEvent& e) {
     switch (e.code) {
     case kEntry:
         m_loadingScreenLoaded.store(false, std::memory_order_release);
+        m_inLoadingState.store(true, std::memory_order_release);
         break;
     case kExit:
+        m_inLoadingState.store(false, std::memory_order_release);
         releaseLoadingScreenScript();
         break;
     case CDungeonEvent::kDraw:

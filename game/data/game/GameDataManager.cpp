@@ -4,7 +4,7 @@
 #include "game/actor/Player.h"
 #include "game/core/manager/GameManager.h"
 #include "game/data/game/CutInPaths.h"
-#include "game/item/ItemCatalog.h"
+#include "game/item/ItemFactory.h"
 
 #include <algorithm>
 
@@ -265,8 +265,9 @@ int32_t CGameDataManager::useItem(uint32_t itemID, uint8_t value) {
 }
 
 bool CGameDataManager::getItemUseFlagByItemID(uint32_t itemID) const {
-    int32_t itemType = 0;
-    Item::getCatalogIndex(itemID, itemType);
+    // The type comes from the item's definition; without the item factory no type is tracked.
+    const Item::CItemFactory* factory = CGameManager::getInstance()->getItemFactory();
+    const int32_t itemType = factory != nullptr ? factory->getItemType(itemID) : 0;
     return m_useFlags.getFlag(itemType, itemID);
 }
 

@@ -206,7 +206,8 @@ public:
     void collectItem(uint32_t itemID, uint8_t value);
     // The flag index of the ID in its tracked type's list (kNotInCatalog for an ID in none).
     int32_t useItem(uint32_t itemID, uint8_t value);
-    // Whether an item of the ID has been used; true when its type's use is not tracked.
+    // Whether an item of the ID has been used; true when the type its definition gives (the item
+    // factory's) keeps no use flags, and when the ID has no definition.
     bool getItemUseFlagByItemID(uint32_t itemID) const override;
     bool isAllCollected(int32_t itemType) const { return m_collectFlags.isAllCollected(itemType); }
     bool isAllUsed(int32_t itemType) const { return m_useFlags.isAllUsed(itemType); }

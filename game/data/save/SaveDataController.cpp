@@ -3,10 +3,13 @@
 #include "engine/io/FileStreamIO.h"
 #include "engine/io/FileUtility.h"
 #include "engine/serialization/Serializer.h"
+#include "engine/thread/Thread.h"
 #include "engine/timer/SystemClock.h"
 #include "game/data/save/SaveContainer.h"
 #include "game/data/save/SaveDataContext.h"
+#include "game/dungeon/Dungeon.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -15,6 +18,30 @@ namespace Fenmoor {
 
 using Tavrin::IO::StreamIO::TvFileStreamIO;
 using Tavrin::Serialization::TvSerializer;
+
+namespace {
+
+// The floor auto-save and the resume run on the dungeon's loader and share the game data with
+// the game thread, which keeps off it only while the dungeon is in its loading state. Checked
+// in debug builds when the save or load starts and when it ends.
+class CLoaderSaveCheck {
+public:
+    explicit CLoaderSaveCheck(const Dungeon::CDungeon& dungeon) : m_dungeon(dungeon) { check(); }
+    ~CLoaderSaveCheck() { check(); }
+    CLoaderSaveCheck(const CLoaderSaveCheck&) = delete;
+    CLoaderSaveCheck& operator=(const CLoaderSaveCheck&) = delete;
+
+private:
+    void check() const {
+        assert(m_dungeon.getLoaderThread() == nullptr ||
+               Tavrin::Thread::TvThread::getRunning() != m_dungeon.getLoaderThread() ||
+               m_dungeon.isInLoadingState());
+    }
+
+    [[maybe_unused]] const Dungeon::CDungeon& m_dungeon;
+};
+
+} // namespace
 
 CSaveDataController::CSaveDataController(ISaveDataContext& context) : m_context(context) {}
 
@@ -156,6 +183,7 @@ bool CSaveDataController::loadGameData(int32_t slot) {
 }
 
 bool CSaveDataController::saveDungeonData(int32_t slot, Dungeon::CDungeon& dungeon) {
+    const CLoaderSaveCheck check(dungeon);
     m_context.setGlobalFlag(kSuspendedFlag, true);
     m_context.setGlobalInteger(kSuspendTokenInteger, m_context.getRandomRange(1, kMaxSuspendToken));
     if (!saveGameData(slot)) {
@@ -170,6 +198,7 @@ bool CSaveDataController::saveDungeonData(int32_t slot, Dungeon::CDungeon& dunge
 }
 
 bool CSaveDataController::loadDungeonData(int32_t slot, Dungeon::CDungeon& dungeon) {
+    const CLoaderSaveCheck check(dungeon);
     // Resuming runs on the loader thread: only a current-format game data may be read there,
     // never one of the older readers.
     if (!isValidFile(getDungeonDataFileName(slot)) || !isValidFile(getGameDataFileName(slot))) {

@@ -53,6 +53,8 @@ public:
 
     bool saveGameData(int32_t slot);
     bool loadGameData(int32_t slot);
+    // The suspend cycle. On the dungeon's loader thread these run only while the dungeon is in
+    // its loading state, where the game thread touches no game data (asserted in debug builds).
     bool saveDungeonData(int32_t slot, Dungeon::CDungeon& dungeon);
     bool loadDungeonData(int32_t slot, Dungeon::CDungeon& dungeon);
     bool saveReplay(ISaveRecord& replay, const std::u16string& path);

@@ -1,12 +1,16 @@
 #include "engine/serialization/Serializer.h"
+#include "game/core/manager/GameManager.h"
 #include "game/data/game/GameDataManager.h"
 #include "game/data/game/ItemCollecFlags.h"
 #include "game/data/game/ItemUseFlags.h"
 #include "game/item/ItemCatalog.h"
+#include "game/item/ItemFactory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 namespace Fenmoor::Test {
 namespace {
@@ -59,13 +63,30 @@ TEST(ItemCollecFlags, ATypeIsCompleteOnceEveryIDIsCollectedAndAllTypesNeedAll441
     EXPECT_FALSE(data.isAllCollected(8));
 }
 
-TEST(ItemUseFlags, UntrackedIDsReadAsUsedAndTrackedOnesOnceUsed) {
+// The use flag an ID answers with is the one of the type its definition gives.
+class ItemUseFlagsByDefinition : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto factory = std::make_shared<Item::CItemFactory>();
+        for (const auto& [id, type] :
+             {std::pair<uint32_t, int32_t>{700, 3}, {713, 3}, {20035, 10}, {110011, 2}, {701, 2}}) {
+            factory->addItemInfo({id, u"Item/X/", type, 0});
+        }
+        CGameManager::getInstance()->setItemFactory(std::move(factory));
+    }
+    void TearDown() override { CGameManager::getInstance()->setItemFactory(nullptr); }
+};
+
+TEST_F(ItemUseFlagsByDefinition, UntrackedIDsReadAsUsedAndTrackedOnesOnceUsed) {
     CGameDataManager data;
     EXPECT_TRUE(data.getItemUseFlagByItemID(110011)) << "a weapon's use is not tracked";
     EXPECT_TRUE(data.getItemUseFlagByItemID(713)) << "a gap in a tracked list";
+    EXPECT_TRUE(data.getItemUseFlagByItemID(701)) << "defined as a weapon: its type keeps no flag";
+    EXPECT_TRUE(data.getItemUseFlagByItemID(702)) << "no definition";
     EXPECT_FALSE(data.getItemUseFlagByItemID(700));
     EXPECT_EQ(data.useItem(700, 1), 0);
     EXPECT_TRUE(data.getItemUseFlagByItemID(700));
+    EXPECT_FALSE(data.getItemUseFlagByItemID(20035));
     EXPECT_EQ(data.useItem(20035, 1), 56);
     EXPECT_TRUE(data.getItemUseFlagByItemID(20035));
     EXPECT_EQ(data.useItem(110011, 1), Item::kNotInCatalog);
@@ -76,6 +97,9 @@ TEST(ItemUseFlags, UntrackedIDsReadAsUsedAndTrackedOnesOnceUsed) {
     }
     EXPECT_TRUE(data.isAllUsed(4));
     EXPECT_FALSE(data.isAllUsed(0));
+
+    CGameManager::getInstance()->setItemFactory(nullptr);
+    EXPECT_TRUE(CGameDataManager().getItemUseFlagByItemID(700)) << "without definitions no type is tracked";
 }
 
 TEST(ItemFlags, BothStoreTheirArraysOneByteAnEntry) {

@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -338,3 +340,30 @@ TEST_F(SaveFiles, ReplaysRoundTripAndAnInvalidOneIsNotRead) {
 }
 
 } // namespace
+
+// On the dungeon's loader, a suspend outside the loading state would race the game thread over
+// the game data; a debug build stops there. A save on the game thread is not checked.
+TEST(SaveFilesDeathTest, ALoaderSuspendOutsideTheLoadingStateStopsADebugBuild) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ScratchDirectory directory;
+    FakeSaveContext context;
+    CSaveDataController controller{context};
+    const auto suspendOnTheLoader = [&](bool leaveTheLoadingState) {
+        Dungeon::CDungeon dungeon;
+        if (!dungeon.initialize()) {
+            return;
+        }
+        if (leaveTheLoadingState) {
+            dungeon.transitionTo(&Dungeon::CDungeon::stateFloor);
+        }
+        dungeon.addJob([&] { controller.saveDungeonData(0, dungeon); });
+        while (!dungeon.isJobListEmpty()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        dungeon.finalize();
+    };
+    EXPECT_DEBUG_DEATH(suspendOnTheLoader(true), "isInLoadingState");
+
+    suspendOnTheLoader(false);
+    EXPECT_TRUE(std::filesystem::exists(directory.path() / "c.bin001.bin")) << "in the loading state it runs";
+}
