@@ -101,7 +101,7 @@ TEST_F(GameDataManagerTest, ResetGivesTheNewGameStateWithAPlayerOfIDOneAndTheNex
         EXPECT_FALSE(data->getCutInFlag(path));
     }
     EXPECT_FALSE(data->isAllCollected(8));
-    EXPECT_FALSE(data->getItemUseFlagByItemID(700));
+    EXPECT_FALSE(data->getItemUseFlags().getFlag(3, 700));
     const CAttainedDungeonInfo* story = data->findAttainedDungeonInfo(u"Dungeon/P01/01/001.lua");
     ASSERT_NE(story, nullptr);
     EXPECT_EQ(story->attained, 0);
