@@ -19,8 +19,10 @@ namespace {
 namespace Args = ScriptArgs;
 using Item::CItem;
 
+// The game data's player; none without game data.
 std::shared_ptr<Actor::CActor> gamePlayer() {
-    return CGameManager::getInstance()->getGameData().getPlayer();
+    const IGameData* data = CGameManager::getInstance()->getGameData();
+    return data != nullptr ? data->getPlayer() : nullptr;
 }
 
 std::shared_ptr<Dungeon::CDungeon> currentDungeon() {
