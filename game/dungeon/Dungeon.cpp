@@ -9,6 +9,7 @@
 #include "game/actor/PlayerLayerLink.h"
 #include "game/core/manager/GameManager.h"
 #include "game/core/script/ScriptController.h"
+#include "game/dungeon/ActionManager.h"
 #include "game/dungeon/Landform.h"
 #include "game/dungeon/MapRenderer.h"
 #include "game/dungeon/MessageManager.h"
@@ -43,6 +44,7 @@ bool CDungeon::initialize() {
 
     m_pTurnController = std::make_shared<CTurnController>();
     createMapRenderer();
+    m_pActionManager = std::make_shared<Action::CActionManager>(this);
 
     auto loader = std::make_shared<Tavrin::Thread::TvThread>([this] { runJobs(); });
     loader->suspend(0);
@@ -60,6 +62,10 @@ bool CDungeon::initialize() {
 }
 
 void CDungeon::update() {
+    // Before the removed objects are released: the test reads their removed flags.
+    if (m_pActionManager) {
+        m_pActionManager->removeObsolete();
+    }
     releaseRemoved();
     runDeferredCalls();
     pauseMusicForJingle();

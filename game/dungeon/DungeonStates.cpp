@@ -9,6 +9,7 @@
 #include "game/core/script/ScriptController.h"
 #include "game/core/script/ScriptError.h"
 #include "game/data/setting/SettingDataManager.h"
+#include "game/dungeon/ActionManager.h"
 #include "game/dungeon/Dungeon.h"
 #include "game/dungeon/MessageManager.h"
 #include "game/dungeon/TurnController.h"
@@ -251,8 +252,16 @@ void CDungeon::updateLoading(float dt) {
 
 void CDungeon::updateFloor() {
     const float dt = frameStep();
+    if (m_pTurnController && m_pActionManager) {
+        m_pTurnController->update(*m_pActionManager);
+    }
     updateView(true);
-    if (m_pPlayer != nullptr && !m_pPlayer->isAlive()) {
+    if (m_pActionManager) {
+        m_pActionManager->update();
+    }
+    // The fall is shown once everything it caused has played out.
+    const bool busy = m_pActionManager && m_pActionManager->isBusy();
+    if (!busy && m_pPlayer != nullptr && !m_pPlayer->isAlive()) {
         transitionTo(&CDungeon::stateGameOver);
         return;
     }
@@ -345,6 +354,9 @@ void CDungeon::drawLoading() {
 
 void CDungeon::drawCommon() {
     drawMapView();
+    if (m_pActionManager) {
+        m_pActionManager->draw();
+    }
     if (m_pTurnController) {
         for (const auto& actor : m_pTurnController->getActorList()) {
             if (actor && actor->isEnableScriptTask()) {

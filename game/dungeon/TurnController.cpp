@@ -2,6 +2,7 @@
 
 #include "game/actor/Actor.h"
 #include "game/core/manager/GameManager.h"
+#include "game/dungeon/ActionManager.h"
 #include "game/dungeon/Dungeon.h"
 #include "game/dungeon/Landform.h"
 #include "game/dungeon/MapCell.h"
@@ -146,11 +147,188 @@ std::shared_ptr<CLandform> CTurnController::removeLandform(const CLandform* land
     return held;
 }
 
-void CTurnController::collectDeadActor() {
-    std::shared_ptr<CDungeon> dungeon = CGameManager::getInstance()->getDungeon();
-    if (dungeon && dungeon->getTurnController().get() != this) {
-        dungeon.reset();
+CDungeon* CTurnController::owningDungeon() const {
+    const std::shared_ptr<CDungeon> dungeon = CGameManager::getInstance()->getDungeon();
+    return dungeon && dungeon->getTurnController().get() == this ? dungeon.get() : nullptr;
+}
+
+bool CTurnController::isCleared() const {
+    const CDungeon* dungeon = owningDungeon();
+    return dungeon != nullptr && dungeon->isCleared();
+}
+
+// --- the per-frame step ---
+
+void CTurnController::update(Action::CActionManager& actions) {
+    if (m_suspend) {
+        return;
     }
+    m_newCycle = false;
+    if (m_actors.empty() || actions.isBusy()) {
+        return;
+    }
+    if (m_actorPhase && !m_currentActor) {
+        m_currentActor = m_actors.front();
+        if (m_currentActor->getTurnState() == CTurn::TurnState_Waiting) {
+            giveFullTurn(*m_currentActor);
+        }
+    }
+    const auto isPlayer = [](const std::shared_ptr<Actor::CActor>& actor) {
+        return actor && actor->getActorType() == Actor::CActor::ActorType_Player;
+    };
+    while (!actions.isBlocking()) {
+        // Each cycle ends at the player's entry; a floor whose player has left the turn order
+        // (fallen, waiting for the game over) runs at most one cycle a frame instead of never
+        // ending the frame.
+        if (m_newCycle && !isPlayer(m_actors.empty() ? nullptr : m_actors.front())) {
+            return;
+        }
+        // Held for the step: a holder may leave the turn order while its own hooks run.
+        const std::shared_ptr<Actor::CActor> actor = m_actorPhase ? m_currentActor : nullptr;
+        const std::shared_ptr<CLandform> landform = m_actorPhase ? nullptr : m_currentLandform;
+        CTurn* holder = m_actorPhase ? static_cast<CTurn*>(actor.get()) : landform.get();
+        if (holder == nullptr) {
+            return;
+        }
+        bool entered = false;
+        if (holder->getTurnState() == CTurn::TurnState_Waiting) {
+            // A cleared floor enters nobody; without this stop a holder other than the player
+            // would be exited again and again.
+            if (!enterCurrentTurn(actions)) {
+                return;
+            }
+            entered = true;
+        }
+        if (m_actorPhase) {
+            const std::shared_ptr<Actor::CActor> current = m_currentActor;
+            if (!current) {
+                return;
+            }
+            if (current->getTurnState() == CTurn::TurnState_Waiting) {
+                exitActorTurn(actions, *current);
+                if (m_actorPhase && isPlayer(m_currentActor) && entered) {
+                    return;
+                }
+                continue;
+            }
+            if (isPlayer(current) && entered) {
+                if (CDungeon* dungeon = owningDungeon(); dungeon != nullptr && dungeon->getMap()) {
+                    dungeon->getMap()->getPathGrid().clearMarkers();
+                }
+                return;
+            }
+            current->onTurn(actions);
+            if (current->getTurnState() != CTurn::TurnState_Waiting) {
+                return;
+            }
+            exitActorTurn(actions, *current);
+            if (m_actorPhase && isPlayer(m_currentActor) && entered) {
+                return;
+            }
+            continue;
+        }
+        const std::shared_ptr<CLandform> current = m_currentLandform;
+        if (!current) {
+            return;
+        }
+        if (current->getTurnState() != CTurn::TurnState_Waiting) {
+            current->onTurn(actions);
+            if (current->getTurnState() != CTurn::TurnState_Waiting) {
+                return;
+            }
+        }
+        exitLandformTurn(actions, *current);
+    }
+}
+
+bool CTurnController::enterCurrentTurn(Action::CActionManager& actions) {
+    if (m_actorPhase) {
+        const std::shared_ptr<Actor::CActor> actor = m_currentActor;
+        return actor ? enterActorTurn(actions, *actor) : true;
+    }
+    const std::shared_ptr<CLandform> landform = m_currentLandform;
+    return landform ? enterLandformTurn(actions, *landform) : true;
+}
+
+bool CTurnController::enterActorTurn(Action::CActionManager& actions, Actor::CActor& actor) {
+    if (isCleared()) {
+        return false;
+    }
+    if (actor.isSkip()) {
+        actor.setSkip(false);
+        nextTurn();
+        return enterCurrentTurn(actions);
+    }
+    if (!actor.isAlive()) {
+        // Leaving the turn order moves the turn on to the next holder.
+        if (CDungeon* dungeon = owningDungeon()) {
+            dungeon->removeActor(&actor);
+        } else {
+            removeActor(&actor);
+        }
+        return enterCurrentTurn(actions);
+    }
+    collectDeadActor();
+    actor.setTurnState(CTurn::TurnState_Entered);
+    actor.onEnterTurn(actions);
+    if (m_currentActor && m_currentActor->getTurnState() != CTurn::TurnState_Waiting) {
+        actor.setTurnState(CTurn::TurnState_Acting);
+    }
+    actor.setTurnCount(actor.getTurnCount() - 1);
+    return true;
+}
+
+bool CTurnController::enterLandformTurn(Action::CActionManager& actions, CLandform& landform) {
+    if (isCleared()) {
+        return false;
+    }
+    if (landform.isSkip()) {
+        landform.setSkip(false);
+        nextTurn();
+        return enterCurrentTurn(actions);
+    }
+    collectDeadActor();
+    CLandformParameter& status = landform.getStatus();
+    if (status.recharging != 0) {
+        // Its entry already ran when an actor ended its turn on it.
+        status.recharging = 0;
+    } else {
+        landform.setTurnState(CTurn::TurnState_Entered);
+        landform.onEnterTurn(actions);
+    }
+    if (m_currentLandform && m_currentLandform->getTurnState() != CTurn::TurnState_Waiting) {
+        landform.setTurnState(CTurn::TurnState_Acting);
+    }
+    landform.setTurnCount(landform.getTurnCount() - 1);
+    return true;
+}
+
+void CTurnController::exitActorTurn(Action::CActionManager& actions, Actor::CActor& actor) {
+    actor.onExitTurn(actions);
+    CLandform* trap = nullptr;
+    if (const CMapCell* cell = actor.getCell()) {
+        trap = static_cast<CLandform*>(cell->findObject(CellObjectType_Landform));
+    }
+    if (trap != nullptr && actor.isAlive() && !trap->isSkip() && trap->getStatus().recharging == 0) {
+        trap->onEnterTurn(actions);
+        trap->getStatus().recharging = 1;
+    }
+    collectDeadActor();
+    if (actor.getTurnCount() <= 0) {
+        nextTurn();
+    }
+}
+
+void CTurnController::exitLandformTurn(Action::CActionManager& actions, CLandform& landform) {
+    landform.onExitTurn(actions);
+    collectDeadActor();
+    if (landform.getTurnCount() <= 0) {
+        nextTurn();
+    }
+}
+
+void CTurnController::collectDeadActor() {
+    CDungeon* dungeon = owningDungeon();
     for (size_t i = m_actors.size(); i-- > 1;) {
         if (i >= m_actors.size()) {
             continue; // an "onRemove" script took more than one actor away

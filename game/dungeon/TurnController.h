@@ -5,12 +5,16 @@
 #include <cstdint>
 #include <memory>
 
+namespace Fenmoor::Action {
+class CActionManager;
+}
 namespace Fenmoor::Actor {
 class CActor;
 }
 
 namespace Fenmoor::Dungeon {
 
+class CDungeon;
 class CLandform;
 
 // Decides who acts on the floor: the actors in turn order (the player first), then the
@@ -27,6 +31,23 @@ public:
 
     // Turn 1, actor phase, both lists empty, no current holder, not suspended.
     void clear();
+
+    // The per-frame step. Nothing while suspended, without actors or while any action is
+    // queued or runs. Otherwise it steps holders through their turns until a blocking action is
+    // queued, a holder has not finished, or the player's turn has just been entered (its
+    // `onTurn` runs from the next frame on). While the dungeon's cleared flag is set no turn is
+    // entered and the step ends there.
+    void update(Action::CActionManager& actions);
+    // Enters the holder's turn: a skipped holder passes (and the next one is entered), a dead
+    // actor leaves the floor (and the new current holder is entered). False when no turn could
+    // be entered because the dungeon is cleared.
+    bool enterActorTurn(Action::CActionManager& actions, Actor::CActor& actor);
+    bool enterLandformTurn(Action::CActionManager& actions, CLandform& landform);
+    // Ends the holder's turn; the turn passes on once its actions are used up. An actor ending
+    // its turn on a trap sets the trap off at once, and the trap's own entry later in the cycle
+    // is skipped.
+    void exitActorTurn(Action::CActionManager& actions, Actor::CActor& actor);
+    void exitLandformTurn(Action::CActionManager& actions, CLandform& landform);
 
     // Inserts the actor before position index; with skip its next turn passes. Binds the
     // actor's path search to its movable-cell table and the current floor's grid. False, with
@@ -84,6 +105,11 @@ private:
     int32_t findActor(const Actor::CActor* actor) const;
     int32_t findLandform(const CLandform* landform) const;
     void beginCycle();
+    // Enters the current holder of the phase, if any; the entry's result.
+    bool enterCurrentTurn(Action::CActionManager& actions);
+    // The dungeon whose turn order this is, or null.
+    CDungeon* owningDungeon() const;
+    bool isCleared() const;
 
     int32_t m_turnCount = 1;
     bool m_newCycle = false;
