@@ -4,9 +4,8 @@
 
 namespace Fenmoor::ScriptCommand {
 
-// The sub-table `Actor.Condition`: the actor's conditions. Its functions come with the turn
-// controller and the action manager; until then the table is there and empty, so a script
-// calling one fails with the name of the missing function instead of a made-up result.
+// The sub-table `Actor.Condition`: tests, starts and ends an actor's conditions through its
+// condition controller. A refused actor handle gives nil where a result is expected.
 extern const ScriptTableEntry kActorConditionTable[];
 
 } // namespace Fenmoor::ScriptCommand

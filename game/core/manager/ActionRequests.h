@@ -38,6 +38,24 @@ public:
         (void)item;
         Tavrin::Utility::debugPrint(u"pushScriptingForItem: no action manager for %s\n", script);
     }
+    // Queues the use of the item by the actor (its action script), as an item the actor picks up
+    // that is used at once. Until the dungeon runs scripted actions it is a debug line.
+    virtual void pushItemAction(Actor::CActor* actor, Item::CItem* item) {
+        (void)actor;
+        (void)item;
+        Tavrin::Utility::debugPrint(u"pushItemAction: no action manager\n");
+    }
+    // Queues putting the item into the holder (the holder's push script) with the two script
+    // flags. Until the dungeon runs scripted actions it is a debug line.
+    virtual void pushPushItemAction(Actor::CActor* actor, Item::CItem* holder, Item::CItem* item, bool flag1,
+                                    bool flag2) {
+        (void)actor;
+        (void)holder;
+        (void)item;
+        (void)flag1;
+        (void)flag2;
+        Tavrin::Utility::debugPrint(u"pushPushItemAction: no action manager\n");
+    }
 };
 
 // Before the dungeon installs its own: every request is a debug line and nothing runs.

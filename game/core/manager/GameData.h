@@ -73,6 +73,12 @@ public:
         return nullptr;
     }
 
+    // Sets the collection flag of the item ID to the value (the player has held such an item).
+    // Game data that keeps no flags (a test double) ignores it.
+    virtual void collectItem(uint32_t itemID, uint8_t value) {
+        (void)itemID;
+        (void)value;
+    }
     // Whether the player has used an item of the ID; IDs whose kind keeps no use flag read as
     // used. Game data that keeps no flags reads every ID as used.
     virtual bool getItemUseFlagByItemID(uint32_t itemID) const {

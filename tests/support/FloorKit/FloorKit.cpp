@@ -138,13 +138,14 @@ bool CMemoryScripts::hasEntry(const std::u16string& name) {
 
 // --- the kit ---
 
-CFloorKit::CFloorKit(const std::vector<std::string>& plan, const std::vector<CRoomPlan>& rooms)
+CFloorKit::CFloorKit(const std::vector<std::string>& plan, const std::vector<CRoomPlan>& rooms,
+                     uint32_t cellSize)
     : m_map(std::make_shared<Dungeon::CMap>()), m_dungeon(std::make_shared<Dungeon::CDungeon>()),
       m_messages(std::make_shared<CRecordingMessageManager>()),
       m_actions(std::make_shared<CRecordingActionManager>()), m_scripts(std::make_shared<CMemoryScripts>()) {
     Tools::FloorPlan::CFloorPlan parsed;
     std::string error;
-    if (!parsed.parse(plan, error) || !Tools::FloorPlan::buildMap(parsed, kCellSize, *m_map)) {
+    if (!parsed.parse(plan, error) || !Tools::FloorPlan::buildMap(parsed, cellSize, *m_map)) {
         throw std::invalid_argument("floor kit: bad plan: " + error);
     }
     if (parsed.getRooms().empty() || !rooms.empty()) {

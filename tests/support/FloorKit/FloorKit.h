@@ -100,8 +100,10 @@ public:
 
     // Plan rows in the floor-plan tool's notation ('.' Floor, '#' Wall, 'H' HardWall, '~' Water,
     // ' ' None, 'o' Floor in a room, '+' a gate, '@' the start). The rooms are the plan's, or
-    // the listed ones in their place; without either no cell belongs to a room (corridors).
-    explicit CFloorKit(const std::vector<std::string>& plan, const std::vector<CRoomPlan>& rooms = {});
+    // the listed ones in their place; without either no cell belongs to a room (corridors). Cells
+    // are kCellSize pixels wide unless given.
+    explicit CFloorKit(const std::vector<std::string>& plan, const std::vector<CRoomPlan>& rooms = {},
+                       uint32_t cellSize = kCellSize);
     ~CFloorKit();
     CFloorKit(const CFloorKit&) = delete;
     CFloorKit& operator=(const CFloorKit&) = delete;

@@ -1,0 +1,24 @@
+#include "game/dungeon/ItemCollection.h"
+
+#include "game/actor/RecordEvent.h"
+#include "game/core/manager/GameManager.h"
+#include "game/item/Item.h"
+
+#include <cstdint>
+
+namespace Fenmoor::Action {
+
+namespace {
+constexpr int32_t kRecordEventItem = 3;
+} // namespace
+
+void collectItem(const Item::CItem& item) {
+    if (item.getItemStatus().getUnidentified()) {
+        return;
+    }
+    CGameManager::getInstance()->getGameData().collectItem(item.getItemID(), 1);
+    Actor::reportRecordEvent(kRecordEventItem,
+                             reinterpret_cast<const void*>(static_cast<intptr_t>(item.getItemType())));
+}
+
+} // namespace Fenmoor::Action
