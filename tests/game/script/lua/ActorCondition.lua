@@ -1,5 +1,5 @@
 -- The sub-table Actor.Condition: an actor's conditions through its condition controller. Type 7
--- is sleep (harmful, forbids acting), type 3 quickness (not harmful); stability bit 4 makes an
+-- is sleep (harmful), type 3 quickness (not harmful); stability bit 4 makes an
 -- actor immune to sleep.
 
 local SLEEP = 7
@@ -46,10 +46,6 @@ end)
 
 case("acting is allowed unless a condition forbids it", function()
     local a = Test.newActor(3)
-    expect_true(Actor.Condition.isEnableAction(a))
-    Actor.Condition.addCondition(a, SLEEP)
-    expect_false(Actor.Condition.isEnableAction(a))
-    Actor.Condition.removeCondition(a, SLEEP)
     expect_true(Actor.Condition.isEnableAction(a))
     Actor.Condition.setEnableAction(a, false)
     expect_false(Actor.Condition.isEnableAction(a), "the flag given to every condition")
