@@ -4,10 +4,10 @@
 
 namespace Fenmoor::ScriptCommand {
 
-// The sub-table `Actor.Action`: the actions an actor's script queues (moving, taking and
-// removing items, scripted actions). Its functions come with the action manager; until then
-// the table is there and empty, so a script calling one fails with the name of the missing
-// function instead of a made-up result.
+// The sub-table `Actor.Action`: the actions an actor's script queues on the current dungeon's
+// action queue (a step, taking and removing items). Without a current dungeon, or for a refused
+// handle, nothing is queued. The entries that queue scripted actions are still missing, so a
+// script calling one fails with the name of the missing function.
 extern const ScriptTableEntry kActorActionTable[];
 
 } // namespace Fenmoor::ScriptCommand

@@ -17,8 +17,12 @@
 #include "game/core/manager/GameManager.h"
 #include "game/core/script/ScriptReaderProvider.h"
 #include "game/data/record/RecordManager.h"
+#include "game/dungeon/ActionManager.h"
+#include "game/dungeon/CellMoveAction.h"
 #include "game/dungeon/CellObject.h"
 #include "game/dungeon/Dungeon.h"
+#include "game/dungeon/RemoveItemAction.h"
+#include "game/dungeon/TakeItemAction.h"
 #include "game/dungeon/TurnController.h"
 #include "game/item/Item.h"
 #include "game/item/ItemFactory.h"
@@ -565,6 +569,39 @@ private:
     CallLog& m_log;
 };
 
+// The floor's action queue: writes each pushed action to the log and runs none: "pushAction move
+// <actor> to <x>,<y> owner <id>", "pushAction take <taker> item <item> holder <item or -> ignore
+// <0|1>", "pushAction remove <actor> item <item>" (actors and items by unique id).
+class RecordingActionManager final : public Action::CActionManager {
+public:
+    explicit RecordingActionManager(CallLog& log) : m_log(log) {}
+    void pushAction(std::shared_ptr<Action::CAction> action) override {
+        if (const auto* move = dynamic_cast<const Action::CCellMoveAction*>(action.get())) {
+            m_log.push_back("pushAction move " + id(move->getActor()) + " to " +
+                            std::to_string(move->getTarget().x) + "," + std::to_string(move->getTarget().y) +
+                            " owner " + std::to_string(move->getOwnerID()));
+        } else if (const auto* take = dynamic_cast<const Action::CTakeItemAction*>(action.get())) {
+            m_log.push_back("pushAction take " + id(take->getTaker()) + " item " + id(take->getItem()) +
+                            " holder " + id(take->getHolder()) + " ignore " +
+                            (take->isIgnoreLimit() ? "1" : "0"));
+        } else if (const auto* remove = dynamic_cast<const Action::CRemoveItemAction*>(action.get())) {
+            m_log.push_back("pushAction remove " + id(remove->getActor()) + " item " + id(remove->getItem()));
+        } else {
+            m_log.push_back("pushAction other");
+        }
+    }
+
+private:
+    static std::string id(const Actor::CActor* actor) {
+        return actor != nullptr ? std::to_string(actor->getUniqueID()) : "-";
+    }
+    static std::string id(const Item::CItem* item) {
+        return item != nullptr ? std::to_string(item->getUniqueID()) : "-";
+    }
+
+    CallLog& m_log;
+};
+
 // The player's input layer: logs the requests it gets ("requestEndTurn", ...).
 class RecordingPlayerLayer final : public Actor::IPlayerLayerLink {
 public:
@@ -651,6 +688,7 @@ public:
         // The floor's view, as the dungeon's start and the floor set-up make it.
         dungeon->createMapRenderer();
         dungeon->setupFloorView();
+        dungeon->setActionManager(actions);
         CGameManager::getInstance()->setDungeon(dungeon);
     }
     // No current dungeon; what stood on its cells leaves them before the map goes.
@@ -731,6 +769,8 @@ public:
     std::shared_ptr<Item::Sign::CSignFactory> signFactory;
     RecordingActionRequests actionRequests;
     RecordingPlayerLayer playerLayer;
+    // The current dungeon's action queue.
+    std::shared_ptr<RecordingActionManager> actions = std::make_shared<RecordingActionManager>(log);
 };
 
 // Installs a fresh host for the life of the object, then puts the previous one back. The game

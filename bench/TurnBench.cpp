@@ -1,0 +1,286 @@
+// One turn of a busy floor: the player and 100 enemies on a 60 x 40 floor of rooms and
+// corridors, each enemy an actor set up from its own "actor.lua" whose onTurn asks
+// Actor.findPath towards the player, queues Actor.Action.doMove one step and ends its turn.
+// The enemies stand out of the player's sight, so every step is instant. One turn is every
+// turn-controller and action-manager step from the player ending its turn to the player's next
+// turn. The enemies go back to their start cells every few turns (outside the timing), so
+// they never come into sight. Reports the median turn and the load average.
+#include "bench/Median.h"
+#include "engine/io/StreamIO.h"
+#include "game/actor/Enemy.h"
+#include "game/core/manager/GameManager.h"
+#include "game/core/script/ScriptReaderProvider.h"
+#include "game/dungeon/ActionManager.h"
+#include "game/dungeon/Dungeon.h"
+#include "game/dungeon/Map.h"
+#include "game/dungeon/TurnController.h"
+#include "game/script/ScriptTableFactory.h"
+#include "tools/floor-plan/FloorPlan.h"
+#include "tools/floor-plan/PlanMap.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Fenmoor;
+using Dungeon::CPoint;
+
+constexpr int kEnemies = 100;
+constexpr int kTurnsBetweenResets = 8;
+constexpr uint32_t kCellSize = 48;
+constexpr uint8_t kWalker = 0x81; // cost 1 and the through bit, on Floor
+
+const char* const kEnemyScript = R"(
+local self
+function Actor.initialize(actor)
+    self = actor
+end
+function Actor.onTurn()
+    local x, y = Actor.getCellPoint(player)
+    local found, path = Actor.findPath(self, player, x, y, false)
+    if found and path[1] then
+        Actor.Action.doMove(self, path[1].x, path[1].y)
+    end
+    Actor.endTurn(self)
+end
+)";
+
+// Scripts served from memory under their names with ".lcd" appended, as the archives hold them.
+class CMemoryReader final : public Tavrin::IO::StreamIO::ITavrinStreamReader {
+public:
+    explicit CMemoryReader(const std::map<std::u16string, std::string>& files) : m_files(files) {}
+    bool open(const std::u16string& name) override {
+        const auto found = m_files.find(name);
+        if (found == m_files.end()) {
+            return false;
+        }
+        m_current = &found->second;
+        m_name = name;
+        m_position = 0;
+        return true;
+    }
+    void close() override { m_current = nullptr; }
+    bool isOpen() const override { return m_current != nullptr; }
+    std::u16string getName() const override { return m_name; }
+    uint32_t getSize() override { return m_current ? static_cast<uint32_t>(m_current->size()) : 0; }
+    bool readBuffer(std::vector<uint8_t>& buffer, uint32_t size, uint32_t* count) override {
+        const uint32_t n = size != 0 ? size : getSize();
+        buffer.assign(n, 0);
+        return n != 0 && read(buffer.data(), n, count);
+    }
+    bool read(void* buffer, uint32_t size, uint32_t* count) override {
+        if (count != nullptr) {
+            *count = 0;
+        }
+        if (m_current == nullptr) {
+            return false;
+        }
+        const uint32_t n = std::min<uint32_t>(size, static_cast<uint32_t>(m_current->size()) - m_position);
+        std::memcpy(buffer, m_current->data() + m_position, n);
+        m_position += n;
+        if (count != nullptr) {
+            *count = n;
+        }
+        return n > 0;
+    }
+    bool setPosition(int32_t offset) override {
+        if (m_current == nullptr || offset < 0 || static_cast<size_t>(offset) > m_current->size()) {
+            return false;
+        }
+        m_position = static_cast<uint32_t>(offset);
+        return true;
+    }
+    bool getPosition(uint32_t& position) override {
+        position = m_position;
+        return m_current != nullptr;
+    }
+    bool seek(int32_t delta) override { return setPosition(static_cast<int32_t>(m_position) + delta); }
+    bool seekToBegin() override { return setPosition(0); }
+    bool seekToEnd() override { return m_current && setPosition(static_cast<int32_t>(m_current->size())); }
+
+private:
+    const std::map<std::u16string, std::string>& m_files;
+    const std::string* m_current = nullptr;
+    std::u16string m_name;
+    uint32_t m_position = 0;
+};
+
+class CMemoryScripts final : public IScriptReaderProvider {
+public:
+    void add(const std::u16string& name, std::string source) { m_files[name + u".lcd"] = std::move(source); }
+    std::shared_ptr<Tavrin::IO::StreamIO::ITavrinStreamReader> getStreamReader() override {
+        return std::make_shared<CMemoryReader>(m_files);
+    }
+    bool hasEntry(const std::u16string& name) override { return m_files.count(name) != 0; }
+
+private:
+    std::map<std::u16string, std::string> m_files;
+};
+
+// The player: it ends its turn as soon as its turn runs.
+class CBenchPlayer final : public Actor::CActor {
+public:
+    int32_t getActorType() const override { return ActorType_Player; }
+    void onTurn(Action::CActionManager&) override { setTurnState(TurnState_Waiting); }
+};
+
+// Four columns by three rows of 10 x 8 rooms, neighbours joined by corridors.
+std::vector<std::string> floorPlan() {
+    std::vector<std::string> rows(40, std::string(60, '#'));
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const int left = 2 + column * 15;
+            const int top = 2 + row * 13;
+            for (int y = top; y < top + 8; ++y) {
+                for (int x = left; x < left + 10; ++x) {
+                    rows[y][x] = 'o';
+                }
+            }
+            if (column < 3) {
+                for (int x = left + 10; x < left + 15; ++x) {
+                    rows[top + 4][x] = '.';
+                }
+            }
+            if (row < 2) {
+                for (int y = top + 8; y < top + 13; ++y) {
+                    rows[y][left + 5] = '.';
+                }
+            }
+        }
+    }
+    return rows;
+}
+
+std::string loadAverage() {
+    std::ifstream file("/proc/loadavg");
+    std::string one;
+    file >> one;
+    return one.empty() ? "?" : one;
+}
+
+void BM_Turn(benchmark::State& state) {
+    CGameManager* game = CGameManager::getInstance();
+    installScriptBindings();
+    auto scripts = std::make_shared<CMemoryScripts>();
+    scripts->add(u"Bench/Enemy/setup.lua", "");
+    scripts->add(u"Bench/Enemy/actor.lua", kEnemyScript);
+    const std::shared_ptr<IScriptReaderProvider> previousScripts = setScriptReaderProvider(scripts);
+
+    Tools::FloorPlan::CFloorPlan plan;
+    std::string error;
+    auto map = std::make_shared<Dungeon::CMap>();
+    if (!plan.parse(floorPlan(), error) || !Tools::FloorPlan::buildMap(plan, kCellSize, *map)) {
+        state.SkipWithError(("bad floor plan: " + error).c_str());
+        return;
+    }
+    auto dungeon = std::make_shared<Dungeon::CDungeon>();
+    dungeon->setMap(map);
+    dungeon->setTurnController(std::make_shared<Dungeon::CTurnController>());
+    auto actions = std::make_shared<Action::CActionManager>(dungeon.get());
+    dungeon->setActionManager(actions);
+    game->setDungeon(dungeon);
+    Dungeon::CTurnController& turns = *dungeon->getTurnController();
+
+    auto player = std::make_shared<CBenchPlayer>();
+    player->setUniqueID(1);
+    player->getActorStatus().setMaxLife(100.0f);
+    player->getActorStatus().setLife(100.0f);
+    player->getActorStatus().setMovableCellType(1, kWalker);
+    dungeon->setPlayer(player.get());
+    turns.addActor(player, false);
+    dungeon->forcePutCellObject(player.get(), {4, 4});
+
+    // The enemies start in the two far columns of rooms.
+    std::vector<std::shared_ptr<Actor::CEnemy>> enemies;
+    std::vector<CPoint> starts;
+    for (int i = 0; i < kEnemies; ++i) {
+        const int room = i % 6;
+        const int slot = i / 6;
+        starts.push_back({2 + (2 + room % 2) * 15 + slot % 10, 2 + (room / 2) * 13 + slot / 10 * 2});
+        auto enemy = std::make_shared<Actor::CEnemy>();
+        enemy->setUniqueID(static_cast<uint32_t>(i + 2));
+        if (!enemy->setup(u"Bench/Enemy/")) {
+            state.SkipWithError("the enemy's script cannot be set up");
+            return;
+        }
+        enemy->getActorStatus().setMaxLife(100.0f);
+        enemy->getActorStatus().setLife(100.0f);
+        enemy->getActorStatus().setMovableCellType(1, kWalker);
+        lua_State* L = enemy->getScriptController()->getLuaState();
+        lua_pushlightuserdata(L, static_cast<Actor::CActor*>(player.get()));
+        lua_setglobal(L, "player");
+        turns.addActor(enemy, false);
+        enemies.push_back(enemy);
+    }
+    const auto putBack = [&] {
+        for (size_t i = 0; i < enemies.size(); ++i) {
+            Dungeon::CDungeon::deleteCellObject(enemies[i].get());
+        }
+        for (size_t i = 0; i < enemies.size(); ++i) {
+            dungeon->forcePutCellObject(enemies[i].get(), starts[i]);
+        }
+    };
+    putBack();
+    const auto playerEntered = [&] {
+        return turns.isActorPhase() && turns.getCurrentActor() == player &&
+               player->getTurnState() != Dungeon::CTurn::TurnState_Waiting;
+    };
+    const auto step = [&] {
+        turns.update(*actions);
+        actions->update();
+    };
+    // To the player's first turn.
+    for (int frame = 0; frame < 100 && !playerEntered(); ++frame) {
+        step();
+    }
+
+    std::vector<double> turnMs;
+    int turnsSinceReset = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        if (++turnsSinceReset > kTurnsBetweenResets) {
+            state.PauseTiming();
+            putBack();
+            turnsSinceReset = 1;
+            state.ResumeTiming();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        // The player's onTurn ends its turn in the first step.
+        do {
+            step();
+            ++frames;
+        } while (!playerEntered());
+        turnMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["median_ms"] = Tavrin::Bench::median(turnMs);
+    state.counters["frames_per_turn"] = static_cast<double>(frames) / static_cast<double>(turnMs.size());
+    state.counters["turn_counter"] = turns.getTurnCount();
+    std::printf("turn: median %.3f ms over %zu turns (goal <= 2 ms), load average %s\n",
+                Tavrin::Bench::median(turnMs), turnMs.size(), loadAverage().c_str());
+
+    for (const auto& enemy : enemies) {
+        Dungeon::CDungeon::deleteCellObject(enemy.get());
+    }
+    Dungeon::CDungeon::deleteCellObject(player.get());
+    turns.clear();
+    dungeon->setPlayer(nullptr);
+    game->setDungeon(nullptr);
+    setScriptReaderProvider(previousScripts);
+    uninstallScriptBindings();
+}
+BENCHMARK(BM_Turn)->Unit(benchmark::kMillisecond)->Iterations(400);
+
+} // namespace
+
+BENCHMARK_MAIN();
