@@ -9,6 +9,7 @@
 #include "engine/io/StreamIO.h"
 #include "game/actor/Enemy.h"
 #include "game/core/manager/GameManager.h"
+#include "game/core/script/ScriptController.h"
 #include "game/core/script/ScriptReaderProvider.h"
 #include "game/dungeon/ActionManager.h"
 #include "game/dungeon/Dungeon.h"

@@ -63,5 +63,6 @@ case("without a current dungeon, or with a refused handle, nothing is queued", f
     Actor.Action.doMove(a, 2, 2)
     Actor.Action.doTakeItem(a, item)
     Actor.Action.doRemoveItem(a, item)
-    expect_lines(Test.log(), {})
+    local log = Test.log()
+    expect_eq(#log, 0, table.concat(log, "; "))
 end)
