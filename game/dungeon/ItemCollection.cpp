@@ -16,7 +16,9 @@ void collectItem(const Item::CItem& item) {
     if (item.getItemStatus().getUnidentified()) {
         return;
     }
-    CGameManager::getInstance()->getGameData().collectItem(item.getItemID(), 1);
+    if (IGameData* data = CGameManager::getInstance()->getGameData()) {
+        data->collectItem(item.getItemID(), 1);
+    }
     Actor::reportRecordEvent(kRecordEventItem,
                              reinterpret_cast<const void*>(static_cast<intptr_t>(item.getItemType())));
 }

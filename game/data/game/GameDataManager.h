@@ -203,7 +203,7 @@ public:
     bool getCutInFlag(const std::u16string& path) const;
     CutInMap& getCutInFlags() { return m_cutInFlags; }
 
-    void collectItem(uint32_t itemID, uint8_t value);
+    void collectItem(uint32_t itemID, uint8_t value) override;
     // The flag index of the ID in its tracked type's list (kNotInCatalog for an ID in none).
     int32_t useItem(uint32_t itemID, uint8_t value);
     // Whether an item of the ID has been used; true when the type its definition gives (the item
