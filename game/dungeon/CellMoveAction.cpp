@@ -13,6 +13,8 @@
 #include "game/dungeon/ActionManager.h"
 #include "game/dungeon/DashFlag.h"
 #include "game/dungeon/Dungeon.h"
+#include "game/dungeon/Map.h"
+#include "game/dungeon/MapRenderer.h"
 #include "game/dungeon/MessageManager.h"
 #include "game/dungeon/TakeItemAction.h"
 #include "game/item/Item.h"
@@ -146,6 +148,11 @@ void CCellMoveAction::beginStep() {
         TvPoint{static_cast<float>(m_target.x - from.x), static_cast<float>(m_target.y - from.y)} * cellSize;
     m_dungeon->forcePutCellObject(m_actor, m_target);
     if (isPlayer()) {
+        // The view follows the player's new cell at its next update: the offset keeps the
+        // picture where it was until the slide has covered it.
+        if (Dungeon::CMapRenderer* view = m_dungeon->getMapRenderer()) {
+            view->setDrawOffset({m_remaining.x, m_remaining.y});
+        }
         m_dungeon->track(m_actor, from);
     }
     setDrawOffset(*m_actor, -m_remaining);
@@ -210,6 +217,7 @@ int32_t CCellMoveAction::updateMoving() {
     }
     const float step = speed();
     const float length = m_remaining.length();
+    const TvPoint previous = m_remaining;
     if (m_diagonal) {
         const float diagonalStep = step * kDiagonalFactor;
         m_remaining =
@@ -217,18 +225,45 @@ int32_t CCellMoveAction::updateMoving() {
     } else {
         m_remaining = length < step ? TvPoint{} : m_remaining + (-m_remaining).normalize() * step;
     }
+    scrollView(previous);
     setDrawOffset(*m_actor, -m_remaining);
     if (m_remaining.length() > 0.0f) {
         return -1;
     }
     m_remaining = TvPoint{};
     setDrawOffset(*m_actor, m_remaining);
+    placeLight();
     m_actor->setActorDrawPriorityOffset(0);
     if (m_item != nullptr) {
         return State_OnItem;
     }
     setActive(false);
     return -1;
+}
+
+void CCellMoveAction::scrollView(TvPoint previous) const {
+    Dungeon::CMapRenderer* view = m_dungeon->getMapRenderer();
+    if (view == nullptr || !isPlayer()) {
+        return;
+    }
+    view->setDrawOffset({m_remaining.x, m_remaining.y});
+    if (view->isDarknessInUse()) {
+        // The window moves with the player's drawing, against the remaining offset.
+        view->getOverlay().setMoveDelta(previous.x - m_remaining.x, previous.y - m_remaining.y);
+    }
+}
+
+void CCellMoveAction::placeLight() const {
+    Dungeon::CMapRenderer* view = m_dungeon->getMapRenderer();
+    if (view == nullptr || !isPlayer()) {
+        return;
+    }
+    view->setDrawOffset({});
+    if (view->isDarknessInUse() && m_dungeon->getMap()) {
+        const auto cellSize = static_cast<float>(m_dungeon->getMap()->getCellSize());
+        view->getOverlay().setLightPosition(cellSize * static_cast<float>(m_target.x),
+                                            cellSize * static_cast<float>(m_target.y));
+    }
 }
 
 int32_t CCellMoveAction::updateOnItem() {

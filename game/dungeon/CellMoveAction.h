@@ -84,6 +84,10 @@ private:
     bool actorIsLive() const;
     bool isPlayer() const;
     float speed() const;
+    // The player's camera: the map view scrolled by the remaining offset, the darkness window
+    // moved by this frame's step and, on arrival, placed on the target cell.
+    void scrollView(Tavrin::Primitive::TvPoint previous) const;
+    void placeLight() const;
 
     Dungeon::CDungeon* m_dungeon = nullptr;
     Actor::CActor* m_actor = nullptr;

@@ -2,6 +2,7 @@
 
 #include "game/actor/Actor.h"
 #include "game/core/manager/GameManager.h"
+#include "game/dungeon/DashFlag.h"
 #include "game/dungeon/Dungeon.h"
 #include "game/dungeon/DungeonTexture.h"
 #include "game/dungeon/Map.h"
@@ -64,7 +65,7 @@ bool CDarknessOverlay::isDarkFloor() const {
 }
 
 float CDarknessOverlay::getTransitionDuration() const {
-    float speed = m_isDashing && m_isDashing() ? kDashSpeed : kSpeed;
+    float speed = isDashing() ? kDashSpeed : kSpeed;
     if (m_pPlayer != nullptr) {
         if (m_pPlayer->isCondition(kConditionQuick)) {
             speed *= 2.0f;

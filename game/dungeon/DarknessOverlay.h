@@ -3,7 +3,6 @@
 #include "engine/graphics/TavrinGraphics.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace Fenmoor::Actor {
@@ -75,11 +74,8 @@ public:
     bool isDarknessRequested() const { return m_darknessRequest != 0; }
     void setDarknessRequested(bool requested) { m_darknessRequest = requested ? 1 : 0; }
 
-    // Whether the player is dashing: the transitions run ten times as fast. Nobody dashes until
-    // the dungeon connects the dash flag.
-    void setDashQuery(std::function<bool()> query) { m_isDashing = std::move(query); }
-
-    // The transition's length for the player now: S / speed / 60 seconds.
+    // The transition's length for the player now: S / speed / 60 seconds, ten times shorter
+    // while the dash flag is set.
     float getTransitionDuration() const;
 
     ETransition getTransition() const { return m_transition; }
@@ -123,7 +119,6 @@ private:
     uint8_t m_hold = 0;
     uint8_t m_pendingLeave = 0;
     uint8_t m_darknessRequest = 0;
-    std::function<bool()> m_isDashing;
 };
 
 } // namespace Fenmoor::Dungeon

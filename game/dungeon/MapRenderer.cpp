@@ -179,7 +179,7 @@ void CMapRenderer::draw() {
         queue->addRenderQueue(static_cast<uint32_t>(priority),
                               [this, index = static_cast<uint32_t>(i), mode] { drawLayer(index, mode); });
     }
-    if (m_forceDrawAll == 0 && (m_darkFloor != 0 || m_overlay.isDarknessRequested())) {
+    if (m_forceDrawAll == 0 && isDarknessInUse()) {
         queue->addRenderQueue(CDarknessOverlay::kDrawPriority, [this] { m_overlay.draw(); });
     }
     queueCellObjects();

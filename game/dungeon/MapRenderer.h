@@ -92,6 +92,9 @@ public:
     // Map.Renderer.setDarkness: darkness now (until the next update) and the overlay's request.
     void setDarkness(bool on);
     bool isDarknessNow() const { return m_darknessNow != 0; }
+    // Whether the darkness overlay is drawn (unless everything is forced visible): on a dark
+    // floor, or while a script's darkness request lasts.
+    bool isDarknessInUse() const { return m_darkFloor != 0 || m_overlay.isDarknessRequested(); }
     // The player's Blind condition sets it for the frame; every update clears it.
     bool isBlind() const { return m_blind != 0; }
     void setBlind(bool blind) { m_blind = blind ? 1 : 0; }

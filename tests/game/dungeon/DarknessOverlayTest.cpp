@@ -1,5 +1,6 @@
 // The darkness overlay's light window: its targets, transitions, the deferred leave, the
 // corridor window following the player and the slices drawn around it (S = 48).
+#include "game/dungeon/DashFlag.h"
 #include "tests/game/dungeon/MapViewFixture.h"
 
 #include <gtest/gtest.h>
@@ -32,9 +33,13 @@ class DarknessTest : public MapViewTest {
 protected:
     void SetUp() override {
         MapViewTest::SetUp();
-        build(kHall, true, {{10, 6, 14, 9}});
+        build(kHall, {{10, 6, 14, 9}});
         kit().placePlayer({8, 6});
         makeView(true);
+    }
+    void TearDown() override {
+        setDashing(false);
+        MapViewTest::TearDown();
     }
     CDarknessOverlay& overlay() { return view().getOverlay(); }
     void moveTo(CPoint point) { kit().dungeon().forcePutCellObject(kit().player(), point); }
@@ -56,7 +61,7 @@ TEST_F(DarknessTest, ARoomChangeTakesOneCellAtFivePixelsAFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        overlay().setDashQuery([&] { return c.dashing; });
+        setDashing(c.dashing);
         kit().player()->conditions = c.conditions;
         EXPECT_FLOAT_EQ(overlay().getTransitionDuration(), c.seconds);
     }

@@ -73,8 +73,8 @@ protected:
         }
     }
 
-    // The floor and a map renderer over it, reset as floor set-up does (dark or not).
-    void build(const std::vector<std::string>& plan, bool dark = true,
+    // The floor (makeView adds the map renderer over it).
+    void build(const std::vector<std::string>& plan,
                const std::vector<Fenmoor::Test::CFloorKit::CRoomPlan>& rooms = {}) {
         m_kit = std::make_unique<Fenmoor::Test::CFloorKit>(plan, rooms);
     }
