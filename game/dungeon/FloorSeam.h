@@ -7,20 +7,15 @@ namespace Fenmoor::Dungeon {
 
 class CCellObject;
 
-// What the actors, conditions and items ask of the floor whose owners (the map view, the
-// effect manager, the landforms, the shop) are built later. The dungeon holds one seam; each
+// What the actors, conditions and items ask of the floor whose owners (the effect manager, the
+// landforms, the shop) are built later (the map view's room reveal and blind flags are the
+// dungeon's map renderer's). The dungeon holds one seam; each
 // owner connects its part when it lands, and tests install a recording seam. Callers go
 // through CDungeon::getFloorSeam() and do nothing while no seam is installed.
 class IFloorSeam {
 public:
     virtual ~IFloorSeam() = default;
 
-    // The map view's room reveal: the focused actor entered or left a room.
-    virtual void enterRoom(bool force, bool deferred) = 0;
-    virtual void leaveRoom(bool force, bool deferred) = 0;
-    // The map view's temporary blind flag: the floor map is not drawn until the view's next
-    // update clears it again.
-    virtual void setTemporaryBlind() = 0;
     // A floating text over the turn-order actor with that unique id.
     virtual void addPopupText(uint32_t actorUniqueID, const std::u16string& text) = 0;
     // The landform id of a landform standing on the floor, -1 for none.

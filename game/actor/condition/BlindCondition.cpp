@@ -2,8 +2,25 @@
 
 #include "engine/serialization/Serializer.h"
 #include "game/actor/Actor.h"
+#include "game/core/manager/GameManager.h"
+#include "game/dungeon/Dungeon.h"
+#include "game/dungeon/MapRenderer.h"
 
 namespace Fenmoor::Actor::Condition {
+
+namespace {
+
+std::shared_ptr<Dungeon::CDungeon> currentDungeon() {
+    return CGameManager::getInstance()->getDungeon();
+}
+
+void showMiniMap(bool shown) {
+    if (const auto dungeon = currentDungeon()) {
+        dungeon->getFloorData().miniMapShown = shown ? 1 : 0;
+    }
+}
+
+} // namespace
 
 CBlindCondition::CBlindCondition(CActor* owner) : CConditionBase(owner) {}
 
@@ -17,10 +34,30 @@ void CBlindCondition::begin(int32_t turns) {
         return;
     }
     beginCount(m_remainingTurns, turns, 15);
+    if (isOwnerPlayer()) {
+        showMiniMap(false);
+    }
 }
 
 void CBlindCondition::end() {
+    if (!isActive()) {
+        return;
+    }
     endCount(m_remainingTurns);
+    if (isOwnerPlayer()) {
+        showMiniMap(true);
+    }
+}
+
+void CBlindCondition::update(float) {
+    if (!isActive() || !isOwnerPlayer()) {
+        return;
+    }
+    if (const auto dungeon = currentDungeon()) {
+        if (Dungeon::CMapRenderer* view = dungeon->getMapRenderer()) {
+            view->setBlind(true);
+        }
+    }
 }
 
 void CBlindCondition::onEnterTurn() {

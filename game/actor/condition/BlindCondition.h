@@ -4,7 +4,8 @@
 
 namespace Fenmoor::Actor::Condition {
 
-// Condition type 5, harmful, shown as "目潰し". The owner cannot see.
+// Condition type 5, harmful, shown as "目潰し". The owner cannot see: a blinded player sees
+// neither the floor map nor any other object, and the minimap is hidden while it lasts.
 class CBlindCondition : public CConditionBase {
 public:
     static constexpr int32_t kType = 5;
@@ -16,6 +17,9 @@ public:
     bool isBad() const override { return true; }
     void begin(int32_t turns) override;
     void end() override;
+    // Every frame while the player is blind: the map view's blind flag, which its own update
+    // clears again.
+    void update(float dt) override;
     void onEnterTurn() override;
     void onChangeFloor() override;
 

@@ -6,8 +6,8 @@
 #include "game/core/manager/GameData.h"
 #include "game/core/manager/GameManager.h"
 #include "game/dungeon/Dungeon.h"
-#include "game/dungeon/FloorSeam.h"
 #include "game/dungeon/MapCell.h"
+#include "game/dungeon/MapRenderer.h"
 #include "game/dungeon/MessageManager.h"
 #include "game/dungeon/Room.h"
 
@@ -24,6 +24,12 @@ constexpr int32_t kRecordEventMonsterHouse = 8;
 
 std::shared_ptr<Dungeon::CDungeon> currentDungeon() {
     return CGameManager::getInstance()->getDungeon();
+}
+
+// The light window of the floor being played (none outside a floor or before the view exists).
+Dungeon::CMapRenderer* currentMapView() {
+    const auto dungeon = currentDungeon();
+    return dungeon ? dungeon->getMapRenderer() : nullptr;
 }
 
 void playBGM(const std::u16string& path) {
@@ -76,9 +82,8 @@ void CDefaultCondition::onArrival() {
 
 void CDefaultCondition::onRoomIn() {
     if (isOwnerPlayer()) {
-        const auto dungeon = currentDungeon();
-        if (dungeon && dungeon->getFloorSeam() != nullptr) {
-            dungeon->getFloorSeam()->enterRoom(false, false);
+        if (Dungeon::CMapRenderer* view = currentMapView()) {
+            view->enterRoom(false, false);
         }
     }
     if (m_inRoomCheck == 0) {
@@ -88,9 +93,8 @@ void CDefaultCondition::onRoomIn() {
 
 void CDefaultCondition::onRoomOut() {
     if (isOwnerPlayer()) {
-        const auto dungeon = currentDungeon();
-        if (dungeon && dungeon->getFloorSeam() != nullptr) {
-            dungeon->getFloorSeam()->leaveRoom(false, false);
+        if (Dungeon::CMapRenderer* view = currentMapView()) {
+            view->leaveRoom(false, false);
         }
     }
     if (m_inRoomCheck == 0) {

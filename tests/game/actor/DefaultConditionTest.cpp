@@ -4,6 +4,7 @@
 #include "game/actor/Enemy.h"
 #include "game/actor/Player.h"
 #include "game/core/manager/GameManager.h"
+#include "game/dungeon/MapRenderer.h"
 #include "game/dungeon/Room.h"
 #include "game/dungeon/TurnController.h"
 #include "tests/support/FloorKit/FloorKit.h"
@@ -141,37 +142,48 @@ protected:
     CRecordingRequests* requests = nullptr;
 };
 
-TEST_F(DefaultCondition, RoomChangesRaiseOutThenInOnceEachAndOnlyThePlayerTouchesTheMap) {
+TEST_F(DefaultCondition, RoomChangesRaiseOutThenInOnceEachAndOnlyThePlayerMovesTheLight) {
     auto player = arrive<CPlayer>(kRoomA);
     EXPECT_EQ(player->events, (std::vector<std::string>{"onArrival", "onRoomIn"}));
-    EXPECT_EQ(kit.seam().calls, (std::vector<std::string>{"enterRoom 00"}));
+    // The floor's view, set up once the player stands (dark, so the light window follows rooms).
+    kit.dungeon().setPlayer(player.get());
+    kit.dungeon().createMapRenderer();
+    Dungeon::CMapRenderer& view = *kit.dungeon().getMapRenderer();
+    view.reset();
+    view.resetDarkness();
+    using Overlay = Dungeon::CDarknessOverlay;
+    ASSERT_EQ(view.getOverlay().getMode(), Overlay::Mode_Room);
 
     struct Step {
         CPoint to;
         std::vector<std::string> events;
-        std::vector<std::string> map;
+        Overlay::ETransition transition;
+        float targetCentreX; // the window's aim: the room's middle, or the corridor cell's
     };
+    // Rooms A and B span x 0-2 and 3-5 of 48-pixel cells: centres 71 and 3 * 48 + 72 - 1; the
+    // corridor cell 6 * 48 + 23. From room to room the window already shows a room and stays.
     const Step steps[] = {
-        {kRoomB, {"onRoomOut", "onRoomIn"}, {"leaveRoom 00", "enterRoom 00"}},
-        {kRoomB, {}, {}},
-        {kCorridor, {"onRoomOut"}, {"leaveRoom 00"}},
-        {kRoomB, {"onRoomIn"}, {"enterRoom 00"}},
+        {kRoomB, {"onRoomOut", "onRoomIn"}, Overlay::Transition_None, 71},
+        {kRoomB, {}, Overlay::Transition_None, 71},
+        {kCorridor, {"onRoomOut"}, Overlay::Transition_Leave, 311},
+        {kRoomB, {"onRoomIn"}, Overlay::Transition_Enter, 215},
     };
     for (const Step& step : steps) {
         player->events.clear();
-        kit.seam().calls.clear();
+        view.applyDarkness(); // the last change shown at once: only this step's starts a transition
         stepTo(*player, step.to, kit);
         EXPECT_EQ(player->events, step.events) << step.to.x;
-        EXPECT_EQ(kit.seam().calls, step.map) << step.to.x;
+        EXPECT_EQ(view.getOverlay().getTransition(), step.transition) << step.to.x;
+        EXPECT_EQ(view.getOverlay().getTargetCentre().x, step.targetCentreX) << step.to.x;
         EXPECT_FALSE(defaults(*player).isInRoomCheck());
     }
 
-    kit.seam().calls.clear();
+    view.applyDarkness();
     auto enemy = arrive<CEnemy>(kCorridor);
     stepTo(*enemy, kRoomA, kit);
     stepTo(*enemy, {5, 2}, kit); // room B, beside the player
     EXPECT_EQ(enemy->events, (std::vector<std::string>{"onArrival", "onRoomIn", "onRoomOut", "onRoomIn"}));
-    EXPECT_TRUE(kit.seam().calls.empty());
+    EXPECT_EQ(view.getOverlay().getTransition(), Overlay::Transition_None);
     EXPECT_TRUE(gameData->music.empty());
 }
 

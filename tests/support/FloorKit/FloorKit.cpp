@@ -16,14 +16,6 @@ using Dungeon::CPoint;
 
 // --- recording floor seam ---
 
-void CRecordingFloorSeam::enterRoom(bool force, bool deferred) {
-    calls.push_back(std::string("enterRoom ") + (force ? "1" : "0") + (deferred ? "1" : "0"));
-}
-
-void CRecordingFloorSeam::leaveRoom(bool force, bool deferred) {
-    calls.push_back(std::string("leaveRoom ") + (force ? "1" : "0") + (deferred ? "1" : "0"));
-}
-
 void CRecordingFloorSeam::addPopupText(uint32_t actorUniqueID, const std::u16string& text) {
     std::string narrow;
     for (const char16_t unit : text) {

@@ -47,13 +47,10 @@ public:
     std::vector<std::shared_ptr<Action::CAction>> pushed;
 };
 
-// Logs the map view's and the effects' calls as text; answers landform ids and shop prices
+// Logs the effects' calls as text; answers landform ids and shop prices
 // from tables the test fills.
 class CRecordingFloorSeam final : public Dungeon::IFloorSeam {
 public:
-    void enterRoom(bool force, bool deferred) override;
-    void leaveRoom(bool force, bool deferred) override;
-    void setTemporaryBlind() override { calls.push_back("setTemporaryBlind"); }
     void addPopupText(uint32_t actorUniqueID, const std::u16string& text) override;
     int32_t getLandformID(const Dungeon::CCellObject& landform) const override;
     int32_t getShopPrice(int32_t shopItemID) const override;
