@@ -45,6 +45,11 @@ bool CDungeon::initialize() {
     m_pTurnController = std::make_shared<CTurnController>();
     createMapRenderer();
     m_pActionManager = std::make_shared<Action::CActionManager>(this);
+    m_pMessageManager = std::make_shared<CMessageManager>(this);
+    // A floor without its quick log could not show what happens on it.
+    if (!m_pMessageManager->createQuickLog()) {
+        return false;
+    }
 
     auto loader = std::make_shared<Tavrin::Thread::TvThread>([this] { runJobs(); });
     loader->suspend(0);

@@ -369,6 +369,8 @@ private:
     void drawLoading();
     void drawCommon();
     void updateHudScript(float dt);
+    // The message log's frame step: its quick log moves on (floor, event, scene-jump, game over).
+    void updateMessageLog(float dt);
     // The map renderer's frame step, and with `miniMap` the minimap's frame flags first.
     void updateView(bool miniMap);
     // Steps of the common draw: the map renderer's drawing, and the minimap's with the floor's

@@ -178,6 +178,7 @@ CDungeon::State CDungeon::stateJumpScene(const CDungeonEvent& e) {
         const float dt = frameStep();
         updateView(false);
         updateHudScript(dt);
+        updateMessageLog(dt);
         return nullptr;
     }
     default:
@@ -266,6 +267,7 @@ void CDungeon::updateFloor() {
         return;
     }
     updateHudScript(dt);
+    updateMessageLog(dt);
     scenes().getEffectList().update(dt);
 }
 
@@ -273,6 +275,7 @@ void CDungeon::updateEvent() {
     const float dt = frameStep();
     updateView(true);
     updateHudScript(dt);
+    updateMessageLog(dt);
     if (!m_eventScriptReady) {
         return;
     }
@@ -310,6 +313,7 @@ void CDungeon::updateGameOver() {
         break;
     case 1:
         m_gameOverTimer += dt;
+        updateMessageLog(dt);
         if (m_gameOverTimer >= kGameOverWaitSeconds) {
             const int32_t next = m_floorData.nextSceneType;
             if (next != 0 && next != kResultScene) {
@@ -343,6 +347,12 @@ void CDungeon::updateHudScript(float dt) {
     }
 }
 
+void CDungeon::updateMessageLog(float dt) {
+    if (m_pMessageManager) {
+        m_pMessageManager->update(dt);
+    }
+}
+
 void CDungeon::drawLoading() {
     if (!isLoadingScreenEnabled() || !isLoadingScreenLoaded()) {
         return;
@@ -363,6 +373,9 @@ void CDungeon::drawCommon() {
                 actor->onTaskDraw();
             }
         }
+    }
+    if (m_pMessageManager) {
+        m_pMessageManager->draw();
     }
     drawMiniMap();
     if (m_hudVisible && m_pHudScript) {

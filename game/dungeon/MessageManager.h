@@ -44,8 +44,9 @@ public:
     // Appends the open set to the history and closes it; nothing when no set is open.
     void commitMessageSet();
 
-    void update(float dt);
-    void draw();
+    // The quick log's frame step and its drawing (game thread; the floor states call them).
+    virtual void update(float dt);
+    virtual void draw();
     // Hides the quick log and drops its waiting lines; the history stays.
     virtual void clearQuickLog();
     // True while quick-log groups wait to be shown (lines added this frame count from the next

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/manager/HeadlessGeneralWindow.h"
 #include "game/core/manager/SceneSide.h"
 #include "game/core/manager/ScreenFade.h"
 
@@ -8,8 +9,9 @@
 namespace Fenmoor {
 
 // The scene side before the scenes install theirs: the fade is the game's screen fade, which
-// the game manager holds; layers and windows cannot be made (the dungeon's set-up then fails
-// where it needs one), pushes are refused and the effect list stays empty. Without a screen
+// the game manager holds; layers cannot be made (the dungeon's set-up then fails where it needs
+// one), pushes are refused and the effect list stays empty. Windows are headless ones that keep
+// their layout and draw nothing, so a floor (its quick log) can be made without the scenes. Without a screen
 // fade no fade ever runs and only the fade colour is kept, as the fade would keep it.
 class CNoSceneSide final : public ISceneSide {
 public:
@@ -52,7 +54,9 @@ public:
     std::shared_ptr<Actor::IPlayerLayerLink> createPlayerLayer(Dungeon::CDungeon&, Actor::CActor&) override {
         return nullptr;
     }
-    std::shared_ptr<IGeneralWindow> createGeneralWindow(int32_t) override { return nullptr; }
+    std::shared_ptr<IGeneralWindow> createGeneralWindow(int32_t frameStyle) override {
+        return std::make_shared<CHeadlessGeneralWindow>(frameStyle);
+    }
     IEffectList& getEffectList() override { return m_effects; }
 
 private:

@@ -64,7 +64,7 @@ TEST(FloorKit, RecordsTheSceneSideUntilItEnds) {
     }
     ISceneSide& side = CGameManager::getInstance()->getSceneSide();
     EXPECT_NE(dynamic_cast<CNoSceneSide*>(&side), nullptr);
-    EXPECT_EQ(side.createGeneralWindow(0), nullptr);
+    EXPECT_NE(side.createGeneralWindow(0), nullptr);
     EXPECT_FALSE(side.isFadeActive());
 }
 

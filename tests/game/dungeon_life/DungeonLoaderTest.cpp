@@ -44,6 +44,7 @@ bool waitForJobs(const CDungeon& dungeon) {
     return dungeon.isJobListEmpty();
 }
 
+// No scene side is installed: the game manager's stand-in makes the quick log's window.
 class DungeonLoader : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dungeon.initialize()); }

@@ -4,7 +4,9 @@
 #include "game/core/script/ScriptError.h"
 #include "game/dungeon/Dungeon.h"
 #include "game/dungeon/MapRenderer.h"
+#include "game/dungeon/MessageManager.h"
 #include "game/dungeon/MiniMapRenderer.h"
+#include "game/dungeon/QuickLog.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FloorKit/FloorDoubles.h"
 #include "tests/support/FloorKit/FloorKit.h"
@@ -104,6 +106,19 @@ protected:
         ASSERT_TRUE(dungeon.isInState(&CDungeon::stateFloor));
         scenes->clearCalls();
         log.clear();
+    }
+    // One frame's update and draw (the drawing queued, then dropped): the message log's and the
+    // effect list's calls in it.
+    Lines logFrame() {
+        scenes->clearCalls();
+        dungeon.update();
+        dungeon.draw();
+        game->getRenderQueue()->clear();
+        Lines calls = scenes->calls();
+        std::erase_if(calls, [](const std::string& line) {
+            return line.rfind("messages.", 0) != 0 && line.rfind("effects.", 0) != 0;
+        });
+        return calls;
     }
     // The scene side's calls but the effect list's.
     Lines fadeCalls() const {
@@ -281,8 +296,8 @@ TEST_F(DungeonState, ADungeonInitializedAgainStartsFromTheLoadingScreen) {
     ASSERT_TRUE(dungeon.initialize());
     EXPECT_TRUE(dungeon.isInState(&CDungeon::stateLoading));
     EXPECT_EQ(dungeon.getStateTick(), 0u);
-    // Nothing of the floor state ran: no floor fade-in, no arrival.
-    EXPECT_EQ(fadeCalls(), (Lines{"clearLayers", "clearLayers"}));
+    // Nothing of the floor state ran: no floor fade-in, no arrival; a new quick log.
+    EXPECT_EQ(fadeCalls(), (Lines{"clearLayers", "clearLayers", "createGeneralWindow 0"}));
     EXPECT_TRUE(log.empty());
     scenes->clearCalls();
     dungeon.update();
@@ -341,6 +356,129 @@ TEST_F(DungeonState, AStoryScriptClearsTheQuickLogAndPushesItsLayer) {
              << static_cast<void*>(&second);
     EXPECT_EQ(scenes->layers(), (Lines{expected.str()}));
 }
+
+// The log's lines move on with the states that show the floor (after the HUD, before the
+// effects) and are drawn with their common drawing; the loading screen leaves them waiting.
+TEST_F(DungeonState, TheMessageLogStepsWithTheFloorEventAndSceneJumpStatesBeforeTheEffects) {
+    ASSERT_TRUE(game->getRenderQueue() != nullptr || game->createRenderQueue());
+    dungeon.setMessageManager(std::make_shared<Fenmoor::Test::CRecordingMessageManager>(scenes));
+    EXPECT_EQ(logFrame(), Lines{}) << "the loading screen";
+
+    enterFloor();
+    const Lines withEffects{"messages.update 0.5", "effects.update 0.5", "messages.draw", "effects.draw"};
+    const Lines withoutEffects{"messages.update 0.5", "messages.draw", "effects.draw"};
+    EXPECT_EQ(logFrame(), withEffects) << "the floor";
+    scripts->add(u"Test/Endless.lua", kEndlessEvent);
+    dungeon.doEventScript(u"Test/Endless.lua");
+    EXPECT_EQ(logFrame(), withoutEffects) << "the event, its script loading";
+    settle();
+    ASSERT_TRUE(dungeon.isEventScriptReady());
+    EXPECT_EQ(logFrame(), withoutEffects) << "the event, its script running";
+    dungeon.jumpScene(5);
+    EXPECT_EQ(logFrame(), withoutEffects) << "the scene jump";
+}
+
+// After the fall the log moves on only while the game over waits (its phase 1): the frame
+// that finds the fall, the first phase and the final fade leave it where it is.
+TEST_F(DungeonState, TheGameOverStepsTheMessageLogOnlyWhileItWaits) {
+    ASSERT_TRUE(game->getRenderQueue() != nullptr || game->createRenderQueue());
+    enterFloor();
+    dungeon.setMessageManager(std::make_shared<Fenmoor::Test::CRecordingMessageManager>(scenes));
+    player.alive = false;
+    const Lines draws{"messages.draw", "effects.draw"};
+    EXPECT_EQ(logFrame(), draws) << "the fall found";
+    ASSERT_TRUE(dungeon.isInState(&CDungeon::stateGameOver));
+    EXPECT_EQ(logFrame(), (Lines{"effects.update 0.5", "messages.draw", "effects.draw"})) << "phase 0";
+    const Lines waiting{"messages.update 0.5", "effects.update 0.5", "messages.draw", "effects.draw"};
+    for (int i = 0; i < 6; ++i) { // 0.5 s to 3.0 s: the last one starts the fade
+        EXPECT_EQ(logFrame(), waiting) << "phase 1, frame " << i;
+    }
+    ASSERT_EQ(dungeon.getStateTick(), 2u);
+    EXPECT_EQ(logFrame(), (Lines{"effects.update 0.5", "messages.draw", "effects.draw"})) << "phase 2";
+}
+
+// The dungeon's own log: `initialize` makes it with its quick-log window; lines logged during
+// the loading screen wait there and show once the floor runs, drawn on the log window's layer.
+TEST_F(DungeonState, TheFloorsQuickLogShowsLinesLoggedDuringLoadingOnceTheFloorRuns) {
+    ASSERT_TRUE(game->getRenderQueue() != nullptr || game->createRenderQueue());
+    const std::shared_ptr<Fenmoor::Dungeon::CMessageManager> messages = dungeon.getMessageManager();
+    ASSERT_NE(messages, nullptr);
+    ASSERT_NE(messages->getQuickLog(), nullptr);
+    ASSERT_EQ(scenes->windows().size(), 1u);
+    const std::shared_ptr<Fenmoor::Test::CRecordingGeneralWindow> window = scenes->windows()[0];
+    EXPECT_EQ(messages->getQuickLog()->getWindow(), window);
+
+    messages->addMessage(1, u"A");
+    dungeon.update();
+    dungeon.update();
+    EXPECT_FALSE(messages->getQuickLog()->isShowing());
+    EXPECT_EQ(window->updates, 0);
+
+    enterFloor();
+    game->setFrameStep(0.1f);
+    messages->addMessage(1, u"B");
+    messages->addMessage(1, u"C");
+    messages->addMessage(1, u"D");
+    dungeon.update();
+    EXPECT_EQ(messages->getQuickLog()->getShownLines(),
+              (std::vector<Fenmoor::Dungeon::Message>{{1, u"A"}, {1, u"B"}, {1, u"C"}}));
+    EXPECT_TRUE(messages->isBusy()) << "D waits";
+    EXPECT_EQ(window->updates, 1);
+
+    Tavrin::Graphics::TvRenderQueue& queue = *game->getRenderQueue();
+    queue.clear();
+    std::vector<int> windowDrawsAround;
+    queue.addRenderQueue(7600001, [&] { windowDrawsAround.push_back(window->draws); });
+    dungeon.draw();
+    queue.addRenderQueue(7599999, [&] { windowDrawsAround.push_back(window->draws); });
+    queue.sort();
+    queue.execute();
+    queue.clear();
+    EXPECT_EQ(windowDrawsAround, (std::vector<int>{0, 1}));
+}
+
+struct InitializeFailure {
+    friend void PrintTo(const InitializeFailure& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    bool noWindow; // else the window cannot be initialized
+};
+
+class DungeonInitializeFailure : public DungeonState,
+                                 public ::testing::WithParamInterface<InitializeFailure> {};
+
+// Without its quick log the floor cannot start: `initialize` fails before the loader thread or
+// the state machine starts, and works again once windows can be made.
+TEST_P(DungeonInitializeFailure, InitializeFailsWithoutAQuickLogAndStartsNoLoader) {
+    const auto fail = [this](bool failing) {
+        if (GetParam().noWindow) {
+            scenes->setFailWindows(failing);
+        } else {
+            scenes->setFailWindowInitialize(failing);
+        }
+    };
+    dungeon.finalize();
+    fail(true);
+    EXPECT_FALSE(dungeon.initialize());
+    EXPECT_EQ(dungeon.getLoaderThread(), nullptr);
+    EXPECT_FALSE(dungeon.isInLoadingState());
+    ASSERT_NE(dungeon.getMessageManager(), nullptr);
+    EXPECT_EQ(dungeon.getMessageManager()->getQuickLog(), nullptr);
+    bool ran = false;
+    dungeon.addJob([&ran] { ran = true; });
+    EXPECT_FALSE(ran);
+
+    fail(false);
+    ASSERT_TRUE(dungeon.initialize());
+    EXPECT_NE(dungeon.getLoaderThread(), nullptr);
+    EXPECT_NE(dungeon.getMessageManager()->getQuickLog(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DungeonInitializeFailure,
+                         ::testing::Values(InitializeFailure{"NoWindow", true},
+                                           InitializeFailure{"WindowCannotInitialize", false}),
+                         [](const ::testing::TestParamInfo<InitializeFailure>& info) {
+                             return Tavrin::Test::caseName(info.param.name);
+                         });
 
 struct GameOverCase {
     friend void PrintTo(const GameOverCase& c, std::ostream* os) { *os << c.name; }

@@ -21,9 +21,13 @@ class ScriptedRandom;
 
 namespace Fenmoor::Test {
 
-// The message log's calls, kept in order.
+// The message log's calls, kept in order; given a scene side, its frame steps and drawing are
+// also written into that side's call log ("messages.update 0.5", "messages.draw"), so their
+// order against the fades and the effects can be read.
 class CRecordingMessageManager final : public Dungeon::CMessageManager {
 public:
+    explicit CRecordingMessageManager(CRecordingSceneSide* calls = nullptr) : m_calls(calls) {}
+
     struct Message {
         uint32_t kind;
         std::u16string text;
@@ -33,10 +37,23 @@ public:
     void addMessage(uint32_t kind, const std::u16string& text) override { messages.push_back({kind, text}); }
     void clearQuickLog() override { ++quickLogClears; }
     bool isBusy() const override { return busy; }
+    void update(float dt) override {
+        if (m_calls != nullptr) {
+            m_calls->record("messages.update " + toLogNumber(dt));
+        }
+    }
+    void draw() override {
+        if (m_calls != nullptr) {
+            m_calls->record("messages.draw");
+        }
+    }
 
     std::vector<Message> messages;
     int quickLogClears = 0;
     bool busy = false;
+
+private:
+    CRecordingSceneSide* m_calls;
 };
 
 // Keeps every pushed action; nothing runs.

@@ -1,4 +1,5 @@
 #include "game/core/manager/GameManager.h"
+#include "game/core/manager/HeadlessGeneralWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,43 @@ TEST(NoSceneSide, DrivesTheGameManagersFadeAndKeepsTheColourWithoutOne) {
 
     game.setSceneSide(nullptr); // the default side again: the same fade
     EXPECT_TRUE(game.getSceneSide().isFadeActive());
+}
+
+// Its windows work without a display: they keep what their owner sets (the floor's quick log
+// lays one out at initialize) and draw nothing.
+TEST(NoSceneSide, MakesHeadlessWindowsThatKeepTheirLayoutAndEntries) {
+    CGameManager game;
+    const std::shared_ptr<IGeneralWindow> made = game.getSceneSide().createGeneralWindow(1);
+    auto* window = dynamic_cast<CHeadlessGeneralWindow*>(made.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->getFrameStyle(), 1);
+    const auto renderer = game.createFontRenderer();
+    ASSERT_TRUE(window->initialize(renderer));
+    EXPECT_EQ(window->getFontRenderer(), renderer);
+
+    window->setWindowMode(IGeneralWindow::WindowMode_List);
+    window->setLocation(20.0f, 420.0f);
+    window->setWindowSize(760.0f, 90.0f);
+    window->setTitle(u"移動");
+    EXPECT_FALSE(window->setSelectItemIndex(0)) << "no entries yet";
+    window->addListItemEx(u"すすむ", nullptr, 0);
+    window->addListItemEx(u"閉じる", nullptr, 7);
+    EXPECT_TRUE(window->setSelectItemIndex(1));
+    EXPECT_FALSE(window->setSelectItemIndex(2));
+    window->update(0.5f);
+    window->draw();
+
+    EXPECT_EQ(window->getWindowMode(), IGeneralWindow::WindowMode_List);
+    EXPECT_EQ(window->getX(), 20.0f);
+    EXPECT_EQ(window->getY(), 420.0f);
+    EXPECT_EQ(window->getWidth(), 760.0f);
+    EXPECT_EQ(window->getHeight(), 128.0f) << "raised to the smallest side";
+    EXPECT_EQ(window->getTitle(), u"移動");
+    ASSERT_EQ(window->getListItems().size(), 2u);
+    EXPECT_EQ(window->getListItems()[1].value, 7);
+    EXPECT_EQ(window->getSelectItemIndex(), 1);
+    EXPECT_TRUE(window->setSelectItemIndex(-3));
+    EXPECT_EQ(window->getSelectItemIndex(), -1) << "a negative index selects nothing";
 }
 
 } // namespace
