@@ -327,6 +327,13 @@ public:
     // the target; ties are drawn uniformly from the game's random generator.
     CMapCell* getAroundCell(Actor::CActor* mover, const CCellObject* target, int32_t mode) const;
 
+    // A room of the map drawn uniformly from the game's random generator; null without rooms
+    // (nothing drawn).
+    CRoom* getRandomRoom() const;
+    // A cell of the room of that type drawn uniformly, column by column: mode 1 a cell an actor
+    // may take (no actor, a landform there lets actors stay), 2 one an item may take; any other
+    // mode takes none. (0, 0) for no room, the none point when no cell qualifies (nothing drawn).
+    CPoint getRandomRoomPoint(const CRoom* room, int32_t mode, uint32_t cellType) const;
     std::vector<Actor::CActor*> getRoomActorList(const CRoom* room, int32_t actorType) const;
     bool checkRoomActorExist(const CRoom* room, uint32_t uniqueID, bool widen) const;
 

@@ -291,6 +291,48 @@ CMapCell* CDungeon::getAroundCell(Actor::CActor* mover, const CCellObject* targe
 
 // --- rooms ---
 
+CRoom* CDungeon::getRandomRoom() const {
+    if (!m_pMap || m_pMap->getRoomCount() == 0) {
+        return nullptr;
+    }
+    const int32_t last = static_cast<int32_t>(m_pMap->getRoomCount()) - 1;
+    const int32_t pick = CGameManager::getInstance()->drawRange(0, last);
+    return m_pMap->getRoom(static_cast<uint32_t>(std::clamp(pick, 0, last)));
+}
+
+CPoint CDungeon::getRandomRoomPoint(const CRoom* room, int32_t mode, uint32_t cellType) const {
+    if (room == nullptr) {
+        return {0, 0};
+    }
+    std::vector<CPoint> candidates;
+    for (int32_t x = room->m_left; x <= room->m_right; ++x) {
+        for (int32_t y = room->m_top; y <= room->m_bottom; ++y) {
+            const CMapCell* cell = getCell({x, y});
+            if (cell == nullptr || cell->getCellType() != cellType) {
+                continue;
+            }
+            const CLandform* landform = findLandform(cell);
+            bool fits = false;
+            if (mode == 1) {
+                fits = findActor(cell) == nullptr &&
+                       (landform == nullptr || landform->getStatus().actorStayable != 0);
+            } else if (mode == 2) {
+                fits = findItem(cell) == nullptr &&
+                       (landform == nullptr || landform->getStatus().itemStayable != 0);
+            }
+            if (fits) {
+                candidates.push_back({x, y});
+            }
+        }
+    }
+    if (candidates.empty()) {
+        return kNonePoint;
+    }
+    const int32_t last = static_cast<int32_t>(candidates.size()) - 1;
+    const int32_t pick = CGameManager::getInstance()->drawRange(0, last);
+    return candidates[static_cast<size_t>(std::clamp(pick, 0, last))];
+}
+
 std::vector<Actor::CActor*> CDungeon::getRoomActorList(const CRoom* room, int32_t actorType) const {
     std::vector<Actor::CActor*> list;
     if (room == nullptr) {
@@ -333,6 +375,8 @@ std::vector<CPoint> CDungeon::getShootablePoints(const CCellObject* shooter, int
     CPoint landing = kNonePoint;
     if (shooter != nullptr && shooter->getCell() != nullptr && direction >= 0 &&
         direction < static_cast<int32_t>(CPathGrid::kDirections.size())) {
+        // A walk that cannot take its first step (the map's edge, range 0) ends where it began.
+        landing = shooter->getCell()->getPoint();
         const CPoint step = CPathGrid::kDirections[static_cast<size_t>(direction)];
         const CPoint start = shooter->getCell()->getPoint();
         CPoint current = start;

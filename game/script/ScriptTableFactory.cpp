@@ -9,6 +9,7 @@
 #include "game/script/InputSystemCommand.h"
 #include "game/script/ItemCommand.h"
 #include "game/script/LuaCommand.h"
+#include "game/script/DungeonCommand.h"
 #include "game/script/MapCommand.h"
 #include "game/script/PellowLibCommand.h"
 #include "game/script/ScriptHost.h"
@@ -33,6 +34,8 @@ std::shared_ptr<IScriptCommand> createScriptCommand(ScriptTableId table) {
         return std::make_shared<CInputSystemCommand>();
     case ScriptTableId::Actor:
         return std::make_shared<CActorCommand>();
+    case ScriptTableId::Dungeon:
+        return std::make_shared<CDungeonCommand>();
     case ScriptTableId::Map:
         return std::make_shared<CMapCommand>();
     case ScriptTableId::Item:

@@ -243,6 +243,18 @@ TEST(FloorQuery, ShotsStopInFrontOfWallsAndCollectEveryTargetInLine) {
               (std::vector<CPoint>{kNone}));
 }
 
+TEST(FloorQuery, AShotWithoutAFirstStepEndsOnTheShootersCellNotOnTheNonePoint) {
+    CFloorKit kit({"...", "..."});
+    auto shooter = kit.addActor({2, 0});
+    constexpr uint32_t kActors = Dungeon::CellObjectType_Actor;
+    EXPECT_EQ(kit.dungeon().getShootablePoints(shooter.get(), 1, 0, kActors, -1, false, false),
+              (std::vector<CPoint>{{2, 0}}))
+        << "facing out of the map";
+    EXPECT_EQ(kit.dungeon().getShootablePoints(shooter.get(), 6, 0, kActors, 0, true, false),
+              (std::vector<CPoint>{{2, 0}}))
+        << "range 0";
+}
+
 TEST(FloorQuery, FindItemsByItemIDListsCellsInRowOrderAndNothingWithoutAMatch) {
     CFloorKit kit({"...", "..."});
     kit.addFloorItem({2, 0}, 9);
