@@ -342,5 +342,42 @@ TEST_F(MapViewTest, AFocusActorThatDiesHandsTheViewBackToThePlayer) {
     EXPECT_EQ(view().getViewOrigin(), (CPoint{-2, -1}));
 }
 
+// The floor set-up and resume call it for every new floor: nothing of the last floor's camera
+// survives, the darkness follows the floor data and the light window shows the player's room.
+TEST_F(MapViewTest, SetupFloorViewStartsEachFloorFromAClearView) {
+    build({"......", ".oooo.", ".oooo.", "......"});
+    kit().placePlayer({2, 1});
+    auto stranger = kit().addActor({0, 0});
+    CDungeon& dungeon = kit().dungeon();
+    dungeon.createMapRenderer();
+    CMapRenderer& floorView = *dungeon.getMapRenderer();
+    floorView.setDrawOffset({5, 5});
+    floorView.setScreenDrawOffset({1, 2});
+    floorView.setShake(2, 8, 0, false);
+    floorView.setFocusActor(stranger.get());
+    floorView.setTemporaryBlind(true);
+    floorView.setForceDrawAll(true);
+    dungeon.getFloorData().darknessEnabled = 1;
+    dungeon.setupFloorView();
+    ASSERT_NE(dungeon.getMiniMapRenderer(), nullptr);
+
+    EXPECT_EQ(floorView.getDrawOffset(), (CMapRenderer::CVector{}));
+    EXPECT_EQ(floorView.getScreenDrawOffset(), (CMapRenderer::CVector{}));
+    EXPECT_EQ(floorView.getShakeAmplitude(), (CMapRenderer::CVector{}));
+    EXPECT_EQ(floorView.getFocusActor(), kit().player());
+    EXPECT_FALSE(floorView.isTemporaryBlind());
+    EXPECT_FALSE(floorView.isForceDrawAll());
+    EXPECT_TRUE(floorView.isDarkFloor());
+    const CDarknessOverlay& light = floorView.getOverlay();
+    EXPECT_EQ(light.getMode(), CDarknessOverlay::Mode_Room);
+    EXPECT_EQ(light.getTransition(), CDarknessOverlay::Transition_None) << "shown at once";
+    EXPECT_EQ(light.getCurrentSize(), (CDarknessOverlay::CVector{4 * S, 2 * S}));
+
+    dungeon.getFloorData().darknessEnabled = 0;
+    dungeon.setupFloorView();
+    EXPECT_FALSE(floorView.isDarkFloor());
+    EXPECT_NE(dungeon.getMiniMapRenderer(), nullptr);
+}
+
 } // namespace
 } // namespace Fenmoor::Dungeon::Test
