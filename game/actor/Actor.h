@@ -13,6 +13,7 @@
 #include "game/dungeon/PathFinder.h"
 #include "game/dungeon/Point.h"
 #include "game/dungeon/Turn.h"
+#include "game/item/DamageCalculate.h"
 #include "game/item/OriginParam.h"
 
 #include <cstdint>
@@ -274,6 +275,8 @@ public:
     const Condition::CConditionController& getConditionController() const { return m_conditions; }
     COriginParam& getOriginParam() { return m_originParam; }
     const COriginParam& getOriginParam() const { return m_originParam; }
+    CDamageCalculate& getDamageCalculate() { return m_damageCalculate; }
+    const CDamageCalculate& getDamageCalculate() const { return m_damageCalculate; }
     Dungeon::CDungeonEventHolder& getEventHolder() { return m_eventHolder; }
     const std::shared_ptr<CScriptController>& getScriptController() const { return m_scriptController; }
     // The index of the actor's kind in the identifier table, -1 until its script sets it.
@@ -351,6 +354,7 @@ private:
     CActorStatus m_status;
     Condition::CConditionController m_conditions;
     COriginParam m_originParam;
+    CDamageCalculate m_damageCalculate{this};
     Dungeon::CDungeonEventHolder m_eventHolder;
     Tavrin::System::shared_vector_ptr<Item::CItem> m_items;
     std::shared_ptr<Tavrin::PellowLib::TvZimObject> m_conditionAnimation;

@@ -2,6 +2,7 @@
 
 #include "engine/system/DebugOutput.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Fenmoor::Actor {
@@ -15,6 +16,8 @@ class CItem;
 }
 
 namespace Fenmoor {
+
+struct CDamageResult;
 
 // The one way actors, conditions and items ask for actions of the dungeon: the dungeon side
 // implements it with its action manager and the game manager holds it.
@@ -55,6 +58,20 @@ public:
         (void)flag1;
         (void)flag2;
         Tavrin::Utility::debugPrint(u"pushPushItemAction: no action manager\n");
+    }
+    // Queues the damage action of the owner: its damage script runs with the owner and a copy
+    // of the result. Until the dungeon runs scripted actions it is a debug line.
+    virtual void pushDamage(Actor::CActor* owner, const CDamageResult& result) {
+        (void)owner;
+        (void)result;
+        Tavrin::Utility::debugPrint(u"pushDamage: no action manager\n");
+    }
+    // Queues the level-change action that takes the enemy to the grade (and writes its lines).
+    // Until the dungeon runs scripted actions it is a debug line.
+    virtual void pushEnemyLevelUp(Actor::CActor* actor, int32_t grade, bool flag) {
+        (void)actor;
+        (void)flag;
+        Tavrin::Utility::debugPrint(u"pushEnemyLevelUp: no action manager for grade %d\n", grade);
     }
 };
 

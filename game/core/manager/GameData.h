@@ -31,6 +31,8 @@ public:
     // The player, or null while there is none.
     virtual std::shared_ptr<Actor::CActor> getPlayer() const = 0;
     virtual const std::u16string& getImitatorName() const = 0;
+    // The money the player carries; game data without money (a test double) has none.
+    virtual uint32_t getPlayerMoney() const { return 0; }
 
     // The recipe-known flags: one per index of the synthesis product list, set once the player
     // has produced that product. Game data that keeps no flag area (a test double) reads every

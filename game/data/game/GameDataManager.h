@@ -118,7 +118,7 @@ public:
 
     // --- money and counters ---
 
-    uint32_t getPlayerMoney() const { return m_playerMoney; }
+    uint32_t getPlayerMoney() const override { return m_playerMoney; }
     // Clamped to 0 to 999,999.
     void setPlayerMoney(int64_t money);
     uint32_t getShrineMoney() const { return m_shrineMoney; }

@@ -2,6 +2,7 @@
 
 #include "game/core/manager/GameManager.h"
 #include "game/dungeon/TurnController.h"
+#include "game/item/DamageRecords.h"
 #include "tests/support/ScriptedRandom.h"
 #include "tools/floor-plan/FloorPlan.h"
 #include "tools/floor-plan/PlanMap.h"
@@ -22,6 +23,24 @@ void CRecordingFloorSeam::addPopupText(uint32_t actorUniqueID, const std::u16str
         narrow += unit < 0x80 ? static_cast<char>(unit) : '?';
     }
     calls.push_back("popup " + std::to_string(actorUniqueID) + " " + narrow);
+}
+
+// --- recording action requests ---
+
+void CRecordingActionRequests::pushScripting(const std::u16string& script, Actor::CActor* owner,
+                                             Dungeon::CCellObject* target) {
+    calls.push_back("pushScripting " + toLogText(script) + " " + logName(owner) +
+                    (target != nullptr ? " " + logName(target) : std::string()));
+}
+
+void CRecordingActionRequests::pushDamage(Actor::CActor* owner, const CDamageResult& result) {
+    calls.push_back("pushDamage " + logName(owner) + (result.hit ? " hit " : " miss ") +
+                    toLogNumber(result.amount));
+}
+
+void CRecordingActionRequests::pushEnemyLevelUp(Actor::CActor* actor, int32_t grade, bool flag) {
+    calls.push_back("pushEnemyLevelUp " + logName(actor) + " " + std::to_string(grade) +
+                    (flag ? " 1" : " 0"));
 }
 
 int32_t CRecordingFloorSeam::getLandformID(const Dungeon::CCellObject& landform) const {
@@ -170,6 +189,9 @@ CFloorKit::CFloorKit(const std::vector<std::string>& plan, const std::vector<CRo
 }
 
 CFloorKit::~CFloorKit() {
+    if (m_requests != nullptr) {
+        CGameManager::getInstance()->setActionRequests(nullptr);
+    }
     CGameManager::getInstance()->setRandomGenerator(nullptr);
     setScriptReaderProvider(m_previousScripts);
     CGameManager::getInstance()->setDungeon(nullptr);
@@ -228,6 +250,15 @@ std::shared_ptr<CFakeLandform> CFloorKit::addLandform(CPoint at, bool actorStaya
     m_dungeon->getTurnController()->addLandform(landform, true);
     m_dungeon->forcePutCellObject(landform.get(), at);
     return landform;
+}
+
+CRecordingActionRequests& CFloorKit::recordActionRequests() {
+    if (m_requests == nullptr) {
+        auto requests = std::make_unique<CRecordingActionRequests>();
+        m_requests = requests.get();
+        CGameManager::getInstance()->setActionRequests(std::move(requests));
+    }
+    return *m_requests;
 }
 
 void CFloorKit::scriptRandom(std::vector<uint32_t> values) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/manager/ActionRequests.h"
 #include "game/core/script/ScriptReaderProvider.h"
 #include "game/dungeon/ActionManager.h"
 #include "game/dungeon/Dungeon.h"
@@ -62,6 +63,18 @@ public:
     void pushAction(std::shared_ptr<Action::CAction> action) override { pushed.push_back(std::move(action)); }
 
     std::vector<std::shared_ptr<Action::CAction>> pushed;
+};
+
+// The requests for actions of the dungeon, one line each ("pushDamage A1 hit 10",
+// "pushEnemyLevelUp A2 99 0", "pushScripting S.lua A1"); nothing runs.
+class CRecordingActionRequests final : public IActionRequests {
+public:
+    void pushScripting(const std::u16string& script, Actor::CActor* owner,
+                       Dungeon::CCellObject* target) override;
+    void pushDamage(Actor::CActor* owner, const CDamageResult& result) override;
+    void pushEnemyLevelUp(Actor::CActor* actor, int32_t grade, bool flag) override;
+
+    std::vector<std::string> calls;
 };
 
 // Logs the effects' calls as text; answers landform ids and shop prices
@@ -130,6 +143,9 @@ public:
     CRecordingFloorSeam& seam() { return m_seam; }
     CRecordingSceneSide& sceneSide() { return *m_sceneSide; }
     CMemoryScripts& scripts() { return *m_scripts; }
+    // Installs a recording of the action requests in the game manager (until the kit ends) and
+    // answers it; tests that install their own requests do not call it.
+    CRecordingActionRequests& recordActionRequests();
 
     // The player (unique id 1), in the turn order at index 0 and put on the cell.
     CFakeActor& placePlayer(Dungeon::CPoint at);
@@ -164,6 +180,8 @@ private:
     std::shared_ptr<CMemoryScripts> m_scripts;
     std::shared_ptr<IScriptReaderProvider> m_previousScripts;
     Tavrin::Test::ScriptedRandom* m_random = nullptr;
+    // Owned by the game manager once installed.
+    CRecordingActionRequests* m_requests = nullptr;
     std::shared_ptr<CFakeActor> m_player;
     FloorLog m_log;
     uint32_t m_nextID = 2;

@@ -1,0 +1,56 @@
+#include "game/item/DamageSupport.h"
+
+#include "engine/system/Format.h"
+#include "engine/system/RandomGenerator.h"
+#include "game/actor/Actor.h"
+#include "game/core/manager/GameManager.h"
+#include "game/dungeon/Dungeon.h"
+#include "game/item/Item.h"
+#include "game/item/Sign.h"
+
+#include <cmath>
+
+namespace Fenmoor::DamageSupport {
+
+Tavrin::Random::ITavrinRandomGenerator& random() {
+    return *CGameManager::getInstance()->getRandomGenerator();
+}
+
+Dungeon::CDungeon* currentDungeon() {
+    return CGameManager::getInstance()->getDungeon().get();
+}
+
+bool hasCategory(const Actor::CActor& actor, uint32_t category) {
+    return category < 32 && (actor.getActorStatus().getCategory() >> category & 1u) != 0;
+}
+
+bool hasStability(const Actor::CActor& actor, uint32_t bit) {
+    return bit < 32 && (actor.getActorStatus().getStabilityState() >> bit & 1u) != 0;
+}
+
+const Item::Sign::CSign* itemSign(const Item::CItem* item, uint32_t signID) {
+    return item != nullptr ? item->getSignBySignID(signID, false) : nullptr;
+}
+
+int32_t signLevel(const Item::Sign::CSign& sign) {
+    return sign.getStatus().getLevel();
+}
+
+bool carriesSign(const Actor::CActor& actor, uint32_t signID) {
+    return actor.getSignBySignID(signID, false) != nullptr;
+}
+
+bool scriptHasAbility(Actor::CActor& actor, int32_t ability) {
+    const std::vector<CScriptValue> results = actor.callMethod(u"checkAbility", {CScriptValue(ability)}, 1);
+    return !results.empty() && results[0].getBoolean();
+}
+
+float defenseFactor(float defense) {
+    return std::pow(0.96875f, defense);
+}
+
+std::u16string decimalText(int32_t value) {
+    return Tavrin::Utility::format(u"%d", value);
+}
+
+} // namespace Fenmoor::DamageSupport
