@@ -84,10 +84,12 @@ CActor::CActor()
     m_eventHolder.addListener(this);
     m_eventHolder.addListener(&m_conditions);
     Tavrin::System::TvLiveObjects<CActor>::add(this);
+    Tavrin::System::TvLiveObjects<COriginParam>::add(&m_originParam);
 }
 
 CActor::~CActor() {
     Tavrin::System::TvLiveObjects<CActor>::remove(this);
+    Tavrin::System::TvLiveObjects<COriginParam>::remove(&m_originParam);
     m_eventHolder.removeListener(this);
     m_eventHolder.removeListener(&m_conditions);
 }

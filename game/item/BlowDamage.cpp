@@ -1,6 +1,5 @@
 // Blow damage: the hit roll, the base damage of the attacker against the target's defense, and
 // the six situational rates of the player's own blows.
-#include "engine/system/RandomGenerator.h"
 #include "game/actor/Actor.h"
 #include "game/actor/ItemAbility.h"
 #include "game/core/manager/GameData.h"
@@ -39,7 +38,7 @@ constexpr int32_t kWeakeningFloorOption = 2;
 
 // The spread of a blow or a bullet: 106/128 to 150/128.
 float drawSpread() {
-    return random().getRangeReal(106.0f, 150.0f) / 128.0f;
+    return drawReal(106.0f, 150.0f) / 128.0f;
 }
 
 } // namespace
@@ -56,8 +55,7 @@ void CDamageCalculate::calculateBlowDamage() {
     }
     if (m_result.hit) {
         // A thrown item's blow is critical only through the thrower's drink.
-        if (m_result.source.originItem == nullptr &&
-            random().getRangeReal(0.0f, 100.0f) <= m_param.criticalRate) {
+        if (m_result.source.originItem == nullptr && drawReal(0.0f, 100.0f) <= m_param.criticalRate) {
             m_result.critical = true;
         }
         if (m_result.critical) {
@@ -110,7 +108,7 @@ float CDamageCalculate::calculateAttack() {
     if (evasion != 0) {
         chance = chance * (0.9f - 0.05f * static_cast<float>(evasion));
     }
-    m_result.hit = random().getRangeReal(0.0f, 100.0f) <= chance || sureHit;
+    m_result.hit = drawReal(0.0f, 100.0f) <= chance || sureHit;
 
     float base = 0.0f;
     float rate = 1.0f;
@@ -131,7 +129,7 @@ float CDamageCalculate::calculateAttack() {
             if (drunk) {
                 m_result.critical = true;
             } else if (heavyDrinker) {
-                m_result.critical = random().getRangeReal(0.0f, 100.0f) < 50.0f;
+                m_result.critical = drawReal(0.0f, 100.0f) < 50.0f;
             }
         }
     }
@@ -164,14 +162,13 @@ float CDamageCalculate::getBaseAttackDamage() {
                 power += static_cast<float>(shield->getItemStatus().getBaseAttack()) * 0.0625f;
             }
         }
-        const float defense = random().getRangeReal(0.0f, 100.0f) <= m_param.penetrationRate
-                                  ? 1.0f
-                                  : defenseFactor(target.getDefense());
+        const float defense =
+            drawReal(0.0f, 100.0f) <= m_param.penetrationRate ? 1.0f : defenseFactor(target.getDefense());
         return attacker->getActorStatus().getTotalAttack() * 0.5f * power * spread * defense;
     }
     const float attack = attacker->getActorStatus().getTotalAttack();
     float defense = 1.0f;
-    if (random().getRangeReal(0.0f, 100.0f) > m_param.penetrationRate) {
+    if (drawReal(0.0f, 100.0f) > m_param.penetrationRate) {
         defense = defenseFactor(target.getTotalDefense());
         if (!m_owner->isCondition(kConditionLollop)) {
             if (const Item::CItem* shield = m_owner->getEquippedShieldItem()) {

@@ -1,7 +1,6 @@
 #include "game/item/DamageSupport.h"
 
 #include "engine/system/Format.h"
-#include "engine/system/RandomGenerator.h"
 #include "game/actor/Actor.h"
 #include "game/core/manager/GameManager.h"
 #include "game/dungeon/Dungeon.h"
@@ -12,8 +11,12 @@
 
 namespace Fenmoor::DamageSupport {
 
-Tavrin::Random::ITavrinRandomGenerator& random() {
-    return *CGameManager::getInstance()->getRandomGenerator();
+int32_t drawRange(int32_t min, int32_t max) {
+    return CGameManager::getInstance()->drawRange(min, max);
+}
+
+float drawReal(float min, float max) {
+    return CGameManager::getInstance()->drawRangeReal(min, max);
 }
 
 Dungeon::CDungeon* currentDungeon() {

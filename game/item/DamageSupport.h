@@ -3,9 +3,6 @@
 #include <cstdint>
 #include <string>
 
-namespace Tavrin::Random {
-class ITavrinRandomGenerator;
-}
 namespace Fenmoor::Actor {
 class CActor;
 }
@@ -38,8 +35,11 @@ constexpr uint32_t kCategoryBlowImmune = 10;
 constexpr uint32_t kCategorySuperHard = 11;
 constexpr uint32_t kCategoryHalfBoss = 14;
 
-// The game's shared random generator; never null while a game manager runs.
-Tavrin::Random::ITavrinRandomGenerator& random();
+// Draws of the game's shared random generator (through the game manager, so a loader thread
+// draws under the frame lock and a replay sees the same order): an integer in [min, max] and a
+// real in [min, max). 0 without a generator.
+int32_t drawRange(int32_t min, int32_t max);
+float drawReal(float min, float max);
 // The current dungeon, or null.
 Dungeon::CDungeon* currentDungeon();
 

@@ -79,10 +79,12 @@ CItem::CItem(uint32_t itemID) : m_itemID(itemID) {
         m_uniqueID = data->createUniqueID();
     }
     Tavrin::System::TvLiveObjects<CItem>::add(this);
+    Tavrin::System::TvLiveObjects<COriginParam>::add(&m_originParam);
 }
 
 CItem::~CItem() {
     Tavrin::System::TvLiveObjects<CItem>::remove(this);
+    Tavrin::System::TvLiveObjects<COriginParam>::remove(&m_originParam);
     // A content item that outlives its holder (someone else still holds it) must not point at
     // the freed holder.
     for (const auto& child : m_itemList) {

@@ -8,7 +8,9 @@ namespace Fenmoor {
 
 // Weights by actor category 0..23: the categories an actor belongs to, or an item's
 // effectiveness against each category. Saved as its 96-byte image, the weights in index order.
-// A new block has weight 0 at 1.0 and every other weight at 0.0.
+// A new block has weight 0 at 1.0 and every other weight at 0.0. Blocks handed to scripts
+// (an actor's, an item's, a script state's scratch block) are registered by their owner in
+// TvLiveObjects<COriginParam>, so a handle can be checked; the block itself stays a plain value.
 class COriginParam {
 public:
     static constexpr uint32_t kCategoryCount = 24;

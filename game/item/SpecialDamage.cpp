@@ -1,7 +1,6 @@
 // Explosion, danmaku, fixed and condition damage, and the curse return that sends a harmful
 // effect meant for the player to another actor.
 #include "engine/system/Format.h"
-#include "engine/system/RandomGenerator.h"
 #include "game/actor/Actor.h"
 #include "game/actor/ItemAbility.h"
 #include "game/core/manager/ActionRequests.h"
@@ -73,7 +72,7 @@ void CDamageCalculate::calculateDanmakuDamage() {
     // hit roll alone decides, and a hit does the minimum.
     if (attacker != nullptr) {
         const float strength = attacker->getActorStatus().getBaseAttack() * 0.5f;
-        const float spread = random().getRangeReal(106.0f, 150.0f) / 128.0f;
+        const float spread = drawReal(106.0f, 150.0f) / 128.0f;
         if (attacker->getActorType() == Actor::CActor::ActorType_Player) {
             float power = 1.0f;
             if (!attacker->isCondition(kConditionLollop)) {
@@ -87,14 +86,13 @@ void CDamageCalculate::calculateDanmakuDamage() {
                     power += static_cast<float>(shield->getItemStatus().getBaseAttack()) * 0.0625f;
                 }
             }
-            const float defense = random().getRangeReal(0.0f, 100.0f) <= m_param.penetrationRate
-                                      ? 1.0f
-                                      : defenseFactor(target.getDefense());
+            const float defense =
+                drawReal(0.0f, 100.0f) <= m_param.penetrationRate ? 1.0f : defenseFactor(target.getDefense());
             amount = strength * power * spread * defense;
         } else {
             const float attack = attacker->getActorStatus().getBaseAttack();
             float defense = 1.0f;
-            if (random().getRangeReal(0.0f, 100.0f) > m_param.penetrationRate) {
+            if (drawReal(0.0f, 100.0f) > m_param.penetrationRate) {
                 defense = defenseFactor(target.getDefense());
                 if (!m_owner->isCondition(kConditionLollop)) {
                     if (const Item::CItem* shield = m_owner->getEquippedShieldItem()) {
@@ -118,7 +116,7 @@ void CDamageCalculate::calculateDanmakuDamage() {
     amount = rate * amount;
     amount = softening(*m_owner) * amount;
     m_result.amount = amount;
-    m_result.hit = random().getRangeReal(0.0f, 100.0f) <= chance;
+    m_result.hit = drawReal(0.0f, 100.0f) <= chance;
     if (m_result.hit) {
         m_result.amount = std::max(m_result.amount, 1.0f);
     }

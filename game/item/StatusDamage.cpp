@@ -2,7 +2,6 @@
 // target's equipment and the amulet it may cost.
 #include "engine/system/DebugOutput.h"
 #include "engine/system/Format.h"
-#include "engine/system/RandomGenerator.h"
 #include "game/actor/Actor.h"
 #include "game/actor/ItemAbility.h"
 #include "game/core/manager/ActionRequests.h"
@@ -308,7 +307,7 @@ void CDamageCalculate::breakAmulet(Item::CItem* amulet) {
     if (amulet == nullptr) {
         return;
     }
-    if (random().getRange(1, 100) > kAmuletBreakChance) {
+    if (drawRange(1, 100) > kAmuletBreakChance) {
         return;
     }
     const Item::CItemFactory* factory = CGameManager::getInstance()->getItemFactory();

@@ -4,6 +4,7 @@
 #include "game/core/script/ScriptController.h"
 #include "game/script/ActorCommand.h"
 #include "game/script/AudioCommand.h"
+#include "game/script/DamageCalculateCommand.h"
 #include "game/script/DungeonCommand.h"
 #include "game/script/GameCommand.h"
 #include "game/script/GraphicsCommand.h"
@@ -42,6 +43,8 @@ std::shared_ptr<IScriptCommand> createScriptCommand(ScriptTableId table) {
         return std::make_shared<CItemCommand>();
     case ScriptTableId::Sign:
         return std::make_shared<CSignCommand>();
+    case ScriptTableId::DamageCalculate:
+        return std::make_shared<CDamageCalculateCommand>();
     default:
         return nullptr;
     }

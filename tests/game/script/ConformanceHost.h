@@ -10,6 +10,7 @@
 #include "engine/graphics/RenderQueue.h"
 #include "engine/graphics/TavrinGraphics.h"
 #include "engine/input/VirtualKey.h"
+#include "engine/system/Text.h"
 #include "engine/system/XorshiftRandomGenerator.h"
 #include "game/actor/PlayerLayerLink.h"
 #include "game/core/manager/ActionRequests.h"
@@ -21,9 +22,11 @@
 #include "game/dungeon/CellMoveAction.h"
 #include "game/dungeon/CellObject.h"
 #include "game/dungeon/Dungeon.h"
+#include "game/dungeon/MessageManager.h"
 #include "game/dungeon/RemoveItemAction.h"
 #include "game/dungeon/TakeItemAction.h"
 #include "game/dungeon/TurnController.h"
+#include "game/item/DamageRecords.h"
 #include "game/item/Item.h"
 #include "game/item/ItemFactory.h"
 #include "game/item/SignFactory.h"
@@ -554,6 +557,15 @@ public:
         m_log.push_back("pushScriptingForItem " + narrow(script) + " item " +
                         (item != nullptr ? std::to_string(item->getUniqueID()) : std::string("-")));
     }
+    // "pushDamage <owner> hit|miss <amount>".
+    void pushDamage(Actor::CActor* owner, const CDamageResult& result) override {
+        m_log.push_back(formatCall("pushDamage %s %s %g", name(owner).c_str(), result.hit ? "hit" : "miss",
+                                   static_cast<double>(result.amount)));
+    }
+    // "pushEnemyLevelUp <actor> <grade> <0|1>".
+    void pushEnemyLevelUp(Actor::CActor* actor, int32_t grade, bool flag) override {
+        m_log.push_back(formatCall("pushEnemyLevelUp %s %d %d", name(actor).c_str(), grade, flag ? 1 : 0));
+    }
 
 private:
     static std::string name(Dungeon::CCellObject* object) {
@@ -600,6 +612,18 @@ private:
     }
 
     CallLog& m_log;
+};
+
+// The battle log of the current dungeon: each line as "<kind> <text>" (UTF-8), kept apart from the
+// call log (Test.messages).
+class RecordingMessages final : public Dungeon::CMessageManager {
+public:
+    void addMessage(uint32_t kind, const std::u16string& text) override {
+        std::string utf8;
+        Tavrin::Utility::toAnsiString(text, utf8);
+        lines.push_back(std::to_string(kind) + " " + utf8);
+    }
+    std::vector<std::string> lines;
 };
 
 // The player's input layer: logs the requests it gets ("requestEndTurn", ...).
@@ -689,6 +713,7 @@ public:
         dungeon->createMapRenderer();
         dungeon->setupFloorView();
         dungeon->setActionManager(actions);
+        dungeon->setMessageManager(messages);
         CGameManager::getInstance()->setDungeon(dungeon);
     }
     // No current dungeon; what stood on its cells leaves them before the map goes.
@@ -771,6 +796,8 @@ public:
     RecordingPlayerLayer playerLayer;
     // The current dungeon's action queue.
     std::shared_ptr<RecordingActionManager> actions = std::make_shared<RecordingActionManager>(log);
+    // The current dungeon's battle log.
+    std::shared_ptr<RecordingMessages> messages = std::make_shared<RecordingMessages>();
 };
 
 // Installs a fresh host for the life of the object, then puts the previous one back. The game
@@ -816,6 +843,12 @@ private:
         }
         void pushScriptingForItem(const std::u16string& script, Item::CItem* item) override {
             m_to.pushScriptingForItem(script, item);
+        }
+        void pushDamage(Actor::CActor* owner, const CDamageResult& result) override {
+            m_to.pushDamage(owner, result);
+        }
+        void pushEnemyLevelUp(Actor::CActor* actor, int32_t grade, bool flag) override {
+            m_to.pushEnemyLevelUp(actor, grade, flag);
         }
 
     private:

@@ -61,8 +61,31 @@ int testLog(lua_State* L) {
     return 1;
 }
 
+// An array of the lines.
+int pushLines(lua_State* L, const std::vector<std::string>& lines) {
+    lua_createtable(L, static_cast<int>(lines.size()), 0);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        lua_pushlstring(L, lines[i].data(), lines[i].size());
+        lua_rawseti(L, -2, static_cast<int>(i + 1));
+    }
+    return 1;
+}
+
+// Test.messages(): the current dungeon's battle log, "<kind> <text>" per line.
+int testMessages(lua_State* L) {
+    return pushLines(L, hostOf(L)->messages->lines);
+}
+
+// Test.popups(): the floor seam's calls ("popup <unique id> <text>", ...).
+int testPopups(lua_State* L) {
+    return pushLines(L, hostOf(L)->floorSeam.calls);
+}
+
+// Test.clearLog(): empties the call log, the battle log and the floor seam's calls.
 int testClearLog(lua_State* L) {
     hostOf(L)->log.clear();
+    hostOf(L)->messages->lines.clear();
+    hostOf(L)->floorSeam.calls.clear();
     return 0;
 }
 
@@ -479,6 +502,8 @@ int testPlaceObject(lua_State* L) {
 
 const luaL_Reg kTestFunctions[] = {
     {"log", testLog},
+    {"messages", testMessages},
+    {"popups", testPopups},
     {"clearLog", testClearLog},
     {"runRenderQueue", testRunRenderQueue},
     {"clearRenderQueue", testClearRenderQueue},
