@@ -212,8 +212,11 @@ float CDamageCalculate::getSurroundRate() {
         return 1.0f;
     }
     const Dungeon::CPoint at = cell->getPoint();
-    const size_t around = std::min<size_t>(dungeon->getAroundActorList(at.x, at.y).size(), 8);
-    return kRates[around];
+    // The list has one entry per neighbouring cell, empty where no actor stands.
+    const std::vector<Actor::CActor*> neighbours = dungeon->getAroundActorList(at.x, at.y);
+    const auto around = std::count_if(neighbours.begin(), neighbours.end(),
+                                      [](const Actor::CActor* actor) { return actor != nullptr; });
+    return kRates[std::min<size_t>(static_cast<size_t>(around), 8)];
 }
 
 float CDamageCalculate::getPinchRate() {

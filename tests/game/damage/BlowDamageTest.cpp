@@ -15,9 +15,8 @@ class BlowDamage : public DamageFixture {
 protected:
     BlowDamage() {
         Actor::CActorStatus& status = player.getActorStatus();
-        status.setMaxForce(16);
-        status.setForce(16);
-        status.setAttack(20.0f);
+        status.setForce(8);
+        status.setAttack(40.0f);
     }
 
     // The enemy's parameter for a blow of the attacker.
@@ -45,7 +44,7 @@ TEST_F(BlowDamage, AHeavyDrinkersBlowDrawsItsFiveNumbersInOrder) {
     EXPECT_EQ(kit.randomDrawCount(), 5u);
     EXPECT_TRUE(result.hit);
     EXPECT_TRUE(result.critical);
-    // (20 x 0.5) x (16 x 0.125) x 117/128 x 0.96875^1 = 17.7099..., floored and doubled.
+    // (40 x 0.5) x (8 x 0.125) x 117/128 x 0.96875^1 = 17.7099..., floored and doubled.
     EXPECT_EQ(result.amount, 34.0f);
 }
 
@@ -108,15 +107,17 @@ TEST_F(BlowDamage, MissesImmunityAndInvincibility) {
     // A miss deals the minimum, floored.
     blowOn(*enemy, &player);
     kit.scriptRandom({percent(99)});
-    EXPECT_EQ(calculate(*enemy).amount, 1.0f);
-    EXPECT_FALSE(calculate(*enemy).hit);
+    const CDamageResult& missed = calculate(*enemy);
+    EXPECT_FALSE(missed.hit);
+    EXPECT_EQ(missed.amount, 1.0f);
 
     // An invincible target takes nothing, critical or not.
     enemy->conditions.insert(15);
     blowOn(*enemy, &player).criticalRate = 100.0f;
     kit.scriptRandom({percent(10), spread(1.0), percent(50), percent(10)});
-    EXPECT_TRUE(calculate(*enemy).critical);
-    EXPECT_EQ(calculate(*enemy).amount, 0.0f);
+    const CDamageResult& critical = calculate(*enemy);
+    EXPECT_TRUE(critical.critical);
+    EXPECT_EQ(critical.amount, 0.0f);
 
     // Blow-immune: no hit and nothing drawn after the attack's own draws.
     setCategory(player, 10);

@@ -63,8 +63,8 @@ protected:
 
     // An item of the type in the actor's inventory, equipped in its slot, with the abilities
     // in its slots and the uncursed signs (ID, level) as main sign and slot signs.
-    Item::CItem& equip(Actor::CActor& actor, int32_t itemType, std::initializer_list<uint32_t> abilities = {},
-                       std::initializer_list<std::pair<uint32_t, int32_t>> signs = {}) {
+    Item::CItem& equip(Actor::CActor& actor, int32_t itemType, const std::vector<uint32_t>& abilities = {},
+                       const std::vector<std::pair<uint32_t, int32_t>>& signs = {}) {
         std::shared_ptr<CFakeItem> item = kit.makeItem(itemType * 1000);
         item->setItemType(itemType);
         item->getItemStatus().setSlotCount(8);

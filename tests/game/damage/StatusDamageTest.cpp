@@ -269,9 +269,9 @@ TEST_F(StatusDamage, ItemChangesAndTheirRefusals) {
         kit.messages().messages.clear();
         auto target = kit.makeActor();
         CItem& weapon = equip(*target, CItem::ItemType_Weapon);
-        const std::u16string name = weapon.getDisplayName(true);
         CDamageParam& param = changeOf(*target, DamageType_ItemStatus);
         c.setUp(weapon, param);
+        const std::u16string name = weapon.getDisplayName(true);
         EXPECT_EQ(calculate(*target).hit, c.hit);
         EXPECT_TRUE(c.check(weapon));
         if (c.line != nullptr) {

@@ -119,7 +119,7 @@ case("the ten-argument execute applies a built result with its own source", func
     DamageCalculate.setFixedDamageParam(a, -1)
     DamageCalculate.calculate(a, 0, nil)
     DamageCalculate.execute(a, true, false, 7.5, 4, 1, "", b, nil, nil)
-    expect_eq(Actor.Status.getLife(a), 92.5)
+    expect_eq(Actor.Status.getLife(a), 92, "92.5, which scripts read truncated")
     expect_lines(Test.messages(), { "2 <3:COLOR>天狗</COLOR>は<3:COLOR>毛玉</COLOR>に",
         "2 <3:COLOR>7</COLOR>のダメージを与えた！" })
     expect_eq(DamageCalculate.getDamageResult(a).fDamage, 1, "the own result stays")
