@@ -16,7 +16,9 @@ class IFloorSeam {
 public:
     virtual ~IFloorSeam() = default;
 
-    // A floating text over the turn-order actor with that unique id.
+    // A floating text over the turn-order actor with that unique id (a damage number arrives
+    // written with "%d"). Every caller wants the same motion: velocity (0, -10), acceleration
+    // (0, 2), value 0.25, each character 0.02 after the one before, the first after 0.2.
     virtual void addPopupText(uint32_t actorUniqueID, const std::u16string& text) = 0;
     // The landform id of a landform standing on the floor, -1 for none.
     virtual int32_t getLandformID(const CCellObject& landform) const = 0;
