@@ -141,6 +141,18 @@ TEST_F(BlowDamage, WithoutAnAttackerOnlyTheHitAndCriticalRollsAreDrawn) {
                            u"<3:COLOR>毛玉</COLOR>は<6:COLOR>1</COLOR>のダメージを受けた！"}));
 }
 
+TEST_F(BlowDamage, ApplyingAKeptResultDrawsNothingNew) {
+    CDamageCalculate& calculator = enemy->getDamageCalculate();
+    blowOn(*enemy, &player).penetrationRate = 100.0f;
+    kit.scriptRandom({percent(10), spread(1.0), percent(50), percent(99)});
+    calculator.calculate();
+    EXPECT_EQ(enemy->getActorStatus().getLife(), 100.0f);
+    calculator.applyResult(calculator.getDamageResult());
+    EXPECT_EQ(kit.randomDrawCount(), 4u);
+    EXPECT_EQ(enemy->getActorStatus().getLife(), 80.0f);
+    EXPECT_EQ(requests.calls, (std::vector<std::string>{"pushDamage A2 hit 20"}));
+}
+
 TEST_F(BlowDamage, AThrownItemIsCriticalOnlyThroughTheThrowersDrink) {
     auto thrown = kit.makeItem();
     CDamageParam& param = blowOn(*enemy, &player);
