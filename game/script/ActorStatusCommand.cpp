@@ -3,6 +3,7 @@
 #include "engine/system/LiveObjects.h"
 #include "game/actor/Actor.h"
 #include "game/data/record/RecordManager.h"
+#include "game/script/FieldAccessors.h"
 #include "game/script/ScriptArgs.h"
 #include "game/script/ScriptHost.h"
 
@@ -22,50 +23,23 @@ using Actor::CActorStatus;
 constexpr int32_t kUnlockLevelUp = 2;
 constexpr uint8_t kThroughBit = 0x80;
 
-CActorStatus* statusArgument(lua_State* L) {
-    Actor::CActor* actor = actorArgument(L, 1);
+CActorStatus* statusArgument(lua_State* L, int index) {
+    Actor::CActor* actor = actorArgument(L, index);
     return actor != nullptr ? &actor->getActorStatus() : nullptr;
 }
+
+// Field accessors of the status.
+template <auto Set> constexpr lua_CFunction setField = Field::set<statusArgument, Set>;
+template <auto Get> constexpr lua_CFunction getField = Field::get<statusArgument, Get>;
 
 // A bit number taken modulo 32, negative numbers included.
 uint32_t bitOf(lua_State* L, int index) {
     return 1u << (static_cast<uint32_t>(Args::integer(L, index)) & 31u);
 }
 
-// Getters and setters of one field, generated from the accessor pair.
-template <auto Get, auto Push> int getField(lua_State* L) {
-    const CActorStatus* status = statusArgument(L);
-    if (status == nullptr) {
-        return Args::pushNils(L, 1);
-    }
-    Push(L, (status->*Get)());
-    return 1;
-}
-
-void pushInt(lua_State* L, int32_t value) {
-    Args::pushInteger(L, value);
-}
-void pushFloat(lua_State* L, float value) {
-    Args::pushNumber(L, value);
-}
-
-template <void (CActorStatus::*Set)(int32_t)> int setInt(lua_State* L) {
-    if (CActorStatus* status = statusArgument(L)) {
-        (status->*Set)(Args::integer(L, 2));
-    }
-    return 0;
-}
-
-template <void (CActorStatus::*Set)(float)> int setFloat(lua_State* L) {
-    if (CActorStatus* status = statusArgument(L)) {
-        (status->*Set)(Args::single(L, 2));
-    }
-    return 0;
-}
-
 // Life crosses as an integer, the float truncated toward zero.
 int getLife(lua_State* L) {
-    const CActorStatus* status = statusArgument(L);
+    const CActorStatus* status = statusArgument(L, 1);
     if (status == nullptr) {
         return Args::pushNils(L, 1);
     }
@@ -92,7 +66,7 @@ int setLevel(lua_State* L) {
 }
 
 int getMaxPower(lua_State* L) {
-    const CActorStatus* status = statusArgument(L);
+    const CActorStatus* status = statusArgument(L, 1);
     if (status == nullptr) {
         return Args::pushNils(L, 1);
     }
@@ -101,25 +75,21 @@ int getMaxPower(lua_State* L) {
 }
 
 int setMaxPower(lua_State* L) {
-    if (CActorStatus* status = statusArgument(L)) {
+    if (CActorStatus* status = statusArgument(L, 1)) {
         status->setMaxPower(static_cast<uint32_t>(Args::integer(L, 2)));
     }
     return 0;
 }
 
-template <void (CActorStatus::*Set)(float)> int setRate(lua_State* L) {
-    return setFloat<Set>(L);
-}
-
 int clearCategory(lua_State* L) {
-    if (CActorStatus* status = statusArgument(L)) {
+    if (CActorStatus* status = statusArgument(L, 1)) {
         status->setCategory(0);
     }
     return 0;
 }
 
 int getCategory(lua_State* L) {
-    const CActorStatus* status = statusArgument(L);
+    const CActorStatus* status = statusArgument(L, 1);
     if (status == nullptr) {
         return Args::pushNils(L, 1);
     }
@@ -145,7 +115,7 @@ int setCategory(lua_State* L) {
 }
 
 int getStabilityState(lua_State* L) {
-    const CActorStatus* status = statusArgument(L);
+    const CActorStatus* status = statusArgument(L, 1);
     if (status == nullptr) {
         return Args::pushNils(L, 1);
     }
@@ -154,7 +124,7 @@ int getStabilityState(lua_State* L) {
 }
 
 int setStabilityState(lua_State* L) {
-    if (CActorStatus* status = statusArgument(L)) {
+    if (CActorStatus* status = statusArgument(L, 1)) {
         const uint32_t bit = bitOf(L, 2);
         const uint32_t bits = status->getStabilityState();
         status->setStabilityState(Args::flag(L, 3) ? bits | bit : bits & ~bit);
@@ -164,14 +134,14 @@ int setStabilityState(lua_State* L) {
 
 // Movement values and pass-through bits alike.
 int clearMovableCellTypes(lua_State* L) {
-    if (CActorStatus* status = statusArgument(L)) {
+    if (CActorStatus* status = statusArgument(L, 1)) {
         status->clearMovableCellTypes();
     }
     return 0;
 }
 
 int getMovableCellTypes(lua_State* L) {
-    const CActorStatus* status = statusArgument(L);
+    const CActorStatus* status = statusArgument(L, 1);
     if (status == nullptr) {
         return Args::pushNils(L, 1);
     }
@@ -182,7 +152,7 @@ int getMovableCellTypes(lua_State* L) {
 // A number given as the third and last argument is the whole byte; otherwise a flag gives 1 or
 // 0. The pass-through bit already set stays set.
 int setMovableCellTypes(lua_State* L) {
-    CActorStatus* status = statusArgument(L);
+    CActorStatus* status = statusArgument(L, 1);
     if (status == nullptr) {
         return 0;
     }
@@ -201,7 +171,7 @@ int setMovableCellTypes(lua_State* L) {
 }
 
 int getThroughCellTypes(lua_State* L) {
-    const CActorStatus* status = statusArgument(L);
+    const CActorStatus* status = statusArgument(L, 1);
     if (status == nullptr) {
         return Args::pushNils(L, 1);
     }
@@ -211,7 +181,7 @@ int getThroughCellTypes(lua_State* L) {
 }
 
 int setThroughCellTypes(lua_State* L) {
-    if (CActorStatus* status = statusArgument(L)) {
+    if (CActorStatus* status = statusArgument(L, 1)) {
         const auto type = static_cast<uint32_t>(Args::integer(L, 2));
         const uint8_t cost = status->getMovableCellType(type) & 0x7F;
         status->setMovableCellType(type, Args::flag(L, 3) ? cost | kThroughBit : cost);
@@ -220,21 +190,21 @@ int setThroughCellTypes(lua_State* L) {
 }
 
 int setScale(lua_State* L) {
-    if (CActorStatus* status = statusArgument(L)) {
+    if (CActorStatus* status = statusArgument(L, 1)) {
         status->setScale(Args::single(L, 2));
     }
     return 0;
 }
 
 int setTargetUniqueID(lua_State* L) {
-    if (CActorStatus* status = statusArgument(L)) {
+    if (CActorStatus* status = statusArgument(L, 1)) {
         status->setTargetUniqueID(Args::integer(L, 2));
     }
     return 0;
 }
 
 int setDirection(lua_State* L) {
-    if (CActorStatus* status = statusArgument(L)) {
+    if (CActorStatus* status = statusArgument(L, 1)) {
         status->setDirection(Args::integer(L, 2));
     }
     return 0;
@@ -245,14 +215,14 @@ uint32_t indexOf(lua_State* L) {
 }
 
 int setBoolValueAt(lua_State* L) {
-    if (CActorStatus* status = statusArgument(L)) {
+    if (CActorStatus* status = statusArgument(L, 1)) {
         status->setBoolValueAt(indexOf(L), Args::flag(L, 3));
     }
     return 0;
 }
 
 int getBoolValueAt(lua_State* L) {
-    const CActorStatus* status = statusArgument(L);
+    const CActorStatus* status = statusArgument(L, 1);
     if (status == nullptr) {
         return Args::pushNils(L, 1);
     }
@@ -261,14 +231,14 @@ int getBoolValueAt(lua_State* L) {
 }
 
 int setIntValueAt(lua_State* L) {
-    if (CActorStatus* status = statusArgument(L)) {
+    if (CActorStatus* status = statusArgument(L, 1)) {
         status->setIntValueAt(indexOf(L), Args::integer(L, 3));
     }
     return 0;
 }
 
 int getIntValueAt(lua_State* L) {
-    const CActorStatus* status = statusArgument(L);
+    const CActorStatus* status = statusArgument(L, 1);
     if (status == nullptr) {
         return Args::pushNils(L, 1);
     }
@@ -277,14 +247,14 @@ int getIntValueAt(lua_State* L) {
 }
 
 int setFloatValueAt(lua_State* L) {
-    if (CActorStatus* status = statusArgument(L)) {
+    if (CActorStatus* status = statusArgument(L, 1)) {
         status->setFloatValueAt(indexOf(L), Args::single(L, 3));
     }
     return 0;
 }
 
 int getFloatValueAt(lua_State* L) {
-    const CActorStatus* status = statusArgument(L);
+    const CActorStatus* status = statusArgument(L, 1);
     if (status == nullptr) {
         return Args::pushNils(L, 1);
     }
@@ -293,14 +263,14 @@ int getFloatValueAt(lua_State* L) {
 }
 
 int setPrevTurnLocation(lua_State* L) {
-    if (CActorStatus* status = statusArgument(L)) {
+    if (CActorStatus* status = statusArgument(L, 1)) {
         status->setPrevTurnLocation(Args::integer(L, 2), Args::integer(L, 3));
     }
     return 0;
 }
 
 int getPrevTurnLocation(lua_State* L) {
-    const CActorStatus* status = statusArgument(L);
+    const CActorStatus* status = statusArgument(L, 1);
     if (status == nullptr) {
         return Args::pushNils(L, 2);
     }
@@ -310,7 +280,7 @@ int getPrevTurnLocation(lua_State* L) {
 }
 
 int checkAbility(lua_State* L) {
-    const CActorStatus* status = statusArgument(L);
+    const CActorStatus* status = statusArgument(L, 1);
     if (status == nullptr) {
         return Args::pushNils(L, 1);
     }
@@ -319,21 +289,21 @@ int checkAbility(lua_State* L) {
 }
 
 int activateAbility(lua_State* L) {
-    if (CActorStatus* status = statusArgument(L)) {
+    if (CActorStatus* status = statusArgument(L, 1)) {
         status->activateAbility(indexOf(L));
     }
     return 0;
 }
 
 int inactivateAbility(lua_State* L) {
-    if (CActorStatus* status = statusArgument(L)) {
+    if (CActorStatus* status = statusArgument(L, 1)) {
         status->inactivateAbility(indexOf(L));
     }
     return 0;
 }
 
 int resetAbilities(lua_State* L) {
-    if (CActorStatus* status = statusArgument(L)) {
+    if (CActorStatus* status = statusArgument(L, 1)) {
         status->resetAbilities();
     }
     return 0;
@@ -343,65 +313,65 @@ int resetAbilities(lua_State* L) {
 
 const ScriptTableEntry kActorStatusTable[] = {
     scriptFunction<setDirection>("setDirection"),
-    scriptFunction<getField<&CActorStatus::getDirection, pushInt>>("getDirection"),
-    scriptFunction<setInt<&CActorStatus::setTurnCount>>("setTurnCount"),
-    scriptFunction<getField<&CActorStatus::getTurnCount, pushInt>>("getTurnCount"),
+    scriptFunction<getField<&CActorStatus::getDirection>>("getDirection"),
+    scriptFunction<setField<&CActorStatus::setTurnCount>>("setTurnCount"),
+    scriptFunction<getField<&CActorStatus::getTurnCount>>("getTurnCount"),
     scriptFunction<setLevel>("setLevel"),
-    scriptFunction<getField<&CActorStatus::getLevel, pushInt>>("getLevel"),
-    scriptFunction<setFloat<&CActorStatus::setMaxLife>>("setMaxLife"),
-    scriptFunction<getField<&CActorStatus::getMaxLife, pushFloat>>("getMaxLife"),
-    scriptFunction<setFloat<&CActorStatus::setLife>>("setLife"),
+    scriptFunction<getField<&CActorStatus::getLevel>>("getLevel"),
+    scriptFunction<setField<&CActorStatus::setMaxLife>>("setMaxLife"),
+    scriptFunction<getField<&CActorStatus::getMaxLife>>("getMaxLife"),
+    scriptFunction<setField<&CActorStatus::setLife>>("setLife"),
     scriptFunction<getLife>("getLife"),
-    scriptFunction<setFloat<&CActorStatus::setMaxHungerPoint>>("setMaxHungerPoint"),
-    scriptFunction<getField<&CActorStatus::getMaxHungerPoint, pushFloat>>("getMaxHungerPoint"),
-    scriptFunction<setFloat<&CActorStatus::setHungerPoint>>("setHungerPoint"),
-    scriptFunction<getField<&CActorStatus::getHungerPoint, pushFloat>>("getHungerPoint"),
-    scriptFunction<setInt<&CActorStatus::setMaxForce>>("setMaxForce"),
-    scriptFunction<getField<&CActorStatus::getMaxForce, pushInt>>("getMaxForce"),
-    scriptFunction<setInt<&CActorStatus::setForce>>("setForce"),
-    scriptFunction<getField<&CActorStatus::getForce, pushInt>>("getForce"),
-    scriptFunction<setFloat<&CActorStatus::setBaseAttack>>("setBaseAttack"),
-    scriptFunction<getField<&CActorStatus::getBaseAttack, pushFloat>>("getBaseAttack"),
-    scriptFunction<setFloat<&CActorStatus::setAttack>>("setAttack"),
-    scriptFunction<getField<&CActorStatus::getAttack, pushFloat>>("getAttack"),
-    scriptFunction<setFloat<&CActorStatus::setBaseDefense>>("setBaseDefense"),
-    scriptFunction<getField<&CActorStatus::getBaseDefense, pushFloat>>("getBaseDefense"),
-    scriptFunction<setFloat<&CActorStatus::setDefense>>("setDefense"),
-    scriptFunction<getField<&CActorStatus::getDefense, pushFloat>>("getDefense"),
-    scriptFunction<setFloat<&CActorStatus::setPower>>("setPower"),
-    scriptFunction<getField<&CActorStatus::getPower, pushFloat>>("getPower"),
+    scriptFunction<setField<&CActorStatus::setMaxHungerPoint>>("setMaxHungerPoint"),
+    scriptFunction<getField<&CActorStatus::getMaxHungerPoint>>("getMaxHungerPoint"),
+    scriptFunction<setField<&CActorStatus::setHungerPoint>>("setHungerPoint"),
+    scriptFunction<getField<&CActorStatus::getHungerPoint>>("getHungerPoint"),
+    scriptFunction<setField<&CActorStatus::setMaxForce>>("setMaxForce"),
+    scriptFunction<getField<&CActorStatus::getMaxForce>>("getMaxForce"),
+    scriptFunction<setField<&CActorStatus::setForce>>("setForce"),
+    scriptFunction<getField<&CActorStatus::getForce>>("getForce"),
+    scriptFunction<setField<&CActorStatus::setBaseAttack>>("setBaseAttack"),
+    scriptFunction<getField<&CActorStatus::getBaseAttack>>("getBaseAttack"),
+    scriptFunction<setField<&CActorStatus::setAttack>>("setAttack"),
+    scriptFunction<getField<&CActorStatus::getAttack>>("getAttack"),
+    scriptFunction<setField<&CActorStatus::setBaseDefense>>("setBaseDefense"),
+    scriptFunction<getField<&CActorStatus::getBaseDefense>>("getBaseDefense"),
+    scriptFunction<setField<&CActorStatus::setDefense>>("setDefense"),
+    scriptFunction<getField<&CActorStatus::getDefense>>("getDefense"),
+    scriptFunction<setField<&CActorStatus::setPower>>("setPower"),
+    scriptFunction<getField<&CActorStatus::getPower>>("getPower"),
     scriptFunction<setMaxPower>("setMaxPower"),
     scriptFunction<getMaxPower>("getMaxPower"),
-    scriptFunction<setInt<&CActorStatus::setEXP>>("setEXP"),
-    scriptFunction<getField<&CActorStatus::getEXP, pushInt>>("getEXP"),
-    scriptFunction<setInt<&CActorStatus::setGrade>>("setGrade"),
-    scriptFunction<getField<&CActorStatus::getGrade, pushInt>>("getGrade"),
-    scriptFunction<setRate<&CActorStatus::setLifeRate>>("setLifeRate"),
-    scriptFunction<getField<&CActorStatus::getLifeRate, pushFloat>>("getLifeRate"),
-    scriptFunction<setRate<&CActorStatus::setHungerPointRate>>("setHungerPointRate"),
-    scriptFunction<getField<&CActorStatus::getHungerPointRate, pushFloat>>("getHungerPointRate"),
-    scriptFunction<setRate<&CActorStatus::setForceRate>>("setForceRate"),
-    scriptFunction<getField<&CActorStatus::getForceRate, pushFloat>>("getForceRate"),
-    scriptFunction<setRate<&CActorStatus::setAttackRate>>("setAttackRate"),
-    scriptFunction<getField<&CActorStatus::getAttackRate, pushFloat>>("getAttackRate"),
-    scriptFunction<setRate<&CActorStatus::setDefenseRate>>("setDefenseRate"),
-    scriptFunction<getField<&CActorStatus::getDefenseRate, pushFloat>>("getDefenseRate"),
-    scriptFunction<setFloat<&CActorStatus::setLifeExtension>>("setLifeExtension"),
-    scriptFunction<getField<&CActorStatus::getLifeExtension, pushFloat>>("getLifeExtension"),
-    scriptFunction<setFloat<&CActorStatus::setHungerPointExtension>>("setHungerPointExtension"),
-    scriptFunction<getField<&CActorStatus::getHungerPointExtension, pushFloat>>("getHungerPointExtension"),
-    scriptFunction<setInt<&CActorStatus::setForceExtension>>("setForceExtension"),
-    scriptFunction<getField<&CActorStatus::getForceExtension, pushInt>>("getForceExtension"),
-    scriptFunction<setFloat<&CActorStatus::setAttackExtension>>("setAttackExtension"),
-    scriptFunction<getField<&CActorStatus::getAttackExtension, pushFloat>>("getAttackExtension"),
-    scriptFunction<setFloat<&CActorStatus::setDefenseExtension>>("setDefenseExtension"),
-    scriptFunction<getField<&CActorStatus::getDefenseExtension, pushFloat>>("getDefenseExtension"),
-    scriptFunction<getField<&CActorStatus::getTotalMaxLife, pushFloat>>("getTotalMaxLife"),
-    scriptFunction<getField<&CActorStatus::getTotalMaxHungerPoint, pushFloat>>("getTotalMaxHungerPoint"),
-    scriptFunction<getField<&CActorStatus::getTotalMaxForce, pushInt>>("getTotalMaxForce"),
-    scriptFunction<getField<&CActorStatus::getTotalForce, pushInt>>("getTotalForce"),
-    scriptFunction<getField<&CActorStatus::getTotalAttack, pushFloat>>("getTotalAttack"),
-    scriptFunction<getField<&CActorStatus::getTotalDefense, pushFloat>>("getTotalDefense"),
+    scriptFunction<setField<&CActorStatus::setEXP>>("setEXP"),
+    scriptFunction<getField<&CActorStatus::getEXP>>("getEXP"),
+    scriptFunction<setField<&CActorStatus::setGrade>>("setGrade"),
+    scriptFunction<getField<&CActorStatus::getGrade>>("getGrade"),
+    scriptFunction<setField<&CActorStatus::setLifeRate>>("setLifeRate"),
+    scriptFunction<getField<&CActorStatus::getLifeRate>>("getLifeRate"),
+    scriptFunction<setField<&CActorStatus::setHungerPointRate>>("setHungerPointRate"),
+    scriptFunction<getField<&CActorStatus::getHungerPointRate>>("getHungerPointRate"),
+    scriptFunction<setField<&CActorStatus::setForceRate>>("setForceRate"),
+    scriptFunction<getField<&CActorStatus::getForceRate>>("getForceRate"),
+    scriptFunction<setField<&CActorStatus::setAttackRate>>("setAttackRate"),
+    scriptFunction<getField<&CActorStatus::getAttackRate>>("getAttackRate"),
+    scriptFunction<setField<&CActorStatus::setDefenseRate>>("setDefenseRate"),
+    scriptFunction<getField<&CActorStatus::getDefenseRate>>("getDefenseRate"),
+    scriptFunction<setField<&CActorStatus::setLifeExtension>>("setLifeExtension"),
+    scriptFunction<getField<&CActorStatus::getLifeExtension>>("getLifeExtension"),
+    scriptFunction<setField<&CActorStatus::setHungerPointExtension>>("setHungerPointExtension"),
+    scriptFunction<getField<&CActorStatus::getHungerPointExtension>>("getHungerPointExtension"),
+    scriptFunction<setField<&CActorStatus::setForceExtension>>("setForceExtension"),
+    scriptFunction<getField<&CActorStatus::getForceExtension>>("getForceExtension"),
+    scriptFunction<setField<&CActorStatus::setAttackExtension>>("setAttackExtension"),
+    scriptFunction<getField<&CActorStatus::getAttackExtension>>("getAttackExtension"),
+    scriptFunction<setField<&CActorStatus::setDefenseExtension>>("setDefenseExtension"),
+    scriptFunction<getField<&CActorStatus::getDefenseExtension>>("getDefenseExtension"),
+    scriptFunction<getField<&CActorStatus::getTotalMaxLife>>("getTotalMaxLife"),
+    scriptFunction<getField<&CActorStatus::getTotalMaxHungerPoint>>("getTotalMaxHungerPoint"),
+    scriptFunction<getField<&CActorStatus::getTotalMaxForce>>("getTotalMaxForce"),
+    scriptFunction<getField<&CActorStatus::getTotalForce>>("getTotalForce"),
+    scriptFunction<getField<&CActorStatus::getTotalAttack>>("getTotalAttack"),
+    scriptFunction<getField<&CActorStatus::getTotalDefense>>("getTotalDefense"),
     scriptFunction<clearCategory>("clearCategory"),
     scriptFunction<getCategory>("getCategory"),
     scriptFunction<setCategory>("setCategory"),
@@ -414,9 +384,9 @@ const ScriptTableEntry kActorStatusTable[] = {
     scriptFunction<getThroughCellTypes>("getThroughCellTypes"),
     scriptFunction<setThroughCellTypes>("setThroughCellTypes"),
     scriptFunction<setScale>("setScale"),
-    scriptFunction<getField<&CActorStatus::getScale, pushFloat>>("getScale"),
+    scriptFunction<getField<&CActorStatus::getScale>>("getScale"),
     scriptFunction<setTargetUniqueID>("setTargetUniqueID"),
-    scriptFunction<getField<&CActorStatus::getTargetUniqueID, pushInt>>("getTargetUniqueID"),
+    scriptFunction<getField<&CActorStatus::getTargetUniqueID>>("getTargetUniqueID"),
     scriptFunction<setBoolValueAt>("setBoolValueAt"),
     scriptFunction<getBoolValueAt>("getBoolValueAt"),
     scriptFunction<setIntValueAt>("setIntValueAt"),

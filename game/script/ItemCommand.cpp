@@ -11,6 +11,7 @@
 #include "game/item/Sign.h"
 #include "game/item/SignFactory.h"
 #include "game/item/UnidentifiedItemInfo.h"
+#include "game/script/FieldAccessors.h"
 #include "game/script/ItemInventoryCommand.h"
 #include "game/script/ItemStatusCommand.h"
 #include "game/script/RecipeTables.h"
@@ -44,6 +45,10 @@ Item::Sign::CSignFactory* signFactory() {
     return CGameManager::getInstance()->getSignFactory();
 }
 
+// Field accessors of the item.
+template <auto Set> constexpr lua_CFunction setField = Field::set<itemArgument, Set>;
+template <auto Get> constexpr lua_CFunction getField = Field::get<itemArgument, Get>;
+
 // The optional flag at `position`: read only from a call with exactly that many arguments.
 bool optionalFlag(lua_State* L, int position, bool fallback) {
     return Args::hasOptional(L, position) ? Args::flag(L, position) : fallback;
@@ -56,41 +61,6 @@ void pushSign(lua_State* L, const CSign* sign) {
     } else {
         lua_pushnil(L);
     }
-}
-
-// Text fields.
-template <void (CItem::*Set)(const std::u16string&)> int setText(lua_State* L) {
-    if (CItem* item = itemArgument(L, 1)) {
-        std::u16string text;
-        Args::text(L, 2, text);
-        (item->*Set)(text);
-    }
-    return 0;
-}
-
-template <const std::u16string& (CItem::*Get)() const> int getText(lua_State* L) {
-    const CItem* item = itemArgument(L, 1);
-    if (item == nullptr) {
-        return Args::pushNils(L, 1);
-    }
-    Args::pushText(L, (item->*Get)());
-    return 1;
-}
-
-template <void (CItem::*Set)(int32_t)> int setInt(lua_State* L) {
-    if (CItem* item = itemArgument(L, 1)) {
-        (item->*Set)(Args::integer(L, 2));
-    }
-    return 0;
-}
-
-template <int32_t (CItem::*Get)() const> int getInt(lua_State* L) {
-    const CItem* item = itemArgument(L, 1);
-    if (item == nullptr) {
-        return Args::pushNils(L, 1);
-    }
-    Args::pushInteger(L, (item->*Get)());
-    return 1;
 }
 
 int setVisible(lua_State* L) {
@@ -528,50 +498,50 @@ constexpr ScriptTableEntry kItemTable[] = {
     scriptFunction<getItemID>("getItemID"),
     scriptFunction<setName>("setName"),
     scriptFunction<getName>("getName"),
-    scriptFunction<setInt<&CItem::setItemType>>("setItemType"),
-    scriptFunction<getInt<&CItem::getItemType>>("getItemType"),
+    scriptFunction<setField<&CItem::setItemType>>("setItemType"),
+    scriptFunction<getField<&CItem::getItemType>>("getItemType"),
     scriptFunction<getOriginParam>("getOriginParam"),
     scriptFunction<getParent>("getParent"),
     scriptFunction<getBasicAnimation>("getBasicAnimation"),
     scriptFunction<getItemList>("getItemList"),
-    scriptFunction<setText<&CItem::setItemActionScriptFileName>>("setItemActionScriptFileName"),
-    scriptFunction<getText<&CItem::getItemActionScriptFileName>>("getItemActionScriptFileName"),
-    scriptFunction<setText<&CItem::setItemAttachScriptFileName>>("setItemAttachScriptFileName"),
-    scriptFunction<getText<&CItem::getItemAttachScriptFileName>>("getItemAttachScriptFileName"),
-    scriptFunction<setText<&CItem::setItemThrowScriptFileName>>("setItemThrowScriptFileName"),
-    scriptFunction<getText<&CItem::getItemThrowScriptFileName>>("getItemThrowScriptFileName"),
-    scriptFunction<setText<&CItem::setItemPutScriptFileName>>("setItemPutScriptFileName"),
-    scriptFunction<setText<&CItem::setItemPushScriptFileName>>("setItemPushScriptFileName"),
-    scriptFunction<getText<&CItem::getItemPushScriptFileName>>("getItemPushScriptFileName"),
-    scriptFunction<setText<&CItem::setItemPopScriptFileName>>("setItemPopScriptFileName"),
-    scriptFunction<getText<&CItem::getItemPopScriptFileName>>("getItemPopScriptFileName"),
-    scriptFunction<setText<&CItem::setChangeFloorScriptFileName>>("setChangeFloorScriptFileName"),
-    scriptFunction<getText<&CItem::getChangeFloorScriptFileName>>("getChangeFloorScriptFileName"),
+    scriptFunction<setField<&CItem::setItemActionScriptFileName>>("setItemActionScriptFileName"),
+    scriptFunction<getField<&CItem::getItemActionScriptFileName>>("getItemActionScriptFileName"),
+    scriptFunction<setField<&CItem::setItemAttachScriptFileName>>("setItemAttachScriptFileName"),
+    scriptFunction<getField<&CItem::getItemAttachScriptFileName>>("getItemAttachScriptFileName"),
+    scriptFunction<setField<&CItem::setItemThrowScriptFileName>>("setItemThrowScriptFileName"),
+    scriptFunction<getField<&CItem::getItemThrowScriptFileName>>("getItemThrowScriptFileName"),
+    scriptFunction<setField<&CItem::setItemPutScriptFileName>>("setItemPutScriptFileName"),
+    scriptFunction<setField<&CItem::setItemPushScriptFileName>>("setItemPushScriptFileName"),
+    scriptFunction<getField<&CItem::getItemPushScriptFileName>>("getItemPushScriptFileName"),
+    scriptFunction<setField<&CItem::setItemPopScriptFileName>>("setItemPopScriptFileName"),
+    scriptFunction<getField<&CItem::getItemPopScriptFileName>>("getItemPopScriptFileName"),
+    scriptFunction<setField<&CItem::setChangeFloorScriptFileName>>("setChangeFloorScriptFileName"),
+    scriptFunction<getField<&CItem::getChangeFloorScriptFileName>>("getChangeFloorScriptFileName"),
     scriptFunction<pushItemIntoItemList>("pushItemIntoItemList"),
     scriptFunction<popItemFromItemList>("popItemFromItemList"),
     scriptFunction<getDisplayName>("getDisplayName"),
-    scriptFunction<setText<&CItem::setAboutText>>("setAboutText"),
-    scriptFunction<getText<&CItem::getAboutText>>("getAboutText"),
+    scriptFunction<setField<&CItem::setAboutText>>("setAboutText"),
+    scriptFunction<getField<&CItem::getAboutText>>("getAboutText"),
     scriptFunction<getCellPoint>("getCellPoint"),
-    scriptFunction<setText<&CItem::setItemDirectory>>("setItemDirectory"),
-    scriptFunction<getText<&CItem::getItemDirectory>>("getItemDirectory"),
+    scriptFunction<setField<&CItem::setItemDirectory>>("setItemDirectory"),
+    scriptFunction<getField<&CItem::getItemDirectory>>("getItemDirectory"),
     scriptFunction<getPrice>("getPrice"),
     scriptFunction<getTotalPrice>("getTotalPrice"),
     scriptFunction<getUnidentified>("getUnidentified"),
     scriptFunction<setUnidentified>("setUnidentified"),
     scriptFunction<identify>("identify"),
     scriptFunction<getIdentificationName<&Item::CUnidentifiedItemInfo::getTemporaryName>>("getTemporaryName"),
-    scriptFunction<setText<&CItem::setTemporaryName>>("setTemporaryName"),
+    scriptFunction<setField<&CItem::setTemporaryName>>("setTemporaryName"),
     scriptFunction<getIdentificationName<&Item::CUnidentifiedItemInfo::getUnidentifiedName>>(
         "getUnidentifiedName"),
-    scriptFunction<setText<&CItem::setUnidentifiedName>>("setUnidentifiedName"),
+    scriptFunction<setField<&CItem::setUnidentifiedName>>("setUnidentifiedName"),
     scriptFunction<isOwner>("isOwner"),
     scriptFunction<removeItem>("removeItem"),
     scriptFunction<onGround>("onGround"),
     scriptFunction<addExpTable>("addExpTable"),
     scriptFunction<getExpTableAt>("getExpTableAt"),
-    scriptFunction<setText<&CItem::setItemLevelUpScriptFileName>>("setItemLevelUpScriptFileName"),
-    scriptFunction<getText<&CItem::getItemLevelUpScriptFileName>>("getItemLevelUpScriptFileName"),
+    scriptFunction<setField<&CItem::setItemLevelUpScriptFileName>>("setItemLevelUpScriptFileName"),
+    scriptFunction<getField<&CItem::getItemLevelUpScriptFileName>>("getItemLevelUpScriptFileName"),
     scriptFunction<checkLevelUp>("checkLevelUp"),
     scriptFunction<getMainSign>("getMainSign"),
     scriptFunction<setMainSign>("setMainSign"),
@@ -585,15 +555,15 @@ constexpr ScriptTableEntry kItemTable[] = {
     scriptFunction<placeSign<&CItem::updateSign>>("updateSign"),
     scriptFunction<placeSign<&CItem::combineSign>>("combineSign"),
     scriptFunction<removeSign>("removeSign"),
-    scriptFunction<getInt<&CItem::getMaxSignCount>>("getMaxSignCount"),
-    scriptFunction<setInt<&CItem::setMaxSignCount>>("setMaxSignCount"),
-    scriptFunction<getInt<&CItem::getMaxReinforced>>("getMaxReinforced"),
-    scriptFunction<setInt<&CItem::setMaxReinforced>>("setMaxReinforced"),
-    scriptFunction<getInt<&CItem::getRarity>>("getRarity"),
-    scriptFunction<setInt<&CItem::setRarity>>("setRarity"),
-    scriptFunction<getInt<&CItem::getSpecies>>("getSpecies"),
-    scriptFunction<setInt<&CItem::setSpecies>>("setSpecies"),
-    scriptFunction<getInt<&CItem::getLevel>>("getLevel"),
+    scriptFunction<getField<&CItem::getMaxSignCount>>("getMaxSignCount"),
+    scriptFunction<setField<&CItem::setMaxSignCount>>("setMaxSignCount"),
+    scriptFunction<getField<&CItem::getMaxReinforced>>("getMaxReinforced"),
+    scriptFunction<setField<&CItem::setMaxReinforced>>("setMaxReinforced"),
+    scriptFunction<getField<&CItem::getRarity>>("getRarity"),
+    scriptFunction<setField<&CItem::setRarity>>("setRarity"),
+    scriptFunction<getField<&CItem::getSpecies>>("getSpecies"),
+    scriptFunction<setField<&CItem::setSpecies>>("setSpecies"),
+    scriptFunction<getField<&CItem::getLevel>>("getLevel"),
     scriptFunction<setLevel>("setLevel"),
     scriptFunction<getProductionItemID>("getProductionItemID"),
     scriptFunction<getRecipes>("getRecipes"),

@@ -4,6 +4,7 @@
 #include "game/dungeon/FloorSeam.h"
 #include "game/item/AbilityName.h"
 #include "game/item/Item.h"
+#include "game/script/FieldAccessors.h"
 #include "game/script/ItemCommand.h"
 #include "game/script/ScriptArgs.h"
 #include "game/script/ScriptHost.h"
@@ -18,46 +19,18 @@ using Item::CItemStatus;
 // The highest slot ability number that has a name.
 constexpr uint32_t kLastAbility = 57;
 
-CItemStatus* statusArgument(lua_State* L) {
-    Item::CItem* item = itemArgument(L, 1);
+CItemStatus* statusArgument(lua_State* L, int index) {
+    Item::CItem* item = itemArgument(L, index);
     return item != nullptr ? &item->getItemStatus() : nullptr;
 }
 
-template <typename Value, Value (CItemStatus::*Get)() const> int getInt(lua_State* L) {
-    const CItemStatus* status = statusArgument(L);
-    if (status == nullptr) {
-        return Args::pushNils(L, 1);
-    }
-    lua_pushinteger(L, static_cast<lua_Integer>((status->*Get)()));
-    return 1;
-}
-
-// Unsigned fields take the script's integer as its 32-bit pattern, so -1 is above every limit.
-template <typename Value, void (CItemStatus::*Set)(Value)> int setInt(lua_State* L) {
-    if (CItemStatus* status = statusArgument(L)) {
-        (status->*Set)(static_cast<Value>(Args::integer(L, 2)));
-    }
-    return 0;
-}
-
-template <bool (CItemStatus::*Get)() const> int getFlag(lua_State* L) {
-    const CItemStatus* status = statusArgument(L);
-    if (status == nullptr) {
-        return Args::pushNils(L, 1);
-    }
-    Args::pushFlag(L, (status->*Get)());
-    return 1;
-}
-
-template <void (CItemStatus::*Set)(bool)> int setFlag(lua_State* L) {
-    if (CItemStatus* status = statusArgument(L)) {
-        (status->*Set)(Args::flag(L, 2));
-    }
-    return 0;
-}
+// Field accessors of the status; unsigned fields take the script's integer as its 32-bit
+// pattern, so -1 is above every limit.
+template <auto Set> constexpr lua_CFunction setField = Field::set<statusArgument, Set>;
+template <auto Get> constexpr lua_CFunction getField = Field::get<statusArgument, Get>;
 
 int getAttackReinforcedRawValue(lua_State* L) {
-    const CItemStatus* status = statusArgument(L);
+    const CItemStatus* status = statusArgument(L, 1);
     if (status == nullptr) {
         return Args::pushNils(L, 1);
     }
@@ -66,7 +39,7 @@ int getAttackReinforcedRawValue(lua_State* L) {
 }
 
 int getDefenseReinforcedRawValue(lua_State* L) {
-    const CItemStatus* status = statusArgument(L);
+    const CItemStatus* status = statusArgument(L, 1);
     if (status == nullptr) {
         return Args::pushNils(L, 1);
     }
@@ -75,7 +48,7 @@ int getDefenseReinforcedRawValue(lua_State* L) {
 }
 
 int getMaxSlotCount(lua_State* L) {
-    if (statusArgument(L) == nullptr) {
+    if (statusArgument(L, 1) == nullptr) {
         return Args::pushNils(L, 1);
     }
     Args::pushInteger(L, static_cast<int32_t>(CItemStatus::kMaxSlotCount));
@@ -83,7 +56,7 @@ int getMaxSlotCount(lua_State* L) {
 }
 
 int getSlotAbility(lua_State* L) {
-    const CItemStatus* status = statusArgument(L);
+    const CItemStatus* status = statusArgument(L, 1);
     if (status == nullptr) {
         return Args::pushNils(L, 1);
     }
@@ -92,7 +65,7 @@ int getSlotAbility(lua_State* L) {
 }
 
 int setSlotAbility(lua_State* L) {
-    if (CItemStatus* status = statusArgument(L)) {
+    if (CItemStatus* status = statusArgument(L, 1)) {
         status->setSlotAbility(static_cast<uint32_t>(Args::integer(L, 2)),
                                static_cast<uint32_t>(Args::integer(L, 3)));
     }
@@ -100,7 +73,7 @@ int setSlotAbility(lua_State* L) {
 }
 
 int addAbility(lua_State* L) {
-    CItemStatus* status = statusArgument(L);
+    CItemStatus* status = statusArgument(L, 1);
     if (status == nullptr) {
         return Args::pushNils(L, 1);
     }
@@ -109,7 +82,7 @@ int addAbility(lua_State* L) {
 }
 
 int checkAbility(lua_State* L) {
-    const CItemStatus* status = statusArgument(L);
+    const CItemStatus* status = statusArgument(L, 1);
     if (status == nullptr) {
         return Args::pushNils(L, 1);
     }
@@ -119,7 +92,7 @@ int checkAbility(lua_State* L) {
 
 // The names of the abilities the used slots hold, in ascending ability number.
 int getSlotAbilityNames(lua_State* L) {
-    const CItemStatus* status = statusArgument(L);
+    const CItemStatus* status = statusArgument(L, 1);
     if (status == nullptr) {
         return Args::pushNils(L, 1);
     }
@@ -138,7 +111,7 @@ int getSlotAbilityNames(lua_State* L) {
 // What the floor's shop asks for the goods: 0 for an item that is no goods, outside a floor,
 // or for goods the shop does not list.
 int getShopPrice(lua_State* L) {
-    const CItemStatus* status = statusArgument(L);
+    const CItemStatus* status = statusArgument(L, 1);
     if (status == nullptr) {
         return Args::pushNils(L, 1);
     }
@@ -157,60 +130,60 @@ int getShopPrice(lua_State* L) {
 } // namespace
 
 const ScriptTableEntry kItemStatusTable[] = {
-    scriptFunction<getInt<int32_t, &CItemStatus::getPrice>>("getPrice"),
-    scriptFunction<setInt<int32_t, &CItemStatus::setPrice>>("setPrice"),
-    scriptFunction<getInt<int32_t, &CItemStatus::getUnitPrice>>("getUnitPrice"),
-    scriptFunction<setInt<int32_t, &CItemStatus::setUnitPrice>>("setUnitPrice"),
-    scriptFunction<getInt<uint32_t, &CItemStatus::getUseCount>>("getUseCount"),
-    scriptFunction<setInt<uint32_t, &CItemStatus::setUseCount>>("setUseCount"),
-    scriptFunction<getInt<int32_t, &CItemStatus::getBaseAttack>>("getBaseAttack"),
-    scriptFunction<setInt<int32_t, &CItemStatus::setBaseAttack>>("setBaseAttack"),
-    scriptFunction<getInt<int32_t, &CItemStatus::getAttack>>("getAttack"),
-    scriptFunction<setInt<int32_t, &CItemStatus::setAttack>>("setAttack"),
-    scriptFunction<getInt<int32_t, &CItemStatus::getAttackReinforced>>("getAttackReinforced"),
+    scriptFunction<getField<&CItemStatus::getPrice>>("getPrice"),
+    scriptFunction<setField<&CItemStatus::setPrice>>("setPrice"),
+    scriptFunction<getField<&CItemStatus::getUnitPrice>>("getUnitPrice"),
+    scriptFunction<setField<&CItemStatus::setUnitPrice>>("setUnitPrice"),
+    scriptFunction<getField<&CItemStatus::getUseCount>>("getUseCount"),
+    scriptFunction<setField<&CItemStatus::setUseCount>>("setUseCount"),
+    scriptFunction<getField<&CItemStatus::getBaseAttack>>("getBaseAttack"),
+    scriptFunction<setField<&CItemStatus::setBaseAttack>>("setBaseAttack"),
+    scriptFunction<getField<&CItemStatus::getAttack>>("getAttack"),
+    scriptFunction<setField<&CItemStatus::setAttack>>("setAttack"),
+    scriptFunction<getField<&CItemStatus::getAttackReinforced>>("getAttackReinforced"),
     scriptFunction<getAttackReinforcedRawValue>("getAttackReinforcedRawValue"),
-    scriptFunction<getInt<int32_t, &CItemStatus::getBaseDefense>>("getBaseDefense"),
-    scriptFunction<setInt<int32_t, &CItemStatus::setBaseDefense>>("setBaseDefense"),
-    scriptFunction<getInt<int32_t, &CItemStatus::getDefense>>("getDefense"),
-    scriptFunction<setInt<int32_t, &CItemStatus::setDefense>>("setDefense"),
-    scriptFunction<getInt<int32_t, &CItemStatus::getDefenseReinforced>>("getDefenseReinforced"),
+    scriptFunction<getField<&CItemStatus::getBaseDefense>>("getBaseDefense"),
+    scriptFunction<setField<&CItemStatus::setBaseDefense>>("setBaseDefense"),
+    scriptFunction<getField<&CItemStatus::getDefense>>("getDefense"),
+    scriptFunction<setField<&CItemStatus::setDefense>>("setDefense"),
+    scriptFunction<getField<&CItemStatus::getDefenseReinforced>>("getDefenseReinforced"),
     scriptFunction<getDefenseReinforcedRawValue>("getDefenseReinforcedRawValue"),
     scriptFunction<getMaxSlotCount>("getMaxSlotCount"),
-    scriptFunction<getInt<uint32_t, &CItemStatus::getSlotCount>>("getSlotCount"),
-    scriptFunction<setInt<uint32_t, &CItemStatus::setSlotCount>>("setSlotCount"),
+    scriptFunction<getField<&CItemStatus::getSlotCount>>("getSlotCount"),
+    scriptFunction<setField<&CItemStatus::setSlotCount>>("setSlotCount"),
     scriptFunction<getSlotAbility>("getSlotAbility"),
     scriptFunction<setSlotAbility>("setSlotAbility"),
     scriptFunction<addAbility>("addAbility"),
     scriptFunction<checkAbility>("checkAbility"),
     scriptFunction<getSlotAbilityNames>("getSlotAbilityNames"),
-    scriptFunction<getFlag<&CItemStatus::getCurse>>("getCurse"),
-    scriptFunction<setFlag<&CItemStatus::setCurse>>("setCurse"),
-    scriptFunction<getFlag<&CItemStatus::getBlessed>>("getBlessed"),
-    scriptFunction<setFlag<&CItemStatus::setBlessed>>("setBlessed"),
-    scriptFunction<getFlag<&CItemStatus::getFrozen>>("getFrozen"),
-    scriptFunction<setFlag<&CItemStatus::setFrozen>>("setFrozen"),
-    scriptFunction<getFlag<&CItemStatus::isItemHolder>>("isItemHolder"),
-    scriptFunction<setFlag<&CItemStatus::setItemHolder>>("setItemHolder"),
-    scriptFunction<getFlag<&CItemStatus::getUseIfTaken>>("getUseIfTaken"),
-    scriptFunction<setFlag<&CItemStatus::setUseIfTaken>>("setUseIfTaken"),
-    scriptFunction<getInt<int32_t, &CItemStatus::getAnotherOption>>("getAnotherOption"),
-    scriptFunction<setInt<int32_t, &CItemStatus::setAnotherOption>>("setAnotherOption"),
-    scriptFunction<getFlag<&CItemStatus::getUnidentified>>("getUnidentified"),
-    scriptFunction<setFlag<&CItemStatus::setUnidentified>>("setUnidentified"),
-    scriptFunction<getInt<int32_t, &CItemStatus::getShopItemID>>("getShopItemID"),
-    scriptFunction<setInt<int32_t, &CItemStatus::setShopItemID>>("setShopItemID"),
-    scriptFunction<getFlag<&CItemStatus::isShopItem>>("isShopItem"),
+    scriptFunction<getField<&CItemStatus::getCurse>>("getCurse"),
+    scriptFunction<setField<&CItemStatus::setCurse>>("setCurse"),
+    scriptFunction<getField<&CItemStatus::getBlessed>>("getBlessed"),
+    scriptFunction<setField<&CItemStatus::setBlessed>>("setBlessed"),
+    scriptFunction<getField<&CItemStatus::getFrozen>>("getFrozen"),
+    scriptFunction<setField<&CItemStatus::setFrozen>>("setFrozen"),
+    scriptFunction<getField<&CItemStatus::isItemHolder>>("isItemHolder"),
+    scriptFunction<setField<&CItemStatus::setItemHolder>>("setItemHolder"),
+    scriptFunction<getField<&CItemStatus::getUseIfTaken>>("getUseIfTaken"),
+    scriptFunction<setField<&CItemStatus::setUseIfTaken>>("setUseIfTaken"),
+    scriptFunction<getField<&CItemStatus::getAnotherOption>>("getAnotherOption"),
+    scriptFunction<setField<&CItemStatus::setAnotherOption>>("setAnotherOption"),
+    scriptFunction<getField<&CItemStatus::getUnidentified>>("getUnidentified"),
+    scriptFunction<setField<&CItemStatus::setUnidentified>>("setUnidentified"),
+    scriptFunction<getField<&CItemStatus::getShopItemID>>("getShopItemID"),
+    scriptFunction<setField<&CItemStatus::setShopItemID>>("setShopItemID"),
+    scriptFunction<getField<&CItemStatus::isShopItem>>("isShopItem"),
     scriptFunction<getShopPrice>("getShopPrice"),
-    scriptFunction<getInt<int32_t, &CItemStatus::getEXP>>("getEXP"),
-    scriptFunction<setInt<int32_t, &CItemStatus::setEXP>>("setEXP"),
-    scriptFunction<getInt<int32_t, &CItemStatus::getLevel>>("getLevel"),
-    scriptFunction<setInt<int32_t, &CItemStatus::setLevel>>("setLevel"),
-    scriptFunction<getInt<int32_t, &CItemStatus::getMaxSignCount>>("getMaxSignCount"),
-    scriptFunction<setInt<int32_t, &CItemStatus::setMaxSignCount>>("setMaxSignCount"),
-    scriptFunction<getInt<int32_t, &CItemStatus::getMaxReinforced>>("getMaxReinforced"),
-    scriptFunction<setInt<int32_t, &CItemStatus::setMaxReinforced>>("setMaxReinforced"),
-    scriptFunction<getFlag<&CItemStatus::getMimic>>("isMimic"),
-    scriptFunction<setFlag<&CItemStatus::setMimic>>("setMimic"),
+    scriptFunction<getField<&CItemStatus::getEXP>>("getEXP"),
+    scriptFunction<setField<&CItemStatus::setEXP>>("setEXP"),
+    scriptFunction<getField<&CItemStatus::getLevel>>("getLevel"),
+    scriptFunction<setField<&CItemStatus::setLevel>>("setLevel"),
+    scriptFunction<getField<&CItemStatus::getMaxSignCount>>("getMaxSignCount"),
+    scriptFunction<setField<&CItemStatus::setMaxSignCount>>("setMaxSignCount"),
+    scriptFunction<getField<&CItemStatus::getMaxReinforced>>("getMaxReinforced"),
+    scriptFunction<setField<&CItemStatus::setMaxReinforced>>("setMaxReinforced"),
+    scriptFunction<getField<&CItemStatus::getMimic>>("isMimic"),
+    scriptFunction<setField<&CItemStatus::setMimic>>("setMimic"),
     scriptTableEnd(),
 };
 

@@ -5,6 +5,7 @@
 #include "game/core/script/ScriptController.h"
 #include "game/item/Sign.h"
 #include "game/item/SignFactory.h"
+#include "game/script/FieldAccessors.h"
 #include "game/script/ScriptArgs.h"
 
 #include <string>
@@ -23,41 +24,9 @@ namespace {
 
 namespace Args = ScriptArgs;
 
-// Text fields: the setter stores the text (empty for a value that is no text), the getter
-// pushes it; a refused sign gives nil.
-template <void (CSign::*Set)(const std::u16string&)> int setText(lua_State* L) {
-    if (CSign* sign = signArgument(L, 1)) {
-        std::u16string text;
-        Args::text(L, 2, text);
-        (sign->*Set)(text);
-    }
-    return 0;
-}
-
-template <const std::u16string& (CSign::*Get)() const> int getText(lua_State* L) {
-    const CSign* sign = signArgument(L, 1);
-    if (sign == nullptr) {
-        return Args::pushNils(L, 1);
-    }
-    Args::pushText(L, (sign->*Get)());
-    return 1;
-}
-
-template <void (CSign::*Set)(bool)> int setFlag(lua_State* L) {
-    if (CSign* sign = signArgument(L, 1)) {
-        (sign->*Set)(Args::flag(L, 2));
-    }
-    return 0;
-}
-
-template <bool (CSign::*Get)() const> int getFlag(lua_State* L) {
-    const CSign* sign = signArgument(L, 1);
-    if (sign == nullptr) {
-        return Args::pushNils(L, 1);
-    }
-    Args::pushFlag(L, (sign->*Get)());
-    return 1;
-}
+// Field accessors of the sign; a refused sign gives nil.
+template <auto Set> constexpr lua_CFunction setField = Field::set<signArgument, Set>;
+template <auto Get> constexpr lua_CFunction getField = Field::get<signArgument, Get>;
 
 int getSignID(lua_State* L) {
     const CSign* sign = signArgument(L, 1);
@@ -167,21 +136,13 @@ int canApplyFor(lua_State* L) {
 }
 
 // Sign.Status: the sign's parameter block; its setters clamp.
-template <void (CSignStatus::*Set)(int32_t)> int setStatusInt(lua_State* L) {
-    if (CSign* sign = signArgument(L, 1)) {
-        (sign->getStatus().*Set)(Args::integer(L, 2));
-    }
-    return 0;
+CSignStatus* statusArgument(lua_State* L, int index) {
+    CSign* sign = signArgument(L, index);
+    return sign != nullptr ? &sign->getStatus() : nullptr;
 }
 
-template <int32_t (CSignStatus::*Get)() const> int getStatusInt(lua_State* L) {
-    const CSign* sign = signArgument(L, 1);
-    if (sign == nullptr) {
-        return Args::pushNils(L, 1);
-    }
-    Args::pushInteger(L, (sign->getStatus().*Get)());
-    return 1;
-}
+template <auto Set> constexpr lua_CFunction setStatusField = Field::set<statusArgument, Set>;
+template <auto Get> constexpr lua_CFunction getStatusField = Field::get<statusArgument, Get>;
 
 int setCursed(lua_State* L) {
     if (CSign* sign = signArgument(L, 1)) {
@@ -200,14 +161,14 @@ int isCursed(lua_State* L) {
 }
 
 constexpr ScriptTableEntry kStatusTable[] = {
-    scriptFunction<setStatusInt<&CSignStatus::setLevel>>("setLevel"),
-    scriptFunction<getStatusInt<&CSignStatus::getLevel>>("getLevel"),
-    scriptFunction<setStatusInt<&CSignStatus::setEXP>>("setEXP"),
-    scriptFunction<getStatusInt<&CSignStatus::getEXP>>("getEXP"),
-    scriptFunction<setStatusInt<&CSignStatus::setPrice>>("setPrice"),
-    scriptFunction<getStatusInt<&CSignStatus::getPrice>>("getPrice"),
-    scriptFunction<setStatusInt<&CSignStatus::setUnitPrice>>("setUnitPrice"),
-    scriptFunction<getStatusInt<&CSignStatus::getUnitPrice>>("getUnitPrice"),
+    scriptFunction<setStatusField<&CSignStatus::setLevel>>("setLevel"),
+    scriptFunction<getStatusField<&CSignStatus::getLevel>>("getLevel"),
+    scriptFunction<setStatusField<&CSignStatus::setEXP>>("setEXP"),
+    scriptFunction<getStatusField<&CSignStatus::getEXP>>("getEXP"),
+    scriptFunction<setStatusField<&CSignStatus::setPrice>>("setPrice"),
+    scriptFunction<getStatusField<&CSignStatus::getPrice>>("getPrice"),
+    scriptFunction<setStatusField<&CSignStatus::setUnitPrice>>("setUnitPrice"),
+    scriptFunction<getStatusField<&CSignStatus::getUnitPrice>>("getUnitPrice"),
     scriptFunction<setCursed>("setCursed"),
     scriptFunction<isCursed>("isCursed"),
     scriptTableEnd(),
@@ -251,30 +212,30 @@ constexpr ScriptTableEntry kFactoryTable[] = {
 
 constexpr ScriptTableEntry kSignTable[] = {
     scriptFunction<getSignID>("getSignID"),
-    scriptFunction<setText<&CSign::setSymbol>>("setSymbol"),
-    scriptFunction<getText<&CSign::getSymbol>>("getSymbol"),
-    scriptFunction<setText<&CSign::setName>>("setName"),
-    scriptFunction<getText<&CSign::getName>>("getName"),
-    scriptFunction<setText<&CSign::setDataDirectory>>("setDataDirectory"),
-    scriptFunction<getText<&CSign::getDataDirectory>>("getDataDirectory"),
+    scriptFunction<setField<&CSign::setSymbol>>("setSymbol"),
+    scriptFunction<getField<&CSign::getSymbol>>("getSymbol"),
+    scriptFunction<setField<&CSign::setName>>("setName"),
+    scriptFunction<getField<&CSign::getName>>("getName"),
+    scriptFunction<setField<&CSign::setDataDirectory>>("setDataDirectory"),
+    scriptFunction<getField<&CSign::getDataDirectory>>("getDataDirectory"),
     scriptFunction<addExpTable>("addExpTable"),
     scriptFunction<getExpTableAt>("getExpTableAt"),
     scriptFunction<getMaxLevel>("getMaxLevel"),
-    scriptFunction<setFlag<&CSign::setDuplicatable>>("setDuplicatable"),
-    scriptFunction<getFlag<&CSign::isDuplicatable>>("isDuplicatable"),
-    scriptFunction<setFlag<&CSign::setUpdatable>>("setUpdatable"),
-    scriptFunction<getFlag<&CSign::isUpdatable>>("isUpdatable"),
-    scriptFunction<setFlag<&CSign::setCopyable>>("setCopyable"),
-    scriptFunction<getFlag<&CSign::isCopyable>>("isCopyable"),
+    scriptFunction<setField<&CSign::setDuplicatable>>("setDuplicatable"),
+    scriptFunction<getField<&CSign::isDuplicatable>>("isDuplicatable"),
+    scriptFunction<setField<&CSign::setUpdatable>>("setUpdatable"),
+    scriptFunction<getField<&CSign::isUpdatable>>("isUpdatable"),
+    scriptFunction<setField<&CSign::setCopyable>>("setCopyable"),
+    scriptFunction<getField<&CSign::isCopyable>>("isCopyable"),
     scriptFunction<addConflictSign>("addConflictSign"),
     scriptFunction<checkConflict>("checkConflict"),
     scriptFunction<getConflictSignList>("getConflictSignList"),
-    scriptFunction<setText<&CSign::setSignScriptFileName>>("setSignScriptFileName"),
-    scriptFunction<getText<&CSign::getSignScriptFileName>>("getSignScriptFileName"),
-    scriptFunction<setText<&CSign::setLevelUpScriptFileName>>("setLevelUpScriptFileName"),
-    scriptFunction<getText<&CSign::getLevelUpScriptFileName>>("getLevelUpScriptFileName"),
-    scriptFunction<setText<&CSign::setAboutText>>("setAboutText"),
-    scriptFunction<getText<&CSign::getAboutText>>("getAboutText"),
+    scriptFunction<setField<&CSign::setSignScriptFileName>>("setSignScriptFileName"),
+    scriptFunction<getField<&CSign::getSignScriptFileName>>("getSignScriptFileName"),
+    scriptFunction<setField<&CSign::setLevelUpScriptFileName>>("setLevelUpScriptFileName"),
+    scriptFunction<getField<&CSign::getLevelUpScriptFileName>>("getLevelUpScriptFileName"),
+    scriptFunction<setField<&CSign::setAboutText>>("setAboutText"),
+    scriptFunction<getField<&CSign::getAboutText>>("getAboutText"),
     scriptFunction<getPrice>("getPrice"),
     scriptFunction<checkLevelUp>("checkLevelUp"),
     scriptFunction<setApplyFor>("setApplyFor"),
