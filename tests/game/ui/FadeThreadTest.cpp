@@ -54,13 +54,9 @@ TEST(FadeThreads, AScriptOnAnotherThreadDrivesTheFadeWhileTheFrameLoopRuns) {
     FakeGameWindow window(writeConfig(directory, ""));
     CGameManager game;
     game.setGameWindow(&window);
-    Graphics::ITavrinGraphics* graphics = Graphics::createTavrinGraphics(Graphics::kTavrinGraphicsVersion);
-    Graphics::TvDeviceParameters parameters;
-    parameters.backBufferWidth = 800;
-    parameters.backBufferHeight = 600;
-    ASSERT_EQ(graphics->initialize(parameters), Graphics::kTvOk);
-    Graphics::ITavrinRenderer* renderer = nullptr;
-    ASSERT_EQ(graphics->createRenderer(nullptr, &renderer), Graphics::kTvOk);
+    HeadlessDevice device;
+    Graphics::ITavrinRenderer* renderer = device.renderer();
+    ASSERT_NE(renderer, nullptr);
     game.setRenderer(renderer);
     game.createRenderQueue();
     auto fade = std::make_unique<CFade>(renderer);
@@ -102,7 +98,6 @@ TEST(FadeThreads, AScriptOnAnotherThreadDrivesTheFadeWhileTheFrameLoopRuns) {
     EXPECT_EQ(fadeObject->getColor().r, 1.0f);
     game.setFade(nullptr);
     game.setRenderer(nullptr);
-    graphics->release();
 }
 
 } // namespace

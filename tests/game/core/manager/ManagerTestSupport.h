@@ -140,4 +140,34 @@ inline std::string writeConfig(const Tavrin::Test::ScratchDirectory& directory,
     return directory.write("config.ini", std::vector<uint8_t>(text.begin(), text.end())).string();
 }
 
+// An 800×600 device of the headless graphics back end with a renderer on it, for tests that run
+// the frame loop. The renderer goes to whoever takes it (the game manager releases the renderer
+// it was given); the device is released with this object.
+class HeadlessDevice {
+public:
+    HeadlessDevice()
+        : m_graphics(Tavrin::Graphics::createTavrinGraphics(Tavrin::Graphics::kTavrinGraphicsVersion)) {
+        Tavrin::Graphics::TvDeviceParameters parameters;
+        parameters.backBufferWidth = 800;
+        parameters.backBufferHeight = 600;
+        if (m_graphics != nullptr && m_graphics->initialize(parameters) == Tavrin::Graphics::kTvOk) {
+            m_graphics->createRenderer(nullptr, &m_renderer);
+        }
+    }
+    ~HeadlessDevice() {
+        if (m_graphics != nullptr) {
+            m_graphics->release();
+        }
+    }
+    HeadlessDevice(const HeadlessDevice&) = delete;
+    HeadlessDevice& operator=(const HeadlessDevice&) = delete;
+
+    // Null when the device or the renderer could not be made.
+    Tavrin::Graphics::ITavrinRenderer* renderer() const { return m_renderer; }
+
+private:
+    Tavrin::Graphics::ITavrinGraphics* m_graphics;
+    Tavrin::Graphics::ITavrinRenderer* m_renderer = nullptr;
+};
+
 } // namespace Fenmoor::Test

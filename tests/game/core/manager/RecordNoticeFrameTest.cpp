@@ -95,13 +95,9 @@ TEST(RecordNoticeFrame, TheFrameLoopUpdatesTheFadeAndTheNoticeBeforeTheSceneAndD
     FakeGameWindow window(writeConfig(directory, ""));
     CGameManager game;
     game.setGameWindow(&window);
-    Graphics::ITavrinGraphics* graphics = Graphics::createTavrinGraphics(Graphics::kTavrinGraphicsVersion);
-    Graphics::TvDeviceParameters parameters;
-    parameters.backBufferWidth = 800;
-    parameters.backBufferHeight = 600;
-    ASSERT_EQ(graphics->initialize(parameters), Graphics::kTvOk);
-    Graphics::ITavrinRenderer* renderer = nullptr;
-    ASSERT_EQ(graphics->createRenderer(nullptr, &renderer), Graphics::kTvOk);
+    HeadlessDevice device;
+    Graphics::ITavrinRenderer* renderer = device.renderer();
+    ASSERT_NE(renderer, nullptr);
     game.setRenderer(renderer);
     game.createRenderQueue();
 
@@ -118,7 +114,6 @@ TEST(RecordNoticeFrame, TheFrameLoopUpdatesTheFadeAndTheNoticeBeforeTheSceneAndD
     ASSERT_TRUE(game.startGameThread());
     ASSERT_TRUE(window.waitForClose());
     game.getGameThread().stop();
-    graphics->release();
 
     // The first step is 0 (the frame timer was just reset); the fake clock keeps it there.
     EXPECT_EQ(journal.lines,
