@@ -60,10 +60,6 @@ int32_t saturate(int64_t value) {
         std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-int32_t clampEXP(int64_t exp) {
-    return static_cast<int32_t>(std::clamp<int64_t>(exp, 0, CItemStatus::kMaxEXP));
-}
-
 // Whether the player has used an item of the ID; without game data every ID counts as used.
 bool itemUsed(uint32_t itemID) {
     const IGameData* data = CGameManager::getInstance()->getGameData();
@@ -333,12 +329,7 @@ void CItem::addExpTable(int32_t level, int32_t exp) {
 }
 
 const CItem::ExpEntry* CItem::getExpTableAt(int32_t level) const {
-    for (const ExpEntry& entry : m_expTable) {
-        if (entry.level == level) {
-            return &entry;
-        }
-    }
-    return nullptr;
+    return findExpEntry(m_expTable, level);
 }
 
 uint32_t CItem::checkLevelUp(int32_t expGain) {
@@ -346,24 +337,7 @@ uint32_t CItem::checkLevelUp(int32_t expGain) {
     if (m_mainSign && m_mainSign->checkLevelUp(expGain)) {
         flags |= kLevelUpMainSign;
     }
-    // In 64 bits: the stored EXP plus any 32-bit gain cannot overflow.
-    m_status.setEXP(clampEXP(int64_t{m_status.getEXP()} + expGain));
-    bool gained = false;
-    for (;;) {
-        const int32_t level = m_status.getLevel();
-        // The block's level cannot rise past the cap, so an entry beyond it is never paid for.
-        if (level >= kMaxLevel) {
-            break;
-        }
-        const ExpEntry* next = getExpTableAt(level + 1);
-        if (next == nullptr || next->exp > m_status.getEXP()) {
-            break;
-        }
-        m_status.setEXP(clampEXP(int64_t{m_status.getEXP()} - next->exp));
-        m_status.setLevel(level + 1);
-        gained = true;
-    }
-    if (gained) {
+    if (gainExp(m_status, m_expTable, expGain, kMaxLevel)) {
         flags |= kLevelUpGained;
     }
     return flags;

@@ -3,6 +3,7 @@
 #include "engine/system/SharedVectorPtr.h"
 #include "game/dungeon/CellObject.h"
 #include "game/dungeon/DungeonEventListener.h"
+#include "game/item/ExpTable.h"
 #include "game/item/ItemStatus.h"
 #include "game/item/OriginParam.h"
 
@@ -64,10 +65,7 @@ public:
     };
 
     // Level 0 marks a free entry of the EXP table.
-    struct ExpEntry {
-        int32_t level = 0;
-        int32_t exp = 0;
-    };
+    using ExpEntry = CExpEntry;
 
     using SignPtr = std::shared_ptr<Sign::CSign>;
     using SignList = Tavrin::System::shared_vector_ptr<Sign::CSign>;

@@ -96,12 +96,7 @@ void CSign::addExpTable(int32_t level, int32_t exp) {
 }
 
 const CSign::ExpEntry* CSign::getExpTableAt(int32_t level) const {
-    for (const ExpEntry& entry : m_expTable) {
-        if (entry.level == level) {
-            return &entry;
-        }
-    }
-    return nullptr;
+    return findExpEntry(m_expTable, level);
 }
 
 int32_t CSign::getMaxLevel() const {
@@ -114,26 +109,7 @@ int32_t CSign::getMaxLevel() const {
 }
 
 bool CSign::checkLevelUp(int32_t expGain) {
-    // In 64 bits: the stored EXP plus any 32-bit gain cannot overflow.
-    m_status.setEXP(static_cast<int32_t>(
-        std::clamp<int64_t>(static_cast<int64_t>(m_status.getEXP()) + expGain, 0, CSignStatus::kMaxEXP)));
-    bool gained = false;
-    for (;;) {
-        const int32_t level = m_status.getLevel();
-        // At the cap the level cannot rise, so an entry beyond it is never paid for.
-        if (level >= kLevelCap) {
-            break;
-        }
-        const ExpEntry* next = getExpTableAt(level + 1);
-        if (next == nullptr || next->exp > m_status.getEXP()) {
-            break;
-        }
-        m_status.setEXP(static_cast<int32_t>(std::clamp<int64_t>(
-            static_cast<int64_t>(m_status.getEXP()) - next->exp, 0, CSignStatus::kMaxEXP)));
-        m_status.setLevel(level + 1);
-        gained = true;
-    }
-    return gained;
+    return gainExp(m_status, m_expTable, expGain, kLevelCap);
 }
 
 } // namespace Fenmoor::Item::Sign

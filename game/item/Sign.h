@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/system/SharedVectorPtr.h"
+#include "game/item/ExpTable.h"
 #include "game/item/SignStatus.h"
 
 #include <array>
@@ -19,10 +20,7 @@ public:
     static constexpr uint32_t kSetupChunkCapacity = 32768;
     static constexpr size_t kExpTableSize = 16;
     // Level 0 marks a free entry of the EXP table.
-    struct ExpEntry {
-        int32_t level = 0;
-        int32_t exp = 0;
-    };
+    using ExpEntry = CExpEntry;
 
     explicit CSign(uint32_t signID);
     // A copy runs the set-up script again on top of the copied values, then takes the source's
