@@ -1,13 +1,12 @@
 #include "engine/graphics/RenderQueue.h"
 #include "engine/io/Path.h"
 #include "engine/movie/TheoraPlayer.h"
-#include "engine/system/Text.h"
 #include "engine/thread/Thread.h"
 #include "game/actor/Actor.h"
 #include "game/actor/PlayerLayerLink.h"
 #include "game/core/manager/GameManager.h"
+#include "game/core/script/RequiredFunction.h"
 #include "game/core/script/ScriptController.h"
-#include "game/core/script/ScriptError.h"
 #include "game/data/setting/SettingDataManager.h"
 #include "game/dungeon/ActionManager.h"
 #include "game/dungeon/Dungeon.h"
@@ -67,21 +66,6 @@ void stopMusic(float fadeSeconds) {
     if (IGameData* data = game().getGameData()) {
         data->stopBGM(fadeSeconds);
     }
-}
-
-// A function the script must define; a missing one is a script error naming the script and the
-// function.
-bool hasRequiredFunction(CScriptController& controller, const char* name) {
-    lua_State* L = controller.getLuaState();
-    lua_getglobal(L, name);
-    const bool present = lua_isfunction(L, -1);
-    lua_pop(L, 1);
-    if (!present) {
-        std::string script;
-        Tavrin::Utility::toAnsiString(controller.getScriptPath(), script);
-        reportScriptError({script + ": the function \"" + name + "\" is not defined", std::string()});
-    }
-    return present;
 }
 
 // "update" answers whether the script wants more time; no answer reads false.
