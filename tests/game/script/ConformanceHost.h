@@ -33,6 +33,7 @@
 #include "game/item/UnidentifiedItemInfo.h"
 #include "game/script/ScriptHost.h"
 #include "tests/support/FloorKit/FloorKit.h"
+#include "tests/support/MemoryStreamReader.h"
 #include "tests/support/ScriptedRandom.h"
 
 #include <algorithm>
@@ -116,64 +117,17 @@ private:
     std::map<std::u16string, std::vector<uint8_t>> m_entries;
 };
 
-class MemoryEntryReader final : public Tavrin::IO::StreamIO::ITavrinStreamReader {
+// A file read of nothing succeeds, as the script loader expects of a file.
+class MemoryEntryReader final : public Tavrin::Test::MemoryStreamReader {
 public:
     explicit MemoryEntryReader(std::shared_ptr<const MemoryEntries> entries)
-        : m_entries(std::move(entries)) {}
+        : MemoryStreamReader(true), m_entries(std::move(entries)) {}
     bool open(const std::u16string& name) override {
-        if (m_current != nullptr) {
-            return false;
-        }
-        m_current = m_entries->find(name);
-        m_name = name;
-        m_position = 0;
-        return m_current != nullptr;
+        return !hasOpenEntry() && openBytes(name, m_entries->find(name));
     }
-    void close() override { m_current = nullptr; }
-    bool isOpen() const override { return m_current != nullptr; }
-    std::u16string getName() const override { return m_name; }
-    uint32_t getSize() override { return m_current ? static_cast<uint32_t>(m_current->size()) : 0; }
-    bool readBuffer(std::vector<uint8_t>& buffer, uint32_t size, uint32_t* count) override {
-        buffer.assign(size != 0 ? size : getSize(), 0);
-        return read(buffer.data(), static_cast<uint32_t>(buffer.size()), count);
-    }
-    bool read(void* buffer, uint32_t size, uint32_t* count) override {
-        if (count) {
-            *count = 0;
-        }
-        if (!m_current) {
-            return false;
-        }
-        const uint32_t n = std::min<uint32_t>(size, static_cast<uint32_t>(m_current->size()) - m_position);
-        if (n > 0) {
-            std::memcpy(buffer, m_current->data() + m_position, n);
-        }
-        m_position += n;
-        if (count) {
-            *count = n;
-        }
-        return n > 0 || size == 0;
-    }
-    bool setPosition(int32_t offset) override {
-        if (!m_current || offset < 0 || static_cast<size_t>(offset) > m_current->size()) {
-            return false;
-        }
-        m_position = static_cast<uint32_t>(offset);
-        return true;
-    }
-    bool getPosition(uint32_t& position) override {
-        position = m_position;
-        return m_current != nullptr;
-    }
-    bool seek(int32_t delta) override { return setPosition(static_cast<int32_t>(m_position) + delta); }
-    bool seekToBegin() override { return setPosition(0); }
-    bool seekToEnd() override { return m_current && setPosition(static_cast<int32_t>(m_current->size())); }
 
 private:
     std::shared_ptr<const MemoryEntries> m_entries;
-    const std::vector<uint8_t>* m_current = nullptr;
-    std::u16string m_name;
-    uint32_t m_position = 0;
 };
 
 // Hands out readers over the entries; the first `busy` readers come back already taken.

@@ -3,6 +3,7 @@
 #include "game/core/manager/GameManager.h"
 #include "game/dungeon/TurnController.h"
 #include "game/item/DamageRecords.h"
+#include "tests/support/MemoryStreamReader.h"
 #include "tests/support/ScriptedRandom.h"
 #include "tools/floor-plan/FloorPlan.h"
 #include "tools/floor-plan/PlanMap.h"
@@ -59,66 +60,17 @@ namespace {
 
 using Entries = std::map<std::u16string, std::vector<uint8_t>>;
 
-class CMemoryScriptReader final : public Tavrin::IO::StreamIO::ITavrinStreamReader {
+class CMemoryScriptReader final : public Tavrin::Test::MemoryStreamReader {
 public:
     explicit CMemoryScriptReader(std::shared_ptr<const Entries> entries) : m_entries(std::move(entries)) {}
 
     bool open(const std::u16string& name) override {
         const auto found = m_entries->find(CMemoryScripts::normalise(name));
-        if (m_current != nullptr || found == m_entries->end()) {
-            return false;
-        }
-        m_current = &found->second;
-        m_name = name;
-        m_position = 0;
-        return true;
+        return openBytes(name, found == m_entries->end() ? nullptr : &found->second);
     }
-    void close() override { m_current = nullptr; }
-    bool isOpen() const override { return m_current != nullptr; }
-    std::u16string getName() const override { return m_name; }
-    uint32_t getSize() override { return m_current ? static_cast<uint32_t>(m_current->size()) : 0; }
-    bool readBuffer(std::vector<uint8_t>& buffer, uint32_t size, uint32_t* count) override {
-        const uint32_t n = size != 0 ? size : getSize();
-        buffer.assign(n, 0);
-        return n != 0 && read(buffer.data(), n, count);
-    }
-    bool read(void* buffer, uint32_t size, uint32_t* count) override {
-        if (count != nullptr) {
-            *count = 0;
-        }
-        if (m_current == nullptr) {
-            return false;
-        }
-        const uint32_t n = std::min<uint32_t>(size, static_cast<uint32_t>(m_current->size()) - m_position);
-        if (n > 0) {
-            std::memcpy(buffer, m_current->data() + m_position, n);
-        }
-        m_position += n;
-        if (count != nullptr) {
-            *count = n;
-        }
-        return n > 0;
-    }
-    bool setPosition(int32_t offset) override {
-        if (m_current == nullptr || offset < 0 || static_cast<size_t>(offset) > m_current->size()) {
-            return false;
-        }
-        m_position = static_cast<uint32_t>(offset);
-        return true;
-    }
-    bool getPosition(uint32_t& position) override {
-        position = m_position;
-        return m_current != nullptr;
-    }
-    bool seek(int32_t delta) override { return setPosition(static_cast<int32_t>(m_position) + delta); }
-    bool seekToBegin() override { return setPosition(0); }
-    bool seekToEnd() override { return m_current && setPosition(static_cast<int32_t>(m_current->size())); }
 
 private:
     std::shared_ptr<const Entries> m_entries;
-    const std::vector<uint8_t>* m_current = nullptr;
-    std::u16string m_name;
-    uint32_t m_position = 0;
 };
 
 } // namespace
