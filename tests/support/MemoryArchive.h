@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/MemoryStreamReader.h"
+#include "tests/support/MemoryReaderBase.h"
 
 #include <atomic>
 #include <map>
@@ -13,7 +13,7 @@ namespace Tavrin::Test {
 // Archive entries held in memory behind the stream reader interface, behaving like an archive
 // entry or a file: reading at the end reports false with a count of 0. It records every name
 // it was asked to open and can be told to fail every read that reaches past a byte offset.
-class MemoryArchive final : public MemoryStreamReader {
+class MemoryArchive final : public MemoryReaderBase {
 public:
     MemoryArchive() = default;
     // One entry that answers to any name: the bytes of a single file.
@@ -46,7 +46,7 @@ public:
     }
     void close() override {
         ++m_closes;
-        MemoryStreamReader::close();
+        MemoryReaderBase::close();
     }
 
 private:

@@ -33,7 +33,7 @@
 #include "game/item/UnidentifiedItemInfo.h"
 #include "game/script/ScriptHost.h"
 #include "tests/support/FloorKit/FloorKit.h"
-#include "tests/support/MemoryStreamReader.h"
+#include "tests/support/MemoryReaderBase.h"
 #include "tests/support/ScriptedRandom.h"
 
 #include <algorithm>
@@ -118,10 +118,10 @@ private:
 };
 
 // A file read of nothing succeeds, as the script loader expects of a file.
-class MemoryEntryReader final : public Tavrin::Test::MemoryStreamReader {
+class MemoryEntryReader final : public Tavrin::Test::MemoryReaderBase {
 public:
     explicit MemoryEntryReader(std::shared_ptr<const MemoryEntries> entries)
-        : MemoryStreamReader(true), m_entries(std::move(entries)) {}
+        : MemoryReaderBase(true), m_entries(std::move(entries)) {}
     bool open(const std::u16string& name) override {
         return !hasOpenEntry() && openBytes(name, m_entries->find(name));
     }

@@ -3,7 +3,7 @@
 #include "game/core/manager/GameManager.h"
 #include "game/dungeon/TurnController.h"
 #include "game/item/DamageRecords.h"
-#include "tests/support/MemoryStreamReader.h"
+#include "tests/support/MemoryReaderBase.h"
 #include "tests/support/ScriptedRandom.h"
 #include "tools/floor-plan/FloorPlan.h"
 #include "tools/floor-plan/PlanMap.h"
@@ -60,7 +60,7 @@ namespace {
 
 using Entries = std::map<std::u16string, std::vector<uint8_t>>;
 
-class CMemoryScriptReader final : public Tavrin::Test::MemoryStreamReader {
+class CMemoryScriptReader final : public Tavrin::Test::MemoryReaderBase {
 public:
     explicit CMemoryScriptReader(std::shared_ptr<const Entries> entries) : m_entries(std::move(entries)) {}
 

@@ -14,7 +14,7 @@ namespace Tavrin::Test {
 // archives share. A subclass finds the bytes of a name and hands them to `openBytes`. Reading
 // at the end reports false with a count of 0; a read of zero bytes succeeds only where the
 // subclass asks for it (a file read of nothing does, an archive entry's does not).
-class MemoryStreamReader : public IO::StreamIO::ITavrinStreamReader {
+class MemoryReaderBase : public IO::StreamIO::ITavrinStreamReader {
 public:
     void close() override { m_current = nullptr; }
     bool isOpen() const override { return m_current != nullptr; }
@@ -58,7 +58,7 @@ public:
     bool seekToEnd() override { return m_current && setPosition(static_cast<int32_t>(m_current->size())); }
 
 protected:
-    explicit MemoryStreamReader(bool emptyReadSucceeds = false) : m_emptyReadSucceeds(emptyReadSucceeds) {}
+    explicit MemoryReaderBase(bool emptyReadSucceeds = false) : m_emptyReadSucceeds(emptyReadSucceeds) {}
 
     // Opens the bytes under the name; false while another entry is open or for null bytes.
     bool openBytes(const std::u16string& name, const std::vector<uint8_t>* bytes) {
