@@ -6,6 +6,7 @@
 #include "game/data/record/RecordManager.h"
 #include "game/data/record/RecordNotice.h"
 #include "game/data/setting/SettingDataManager.h"
+#include "game/item/Autocomp.h"
 #include "game/item/ItemFactory.h"
 #include "game/item/SignFactory.h"
 #include "game/scene/SceneFactory.h"
@@ -127,6 +128,19 @@ CStartupStep gameDataStep(CGameManager& game) {
             [&game] { game.setGameData(nullptr); }};
 }
 
+// The item-name completion learns the items the new game has collected. The words stay with the
+// manager's tree, which lives as long as the manager.
+CStartupStep autocompStep(CGameManager& game) {
+    return {u"autocomp",
+            [&game] {
+                if (const IGameData* data = game.getGameData()) {
+                    Autocomp::rebuild(*game.getRadixTree(), *data);
+                }
+                return true;
+            },
+            [] {}};
+}
+
 // Every script state starts with the table Lua; the binding tables reach the game's services
 // through the game manager.
 CStartupStep scriptBindingsStep() {
@@ -167,7 +181,7 @@ std::vector<CStartupStep> makeGameAssembly(CGameManager& game) {
         // The replay controller joins here.
         game.getCoreStep(Core::InputBindings),
         game.getCoreStep(Core::GameThreadExitHandler),
-        // The autocompletion word tree is rebuilt here, just before the game thread starts.
+        autocompStep(game),
         game.getCoreStep(Core::GameThread),
     };
 }

@@ -2,6 +2,7 @@
 
 #include "game/actor/RecordEvent.h"
 #include "game/core/manager/GameManager.h"
+#include "game/item/Autocomp.h"
 #include "game/item/Item.h"
 
 #include <cstdint>
@@ -19,6 +20,7 @@ void collectItem(const Item::CItem& item) {
     if (IGameData* data = CGameManager::getInstance()->getGameData()) {
         data->collectItem(item.getItemID(), 1);
     }
+    Autocomp::insert(item.getItemID());
     Actor::reportRecordEvent(kRecordEventItem,
                              reinterpret_cast<const void*>(static_cast<intptr_t>(item.getItemType())));
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace Fenmoor::Actor {
@@ -80,6 +81,12 @@ public:
     virtual void collectItem(uint32_t itemID, uint8_t value) {
         (void)itemID;
         (void)value;
+    }
+    // The collection flags of an item type, one byte per index of its catalog list (not zero:
+    // collected); empty for a type without flags and for game data that keeps none.
+    virtual std::span<const uint8_t> getCollectionFlags(int32_t itemType) const {
+        (void)itemType;
+        return {};
     }
     // Whether the player has used an item of the ID; IDs whose kind keeps no use flag read as
     // used. Game data that keeps no flags reads every ID as used.

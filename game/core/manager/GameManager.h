@@ -20,6 +20,7 @@
 #include "game/core/manager/GameWindow.h"
 #include "game/core/manager/MoviePlayer.h"
 #include "game/core/manager/NoSceneSide.h"
+#include "game/core/manager/RadixTree.h"
 #include "game/core/manager/ReaderPool.h"
 #include "game/core/manager/RecordNoticeDisplay.h"
 #include "game/core/manager/ReleasedPtr.h"
@@ -74,6 +75,9 @@ struct CGameManagerEnvironment {
 // the window exists and terminates it after the message loop.
 class CGameManager : public Tavrin::SceneController::ITavrinSceneEventListener {
 public:
+    // The item-name completion's word tree: readings to origin-tagged display names.
+    using CWordTree = RadixTree<std::u16string, std::u16string>;
+
     static constexpr uint32_t kFramesPerSecond = 60;
     static constexpr uint32_t kScreenEffectPriority = 5500000;
     static constexpr uint32_t kGameKeyCount = 12;
@@ -271,6 +275,9 @@ public:
         return m_pDungeon;
     }
     void setDungeon(std::shared_ptr<Dungeon::CDungeon> dungeon);
+    // The word tree of the item-name completion: created empty with the manager, filled at
+    // start-up, by saving and by the items the player handles; used on the game thread only.
+    const std::shared_ptr<CWordTree>& getRadixTree() const { return m_pRadixTree; }
     CFrameLock& getFrameLock() TAVRIN_RETURN_CAPABILITY(m_frameLock) { return m_frameLock; }
     Tavrin::Thread::TvThread& getGameThread() { return m_gameThread; }
 
@@ -339,6 +346,7 @@ private:
     std::shared_ptr<Item::CItemFactory> m_pItemFactory;
     std::shared_ptr<Item::Sign::CSignFactory> m_pSignFactory;
     std::atomic<uint32_t> m_replaySpeed{1};
+    std::shared_ptr<CWordTree> m_pRadixTree = std::make_shared<CWordTree>();
     // Its own small lock: a copy of the pointer is all a reader takes, on whatever thread.
     mutable std::mutex m_dungeonMutex;
     std::shared_ptr<Dungeon::CDungeon> m_pDungeon;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,11 @@ public:
     bool isAllUsed(int32_t itemType) const { return m_useFlags.isAllUsed(itemType); }
     void clearItemCollectFlags() { m_collectFlags.clear(); }
     Item::CItemCollecFlags& getItemCollectFlags() { return m_collectFlags; }
+    std::span<const uint8_t> getCollectionFlags(int32_t itemType) const override {
+        const uint8_t* flags = m_collectFlags.getCategoryFlags(itemType);
+        return flags ? std::span<const uint8_t>(flags, Item::CItemCollecFlags::getCategorySize(itemType))
+                     : std::span<const uint8_t>();
+    }
     Item::CItemUseFlags& getItemUseFlags() { return m_useFlags; }
 
     // --- background music ---
