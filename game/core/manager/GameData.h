@@ -82,6 +82,8 @@ public:
         (void)itemID;
         (void)value;
     }
+    // The frame value that replay frames carry (0 for game data that keeps none).
+    virtual float getFrameValue() const { return 0.0f; }
     // The collection flags of an item type, one byte per index of its catalog list (not zero:
     // collected); empty for a type without flags and for game data that keeps none.
     virtual std::span<const uint8_t> getCollectionFlags(int32_t itemType) const {

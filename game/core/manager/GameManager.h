@@ -24,6 +24,7 @@
 #include "game/core/manager/ReaderPool.h"
 #include "game/core/manager/RecordNoticeDisplay.h"
 #include "game/core/manager/ReleasedPtr.h"
+#include "game/core/manager/ReplayControl.h"
 #include "game/core/manager/ScreenFade.h"
 #include "game/core/manager/SettingDataBlocks.h"
 #include "game/core/manager/StartupSequence.h"
@@ -265,9 +266,14 @@ public:
     void setSceneSide(std::unique_ptr<ISceneSide> side) {
         m_pSceneSide = side ? std::move(side) : makeNoSceneSide();
     }
-    // Updates per pass: the replay's speed (1 normally, 0 pauses the updates).
-    uint32_t getReplaySpeed() const { return m_replaySpeed.load(); }
+    // Updates per pass: the replay's speed (1 normally, 0 pauses the updates). The installed
+    // replay's own; the value set here while none is installed.
+    uint32_t getReplaySpeed() const { return m_pReplay ? m_pReplay->getSpeed() : m_replaySpeed.load(); }
     void setReplaySpeed(uint32_t speed) { m_replaySpeed.store(speed); }
+    // The replay that records and plays back the game keys in the frame loop; the application
+    // installs the replay controller before the game thread starts. Null: no replay.
+    IReplayControl* getReplayControl() const { return m_pReplay.get(); }
+    void setReplayControl(std::unique_ptr<IReplayControl> replay) { m_pReplay = std::move(replay); }
     // The floor in play: set and cleared by the dungeon scene, read by the script tables and the
     // floor's objects from any thread. What is left set when the game thread ends goes with it.
     std::shared_ptr<Dungeon::CDungeon> getDungeon() const {
@@ -346,6 +352,7 @@ private:
     std::shared_ptr<Item::CItemFactory> m_pItemFactory;
     std::shared_ptr<Item::Sign::CSignFactory> m_pSignFactory;
     std::atomic<uint32_t> m_replaySpeed{1};
+    std::unique_ptr<IReplayControl> m_pReplay;
     std::shared_ptr<CWordTree> m_pRadixTree = std::make_shared<CWordTree>();
     // Its own small lock: a copy of the pointer is all a reader takes, on whatever thread.
     mutable std::mutex m_dungeonMutex;

@@ -30,7 +30,7 @@ void CGameManager::gameThreadMain() {
                 continue;
             }
 
-            const uint32_t repeats = m_replaySpeed.load();
+            const uint32_t repeats = getReplaySpeed();
             for (uint32_t i = 0; i < repeats; ++i) {
                 if (input) {
                     input->updateDevices();
@@ -40,6 +40,10 @@ void CGameManager::gameThreadMain() {
                                            : 1.0f / static_cast<float>(m_frameTimer.getFPS());
                 for (const auto& keys : m_virtualKeys) {
                     keys->update();
+                }
+                // A recording keeps the keys just read; a playback answers with its own.
+                if (m_pReplay && !m_virtualKeys.empty()) {
+                    m_pReplay->updateReplay(*m_virtualKeys.front());
                 }
                 // The fade has its own lock: a floor-setup script on a loader thread may drive it.
                 if (m_pFade) {

@@ -129,7 +129,7 @@ public:
     void setDefeatCount(uint32_t count) { m_defeatCount = count; }
     uint32_t getTotalKillCount() const { return m_totalKillCount; }
     void setTotalKillCount(uint32_t count) { m_totalKillCount = count; }
-    float getFrameValue() const { return m_frameValue; }
+    float getFrameValue() const override { return m_frameValue; }
     void setFrameValue(float value) { m_frameValue = value; }
     uint32_t getReplayCounter() const { return m_replayCounter; }
     void setReplayCounter(uint32_t counter) { m_replayCounter = counter; }
