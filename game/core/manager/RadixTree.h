@@ -71,6 +71,13 @@ public:
         return values;
     }
 
+    // Every key gone: the root alone, no words counted.
+    void clear() {
+        release(m_root);
+        m_root = new Node;
+        m_wordCount = 0;
+    }
+
     // Successful insertions.
     uint32_t getWordCount() const { return m_wordCount; }
     const Node* getRoot() const { return m_root; }

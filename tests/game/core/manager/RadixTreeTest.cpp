@@ -75,4 +75,15 @@ TEST(RadixTree, ADuplicateKeyIsRefusedAndTheFirstValueStays) {
     EXPECT_EQ(tree.getWordCount(), 3u);
 }
 
+TEST(RadixTree, ClearLeavesAnEmptyTreeThatTakesNewKeys) {
+    Tree tree;
+    tree.insert(u"abc", u"1");
+    tree.insert(u"abd", u"2");
+    tree.clear();
+    EXPECT_TRUE(tree.findByPrefix(u"").empty());
+    EXPECT_EQ(tree.getWordCount(), 0u);
+    EXPECT_TRUE(tree.insert(u"abc", u"3"));
+    EXPECT_EQ(tree.findByPrefix(u"a"), (Values{u"3"}));
+}
+
 } // namespace
