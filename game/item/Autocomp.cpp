@@ -57,6 +57,11 @@ void rebuild(CWordTree& tree, const IGameData& gameData) {
     }
 }
 
+void reload(CWordTree& tree, const IGameData& gameData) {
+    tree.clear();
+    rebuild(tree, gameData);
+}
+
 void insert(uint32_t itemID) {
     CGameManager* game = CGameManager::getInstance();
     if (const Item::CItemFactory* factory = game->getItemFactory()) {
@@ -68,6 +73,13 @@ void rebuild() {
     CGameManager* game = CGameManager::getInstance();
     if (const IGameData* data = game->getGameData()) {
         rebuild(*game->getRadixTree(), *data);
+    }
+}
+
+void reload() {
+    CGameManager* game = CGameManager::getInstance();
+    if (const IGameData* data = game->getGameData()) {
+        reload(*game->getRadixTree(), *data);
     }
 }
 

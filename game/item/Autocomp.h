@@ -28,9 +28,14 @@ void insert(CWordTree& tree, const Item::CItemFactory& factory, uint32_t itemID)
 // removed: readings already in the tree stay.
 void rebuild(CWordTree& tree, const IGameData& gameData);
 
+// The words of one game only: the tree is emptied first, then rebuilt (a loaded game keeps
+// none of the words of the game played before it).
+void reload(CWordTree& tree, const IGameData& gameData);
+
 // The same on the game manager's tree, factory and game data; nothing without them.
 void insert(uint32_t itemID);
 void rebuild();
+void reload();
 
 // The display texts of the words whose reading starts with the prefix and whose origin is
 // the category, in the tree's order; empty for a category outside 0 to 255.

@@ -136,6 +136,18 @@ TEST(Autocomp, RebuildAddsTheCollectedItemsAndKeepsWhatIsThere) {
     EXPECT_EQ(tree.getWordCount(), 5u);
 }
 
+TEST(Autocomp, ReloadKeepsOnlyTheWordsOfTheLoadedGame) {
+    Autocomp::CWordTree tree;
+    Autocomp::insertWord(tree, 10, 0, u"かいふくやく", u"回復薬"); // a word of the game before
+    CollectedItems loaded;
+    loaded.m_flags[5] = std::vector<uint8_t>(17, 0);
+    loaded.m_flags[5][0] = 1;
+    Autocomp::reload(tree, loaded);
+    EXPECT_TRUE(Autocomp::searchPrefix(tree, u"かい", 10).empty());
+    EXPECT_EQ(Autocomp::searchPrefix(tree, u"ほぞん", 5), (Values{u"保存の壺"}));
+    EXPECT_EQ(tree.getWordCount(), 1u);
+}
+
 TEST(Autocomp, TheGameManagersTreeLearnsOnlyWithAFactory) {
     CGameManager* game = CGameManager::getInstance();
     const uint32_t before = game->getRadixTree()->getWordCount();
