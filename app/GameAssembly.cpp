@@ -5,6 +5,7 @@
 #include "game/data/game/GameDataManager.h"
 #include "game/data/record/RecordManager.h"
 #include "game/data/record/RecordNotice.h"
+#include "game/data/replay/ReplayController.h"
 #include "game/data/setting/SettingDataManager.h"
 #include "game/item/Autocomp.h"
 #include "game/item/ItemFactory.h"
@@ -128,6 +129,17 @@ CStartupStep gameDataStep(CGameManager& game) {
             [&game] { game.setGameData(nullptr); }};
 }
 
+// The replay controller, which the frame loop asks for its speed and hands the game keys. Its
+// start merges the chunks of a recording that was cut short into a replay file.
+CStartupStep replayStep(CGameManager& game) {
+    return {u"replayController",
+            [&game] {
+                game.setReplayControl(std::make_unique<Replay::CReplayController>(game));
+                return true;
+            },
+            [&game] { game.setReplayControl(nullptr); }};
+}
+
 // The item-name completion learns the items the new game has collected. The words stay with the
 // manager's tree, which lives as long as the manager.
 CStartupStep autocompStep(CGameManager& game) {
@@ -178,7 +190,7 @@ std::vector<CStartupStep> makeGameAssembly(CGameManager& game) {
         signFactoryStep(game),
         recordStep(game),
         gameDataStep(game),
-        // The replay controller joins here.
+        replayStep(game),
         game.getCoreStep(Core::InputBindings),
         game.getCoreStep(Core::GameThreadExitHandler),
         autocompStep(game),

@@ -2,6 +2,12 @@
 
 #include "game/core/script/ScriptController.h"
 #include "game/script/FadeCommand.h"
+#include "game/script/GameAutocompCommand.h"
+#include "game/script/GameCommonDataCommand.h"
+#include "game/script/GameRankingCommand.h"
+#include "game/script/GameReplayCommand.h"
+#include "game/script/GameSettingCommand.h"
+#include "game/script/GameSystemCommand.h"
 #include "game/script/RecipeTables.h"
 #include "game/script/RecordCommand.h"
 #include "game/script/ScriptTable.h"
@@ -11,10 +17,11 @@ namespace Fenmoor::ScriptCommand {
 namespace {
 
 constexpr ScriptTableEntry kGameTable[] = {
-    scriptConstants(registerFadeTable),
-    scriptConstants(Record::registerRecordTable),
-    scriptSubTable("blending", kBlendingTable),
-    scriptTableEnd(),
+    scriptSubTable("System", kGameSystemTable),         scriptConstants(registerFadeTable),
+    scriptSubTable("CommonData", kGameCommonDataTable), scriptSubTable("Setting", kGameSettingTable),
+    scriptSubTable("Replay", kGameReplayTable),         scriptSubTable("Ranking", kGameRankingTable),
+    scriptConstants(Record::registerRecordTable),       scriptSubTable("Autocomp", kGameAutocompTable),
+    scriptSubTable("blending", kBlendingTable),         scriptTableEnd(),
 };
 
 } // namespace

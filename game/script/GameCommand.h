@@ -4,9 +4,9 @@
 
 namespace Fenmoor::ScriptCommand {
 
-// The table `Game`: the game-wide services. It keeps nothing per state; its functions reach
-// the game through the script host. Of its sub-tables, `Record` (the player's records) and
-// `Fade` (the screen fade) are built so far.
+// The table `Game`: the game-wide services (System, Fade, CommonData, Setting, Replay,
+// Ranking, Record, Autocomp, blending), each sub-table in a source of its own. It keeps nothing
+// per state; its functions reach the game through the game manager and the script host.
 class CGameCommand : public CScriptCommandBase<CGameCommand> {
 public:
     bool registerTable(CScriptController* controller) override;

@@ -18,6 +18,8 @@
 #include "game/core/manager/GameManager.h"
 #include "game/core/script/ScriptReaderProvider.h"
 #include "game/data/record/RecordManager.h"
+#include "game/data/replay/ReplayController.h"
+#include "game/data/setting/SettingDataManager.h"
 #include "game/dungeon/ActionManager.h"
 #include "game/dungeon/CellMoveAction.h"
 #include "game/dungeon/CellObject.h"
@@ -487,6 +489,22 @@ public:
         }
     }
 
+    // The background music requests, as "bgm play <name> <force> <start> <source>" and
+    // "bgm stop <fade>" in the host's log.
+    bool playBGM(const std::u16string& name, bool force, float startValue, float sourceValue) override {
+        if (log != nullptr) {
+            log->push_back(formatCall("bgm play %s %d %g %g", narrow(name).c_str(), force ? 1 : 0, startValue,
+                                      sourceValue));
+        }
+        return true;
+    }
+    void stopBGM(float fadeSeconds) override {
+        if (log != nullptr) {
+            log->push_back(formatCall("bgm stop %g", fadeSeconds));
+        }
+    }
+
+    CallLog* log = nullptr;
     std::shared_ptr<Actor::CActor> player;
     std::u16string imitatorName;
     std::map<uint32_t, Item::CUnidentifiedItemInfo> unidentified;
@@ -764,7 +782,12 @@ public:
           m_previousScripts(setScriptReaderProvider(host->provider)) {
         auto data = std::make_unique<ConformanceGameData>();
         host->gameData = data.get();
+        data->log = &host->log;
         CGameManager::getInstance()->setGameData(std::move(data));
+        // The hand-over blocks and the replay controller of Game.Setting and Game.Replay.
+        CGameManager::getInstance()->setSettingData(std::make_unique<CSettingDataManager>());
+        CGameManager::getInstance()->setReplayControl(
+            std::make_unique<Replay::CReplayController>(*CGameManager::getInstance()));
         CGameManager::getInstance()->setActionRequests(
             std::unique_ptr<IActionRequests>(new ForwardingRequests(host->actionRequests)));
         CGameManager::getInstance()->setDungeon(host->dungeon);
@@ -775,6 +798,8 @@ public:
         host->objects.clear();
         CGameManager::getInstance()->setItemFactory(nullptr);
         CGameManager::getInstance()->setSignFactory(nullptr);
+        CGameManager::getInstance()->setReplayControl(nullptr);
+        CGameManager::getInstance()->setSettingData(nullptr);
         CGameManager::getInstance()->setGameData(nullptr);
         CGameManager::getInstance()->setActionRequests(nullptr);
         host->gameData = nullptr;

@@ -500,7 +500,61 @@ int testPlaceObject(lua_State* L) {
     return 0;
 }
 
+// The hand-over blocks as tables of their fields (texts as UTF-8): Test.resultSetting() the
+// result block, Test.sceneSettings() the dungeon, adventure, movie and world-map blocks.
+void setTextField(lua_State* L, const char* key, std::u16string_view text) {
+    ScriptArgs::pushText(L, text);
+    lua_setfield(L, -2, key);
+}
+
+void setNumberField(lua_State* L, const char* key, lua_Number value) {
+    lua_pushnumber(L, value);
+    lua_setfield(L, -2, key);
+}
+
+CSettingDataManager* installedSettingData(lua_State* L) {
+    auto* data = dynamic_cast<CSettingDataManager*>(CGameManager::getInstance()->getSettingData());
+    if (data == nullptr) {
+        luaL_error(L, "no setting data is installed");
+    }
+    return data;
+}
+
+int testResultSetting(lua_State* L) {
+    const CResultSetting& result = installedSettingData(L)->getResultSetting();
+    lua_newtable(L);
+    setTextField(L, "damageSourceName", result.damageSourceName.view());
+    setTextField(L, "damageName", result.damageName.view());
+    setNumberField(L, "lastFloorNumber", result.lastFloorNumber);
+    setTextField(L, "lastFloorName", result.lastFloorName.view());
+    setTextField(L, "cause", result.cause.view());
+    setTextField(L, "background", result.background.view());
+    setTextField(L, "fullText", result.fullText.view());
+    setNumberField(L, "returned", result.returned);
+    setNumberField(L, "retired", result.retired);
+    setNumberField(L, "cleared", result.cleared);
+    setNumberField(L, "dead", result.dead);
+    setNumberField(L, "clearBonus", result.clearBonus);
+    setNumberField(L, "drawScreenShot", result.drawScreenShot);
+    setNumberField(L, "nextScene", result.nextScene);
+    return 1;
+}
+
+int testSceneSettings(lua_State* L) {
+    CSettingDataManager* data = installedSettingData(L);
+    lua_newtable(L);
+    setTextField(L, "dungeonScriptPath", data->getDungeonSetting().dungeonScriptPath.view());
+    setTextField(L, "advScript", data->getADVSetting().scriptFilePath.view());
+    setNumberField(L, "advNext", data->getADVSetting().nextScene);
+    setTextField(L, "movie", data->getMovieSetting().movieFilePath.view());
+    setNumberField(L, "movieNext", data->getMovieSetting().nextScene);
+    setNumberField(L, "bootMode", data->getWorldMapSetting().bootMode);
+    return 1;
+}
+
 const luaL_Reg kTestFunctions[] = {
+    {"resultSetting", testResultSetting},
+    {"sceneSettings", testSceneSettings},
     {"log", testLog},
     {"messages", testMessages},
     {"popups", testPopups},
