@@ -64,7 +64,8 @@ CReplayInfo readReplay(const std::string& path) {
 }
 
 // Writes a chunk of a recording: frames first to first + count - 1, with a dungeon script.
-void writeChunk(uint32_t chunk, uint32_t first, uint32_t count, const std::u16string& script) {
+void writeChunk(const ScratchDirectory& directory, uint32_t chunk, uint32_t first, uint32_t count,
+                const std::u16string& script) {
     CReplayInfo replay;
     replay.setSeed(77);
     replay.setDungeonScript(script);
@@ -75,7 +76,7 @@ void writeChunk(uint32_t chunk, uint32_t first, uint32_t count, const std::u16st
         replay.getFrames().push_back(numberedFrame(first + i));
     }
     ReplayFilesOnly context;
-    std::filesystem::create_directories("Temp");
+    std::filesystem::create_directories(directory.path() / "Temp");
     ASSERT_TRUE(CSaveDataController(context).saveReplay(replay, CReplayController::makeChunkFileName(chunk)));
 }
 
@@ -158,9 +159,9 @@ TEST(ReplayInfo, PayloadIsTheHeaderTheFramesAndTheResultRecord) {
 }
 
 TEST_F(ReplayControllerTest, ResetMergesTheChunksInOrderIntoOneFileAndThenDeletesThem) {
-    writeChunk(0, 0, 3, u"Script/Dungeon/A.lua");
-    writeChunk(1, 3, 2, u"Script/Dungeon/A.lua");
-    writeChunk(3, 9, 1, u"Script/Dungeon/A.lua"); // after a gap: not part of the recording
+    writeChunk(m_directory, 0, 0, 3, u"Script/Dungeon/A.lua");
+    writeChunk(m_directory, 1, 3, 2, u"Script/Dungeon/A.lua");
+    writeChunk(m_directory, 3, 9, 1, u"Script/Dungeon/A.lua"); // after a gap: not part of the recording
 
     CReplayController controller(m_game);
     EXPECT_EQ(filesIn(m_directory, "Temp"), std::vector<std::string>{"replay000003.tmp"});
@@ -175,8 +176,8 @@ TEST_F(ReplayControllerTest, ResetMergesTheChunksInOrderIntoOneFileAndThenDelete
 }
 
 TEST_F(ReplayControllerTest, ChunksStayWhenTheMergedFileCannotBeWritten) {
-    writeChunk(0, 0, 3, u"A");
-    writeChunk(1, 3, 2, u"A");
+    writeChunk(m_directory, 0, 0, 3, u"A");
+    writeChunk(m_directory, 1, 3, 2, u"A");
     m_directory.write("Replay", {1}); // a file where the folder should be
     CReplayController controller(m_game);
     EXPECT_EQ(filesIn(m_directory, "Temp"),

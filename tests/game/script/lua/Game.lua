@@ -40,7 +40,7 @@ case("stopBGM reads its time only from a call with exactly that argument", funct
     Game.System.stopBGM(0.5)
     Game.System.stopBGM(0.5, 1)
     expect_lines(Test.log(), { "bgm stop 0", "bgm stop 0.5", "bgm stop 0" })
-    expect_nil(Game.System.getBGM(), "the test's game data plays nothing")
+    expect_true(Lua.isNull(Game.System.getBGM()), "the test's game data plays nothing: a null handle")
 end)
 
 case("the master volume and mute are the audio device's", function()
@@ -50,9 +50,9 @@ case("the master volume and mute are the audio device's", function()
     Game.System.setMute(true)
 end)
 
-case("without common data the shared textures and sounds are nil", function()
-    expect_nil(Game.CommonData.getTexture(0))
-    expect_nil(Game.CommonData.getSystemSE(0))
+case("without common data the shared textures and sounds are null handles", function()
+    expect_true(Lua.isNull(Game.CommonData.getTexture(0)))
+    expect_true(Lua.isNull(Game.CommonData.getSystemSE(0)))
 end)
 
 case("Replay keeps the mode and the dungeon script of the current replay", function()
