@@ -14,6 +14,7 @@
 #include "game/scene/SceneHandOver.h"
 #include "game/script/ScriptTableFactory.h"
 #include "game/ui/Fade.h"
+#include "game/ui/GameSceneSide.h"
 
 namespace Fenmoor {
 
@@ -74,6 +75,18 @@ CStartupStep settingDataStep(CGameManager& game) {
                 return true;
             },
             [&game] { game.setSettingData(nullptr); }};
+}
+
+// The scenes' side of the game: the scene layer stack the frame loop updates and draws, and
+// the layers and windows the dungeon and its scripts make. Undone: the side that makes nothing.
+CStartupStep sceneLayersStep(CGameManager& game) {
+    return {u"sceneLayers",
+            [&game] {
+                game.setSceneSide(
+                    std::make_unique<SceneLayer::CGameSceneSide>([&game] { return game.getFade(); }));
+                return true;
+            },
+            [&game] { game.setSceneSide(nullptr); }};
 }
 
 // The items' definitions, from "Script/Item/ItemSetup.lua"; a script that cannot be loaded or
@@ -185,7 +198,7 @@ std::vector<CStartupStep> makeGameAssembly(CGameManager& game) {
         commonDataStep(game),
         settingDataStep(game),
         game.getCoreStep(Core::SoundEffects),
-        // The scene layers join here.
+        sceneLayersStep(game),
         itemFactoryStep(game),
         signFactoryStep(game),
         recordStep(game),

@@ -81,7 +81,7 @@ void CGameManager::gameThreadMain() {
                 m_pRenderQueue->addRenderQueue(kScreenEffectPriority,
                                                [this] { m_pScreenEffects->draw(m_pRenderer.get()); });
             }
-            // The scene layers queue their drawing here.
+            m_pSceneSide->drawLayers();
             if (!m_sceneController.draw()) {
                 break;
             }
@@ -117,7 +117,7 @@ bool CGameManager::testDevice() {
 }
 
 bool CGameManager::updateScenes() {
-    // The scene layers update here, before the record notice.
+    m_pSceneSide->updateLayers();
     if (m_pRecordNotice) {
         m_pRecordNotice->update(m_frameStep);
     }

@@ -52,10 +52,21 @@ public:
     virtual void setFadeRange(float from, float to) = 0;
 
     // --- the layer stack ---
+    // Used on the game thread only: a loader thread hands its pushes to the game thread (the
+    // dungeon's deferred calls).
     virtual void clearLayers() = 0;
     // Runs the layer's set-up and queues it onto the stack when that succeeds; that result (a
     // null layer is refused).
     virtual bool pushLayer(std::shared_ptr<ISceneLayer> layer) = 0;
+    // The layers on the stack; queued ones are not counted. A side without a stack has none.
+    virtual int32_t getLayerCount() const { return 0; }
+    // Focus handling: while on, the topmost layer is the focused one; while off, none is.
+    virtual void setEnableFocus(bool) {}
+    virtual bool getEnableFocus() const { return true; }
+    // The frame loop's steps: the update under the per-frame lock before the scene
+    // controller's, the draw (layers queue their drawing) before the scene's.
+    virtual void updateLayers() {}
+    virtual void drawLayers() {}
 
     // --- layer makers; each result may be empty when the layer cannot be made ---
     // The floor's event layer, with no events.
@@ -65,6 +76,8 @@ public:
                                                               void* second) = 0;
     // A script-driven item menu with no owner.
     virtual std::shared_ptr<ISceneLayer> createItemMenuLayer(const std::u16string& scriptPath) = 0;
+    // A layer with one general window and, for a path that is not empty, a script driving it.
+    virtual std::shared_ptr<ISceneLayer> createGeneralWindowLayer(const std::u16string&) { return nullptr; }
     // The player's input and heads-up layer of the floor (a scene layer too; see
     // IPlayerLayerLink). It listens to the floor's message log while it lives.
     virtual std::shared_ptr<Actor::IPlayerLayerLink> createPlayerLayer(Dungeon::CDungeon& dungeon,

@@ -4,6 +4,7 @@
 #include "game/data/game/GameDataManager.h"
 #include "game/item/ItemFactory.h"
 #include "game/item/SignFactory.h"
+#include "game/ui/GameSceneSide.h"
 #include "tests/game/core/manager/ManagerTestSupport.h"
 #include "tests/support/LogCapture.h"
 
@@ -101,7 +102,9 @@ TEST(GameAssembly, TheFactoriesAreSetUpFromTheirScriptsAndGoAtTheEnd) {
     ASSERT_NE(game.getSignFactory(), nullptr);
     EXPECT_EQ(game.getItemFactory()->getItemIDList(0), std::vector<uint32_t>{100});
     EXPECT_EQ(game.getSignFactory()->getSignIDList(), std::vector<uint32_t>{18});
+    EXPECT_NE(dynamic_cast<SceneLayer::CGameSceneSide*>(&game.getSceneSide()), nullptr) << "the scene layers";
     game.terminate();
+    EXPECT_EQ(dynamic_cast<SceneLayer::CGameSceneSide*>(&game.getSceneSide()), nullptr);
     EXPECT_EQ(game.getItemFactory(), nullptr);
     EXPECT_EQ(game.getSignFactory(), nullptr);
 }

@@ -1,0 +1,28 @@
+#include "game/ui/GameSceneSide.h"
+
+#include "game/core/manager/GameManager.h"
+
+namespace Fenmoor::SceneLayer {
+
+bool CGameSceneSide::pushLayer(std::shared_ptr<ISceneLayer> layer) {
+    return m_layers.pushLayer(std::dynamic_pointer_cast<CSceneLayer>(std::move(layer)));
+}
+
+std::shared_ptr<ISceneLayer> CGameSceneSide::createItemMenuLayer(const std::u16string&) {
+    return nullptr;
+}
+
+std::shared_ptr<ISceneLayer> CGameSceneSide::createGeneralWindowLayer(const std::u16string&) {
+    return nullptr;
+}
+
+std::shared_ptr<IGeneralWindow> CGameSceneSide::createGeneralWindow(int32_t) {
+    return nullptr;
+}
+
+CSceneLayerManager* getSceneLayerManager() {
+    auto* side = dynamic_cast<CGameSceneSide*>(&CGameManager::getInstance()->getSceneSide());
+    return side != nullptr ? &side->getLayerManager() : nullptr;
+}
+
+} // namespace Fenmoor::SceneLayer
