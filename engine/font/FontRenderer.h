@@ -50,6 +50,8 @@ public:
     // placeholders, no tags, no flush.
     void renderText(std::u16string_view text, float x, float y);
 
+    // The renderer whose sprite batch draws the texts.
+    Graphics::ITavrinRenderer* getRenderer() const { return m_renderer; }
     const std::shared_ptr<TvFont>& getFont() const { return m_font; }
     void setFont(std::shared_ptr<TvFont> font) { m_font = std::move(font); }
 

@@ -68,6 +68,14 @@ IScreenFade* CGameManagerScriptHost::getFade() {
     return CGameManager::getInstance()->getFade();
 }
 
+std::shared_ptr<Tavrin::FontLib::TvFont> CGameManagerScriptHost::getFont() {
+    return CGameManager::getInstance()->getFont();
+}
+
+std::shared_ptr<Tavrin::FontLib::TvBitmapFontLoader> CGameManagerScriptHost::getFontLoader() {
+    return CGameManager::getInstance()->getFontLoader();
+}
+
 Record::RecordManager* CGameManagerScriptHost::getRecordManager() {
     // The game manager holds the records through their notice, the one part it uses itself.
     // The notice is read under the frame lock (re-entrant: a script run by a scene update

@@ -21,6 +21,8 @@ public:
     std::optional<std::array<float, 2>> getShakeOffset() override;
     Record::RecordManager* getRecordManager() override;
     IScreenFade* getFade() override;
+    std::shared_ptr<Tavrin::FontLib::TvFont> getFont() override;
+    std::shared_ptr<Tavrin::FontLib::TvBitmapFontLoader> getFontLoader() override;
     std::shared_ptr<Dungeon::CDungeon> getDungeon() override;
     int32_t drawRange(int32_t min, int32_t max) override;
 };

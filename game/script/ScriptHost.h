@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/font/BitmapFontLoader.h"
+#include "engine/font/Font.h"
 #include "engine/graphics/RenderQueue.h"
 #include "engine/graphics/TavrinGraphics.h"
 #include "engine/input/InputDevice.h"
@@ -47,6 +49,10 @@ public:
     virtual std::optional<std::array<float, 2>> getShakeOffset() = 0;
     // The player's records.
     virtual Record::RecordManager* getRecordManager() = 0;
+    // The game's main font and the loader of named fonts (GeneralWindow); none for hosts
+    // without fonts, whose windows then draw no text.
+    virtual std::shared_ptr<Tavrin::FontLib::TvFont> getFont() { return nullptr; }
+    virtual std::shared_ptr<Tavrin::FontLib::TvBitmapFontLoader> getFontLoader() { return nullptr; }
     // The screen fade (Game.Fade); none for hosts without one.
     virtual IScreenFade* getFade() { return nullptr; }
     // The floor in play; none outside a dungeon (and for hosts without floors, such as a

@@ -7,12 +7,14 @@
 #include "game/script/DamageCalculateCommand.h"
 #include "game/script/DungeonCommand.h"
 #include "game/script/GameCommand.h"
+#include "game/script/GeneralWindowCommand.h"
 #include "game/script/GraphicsCommand.h"
 #include "game/script/InputSystemCommand.h"
 #include "game/script/ItemCommand.h"
 #include "game/script/LuaCommand.h"
 #include "game/script/MapCommand.h"
 #include "game/script/PellowLibCommand.h"
+#include "game/script/SceneLayerCommand.h"
 #include "game/script/ScriptHost.h"
 #include "game/script/SignCommand.h"
 
@@ -45,6 +47,10 @@ std::shared_ptr<IScriptCommand> createScriptCommand(ScriptTableId table) {
         return std::make_shared<CSignCommand>();
     case ScriptTableId::DamageCalculate:
         return std::make_shared<CDamageCalculateCommand>();
+    case ScriptTableId::GeneralWindow:
+        return std::make_shared<CGeneralWindowCommand>();
+    case ScriptTableId::SceneLayer:
+        return std::make_shared<CSceneLayerCommand>();
     default:
         return nullptr;
     }

@@ -1,6 +1,9 @@
 #include "game/ui/GameSceneSide.h"
 
 #include "game/core/manager/GameManager.h"
+#include "game/ui/GeneralWindow.h"
+#include "game/ui/GeneralWindowLayer.h"
+#include "game/ui/ItemMenuLayer.h"
 
 namespace Fenmoor::SceneLayer {
 
@@ -8,16 +11,16 @@ bool CGameSceneSide::pushLayer(std::shared_ptr<ISceneLayer> layer) {
     return m_layers.pushLayer(std::dynamic_pointer_cast<CSceneLayer>(std::move(layer)));
 }
 
-std::shared_ptr<ISceneLayer> CGameSceneSide::createItemMenuLayer(const std::u16string&) {
-    return nullptr;
+std::shared_ptr<ISceneLayer> CGameSceneSide::createItemMenuLayer(const std::u16string& scriptPath) {
+    return std::make_shared<CItemMenuLayer>(scriptPath);
 }
 
-std::shared_ptr<ISceneLayer> CGameSceneSide::createGeneralWindowLayer(const std::u16string&) {
-    return nullptr;
+std::shared_ptr<ISceneLayer> CGameSceneSide::createGeneralWindowLayer(const std::u16string& scriptPath) {
+    return std::make_shared<CGeneralWindowLayer>(scriptPath);
 }
 
-std::shared_ptr<IGeneralWindow> CGameSceneSide::createGeneralWindow(int32_t) {
-    return nullptr;
+std::shared_ptr<IGeneralWindow> CGameSceneSide::createGeneralWindow(int32_t frameStyle) {
+    return std::make_shared<CGeneralWindow>(frameStyle);
 }
 
 CSceneLayerManager* getSceneLayerManager() {

@@ -2,12 +2,14 @@
 
 #include "game/core/manager/SceneSide.h"
 
+#include <memory>
+
 namespace Fenmoor::SceneLayer {
 
 // An overlay above the current scene with its own update and draw every frame (the player
 // layer, the floor's event layer, item menus, script windows, story text). The layer manager
 // holds it; it stays on the stack while it is alive, and only the topmost layer is focused.
-class CSceneLayer : public ISceneLayer {
+class CSceneLayer : public ISceneLayer, public std::enable_shared_from_this<CSceneLayer> {
 public:
     CSceneLayer() = default;
     CSceneLayer(const CSceneLayer&) = delete;

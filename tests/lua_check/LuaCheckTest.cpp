@@ -270,6 +270,12 @@ TEST(LuaCheckProgram, RunsTheDemoContentScriptAndFailsABrokenOne) {
     int status = std::system((good + " >/dev/null 2>&1").c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+    // The item menu, as the items underfoot: set up with no owner, a frame, its drawing.
+    const std::string menu =
+        program + " --call setup --call update --call draw " + content + " Script/UI/ItemMenu.lua";
+    status = std::system((menu + " >/dev/null 2>&1").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << menu;
     status = std::system((program + " " + content + " Script/Sample/Missing.lua >/dev/null 2>&1").c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);

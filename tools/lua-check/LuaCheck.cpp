@@ -6,11 +6,13 @@
 #include "engine/input/VirtualKey.h"
 #include "engine/system/Text.h"
 #include "engine/system/XorshiftRandomGenerator.h"
+#include "game/core/manager/GameManager.h"
 #include "game/core/script/ScriptController.h"
 #include "game/core/script/ScriptError.h"
 #include "game/script/ScriptContexts.h"
 #include "game/script/ScriptHost.h"
 #include "game/script/ScriptTableFactory.h"
+#include "game/ui/GameSceneSide.h"
 #include "platform/Platform.h"
 
 #include "tools/lua-check/ActorCheck.h"
@@ -210,6 +212,8 @@ int runLuaCheck(const std::vector<std::string>& arguments, std::ostream& out, st
     auto host = std::make_shared<CHeadlessHost>(provider);
     setScriptHost(host);
     installScriptBindings();
+    // The interface's own windows and layer stack, as the game has them.
+    CGameManager::getInstance()->setSceneSide(std::make_unique<SceneLayer::CGameSceneSide>());
 
     bool failed = false;
     CScopedScriptErrorHandler handler([&](const ScriptError& scriptError) {
@@ -265,6 +269,7 @@ int runLuaCheck(const std::vector<std::string>& arguments, std::ostream& out, st
             }
         }
     }
+    CGameManager::getInstance()->setSceneSide(nullptr);
     setScriptHost(nullptr);
     CScriptController::setFirstCommandFactory(nullptr);
     if (status == 0) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Tavrin::FontLib {
 class TvFontRenderer;
@@ -11,10 +12,10 @@ class TvFontRenderer;
 
 namespace Fenmoor {
 
-// The framed text and list window of the interface, as far as the floor's own windows (the
-// quick log and the move choice) use it. The scene side makes them (ISceneSide); the owner
-// initializes the window, lays it out, calls `update` every frame on the game thread and `draw`
-// from a render-queue callback.
+// The framed text and list window of the interface, as the tiers below the scenes use it: the
+// floor's own windows (the quick log and the move choice) and the script table GeneralWindow.
+// The scene side makes them (ISceneSide); the owner initializes the window, lays it out, calls
+// `update` every frame on the game thread and `draw` from a render-queue callback.
 class IGeneralWindow {
 public:
     static constexpr int32_t WindowMode_Text = 0;
@@ -22,6 +23,15 @@ public:
 
     // Called by `update` when the entry is decided, with the selected index.
     using ListCallback = std::function<void(int32_t selectedIndex)>;
+
+    // One entry of a list window. The value is the owner's and pointer-sized (the script table
+    // keeps a callback thread there); deciding the entry calls the callback with the entry and
+    // the selected index.
+    struct CListItem {
+        std::u16string text;
+        intptr_t value = 0;
+        std::function<void(CListItem& item, int32_t selectedIndex)> callback;
+    };
 
     virtual ~IGeneralWindow() = default;
 
@@ -39,12 +49,37 @@ public:
     virtual void setWindowSize(float width, float height) = 0;
     virtual void setShowTitle(bool show) = 0;
     virtual void setTitle(const std::u16string& title) = 0;
+    // The body of a text window (font markup allowed).
+    virtual void setText(const std::u16string& text) = 0;
     virtual void setInputEnabled(bool enabled) = 0;
+    virtual void setFrameVisibility(bool visible) = 0;
+    virtual bool getFrameVisibility() const = 0;
+    // Title, text and list.
+    virtual void setTextVisibility(bool visible) = 0;
+    virtual bool getTextVisibility() const = 0;
+
     // Appends a list entry; the callback may be empty.
-    virtual void addListItemEx(const std::u16string& text, ListCallback callback, int32_t value) = 0;
+    virtual void addListItemEx(const std::u16string& text, ListCallback callback, intptr_t value) = 0;
+    virtual void addListItem(std::shared_ptr<CListItem> item) = 0;
+    // Removes every entry; nothing is selected.
+    virtual void clearListItem() = 0;
+    virtual int32_t getListItemCount() const = 0;
+    // The entry at the index; empty outside the list.
+    virtual std::shared_ptr<CListItem> getListItem(int32_t index) const = 0;
     // False, changing nothing, for an index at or past the entry count; a negative index
     // selects nothing.
     virtual bool setSelectItemIndex(int32_t index) = 0;
+    // -1 when nothing is selected.
+    virtual int32_t getSelectedItemIndex() const = 0;
+    // The entries drawn with the second highlight, in the order added, without repeats.
+    virtual void addMultiSelectedItemIndex(int32_t index) = 0;
+    virtual void clearMultiSelectedItemIndices() = 0;
+    virtual const std::vector<int32_t>& getMultiSelectedItemIndices() const = 0;
+
+    // The window's own font renderer: fixed advance and its width, and its font's size.
+    virtual void setEnableMonospace(bool enable) = 0;
+    virtual void setMonospaceWidth(float width) = 0;
+    virtual int32_t getFontSize() const = 0;
 
     // One frame: list input (which may call an entry's callback) and the font's animation.
     virtual void update(float dt) = 0;

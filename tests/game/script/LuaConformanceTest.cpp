@@ -51,6 +51,9 @@ TEST_P(LuaConformance, File) {
         ADD_FAILURE() << GetParam() << ".lua, case \"" << name << "\":\n" << message;
     }
     EXPECT_GT(result.caseCount, 0) << "the file declares no case";
+    // What Test.useSceneLayers installed.
+    CGameManager::getInstance()->setSceneSide(nullptr);
+    CGameManager::getInstance()->setVirtualKey(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LuaConformance, ::testing::ValuesIn(conformanceFiles()),

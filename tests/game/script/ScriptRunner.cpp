@@ -18,6 +18,7 @@
 #include "game/script/ScriptArgs.h"
 #include "game/script/ScriptContexts.h"
 #include "game/script/ScriptTableFactory.h"
+#include "game/ui/GameSceneSide.h"
 
 #include <algorithm>
 #include <cstring>
@@ -111,6 +112,28 @@ int testHoldKey(lua_State* L) {
 
 int testNextInputFrame(lua_State* L) {
     hostOf(L)->nextInputFrame();
+    return 0;
+}
+
+// Test.useSceneLayers(): the game's scene side (its layer stack and real windows) for the
+// rest of the file, with the host's virtual key as the game's keys. The conformance runner puts
+// the defaults back after each file.
+int testUseSceneLayers(lua_State* L) {
+    CGameManager* game = CGameManager::getInstance();
+    game->setSceneSide(std::make_unique<SceneLayer::CGameSceneSide>());
+    game->setVirtualKey(
+        std::shared_ptr<Tavrin::InputSystem::TvVirtualKey>(std::shared_ptr<void>(), &hostOf(L)->virtualKey));
+    return 0;
+}
+
+// Test.updateLayers() / Test.clearLayers(): a frame's update of the layer stack, and its clear.
+int testUpdateLayers(lua_State*) {
+    CGameManager::getInstance()->getSceneSide().updateLayers();
+    return 0;
+}
+
+int testClearLayers(lua_State*) {
+    CGameManager::getInstance()->getSceneSide().clearLayers();
     return 0;
 }
 
@@ -565,6 +588,9 @@ const luaL_Reg kTestFunctions[] = {
     {"holdKey", testHoldKey},
     {"nextInputFrame", testNextInputFrame},
     {"anchoredThreads", testAnchoredThreads},
+    {"useSceneLayers", testUseSceneLayers},
+    {"updateLayers", testUpdateLayers},
+    {"clearLayers", testClearLayers},
     {"setSoundStatus", testSetSoundStatus},
     {"handedOver", testHandedOver},
     {"setShake", testSetShake},

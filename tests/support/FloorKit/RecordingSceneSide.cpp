@@ -37,8 +37,43 @@ void CRecordingGeneralWindow::setWindowSize(float newWidth, float newHeight) {
     height = std::max(newHeight, 128.0f);
 }
 
+void CRecordingGeneralWindow::addListItemEx(const std::u16string& itemText, ListCallback callback,
+                                            intptr_t value) {
+    auto item = std::make_shared<IGeneralWindow::CListItem>();
+    item->text = itemText;
+    item->value = value;
+    if (callback) {
+        item->callback = [callback](IGeneralWindow::CListItem&, int32_t index) { callback(index); };
+    }
+    items.push_back({itemText, std::move(callback), value, std::move(item)});
+}
+
+void CRecordingGeneralWindow::addListItem(std::shared_ptr<IGeneralWindow::CListItem> item) {
+    if (!item) {
+        return;
+    }
+    ListCallback callback;
+    if (item->callback) {
+        callback = [entry = item.get()](int32_t index) { entry->callback(*entry, index); };
+    }
+    items.push_back({item->text, std::move(callback), item->value, item});
+}
+
+std::shared_ptr<IGeneralWindow::CListItem> CRecordingGeneralWindow::getListItem(int32_t index) const {
+    if (index < 0 || index >= static_cast<int32_t>(items.size())) {
+        return nullptr;
+    }
+    return items[static_cast<size_t>(index)].item;
+}
+
+void CRecordingGeneralWindow::addMultiSelectedItemIndex(int32_t index) {
+    if (std::find(multiSelected.begin(), multiSelected.end(), index) == multiSelected.end()) {
+        multiSelected.push_back(index);
+    }
+}
+
 bool CRecordingGeneralWindow::setSelectItemIndex(int32_t index) {
-    if (index >= static_cast<int32_t>(items.size())) {
+    if (index < -1 || index >= static_cast<int32_t>(items.size())) {
         return false;
     }
     selectedIndex = index;

@@ -15,10 +15,12 @@ namespace Fenmoor::Test {
 // A window that keeps what its owner set and counts its frames; it draws nothing.
 class CRecordingGeneralWindow final : public IGeneralWindow {
 public:
-    struct CListItem {
+    // What an entry was made with; `item` is the entry as the window hands it out.
+    struct CRecordedItem {
         std::u16string text;
         ListCallback callback;
-        int32_t value;
+        intptr_t value;
+        std::shared_ptr<IGeneralWindow::CListItem> item;
     };
 
     explicit CRecordingGeneralWindow(int32_t frameStyle) : frameStyle(frameStyle) {}
@@ -35,11 +37,28 @@ public:
     void setWindowSize(float newWidth, float newHeight) override;
     void setShowTitle(bool show) override { showTitle = show; }
     void setTitle(const std::u16string& text) override { title = text; }
+    void setText(const std::u16string& newText) override { text = newText; }
     void setInputEnabled(bool enabled) override { inputEnabled = enabled; }
-    void addListItemEx(const std::u16string& text, ListCallback callback, int32_t value) override {
-        items.push_back({text, std::move(callback), value});
+    void setFrameVisibility(bool visible) override { frameVisible = visible; }
+    bool getFrameVisibility() const override { return frameVisible; }
+    void setTextVisibility(bool visible) override { textVisible = visible; }
+    bool getTextVisibility() const override { return textVisible; }
+    void addListItemEx(const std::u16string& text, ListCallback callback, intptr_t value) override;
+    void addListItem(std::shared_ptr<IGeneralWindow::CListItem> item) override;
+    void clearListItem() override {
+        items.clear();
+        selectedIndex = -1;
     }
+    int32_t getListItemCount() const override { return static_cast<int32_t>(items.size()); }
+    std::shared_ptr<IGeneralWindow::CListItem> getListItem(int32_t index) const override;
     bool setSelectItemIndex(int32_t index) override;
+    int32_t getSelectedItemIndex() const override { return selectedIndex; }
+    void addMultiSelectedItemIndex(int32_t index) override;
+    void clearMultiSelectedItemIndices() override { multiSelected.clear(); }
+    const std::vector<int32_t>& getMultiSelectedItemIndices() const override { return multiSelected; }
+    void setEnableMonospace(bool enable) override { monospace = enable; }
+    void setMonospaceWidth(float width) override { monospaceWidth = width; }
+    int32_t getFontSize() const override { return 0; }
     void update(float dt) override {
         ++updates;
         lastStep = dt;
@@ -60,8 +79,14 @@ public:
     float height = 128.0f;
     bool showTitle = false;
     std::u16string title;
+    std::u16string text;
     bool inputEnabled = true;
-    std::vector<CListItem> items;
+    bool frameVisible = true;
+    bool textVisible = true;
+    std::vector<CRecordedItem> items;
+    std::vector<int32_t> multiSelected;
+    bool monospace = false;
+    float monospaceWidth = 0.0f;
     int32_t selectedIndex = -1;
     int updates = 0;
     float lastStep = 0.0f;

@@ -1,0 +1,159 @@
+-- The item menu: the owner's inventory as a list of items with their icons, or, without an
+-- owner, the items underfoot. Deciding an item opens a command window with what its type
+-- allows (使う, 装備/外す, 置く, 投げる); a command closes the menu, and so does the cancel key.
+
+local kKeyCancel = 6
+local kPriorityNone = 0
+
+-- Item types (Item.getItemType) and what they allow.
+local kShield, kWeapon, kAmulet = 1, 2, 6
+local kCake, kDrug = 8, 10
+
+local owner = nil
+local items = {}
+local listWindow = nil
+local commandWindow = nil
+local open = true
+local keys = nil
+
+local function isEquipment(item)
+    local kind = Item.getItemType(item)
+    return kind == kShield or kind == kWeapon or kind == kAmulet
+end
+
+local function isUsable(item)
+    local kind = Item.getItemType(item)
+    return kind == kCake or kind == kDrug
+end
+
+local function isEquipped(item)
+    if owner == nil then
+        return false
+    end
+    return Actor.Item.getEquippedWeaponItem(owner) == item or Actor.Item.getEquippedShieldItem(owner) == item or
+               Actor.Item.getEquippedAmuletItem(owner) == item
+end
+
+local function closeCommands()
+    if commandWindow ~= nil then
+        GeneralWindow.deleteWindow(commandWindow)
+        commandWindow = nil
+    end
+end
+
+-- One command of the command window: carries it out and closes the menu.
+local function runCommand(command, index)
+    local item = command.item
+    if command.name == "use" then
+        Item.Action.doActionScript(item, "Script/Item/Use.lua")
+    elseif command.name == "equip" then
+        Actor.Item.attachItem(owner, item)
+    elseif command.name == "unequip" then
+        Actor.Item.detachEquippedItem(owner, item)
+    elseif command.name == "put" then
+        Actor.Action.doRemoveItem(owner, item)
+    elseif command.name == "throw" then
+        Item.Action.doActionScript(item, "Script/Item/Throw.lua")
+    end
+    open = false
+end
+
+local function openCommands(item, index)
+    closeCommands()
+    commandWindow = GeneralWindow.newDialogWindow("Default")
+    if commandWindow == nil then
+        return
+    end
+    local commands = {}
+    if isUsable(item) then
+        commands[#commands + 1] = {name = "use", text = "使う"}
+    end
+    if owner ~= nil and isEquipment(item) then
+        if isEquipped(item) then
+            commands[#commands + 1] = {name = "unequip", text = "外す"}
+        else
+            commands[#commands + 1] = {name = "equip", text = "装備"}
+        end
+    end
+    if owner ~= nil then
+        commands[#commands + 1] = {name = "put", text = "置く"}
+    end
+    commands[#commands + 1] = {name = "throw", text = "投げる"}
+    GeneralWindow.setWindowMode(commandWindow, 1)
+    GeneralWindow.setLocation(commandWindow, 470, 100 + 40 * index)
+    GeneralWindow.setWindowSize(commandWindow, 200, 72 + 40 * #commands)
+    for _, command in ipairs(commands) do
+        command.item = item
+        GeneralWindow.addListItemEx(commandWindow, command.text, runCommand, command)
+    end
+    GeneralWindow.setSelectItemIndex(commandWindow, 0)
+end
+
+local function chooseItem(item, index)
+    openCommands(item, index)
+end
+
+local function fillList()
+    GeneralWindow.clearListItem(listWindow)
+    items = {}
+    if owner ~= nil then
+        for i = 0, Actor.Item.getItemCount(owner) - 1 do
+            local item = Actor.Item.getItem(owner, i)
+            if item ~= nil then
+                items[#items + 1] = item
+                local mark = isEquipped(item) and "<#Equipped:HICON>" or ""
+                GeneralWindow.addListItemEx(listWindow, mark .. Item.getDisplayName(item, true), chooseItem, item)
+            end
+        end
+    end
+    if #items == 0 then
+        GeneralWindow.addListItem(listWindow, owner ~= nil and "何も持っていない" or "足元には何もない")
+    end
+    GeneralWindow.setSelectItemIndex(listWindow, 0)
+end
+
+-- owner: the actor whose items are shown, nil for the items underfoot; extra: unused.
+function setup(menuOwner, extra)
+    owner = menuOwner
+    keys = InputSystem.getVirtualKey()
+    listWindow = GeneralWindow.newWindow("Default")
+    if listWindow == nil then
+        open = false
+        return
+    end
+    GeneralWindow.setWindowMode(listWindow, 1)
+    GeneralWindow.setShowTitle(listWindow, true)
+    GeneralWindow.setTitle(listWindow, owner ~= nil and "持ち物" or "足元")
+    GeneralWindow.setLocation(listWindow, 40, 60)
+    fillList()
+    GeneralWindow.setWindowSize(listWindow, 420, 112 + 40 * math.max(#items, 1))
+end
+
+function update(dt)
+    if not open then
+        return false
+    end
+    if keys ~= nil and InputSystem.isPush(keys, kKeyCancel) then
+        if commandWindow ~= nil then
+            closeCommands()
+            return true
+        end
+        open = false
+        return false
+    end
+    if commandWindow ~= nil then
+        GeneralWindow.update(commandWindow, dt)
+    elseif listWindow ~= nil then
+        GeneralWindow.update(listWindow, dt)
+    end
+    return open
+end
+
+function draw()
+    if listWindow ~= nil then
+        GeneralWindow.draw(listWindow)
+    end
+    if commandWindow ~= nil then
+        GeneralWindow.draw(commandWindow)
+    end
+end
