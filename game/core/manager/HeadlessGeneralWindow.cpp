@@ -19,16 +19,43 @@ void CHeadlessGeneralWindow::setWindowSize(float width, float height) {
     m_height = std::max(height, kMinimumSide);
 }
 
-void CHeadlessGeneralWindow::addListItemEx(const std::u16string& text, ListCallback callback, int32_t value) {
-    m_items.push_back({text, std::move(callback), value});
+void CHeadlessGeneralWindow::addListItemEx(const std::u16string& text, ListCallback callback,
+                                           intptr_t value) {
+    auto item = std::make_shared<CListItem>();
+    item->text = text;
+    item->value = value;
+    if (callback) {
+        item->callback = [callback = std::move(callback)](CListItem&, int32_t index) { callback(index); };
+    }
+    m_items.push_back(std::move(item));
+}
+
+void CHeadlessGeneralWindow::addListItem(std::shared_ptr<CListItem> item) {
+    if (item) {
+        m_items.push_back(std::move(item));
+    }
+}
+
+std::shared_ptr<IGeneralWindow::CListItem> CHeadlessGeneralWindow::getListItem(int32_t index) const {
+    if (index < 0 || index >= static_cast<int32_t>(m_items.size())) {
+        return nullptr;
+    }
+    return m_items[static_cast<size_t>(index)];
 }
 
 bool CHeadlessGeneralWindow::setSelectItemIndex(int32_t index) {
-    if (index >= static_cast<int32_t>(m_items.size())) {
+    // -1 is "nothing"; other negative values are refused like indices past the end.
+    if (index < -1 || index >= static_cast<int32_t>(m_items.size())) {
         return false;
     }
-    m_selectedIndex = index < 0 ? -1 : index;
+    m_selectedIndex = index;
     return true;
+}
+
+void CHeadlessGeneralWindow::addMultiSelectedItemIndex(int32_t index) {
+    if (std::find(m_multiSelected.begin(), m_multiSelected.end(), index) == m_multiSelected.end()) {
+        m_multiSelected.push_back(index);
+    }
 }
 
 } // namespace Fenmoor

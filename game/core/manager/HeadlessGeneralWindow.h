@@ -16,12 +16,6 @@ namespace Fenmoor {
 // never decided.
 class CHeadlessGeneralWindow final : public IGeneralWindow {
 public:
-    struct CListItem {
-        std::u16string text;
-        ListCallback callback;
-        int32_t value;
-    };
-
     // The smallest side `setWindowSize` keeps, as the real window's.
     static constexpr float kMinimumSide = 128.0f;
 
@@ -37,9 +31,28 @@ public:
     void setWindowSize(float width, float height) override;
     void setShowTitle(bool show) override { m_showTitle = show; }
     void setTitle(const std::u16string& title) override { m_title = title; }
+    void setText(const std::u16string& text) override { m_text = text; }
     void setInputEnabled(bool enabled) override { m_inputEnabled = enabled; }
-    void addListItemEx(const std::u16string& text, ListCallback callback, int32_t value) override;
+    void setFrameVisibility(bool visible) override { m_frameVisible = visible; }
+    bool getFrameVisibility() const override { return m_frameVisible; }
+    void setTextVisibility(bool visible) override { m_textVisible = visible; }
+    bool getTextVisibility() const override { return m_textVisible; }
+    void addListItemEx(const std::u16string& text, ListCallback callback, intptr_t value) override;
+    void addListItem(std::shared_ptr<CListItem> item) override;
+    void clearListItem() override {
+        m_items.clear();
+        m_selectedIndex = -1;
+    }
+    int32_t getListItemCount() const override { return static_cast<int32_t>(m_items.size()); }
+    std::shared_ptr<CListItem> getListItem(int32_t index) const override;
     bool setSelectItemIndex(int32_t index) override;
+    int32_t getSelectedItemIndex() const override { return m_selectedIndex; }
+    void addMultiSelectedItemIndex(int32_t index) override;
+    void clearMultiSelectedItemIndices() override { m_multiSelected.clear(); }
+    const std::vector<int32_t>& getMultiSelectedItemIndices() const override { return m_multiSelected; }
+    void setEnableMonospace(bool) override {}
+    void setMonospaceWidth(float) override {}
+    int32_t getFontSize() const override { return 0; }
     void update(float) override {}
     void draw() override {}
 
@@ -52,7 +65,7 @@ public:
     bool isShowTitle() const { return m_showTitle; }
     const std::u16string& getTitle() const { return m_title; }
     bool isInputEnabled() const { return m_inputEnabled; }
-    const std::vector<CListItem>& getListItems() const { return m_items; }
+    const std::vector<std::shared_ptr<CListItem>>& getListItems() const { return m_items; }
     int32_t getSelectItemIndex() const { return m_selectedIndex; }
 
 private:
@@ -66,7 +79,11 @@ private:
     bool m_showTitle = false;
     std::u16string m_title;
     bool m_inputEnabled = true;
-    std::vector<CListItem> m_items;
+    std::vector<std::shared_ptr<CListItem>> m_items;
+    std::u16string m_text;
+    bool m_frameVisible = true;
+    bool m_textVisible = true;
+    std::vector<int32_t> m_multiSelected;
     int32_t m_selectedIndex = -1;
 };
 

@@ -87,10 +87,12 @@ TEST(NoSceneSide, MakesHeadlessWindowsThatKeepTheirLayoutAndEntries) {
     EXPECT_EQ(window->getHeight(), 128.0f) << "raised to the smallest side";
     EXPECT_EQ(window->getTitle(), u"移動");
     ASSERT_EQ(window->getListItems().size(), 2u);
-    EXPECT_EQ(window->getListItems()[1].value, 7);
+    EXPECT_EQ(window->getListItems()[1]->value, 7);
     EXPECT_EQ(window->getSelectItemIndex(), 1);
-    EXPECT_TRUE(window->setSelectItemIndex(-3));
-    EXPECT_EQ(window->getSelectItemIndex(), -1) << "a negative index selects nothing";
+    EXPECT_FALSE(window->setSelectItemIndex(-3)) << "below -1 is refused, as by the real window";
+    EXPECT_EQ(window->getSelectItemIndex(), 1);
+    EXPECT_TRUE(window->setSelectItemIndex(-1));
+    EXPECT_EQ(window->getSelectItemIndex(), -1) << "-1 selects nothing";
 }
 
 } // namespace
