@@ -118,14 +118,20 @@ CStartupStep signFactoryStep(CGameManager& game) {
             [&game] { game.setSignFactory(nullptr); }};
 }
 
-// The game's scenes, which the game thread starts with the start-up scene.
+// The game's scenes, which the game thread starts with the start-up scene; the factory also
+// checks the scene numbers the game model posts.
 CStartupStep sceneFactoryStep(CGameManager& game) {
     return {u"sceneFactory",
             [&game] {
-                game.setSceneFactory(std::make_shared<Scene::CSceneFactory>());
+                auto factory = std::make_shared<Scene::CSceneFactory>();
+                game.setSceneFactory(factory);
+                game.setSceneJumpCheck(factory);
                 return true;
             },
-            [&game] { game.setSceneFactory(nullptr); }};
+            [&game] {
+                game.setSceneJumpCheck(nullptr);
+                game.setSceneFactory(nullptr);
+            }};
 }
 
 // The game data, installed before its new-game reset so that the new player takes its unique

@@ -156,8 +156,10 @@ public:
 
     // State tick 0, then the transition.
     void transitionTo(State target);
-    // Leaves the dungeon for the scene type. Requests made on a loader thread (its scripts)
-    // are posted to the game thread as deferred calls, as are the event and floor requests.
+    // Leaves the dungeon for the scene type, posted through the game manager's scene-number
+    // check (a number without a scene goes to the title). Requests made on a loader thread
+    // (its scripts) are posted to the game thread as deferred calls, as are the event and floor
+    // requests.
     void jumpScene(int32_t sceneType);
     // Enters the event state and loads the event script on the loader thread; the script
     // runs once loaded, unless another request came in the meantime.

@@ -153,7 +153,8 @@ CDungeon::State CDungeon::stateEvent(const CDungeonEvent& e) {
 CDungeon::State CDungeon::stateJumpScene(const CDungeonEvent& e) {
     switch (e.code) {
     case kEntry:
-        game().getSceneController().jumpScene(m_jumpSceneType);
+        // The number comes from a script or the floor's settings: the scenes check it.
+        game().requestSceneJump(m_jumpSceneType);
         break;
     case CDungeonEvent::kDraw:
         drawCommon();

@@ -45,6 +45,10 @@ ScenePtr CSceneFactory::create(int32_t type) {
     return row != nullptr ? row->create() : nullptr;
 }
 
+void CSceneFactory::requestSceneJump(Tavrin::SceneController::TvSceneController& controller, int32_t type) {
+    Scene::requestSceneJump(controller, type);
+}
+
 bool CSceneFactory::isSceneType(int32_t type) {
     return findRow(type) != nullptr;
 }

@@ -350,6 +350,14 @@ bool CGameManager::startGameThread() {
     return true;
 }
 
+void CGameManager::requestSceneJump(int32_t type) {
+    if (m_pSceneJumpCheck) {
+        m_pSceneJumpCheck->requestSceneJump(m_sceneController, type);
+    } else {
+        m_sceneController.jumpScene(type);
+    }
+}
+
 void CGameManager::setDungeon(std::shared_ptr<Dungeon::CDungeon> dungeon) {
     // The old floor is released outside the lock: its end may ask for the current dungeon.
     std::shared_ptr<Dungeon::CDungeon> previous;

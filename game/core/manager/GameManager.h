@@ -25,6 +25,7 @@
 #include "game/core/manager/RecordNoticeDisplay.h"
 #include "game/core/manager/ReleasedPtr.h"
 #include "game/core/manager/ReplayControl.h"
+#include "game/core/manager/SceneJumpCheck.h"
 #include "game/core/manager/ScreenFade.h"
 #include "game/core/manager/SettingDataBlocks.h"
 #include "game/core/manager/StartupSequence.h"
@@ -234,6 +235,13 @@ public:
     void setSceneFactory(std::shared_ptr<Tavrin::SceneController::ITavrinSceneFactory> factory) {
         m_pSceneFactory = std::move(factory);
     }
+    // Posts a jump to a scene number that came from outside the code (a script, a floor's
+    // settings, a save) through the scenes' check; without one (tools and tests without scenes)
+    // the number is posted as given. Game thread.
+    void requestSceneJump(int32_t type);
+    // The scenes' check of such numbers, installed with the scene factory before the game thread
+    // starts and only read afterwards; null: none.
+    void setSceneJumpCheck(std::shared_ptr<ISceneJumpCheck> check) { m_pSceneJumpCheck = std::move(check); }
     // The screen fade the frame loop advances and draws; the application installs the scenes'
     // fade before the game thread starts. Null: no fade.
     IScreenFade* getFade() const { return m_pFade.get(); }
@@ -342,6 +350,7 @@ private:
     std::unique_ptr<ISettingDataBlocks> m_pSettingData;
     std::unique_ptr<IScreenFade> m_pFade;
     std::shared_ptr<Tavrin::SceneController::ITavrinSceneFactory> m_pSceneFactory;
+    std::shared_ptr<ISceneJumpCheck> m_pSceneJumpCheck;
     std::unique_ptr<IRecordNoticeDisplay> m_pRecordNotice TAVRIN_GUARDED_BY(m_frameLock);
     std::unique_ptr<CCommonDataManager> m_pCommonData;
     std::unique_ptr<IGameData> m_pGameData;

@@ -437,6 +437,37 @@ TEST_F(DungeonState, TheFloorsQuickLogShowsLinesLoggedDuringLoadingOnceTheFloorR
     EXPECT_EQ(windowDrawsAround, (std::vector<int>{0, 1}));
 }
 
+// Notes the scene numbers the game posts, and on which controller.
+class CNotingJumpCheck final : public Fenmoor::ISceneJumpCheck {
+public:
+    void requestSceneJump(Tavrin::SceneController::TvSceneController& controller, int32_t type) override {
+        posted.push_back(type);
+        onGameController = &controller == &CGameManager::getInstance()->getSceneController();
+    }
+    std::vector<int32_t> posted;
+    bool onGameController = false;
+};
+
+// Scene numbers come from scripts and the floor's settings: the scene-jump state posts them
+// through the scenes' check, never straight to the controller.
+TEST_F(DungeonState, SceneNumbersFromScriptsAndTheFloorAreCheckedBeforeTheyArePosted) {
+    auto check = std::make_shared<CNotingJumpCheck>();
+    game->setSceneJumpCheck(check);
+    enterFloor();
+    scripts->add(u"Test/Jump.lua", "function update(dt) return true end\n"
+                                   "function draw() end\n"
+                                   "function getJumpScene() return 99 end\n");
+    dungeon.doEventScript(u"Test/Jump.lua");
+    settle();
+    EXPECT_TRUE(dungeon.isInState(&CDungeon::stateJumpScene));
+    dungeon.getFloorData().nextSceneType = -3;
+    dungeon.changeFloor(u"Dungeon/T01/001.lua");
+    dungeon.requestNextDungeon();
+    game->setSceneJumpCheck(nullptr);
+    EXPECT_EQ(check->posted, (std::vector<int32_t>{99, -3}));
+    EXPECT_TRUE(check->onGameController);
+}
+
 struct InitializeFailure {
     friend void PrintTo(const InitializeFailure& c, std::ostream* os) { *os << c.name; }
     const char* name;

@@ -1,4 +1,5 @@
 #include "game/scene/SceneFactory.h"
+#include "engine/thread/Singleton.h"
 #include "game/core/manager/GameManager.h"
 #include "game/data/setting/SettingDataManager.h"
 #include "game/scene/Logo.h"
@@ -79,6 +80,30 @@ TEST(SceneFactory, AJumpToANumberWithoutASceneIsNamedAndGoesToTheTitle) {
     ASSERT_TRUE(controller.update());
     EXPECT_EQ(factory->asked, (std::vector<int32_t>{Types::Startup, Types::Title}));
     EXPECT_TRUE(log.contains("No scene of type 99: jumping to the title."));
+}
+
+// Installed as the game manager's check, the factory refuses the numbers the game model posts
+// (the dungeon's scripted jumps) as it refuses any other: named, and the title instead.
+TEST(SceneFactory, ChecksTheSceneNumbersTheGameModelPostsThroughTheGameManager) {
+    Tavrin::Test::LogCapture log;
+    CGameManager& game = *CGameManager::getInstance();
+    auto noting = std::make_shared<NotingFactory>([](int32_t) { return std::make_shared<TvSceneBase>(); });
+    game.getSceneController().setSceneFactory(noting);
+    game.setSceneJumpCheck(std::make_shared<Scene::CSceneFactory>());
+    for (int32_t type : {Types::Logo, 99, 14, 0}) {
+        game.requestSceneJump(type);
+        ASSERT_TRUE(game.getSceneController().update());
+    }
+    EXPECT_EQ(noting->asked, (std::vector<int32_t>{Types::Logo, Types::Title, Types::Title, Types::Title}));
+    EXPECT_TRUE(log.contains("No scene of type 99: jumping to the title."));
+    EXPECT_TRUE(log.contains("No scene of type 0: jumping to the title."));
+
+    // Without a check (no scenes installed) the number goes to the controller as given.
+    game.setSceneJumpCheck(nullptr);
+    game.requestSceneJump(99);
+    ASSERT_TRUE(game.getSceneController().update());
+    EXPECT_EQ(noting->asked.back(), 99);
+    Tavrin::System::singleton<CGameManager>::release();
 }
 
 TEST(StartUp, PostsTheJumpToTheLogoOnItsThirtiethUpdate) {
