@@ -49,6 +49,10 @@ public:
         return isWriting() || m_readPosition >= size() ? 0 : size() - m_readPosition;
     }
     bool hasFailed() const { return m_failed; }
+    // While reading: whether `count` elements of at least `elementSize` bytes each can still be
+    // read; when they cannot, the read fails as a short read does (sticky flag, position at the
+    // end). For loaders that read counted records one by one.
+    bool checkCount(uint32_t count, uint64_t elementSize) { return countFits(count, elementSize); }
 
     template <typename T> void write(const T& value) {
         static_assert(std::is_trivially_copyable_v<T>, "only plain values are written whole");

@@ -45,6 +45,11 @@ public:
     // userdata; results are dropped.
     virtual void callEvent(const std::u16string& name, const std::vector<void*>& objects) = 0;
 
+    // The data directory the landform was set up from (saved in its record); the floor that
+    // sets a landform up stores it here.
+    const std::u16string& getDataDirectory() const { return m_dataDirectory; }
+    void setDataDirectory(const std::u16string& directory) { m_dataDirectory = directory; }
+
     CLandformParameter& getStatus() { return m_status; }
     const CLandformParameter& getStatus() const { return m_status; }
     const CDrawOffset& getDrawOffset() const { return m_drawOffset; }
@@ -66,6 +71,7 @@ public:
 
 private:
     CDrawOffset m_drawOffset;
+    std::u16string m_dataDirectory;
     CLandformParameter m_status;
     std::u16string m_actionEventScriptFileName;
     Tavrin::System::shared_vector_ptr<Item::CItem> m_items;

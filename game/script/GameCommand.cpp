@@ -6,6 +6,7 @@
 #include "game/script/GameCommonDataCommand.h"
 #include "game/script/GameRankingCommand.h"
 #include "game/script/GameReplayCommand.h"
+#include "game/script/GameSerializeCommand.h"
 #include "game/script/GameSettingCommand.h"
 #include "game/script/GameSystemCommand.h"
 #include "game/script/RecipeTables.h"
@@ -17,11 +18,17 @@ namespace Fenmoor::ScriptCommand {
 namespace {
 
 constexpr ScriptTableEntry kGameTable[] = {
-    scriptSubTable("System", kGameSystemTable),         scriptConstants(registerFadeTable),
-    scriptSubTable("CommonData", kGameCommonDataTable), scriptSubTable("Setting", kGameSettingTable),
-    scriptSubTable("Replay", kGameReplayTable),         scriptSubTable("Ranking", kGameRankingTable),
-    scriptConstants(Record::registerRecordTable),       scriptSubTable("Autocomp", kGameAutocompTable),
-    scriptSubTable("blending", kBlendingTable),         scriptTableEnd(),
+    scriptSubTable("System", kGameSystemTable),
+    scriptConstants(registerFadeTable),
+    scriptSubTable("CommonData", kGameCommonDataTable),
+    scriptSubTable("Setting", kGameSettingTable),
+    scriptSubTable("Serialize", kGameSerializeTable),
+    scriptSubTable("Replay", kGameReplayTable),
+    scriptSubTable("Ranking", kGameRankingTable),
+    scriptConstants(Record::registerRecordTable),
+    scriptSubTable("Autocomp", kGameAutocompTable),
+    scriptSubTable("blending", kBlendingTable),
+    scriptTableEnd(),
 };
 
 } // namespace
