@@ -4,6 +4,7 @@
 #include "game/script/FadeCommand.h"
 #include "game/script/GameAutocompCommand.h"
 #include "game/script/GameCommonDataCommand.h"
+#include "game/script/GameDataCommand.h"
 #include "game/script/GameRankingCommand.h"
 #include "game/script/GameReplayCommand.h"
 #include "game/script/GameSerializeCommand.h"
@@ -18,17 +19,12 @@ namespace Fenmoor::ScriptCommand {
 namespace {
 
 constexpr ScriptTableEntry kGameTable[] = {
-    scriptSubTable("System", kGameSystemTable),
-    scriptConstants(registerFadeTable),
-    scriptSubTable("CommonData", kGameCommonDataTable),
-    scriptSubTable("Setting", kGameSettingTable),
-    scriptSubTable("Serialize", kGameSerializeTable),
-    scriptSubTable("Replay", kGameReplayTable),
-    scriptSubTable("Ranking", kGameRankingTable),
-    scriptConstants(Record::registerRecordTable),
-    scriptSubTable("Autocomp", kGameAutocompTable),
-    scriptSubTable("blending", kBlendingTable),
-    scriptTableEnd(),
+    scriptSubTable("System", kGameSystemTable),         scriptConstants(registerFadeTable),
+    scriptSubTable("CommonData", kGameCommonDataTable), scriptSubTable("Data", kGameDataTable),
+    scriptSubTable("Setting", kGameSettingTable),       scriptSubTable("Serialize", kGameSerializeTable),
+    scriptSubTable("Replay", kGameReplayTable),         scriptSubTable("Ranking", kGameRankingTable),
+    scriptConstants(Record::registerRecordTable),       scriptSubTable("Autocomp", kGameAutocompTable),
+    scriptSubTable("blending", kBlendingTable),         scriptTableEnd(),
 };
 
 } // namespace

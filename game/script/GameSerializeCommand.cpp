@@ -1,7 +1,7 @@
 #include "game/script/GameSerializeCommand.h"
 
 #include "engine/serialization/Serializer.h"
-#include "engine/system/LiveObjects.h"
+#include "game/core/script/ScriptSerializerScope.h"
 #include "game/script/ScriptArgs.h"
 
 namespace Fenmoor::ScriptCommand {
@@ -14,8 +14,7 @@ using Tavrin::Serialization::TvSerializer;
 // The serializer of argument 1 in the wanted mode, or null.
 TvSerializer* serializerArgument(lua_State* L, bool writing) {
     auto* serializer = Args::handle<TvSerializer>(L, 1);
-    if (!Tavrin::System::TvLiveObjects<TvSerializer>::isLive(serializer) ||
-        serializer->isWriting() != writing) {
+    if (!CScriptSerializerScope::isHandedOut(serializer) || serializer->isWriting() != writing) {
         return nullptr;
     }
     return serializer;

@@ -11,6 +11,7 @@
 #include "game/core/common/CommonDataManager.h"
 #include "game/core/manager/GameManager.h"
 #include "game/core/script/ScriptReaderProvider.h"
+#include "game/core/script/ScriptSerializerScope.h"
 #include "game/dungeon/ActionManager.h"
 
 #include <array>
@@ -150,6 +151,7 @@ void askMethods(CActor& actor, CFindings& findings) {
 
 void saveAndLoad(CActor& actor, CFindings& findings) {
     Tavrin::Serialization::TvSerializer serializer;
+    const CScriptSerializerScope handedOut(serializer);
     serializer.setMode(true);
     actor.callCommand(u"serialize", {&serializer});
     const uint32_t written = serializer.size();

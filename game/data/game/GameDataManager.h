@@ -96,6 +96,9 @@ public:
     void resetPlayerData();
     void updateImitatorName();
     const std::shared_ptr<Actor::CPlayer>& getPlayerObject() const { return m_pPlayer; }
+    // Puts a player made elsewhere (a loaded one) in place of the current one; the run data
+    // stays as it is.
+    void setPlayerObject(std::shared_ptr<Actor::CPlayer> player) { m_pPlayer = std::move(player); }
     const std::u16string& getPlayerDirectory() const { return m_playerDirectory; }
     void setPlayerDirectory(const std::u16string& directory) { m_playerDirectory = directory; }
     const std::u16string& getPlayerHUDPath() const { return m_playerHUDPath; }

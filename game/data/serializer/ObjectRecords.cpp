@@ -2,12 +2,12 @@
 
 #include "engine/serialization/Serializer.h"
 #include "engine/sprite/ZimObject.h"
-#include "engine/system/LiveObjects.h"
 #include "game/actor/Actor.h"
 #include "game/actor/Enemy.h"
 #include "game/actor/NonPlayer.h"
 #include "game/actor/Player.h"
 #include "game/core/manager/GameManager.h"
+#include "game/core/script/ScriptSerializerScope.h"
 #include "game/dungeon/Landform.h"
 #include "game/item/Item.h"
 #include "game/item/ItemFactory.h"
@@ -28,21 +28,6 @@ namespace {
 constexpr uint64_t kSignRecordSize = 4 + 20;
 // An unidentified entry: u32 item id and the 264-byte entry.
 constexpr uint64_t kUnidentifiedRecordSize = 4 + sizeof(Item::CUnidentifiedItemInfo);
-
-// While an actor's script reads or writes its own data, the serializer is a live object, so
-// `Game.Serialize` accepts its handle only for the length of that call.
-class CScriptSerializerScope {
-public:
-    explicit CScriptSerializerScope(TvSerializer& serializer) : m_serializer(serializer) {
-        Tavrin::System::TvLiveObjects<TvSerializer>::add(&m_serializer);
-    }
-    ~CScriptSerializerScope() { Tavrin::System::TvLiveObjects<TvSerializer>::remove(&m_serializer); }
-    CScriptSerializerScope(const CScriptSerializerScope&) = delete;
-    CScriptSerializerScope& operator=(const CScriptSerializerScope&) = delete;
-
-private:
-    TvSerializer& m_serializer;
-};
 
 bool serializeAnimation(TvSerializer& serializer, const std::shared_ptr<TvZimObject>& animation) {
     if (!animation) {

@@ -33,6 +33,13 @@ void CSettingDataManager::serialize(Tavrin::Serialization::TvSerializer& seriali
     serializer.read(m_dungeon);
     m_result.recordToShowSlot = 0;
     m_pResultRecordToShow = nullptr;
+    // Every text from the file ends in a 0 unit, whatever the file held.
+    for (SettingText* text : {&m_dungeon.dungeonScriptPath, &m_adv.scriptFilePath, &m_movie.movieFilePath,
+                              &m_worldMap.previousDungeonScriptPath, &m_worldMap.nextDungeonScriptPath,
+                              &m_result.damageSourceName, &m_result.damageName, &m_result.lastFloorName,
+                              &m_result.cause, &m_result.background, &m_result.fullText}) {
+        text->assign(text->view());
+    }
 }
 
 void CSettingDataManager::clearSceneSettings() {

@@ -5,9 +5,11 @@
 #include "tools/floor-plan/FloorPlan.h"
 #include "tools/floor-plan/PlanMap.h"
 
+#include "engine/serialization/Serializer.h"
 #include "engine/system/LiveObjects.h"
 #include "game/actor/Enemy.h"
 #include "game/actor/Player.h"
+#include "game/data/game/GameDataManager.h"
 #include "game/item/Item.h"
 #include "game/item/Sign.h"
 
@@ -341,6 +343,73 @@ int testNewItem(lua_State* L) {
     return 1;
 }
 
+// Test.useGameData(): the game manager's game data becomes a real one in its new-game state
+// (its player the demo game's), for the Game.Data file; the fake one is gone for the rest of
+// the file.
+int testUseGameData(lua_State* L) {
+    bool hasPlayer = false;
+    {
+        auto data = std::make_unique<CGameDataManager>();
+        CGameDataManager& installed = *data;
+        hostOf(L)->gameData = nullptr;
+        CGameManager::getInstance()->setGameData(std::move(data));
+        installed.reset();
+        hasPlayer = installed.getPlayerObject() != nullptr;
+    }
+    if (!hasPlayer) {
+        return luaL_error(L, "Test.useGameData: the demo player did not set up");
+    }
+    return 0;
+}
+
+// Test.newSerializer(writing): an empty serializer in that mode, handed out as the save code
+// hands one to an actor's script (a live serializer), until Test.freeSerializer(s) or the end of
+// the host. Test.rewind(s) turns it to reading from the start; Test.serializerState(s) gives its
+// size and whether a read failed.
+int testNewSerializer(lua_State* L) {
+    const bool writing = lua_toboolean(L, 1) != 0;
+    std::shared_ptr<Tavrin::Serialization::TvSerializer> serializer(
+        new Tavrin::Serialization::TvSerializer(), [](Tavrin::Serialization::TvSerializer* s) {
+            Tavrin::System::TvLiveObjects<Tavrin::Serialization::TvSerializer>::remove(s);
+            delete s;
+        });
+    serializer->setMode(writing);
+    Tavrin::System::TvLiveObjects<Tavrin::Serialization::TvSerializer>::add(serializer.get());
+    hostOf(L)->objects.push_back(serializer);
+    lua_pushlightuserdata(L, serializer.get());
+    return 1;
+}
+
+int testFreeSerializer(lua_State* L) {
+    void* handle = lua_touserdata(L, 1);
+    auto& objects = hostOf(L)->objects;
+    objects.erase(
+        std::remove_if(objects.begin(), objects.end(),
+                       [handle](const std::shared_ptr<void>& object) { return object.get() == handle; }),
+        objects.end());
+    return 0;
+}
+
+Tavrin::Serialization::TvSerializer* serializerOf(lua_State* L) {
+    auto* serializer = static_cast<Tavrin::Serialization::TvSerializer*>(lua_touserdata(L, 1));
+    if (!Tavrin::System::TvLiveObjects<Tavrin::Serialization::TvSerializer>::isLive(serializer)) {
+        luaL_error(L, "not a serializer of Test.newSerializer");
+    }
+    return serializer;
+}
+
+int testRewind(lua_State* L) {
+    serializerOf(L)->setMode(false);
+    return 0;
+}
+
+int testSerializerState(lua_State* L) {
+    const Tavrin::Serialization::TvSerializer* serializer = serializerOf(L);
+    lua_pushinteger(L, static_cast<lua_Integer>(serializer->size()));
+    lua_pushboolean(L, serializer->hasFailed() ? 1 : 0);
+    return 2;
+}
+
 // Test.setIdentification(itemID, unidentified, unidentifiedName, temporaryName): the game data's
 // identification entry of the ID.
 int testSetIdentification(lua_State* L) {
@@ -621,6 +690,11 @@ const luaL_Reg kTestFunctions[] = {
     {"scriptFloorDraws", testScriptFloorDraws},
     {"floorDrawCount", testFloorDrawCount},
     {"placeObject", testPlaceObject},
+    {"useGameData", testUseGameData},
+    {"newSerializer", testNewSerializer},
+    {"freeSerializer", testFreeSerializer},
+    {"rewind", testRewind},
+    {"serializerState", testSerializerState},
     {nullptr, nullptr},
 };
 

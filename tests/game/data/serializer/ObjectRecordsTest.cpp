@@ -237,6 +237,7 @@ protected:
         hero->setSkip(true);
         hero->getConditionController().setEnableAction(false);
         hero->getWeaponAnimation()->setFPS(24.0f);
+        hero->callMethod(u"setToken", {CScriptValue(41)}, 0);
         return hero;
     }
 };
@@ -266,11 +267,13 @@ TEST_F(ActorRecords, AnActorReadsBackWithItsInventoryBlocksAnimationsAndItsScrip
     EXPECT_EQ(back->getTurnCount(), 3);
     EXPECT_TRUE(back->isSkip());
     EXPECT_EQ(back->getWeaponAnimation()->getFPS(), 24.0f);
-    EXPECT_EQ(back->getActorStatus().getLevel(), 5) << "the script's own data: its level plus one";
-    EXPECT_NEAR(back->getActorStatus().getMaxHungerPoint(), 100.0f, 0.001f) << "0.1 as a 4-byte float";
+    EXPECT_EQ(back->getActorStatus().getLevel(), 4);
+    const std::vector<CScriptValue> scriptState = back->callMethod(u"getToken", {}, 2);
+    ASSERT_EQ(scriptState.size(), 2u);
+    EXPECT_EQ(scriptState[0].getInteger(), 41) << "the script's own data";
+    EXPECT_NEAR(scriptState[1].getNumber(), 0.1, 1e-7);
+    EXPECT_NE(scriptState[1].getNumber(), 0.1) << "a 4-byte float";
 
-    back->getActorStatus().setLevel(4);
-    back->setUniqueID(7);
     EXPECT_EQ(actorBytes(*back), written) << "written again, the record is the same";
 }
 

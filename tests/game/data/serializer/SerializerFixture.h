@@ -9,16 +9,41 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Fenmoor::Test {
 
-// A floor kit with item and sign factories over a few definitions, the script bindings, and a
-// test actor kind "Actor/Test/HERO/" whose script saves its level (plus one) through
-// Game.Serialize and takes it back when read (with 0.1 x 1000 as its maximum hunger), and
-// "Actor/Test/GREEDY/", whose reader reads one integer more than its writer wrote.
+// The animation set-up every test actor kind shares.
+inline constexpr const char* kActorSetup =
+    "function setActor(a) end\nfunction setup() end\nfunction setupAnimation() end\n";
+
+// An actor script with state of its own: a token (set and read through Actor.Methods.call
+// "setToken" / "getToken") and a number, saved through Game.Serialize and taken back when read.
+inline constexpr const char* kHeroScript = R"(
+local token, number = 0, 0
+Actor.Methods = {}
+function Actor.Methods.call(name, value)
+    if name == "setToken" then token = value end
+    return token, number
+end
+Actor.Command = {}
+function Actor.Command.serialize(s)
+    Game.Serialize.setInteger(s, token)
+    Game.Serialize.setNumber(s, 0.1)
+end
+function Actor.Command.deserialize(s)
+    token = Game.Serialize.getInteger(s)
+    number = Game.Serialize.getNumber(s)
+end
+)";
+
+// A floor kit with item and sign factories over a few definitions, the script bindings, the
+// actor kinds "Actor/Test/HERO/" and the default player "Actor/Player/PLYR/" (both kHeroScript),
+// and "Actor/Test/GREEDY/", whose reader reads one integer more than its writer wrote.
 //   items: 100 plain goods (type 8), 200 a bag (type 13), 300 a weapon (type 2)
 //   signs: 18, 68
 class SerializerFixture : public ::testing::Test {
@@ -47,24 +72,11 @@ end
 )");
         kit.scripts().add(u"Sign/018/setup.lua", "function initialize(sign) end");
         kit.scripts().add(u"Sign/068/setup.lua", "function initialize(sign) end");
-        kit.scripts().add(std::u16string(kHero) + u"setup.lua",
-                          "function setActor(a) end\nfunction setup() end\n");
-        kit.scripts().add(std::u16string(kHero) + u"actor.lua", R"(
-local me = nil
-function Actor.initialize(actor) me = actor end
-Actor.Command = {}
-function Actor.Command.serialize(s)
-    Game.Serialize.setInteger(s, Actor.Status.getLevel(me) + 1)
-    Game.Serialize.setNumber(s, 0.1)
-end
-function Actor.Command.deserialize(s)
-    Actor.Status.setLevel(me, Game.Serialize.getInteger(s))
-    Actor.Status.setMaxHungerPoint(me, Game.Serialize.getNumber(s) * 1000)
-end
-)");
-        // The same kind, but its reader takes more than its writer wrote.
-        kit.scripts().add(std::u16string(kGreedy) + u"setup.lua",
-                          "function setActor(a) end\nfunction setup() end\n");
+        for (const char16_t* hero : {kHero, u"Actor/Player/PLYR/"}) {
+            kit.scripts().add(std::u16string(hero) + u"setup.lua", kActorSetup);
+            kit.scripts().add(std::u16string(hero) + u"actor.lua", kHeroScript);
+        }
+        kit.scripts().add(std::u16string(kGreedy) + u"setup.lua", kActorSetup);
         kit.scripts().add(std::u16string(kGreedy) + u"actor.lua", R"(
 Actor.Command = {}
 function Actor.Command.serialize(s) Game.Serialize.setInteger(s, 7) end

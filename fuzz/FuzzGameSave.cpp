@@ -1,0 +1,79 @@
+// Reads arbitrary bytes as the payload of a game-data file, as loading a save does, over the
+// demo game's player, item and sign scripts (content/, served as the archives). A payload that
+// loads is saved, loaded and saved again: both saves must be the same bytes.
+#include "engine/serialization/Serializer.h"
+#include "game/core/manager/GameManager.h"
+#include "game/core/script/ScriptReaderProvider.h"
+#include "game/data/game/GameDataManager.h"
+#include "game/data/record/RecordManager.h"
+#include "game/data/serializer/GameSerializer.h"
+#include "game/data/setting/SettingDataManager.h"
+#include "game/item/ItemFactory.h"
+#include "game/item/SignFactory.h"
+#include "game/script/ScriptTableFactory.h"
+#include "tools/lua-check/FolderReaderProvider.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using Tavrin::Serialization::TvSerializer;
+
+struct CGameUnderTest {
+    CGameUnderTest() {
+        Fenmoor::installScriptBindings();
+        Fenmoor::setScriptReaderProvider(
+            std::make_shared<Fenmoor::LuaCheck::CFolderReaderProvider>(TAVRIN_FUZZ_CONTENT));
+        auto items = std::make_shared<Fenmoor::Item::CItemFactory>();
+        auto signs = std::make_shared<Fenmoor::Item::Sign::CSignFactory>();
+        if (!items->setup() || !signs->setup()) {
+            std::abort();
+        }
+        Fenmoor::CGameManager* game = Fenmoor::CGameManager::getInstance();
+        game->setItemFactory(items);
+        game->setSignFactory(signs);
+        auto data = std::make_unique<Fenmoor::CGameDataManager>();
+        parts.gameData = data.get();
+        game->setGameData(std::move(data));
+        parts.records = &records;
+        parts.settings = &settings;
+    }
+
+    bool load(TvSerializer& reader) { return Fenmoor::CGameSerializer(parts).deserialize(reader); }
+    void save(TvSerializer& writer) {
+        writer.setMode(true);
+        if (!Fenmoor::CGameSerializer(parts).serialize(writer)) {
+            std::abort();
+        }
+    }
+
+    Fenmoor::Record::RecordManager records;
+    Fenmoor::CSettingDataManager settings;
+    Fenmoor::CGameSerializer::CParts parts;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static CGameUnderTest game;
+    TvSerializer reader;
+    reader.getBuffer().assign(data, data + size);
+    reader.setMode(false);
+    if (!game.load(reader)) {
+        return 0;
+    }
+    TvSerializer first;
+    game.save(first);
+    first.setMode(false);
+    if (!game.load(first)) {
+        std::abort();
+    }
+    TvSerializer second;
+    game.save(second);
+    if (second.getBuffer() != first.getBuffer()) {
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,56 @@
+#include "game/data/serializer/GameSaveDataContext.h"
+
+#include "game/core/manager/GameManager.h"
+#include "game/data/game/GameDataManager.h"
+#include "game/save/legacy/VersionSaveDataControllers.h"
+
+namespace Fenmoor {
+
+using Tavrin::Serialization::TvSerializer;
+
+CGameSaveDataContext::CGameSaveDataContext(CGameSerializer::CParts parts, CFloorState floorState)
+    : m_parts(std::move(parts)), m_floorState(std::move(floorState)) {}
+
+bool CGameSaveDataContext::serializeGameData(TvSerializer& serializer) {
+    return CGameSerializer(m_parts).serialize(serializer);
+}
+
+bool CGameSaveDataContext::deserializeGameData(TvSerializer& serializer) {
+    return CGameSerializer(m_parts).deserialize(serializer);
+}
+
+void CGameSaveDataContext::updateImitatorName() {
+    if (m_parts.gameData != nullptr) {
+        m_parts.gameData->updateImitatorName();
+    }
+}
+
+bool CGameSaveDataContext::serializeDungeon(Dungeon::CDungeon& dungeon, TvSerializer& serializer) {
+    return m_floorState.serialize && m_floorState.serialize(dungeon, serializer);
+}
+
+bool CGameSaveDataContext::deserializeDungeon(Dungeon::CDungeon& dungeon, TvSerializer& serializer) {
+    return m_floorState.deserialize && m_floorState.deserialize(dungeon, serializer);
+}
+
+void CGameSaveDataContext::setGlobalFlag(int32_t index, bool value) {
+    if (m_parts.gameData != nullptr && index >= 0) {
+        m_parts.gameData->setGlobalFlag(static_cast<uint32_t>(index), value ? 1 : 0);
+    }
+}
+
+void CGameSaveDataContext::setGlobalInteger(int32_t index, int32_t value) {
+    if (m_parts.gameData != nullptr && index >= 0) {
+        m_parts.gameData->setGlobalInt(static_cast<uint32_t>(index), value);
+    }
+}
+
+int32_t CGameSaveDataContext::getRandomRange(int32_t min, int32_t max) {
+    return CGameManager::getInstance()->drawRange(min, max);
+}
+
+bool CGameSaveDataContext::loadLegacyGameData(uint8_t version, const std::u16string& path) {
+    return loadLegacySaveData(version, path);
+}
+
+} // namespace Fenmoor

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "game/data/save/SaveDataContext.h"
+#include "game/data/serializer/GameSerializer.h"
+
+#include <functional>
+
+namespace Fenmoor {
+
+// The save-data controller's view of the running game: the game-data payload through the game
+// serializer, the suspend values through the game data, draws from the game's random
+// generator, the older formats through their readers. The floor state of a suspended
+// expedition comes from the floor's own writer and reader, given here; without them suspending
+// and resuming fail.
+class CGameSaveDataContext final : public ISaveDataContext {
+public:
+    struct CFloorState {
+        std::function<bool(Dungeon::CDungeon&, Tavrin::Serialization::TvSerializer&)> serialize;
+        std::function<bool(Dungeon::CDungeon&, Tavrin::Serialization::TvSerializer&)> deserialize;
+    };
+
+    explicit CGameSaveDataContext(CGameSerializer::CParts parts = CGameSerializer::partsOfTheGame(),
+                                  CFloorState floorState = {});
+
+    bool serializeGameData(Tavrin::Serialization::TvSerializer& serializer) override;
+    bool deserializeGameData(Tavrin::Serialization::TvSerializer& serializer) override;
+    void updateImitatorName() override;
+    bool serializeDungeon(Dungeon::CDungeon& dungeon,
+                          Tavrin::Serialization::TvSerializer& serializer) override;
+    bool deserializeDungeon(Dungeon::CDungeon& dungeon,
+                            Tavrin::Serialization::TvSerializer& serializer) override;
+    void setGlobalFlag(int32_t index, bool value) override;
+    void setGlobalInteger(int32_t index, int32_t value) override;
+    int32_t getRandomRange(int32_t min, int32_t max) override;
+    bool loadLegacyGameData(uint8_t version, const std::u16string& path) override;
+
+private:
+    CGameSerializer::CParts m_parts;
+    CFloorState m_floorState;
+};
+
+} // namespace Fenmoor
