@@ -8,6 +8,7 @@
 #include "game/data/record/RecordNotice.h"
 #include "game/data/serializer/ObjectRecords.h"
 #include "game/data/setting/SettingDataManager.h"
+#include "game/item/Autocomp.h"
 #include "game/item/Item.h"
 
 #include <array>
@@ -41,7 +42,8 @@ CGameSerializer::CParts CGameSerializer::partsOfTheGame() {
         }
     }
     parts.currentSceneID = [game] { return game->getSceneController().getCurrentSceneID(); };
-    // The word tree is not part of the game yet: nothing to rebuild.
+    // Emptied first: after a load the tree holds only the loaded game's words.
+    parts.rebuildWordTree = [] { Autocomp::reload(); };
     return parts;
 }
 

@@ -33,8 +33,8 @@ public:
         // The id of the current scene, stored as global integer 17 when writing (-1: none).
         std::function<int32_t()> currentSceneID;
         // Rebuilds the autocompletion word tree from the collection flags; run when they are
-        // written and when they were read (the tree then holds the loaded game's words). Not
-        // set while the game has no word tree.
+        // written and when they were read (the tree then holds the loaded game's words); unset,
+        // nothing is rebuilt.
         std::function<void()> rebuildWordTree;
     };
 
