@@ -270,6 +270,10 @@ public:
     // One step from `from` to `to` for a movable-cell table. The none point as `from` means a
     // mover standing nowhere: only the target is tested.
     bool checkMove(const uint8_t* table, CPoint to, CPoint from) const override;
+    bool hasStepFlags() const override { return true; }
+    // Enterable when the type has a cost and no landform refuses actors; the through bit of
+    // the type's entry.
+    uint8_t getStepFlags(const uint8_t* table, const CMapCell& cell) const override;
     // stepMode false: may the actor stand there; true: may it step there from where it stands.
     bool isMovable(Actor::CActor* actor, CPoint point, bool stepMode) const;
     static bool isCellFree(const CMapCell* cell);

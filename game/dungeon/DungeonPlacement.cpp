@@ -203,14 +203,7 @@ bool CDungeon::checkMove(const uint8_t* table, CPoint to, CPoint from) const {
         target = offset(from, sx, sy);
     }
     const CMapCell* cell = getCell(target);
-    if (cell == nullptr) {
-        return false;
-    }
-    if (const CLandform* landform = findLandform(cell);
-        landform != nullptr && landform->getStatus().actorStayable == 0) {
-        return false;
-    }
-    if ((getMovableEntry(table, cell->getCellType()) & kMovableCostMask) == 0) {
+    if (cell == nullptr || (getStepFlags(table, *cell) & kStepEnterable) == 0) {
         return false;
     }
     if (sx == 0 || sy == 0) {
@@ -218,9 +211,24 @@ bool CDungeon::checkMove(const uint8_t* table, CPoint to, CPoint from) const {
     }
     const CMapCell* side1 = getCell(offset(from, sx, 0));
     const CMapCell* side2 = getCell(offset(from, 0, sy));
-    return side1 != nullptr && side2 != nullptr &&
-           (getMovableEntry(table, side1->getCellType()) & kMovableThroughBit) != 0 &&
-           (getMovableEntry(table, side2->getCellType()) & kMovableThroughBit) != 0;
+    return side1 != nullptr && side2 != nullptr && (getStepFlags(table, *side1) & kStepThrough) != 0 &&
+           (getStepFlags(table, *side2) & kStepThrough) != 0;
+}
+
+uint8_t CDungeon::getStepFlags(const uint8_t* table, const CMapCell& cell) const {
+    const uint8_t entry = getMovableEntry(table, cell.getCellType());
+    uint8_t flags = 0;
+    if ((entry & kMovableCostMask) != 0) {
+        // A landform the actors may not stay on closes its cell.
+        const CLandform* landform = findLandform(&cell);
+        if (landform == nullptr || landform->getStatus().actorStayable != 0) {
+            flags |= kStepEnterable;
+        }
+    }
+    if ((entry & kMovableThroughBit) != 0) {
+        flags |= kStepThrough;
+    }
+    return flags;
 }
 
 bool CDungeon::isMovable(Actor::CActor* actor, CPoint point, bool stepMode) const {
@@ -234,7 +242,17 @@ bool CDungeon::isMovable(Actor::CActor* actor, CPoint point, bool stepMode) cons
             return false;
         }
         const CMapCell* from = actor->getCell();
-        return checkMove(table, point, from != nullptr ? from->getPoint() : kNonePoint);
+        if (from == nullptr) {
+            return checkMove(table, point, kNonePoint);
+        }
+        // A step reaches the neighbouring cells only. checkMove tests a farther target as the
+        // neighbour in its direction, which would let the actor land on any free cell beyond
+        // it, walls included.
+        const CPoint at = from->getPoint();
+        if (std::abs(int64_t{point.x} - at.x) > 1 || std::abs(int64_t{point.y} - at.y) > 1) {
+            return false;
+        }
+        return checkMove(table, point, at);
     }
     if (actor->getCell() != cell && !isCellFree(cell)) {
         return false;

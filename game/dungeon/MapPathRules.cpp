@@ -29,7 +29,7 @@ bool CMapPathRules::checkMove(const uint8_t* table, CPoint to, CPoint from) cons
     const int32_t sx = sign(dx);
     const int32_t sy = sign(dy);
     const CMapCell* target = m_map.getCell({from.x + sx, from.y + sy});
-    if (target == nullptr || (getMovableEntry(table, target->getCellType()) & kMovableCostMask) == 0) {
+    if (target == nullptr || (getStepFlags(table, *target) & kStepEnterable) == 0) {
         return false;
     }
     if (sx == 0 || sy == 0) {
@@ -37,9 +37,20 @@ bool CMapPathRules::checkMove(const uint8_t* table, CPoint to, CPoint from) cons
     }
     const CMapCell* side1 = m_map.getCell({from.x + sx, from.y});
     const CMapCell* side2 = m_map.getCell({from.x, from.y + sy});
-    return side1 != nullptr && side2 != nullptr &&
-           (getMovableEntry(table, side1->getCellType()) & kMovableThroughBit) != 0 &&
-           (getMovableEntry(table, side2->getCellType()) & kMovableThroughBit) != 0;
+    return side1 != nullptr && side2 != nullptr && (getStepFlags(table, *side1) & kStepThrough) != 0 &&
+           (getStepFlags(table, *side2) & kStepThrough) != 0;
+}
+
+uint8_t CMapPathRules::getStepFlags(const uint8_t* table, const CMapCell& cell) const {
+    const uint8_t entry = getMovableEntry(table, cell.getCellType());
+    uint8_t flags = 0;
+    if ((entry & kMovableCostMask) != 0) {
+        flags |= kStepEnterable;
+    }
+    if ((entry & kMovableThroughBit) != 0) {
+        flags |= kStepThrough;
+    }
+    return flags;
 }
 
 bool CMapPathRules::checkPointInView(const CCellObject*, CPoint point, int32_t) const {

@@ -17,6 +17,9 @@ public:
     // a diagonal step needs the through bit on both side cells.
     bool checkMove(const uint8_t* table, CPoint to, CPoint from) const override;
     bool checkPointInView(const CCellObject* mover, CPoint point, int32_t range) const override;
+    bool hasStepFlags() const override { return true; }
+    // Enterable when the type has a cost; the through bit of the type's entry.
+    uint8_t getStepFlags(const uint8_t* table, const CMapCell& cell) const override;
 
 private:
     const CMap& m_map;

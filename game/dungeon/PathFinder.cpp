@@ -1,5 +1,6 @@
 #include "game/dungeon/PathFinder.h"
 
+#include "game/dungeon/CellObject.h"
 #include "game/dungeon/CellType.h"
 #include "game/dungeon/Map.h"
 #include "game/dungeon/PathGrid.h"
@@ -31,16 +32,72 @@ bool CPathFinder::stepAllowed(CPoint to, CPoint from) const {
     return m_mover == nullptr || rules.checkPointInView(m_mover, to, kViewRange);
 }
 
-float CPathFinder::stepCost(int32_t node, int32_t goal, int32_t avoid) const {
-    const CMapCell* cell = m_grid->getMap().getCell(m_grid->pointOf(node));
-    float cost = static_cast<float>(getMovableEntry(m_table, cell->getCellType()) & kMovableCostMask);
-    if (node != goal && cell->findObject(CellObjectType_Actor) != nullptr) {
+CPathNode& CPathFinder::facts(int32_t index) {
+    CPathNode& n = m_grid->node(index);
+    if (n.factStamp == m_factStamp) {
+        return n;
+    }
+    n.factStamp = m_factStamp;
+    n.facts = 0;
+    n.stepCost = 0;
+    const CPoint point = m_grid->pointOf(index);
+    const CMapCell* cell = m_grid->getMap().getCell(point);
+    if (cell == nullptr) {
+        return n;
+    }
+    const IPathRules& rules = m_grid->getRules();
+    n.facts |= kOnMap;
+    n.stepCost = getMovableEntry(m_table, cell->getCellType()) & kMovableCostMask;
+    if (m_stepFlags) {
+        const uint8_t step = rules.getStepFlags(m_table, *cell);
+        if ((step & IPathRules::kStepEnterable) != 0) {
+            n.facts |= kEnterable;
+        }
+        if ((step & IPathRules::kStepThrough) != 0) {
+            n.facts |= kThrough;
+        }
+    }
+    if (m_mover == nullptr || rules.checkPointInView(m_mover, point, kViewRange)) {
+        n.facts |= kInView;
+    }
+    if (cell->findObject(CellObjectType_Actor) != nullptr) {
+        n.facts |= kHoldsActor;
+    }
+    return n;
+}
+
+bool CPathFinder::searchStepAllowed(int32_t from, size_t direction, int32_t to) {
+    const uint8_t target = facts(to).facts;
+    if ((target & kInView) == 0) {
+        return false;
+    }
+    if (!m_stepFlags) {
+        return m_grid->getRules().checkMove(m_table, m_grid->pointOf(to), m_grid->pointOf(from));
+    }
+    if ((target & kEnterable) == 0 || (facts(from).facts & kOnMap) == 0) {
+        return false;
+    }
+    if (direction % 2 == 0) {
+        return true; // north, east, south and west
+    }
+    // A diagonal passes between the two straight neighbours next to its direction.
+    const CPathNode& origin = m_grid->node(from);
+    const int16_t side1 = origin.links[(direction + 1) % 8];
+    const int16_t side2 = origin.links[(direction + 7) % 8];
+    return side1 != CPathNode::kNone && side2 != CPathNode::kNone && (facts(side1).facts & kThrough) != 0 &&
+           (facts(side2).facts & kThrough) != 0;
+}
+
+float CPathFinder::stepCost(int32_t node, int32_t goal, int32_t avoid) {
+    const CPathNode& n = facts(node);
+    float cost = static_cast<float>(n.stepCost);
+    if (node != goal && (n.facts & kHoldsActor) != 0) {
         cost += 10.0f;
     }
     if (node == avoid) {
         cost += 2.0f;
     }
-    if ((m_grid->node(node).flags & CPathNode::kMarker) != 0) {
+    if ((n.flags & CPathNode::kMarker) != 0) {
         cost += 10.0f;
     }
     return cost;
@@ -49,6 +106,13 @@ float CPathFinder::stepCost(int32_t node, int32_t goal, int32_t avoid) const {
 bool CPathFinder::search(int32_t start, int32_t goal, int32_t avoid) {
     CPathGrid& grid = *m_grid;
     grid.resetSearch();
+    m_factStamp = grid.newFactStamp();
+    m_stepFlags = grid.getRules().hasStepFlags();
+    // Every node but the start enters the search through a step into it, and no step goes
+    // where the mover cannot see: a goal out of its view is never reached.
+    if (goal >= 0 && (facts(goal).facts & kInView) == 0) {
+        return false;
+    }
     const CPoint goalPoint = goal >= 0 ? grid.pointOf(goal) : CPoint{};
     auto estimate = [&](int32_t index) {
         return goal >= 0 ? heuristic(grid.pointOf(index), goalPoint) : 0.0f;
@@ -64,15 +128,12 @@ bool CPathFinder::search(int32_t start, int32_t goal, int32_t avoid) {
         if (current == goal) {
             return true;
         }
-        const CPoint from = grid.pointOf(current);
-        for (const int16_t link : c.links) {
-            if (link == CPathNode::kNone) {
+        for (size_t direction = 0; direction < c.links.size(); ++direction) {
+            const int16_t link = c.links[direction];
+            if (link == CPathNode::kNone || !searchStepAllowed(current, direction, link)) {
                 continue;
             }
             CPathNode& n = grid.node(link);
-            if (!stepAllowed(grid.pointOf(link), from)) {
-                continue;
-            }
             const float t = stepCost(link, goal, avoid) + c.g;
             if ((n.flags & (CPathNode::kOpen | CPathNode::kClosed)) != 0 && n.g <= t) {
                 continue;

@@ -2,6 +2,7 @@
 
 #include "game/dungeon/Point.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -10,6 +11,7 @@ namespace Fenmoor::Dungeon {
 
 class CCellObject;
 class CPathGrid;
+struct CPathNode;
 
 // A* search state of one mover over the shared grid. Ties follow the grid's heap rules
 // exactly, so the same floor always gives the same path (replays depend on it).
@@ -38,14 +40,28 @@ public:
     const std::deque<CPoint>& getPath() const { return m_path; }
 
 private:
+    // Bits of a node's facts during one search.
+    static constexpr uint8_t kOnMap = 0x01;
+    static constexpr uint8_t kEnterable = 0x02;
+    static constexpr uint8_t kThrough = 0x04;
+    static constexpr uint8_t kInView = 0x08;
+    static constexpr uint8_t kHoldsActor = 0x10;
+
     bool search(int32_t start, int32_t goal, int32_t avoid);
-    float stepCost(int32_t node, int32_t goal, int32_t avoid) const;
+    float stepCost(int32_t node, int32_t goal, int32_t avoid);
     bool stepAllowed(CPoint to, CPoint from) const;
+    // The step from node `from` in direction `direction` to its neighbour `to`.
+    bool searchStepAllowed(int32_t from, size_t direction, int32_t to);
+    // What this search knows about the node's cell, asked of the rules on first use.
+    CPathNode& facts(int32_t index);
 
     const uint8_t* m_table = nullptr;
     const CCellObject* m_mover = nullptr;
     CPathGrid* m_grid = nullptr;
     std::deque<CPoint> m_path;
+    // The running search's fact stamp, and whether its rules give step flags.
+    uint32_t m_factStamp = 0;
+    bool m_stepFlags = false;
 };
 
 } // namespace Fenmoor::Dungeon

@@ -69,6 +69,17 @@ void CPathGrid::resetSearch() {
     m_openSize = 0;
 }
 
+uint32_t CPathGrid::newFactStamp() {
+    if (++m_factStamp == 0) {
+        // After the wrap an old stamp could come round again.
+        for (CPathNode& n : m_nodes) {
+            n.factStamp = 0;
+        }
+        m_factStamp = 1;
+    }
+    return m_factStamp;
+}
+
 float CPathGrid::cost(int32_t heapPosition) const {
     const CPathNode& n = node(m_open[static_cast<size_t>(heapPosition)]);
     return n.g + n.h;

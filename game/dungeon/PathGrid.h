@@ -29,6 +29,11 @@ struct CPathNode {
     int16_t parent = kNone;
     // Neighbours in direction order (north, then clockwise); kNone outside the map.
     std::array<int16_t, 8> links = {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone};
+    // What the search of stamp `factStamp` learned about the node's cell (the path finder's
+    // bits and step cost); stale under any other stamp.
+    uint32_t factStamp = 0;
+    uint8_t facts = 0;
+    uint8_t stepCost = 0;
 };
 
 // The search grid mirroring a map: preallocated nodes and the open list (a binary min-heap on
@@ -78,6 +83,9 @@ public:
     int32_t popOpen();
     // The nodes pushed since the last reset, each once, in the order they were first pushed.
     const std::vector<int16_t>& getTouchedNodes() const { return m_touched; }
+    // A stamp no node's facts carry yet: what a search learns about cells is kept under it, so
+    // nothing is cleared between searches.
+    uint32_t newFactStamp();
 
 private:
     float cost(int32_t heapPosition) const;
@@ -93,6 +101,7 @@ private:
     std::vector<int16_t> m_open;
     int32_t m_openSize = 0;
     std::vector<int16_t> m_touched;
+    uint32_t m_factStamp = 0;
 };
 
 } // namespace Fenmoor::Dungeon

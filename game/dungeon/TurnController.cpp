@@ -333,10 +333,10 @@ void CTurnController::collectDeadActor() {
         if (i >= m_actors.size()) {
             continue; // an "onRemove" script took more than one actor away
         }
-        const std::shared_ptr<Actor::CActor> actor = m_actors[i];
-        if (actor->isAlive()) {
+        if (m_actors[i]->isAlive()) {
             continue;
         }
+        const std::shared_ptr<Actor::CActor> actor = m_actors[i];
         if (dungeon) {
             dungeon->removeActor(actor.get());
         } else {
@@ -347,10 +347,10 @@ void CTurnController::collectDeadActor() {
         if (i >= m_landforms.size()) {
             continue;
         }
-        const std::shared_ptr<CLandform> landform = m_landforms[i];
-        if (landform->getStatus().turnsLeft != 0) {
+        if (m_landforms[i]->getStatus().turnsLeft != 0) {
             continue;
         }
+        const std::shared_ptr<CLandform> landform = m_landforms[i];
         if (dungeon) {
             dungeon->removeLandform(landform.get());
         } else {

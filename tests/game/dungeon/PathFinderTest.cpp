@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -277,6 +278,52 @@ TEST(PathFinder, ASearchStartsCleanWhateverSearchedBefore) {
     std::vector<CPoint> closed;
     EXPECT_TRUE(finder.collectClosed(closed));
     EXPECT_EQ(std::count(closed.begin(), closed.end(), CPoint{1, 1}), 0) << "a pond cell stayed closed";
+}
+
+// A search learns each cell's facts once (its step flags, view, cost and whether an actor stands
+// there); a cell that changes between two searches must be seen anew by the second.
+TEST(PathFinder, WhatOneSearchLearnedOfACellIsNotReusedByTheNext) {
+    CMap map;
+    ASSERT_TRUE(buildFloor(map, {"#######", "#.....#", "#.###.#", "#.....#", "#######"}));
+    const auto table = walkerTable();
+    CPathFinder finder;
+    finder.attach(table.data(), &map.getPathGrid());
+    const auto path = [&] { return std::vector<CPoint>(finder.getPath().begin(), finder.getPath().end()); };
+    const std::vector<CPoint> top = {{5, 1}, {4, 1}, {3, 1}, {2, 1}};
+    const std::vector<CPoint> bottom = {{5, 1}, {5, 2}, {5, 3}, {4, 3}, {3, 3}, {2, 3}, {1, 3}, {1, 2}};
+
+    ASSERT_TRUE(finder.findPath(1, 1, 5, 1, -1, -1));
+    EXPECT_EQ(path(), top);
+    CTestObject actor(CellObjectType_Actor);
+    ASSERT_TRUE(map.getCell({3, 1})->addCellObject(&actor));
+    ASSERT_TRUE(finder.findPath(1, 1, 5, 1, -1, -1));
+    EXPECT_EQ(path(), bottom) << "the actor that came was not seen";
+    map.getCell({3, 3})->setCellType(CellType_Wall);
+    ASSERT_TRUE(finder.findPath(1, 1, 5, 1, -1, -1));
+    EXPECT_EQ(path(), top) << "the wall that came was not seen";
+    map.getCell({3, 1})->setCellType(CellType_Wall);
+    EXPECT_FALSE(finder.findPath(1, 1, 5, 1, -1, -1));
+    ASSERT_TRUE(map.getCell({3, 1})->removeCellObject(&actor));
+    map.getCell({3, 3})->setCellType(CellType_Floor);
+    ASSERT_TRUE(finder.findPath(1, 1, 5, 1, -1, -1));
+    EXPECT_EQ(path(), bottom) << "the wall that went was still seen";
+}
+
+TEST(PathFinder, AGoalOutOfTheMoversViewIsNotFoundAndLeavesThePath) {
+    CMap map;
+    ASSERT_TRUE(buildFloor(map, {".....", "....."}));
+    CHiddenCellRules rules(map, {4, 0});
+    map.getPathGrid().setRules(&rules);
+    const auto table = walkerTable();
+    CTestObject mover(CellObjectType_Actor);
+    CPathFinder finder;
+    finder.attach(table.data(), &map.getPathGrid());
+    finder.setMover(&mover);
+    finder.getPath() = {{7, 7}};
+    EXPECT_FALSE(finder.findPath(0, 0, 4, 0, -1, -1));
+    EXPECT_EQ(finder.getPath(), (std::deque<CPoint>{{7, 7}}));
+    EXPECT_TRUE(finder.findPath(0, 0, 4, 1, -1, -1)) << "its neighbour is in view";
+    map.getPathGrid().setRules(nullptr);
 }
 
 } // namespace

@@ -189,6 +189,21 @@ TEST(Placement, AStepOntoAnActorPassesCheckMoveButNotIsMovable) {
         << "standing nowhere: only the target counts";
 }
 
+// The step test handed a target beyond the neighbouring cells to checkMove, which tests the
+// neighbour in that direction: a move two cells away was allowed onto a wall.
+TEST(Placement, AStepTestNoLongerAcceptsATargetTwoCellsAway) {
+    CFloorKit kit({
+        "#######",
+        "#...#.#",
+        "#######",
+    });
+    auto mover = kit.addActor({2, 1});
+    CDungeon& dungeon = kit.dungeon();
+    EXPECT_TRUE(dungeon.isMovable(mover.get(), {3, 1}, true));
+    EXPECT_FALSE(dungeon.isMovable(mover.get(), {4, 1}, true)) << "a wall two cells away";
+    EXPECT_FALSE(dungeon.isMovable(mover.get(), {5, 1}, true)) << "a floor cell beyond the wall";
+}
+
 TEST(Placement, TheDungeonIsThePathRulesOfItsMap) {
     CFloorKit kit({
         "#####",
