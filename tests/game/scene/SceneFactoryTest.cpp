@@ -90,7 +90,7 @@ TEST(SceneFactory, ChecksTheSceneNumbersTheGameModelPostsThroughTheGameManager) 
     auto noting = std::make_shared<NotingFactory>([](int32_t) { return std::make_shared<TvSceneBase>(); });
     game.getSceneController().setSceneFactory(noting);
     game.setSceneJumpCheck(std::make_shared<Scene::CSceneFactory>());
-    for (int32_t type : {Types::Logo, 99, 14, 0}) {
+    for (int32_t type : std::initializer_list<int32_t>{Types::Logo, 99, 14, 0}) {
         game.requestSceneJump(type);
         ASSERT_TRUE(game.getSceneController().update());
     }
