@@ -83,7 +83,7 @@ CStartupStep sceneLayersStep(CGameManager& game) {
     return {u"sceneLayers",
             [&game] {
                 game.setSceneSide(
-                    std::make_unique<SceneLayer::CGameSceneSide>([&game] { return game.getFade(); }));
+                    std::make_unique<SceneLayer::CGameSceneSide>([&game] { return game.getFade(); }, &game));
                 return true;
             },
             [&game] { game.setSceneSide(nullptr); }};

@@ -15,8 +15,10 @@ namespace Fenmoor::SceneLayer {
 // side that makes nothing, which also forwards the fade to the game's screen fade.
 class CGameSceneSide final : public ISceneSide {
 public:
-    // `fade` finds the game's screen fade when it is used; empty: none.
-    explicit CGameSceneSide(std::function<IScreenFade*()> fade = {}) : m_rest(std::move(fade)) {}
+    // `fade` finds the game's screen fade when it is used; empty: none. `game` is the manager
+    // whose game thread runs the layers; null: the game manager's instance.
+    explicit CGameSceneSide(std::function<IScreenFade*()> fade = {}, CGameManager* game = nullptr)
+        : m_rest(std::move(fade)), m_layers(game) {}
 
     CSceneLayerManager& getLayerManager() { return m_layers; }
 

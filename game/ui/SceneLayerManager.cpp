@@ -7,8 +7,9 @@
 
 namespace Fenmoor::SceneLayer {
 
-void CSceneLayerManager::checkThread() {
-    assert(CGameManager::getInstance()->getCallingLoader() == nullptr &&
+void CSceneLayerManager::checkThread() const {
+    [[maybe_unused]] CGameManager* game = m_game != nullptr ? m_game : CGameManager::getInstance();
+    assert(game->getCallingLoader() == nullptr &&
            "the scene layers are used on the game thread only; a loader hands its pushes over");
 }
 

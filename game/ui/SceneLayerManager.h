@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <memory>
 
+namespace Fenmoor {
+class CGameManager;
+}
+
 namespace Fenmoor::SceneLayer {
 
 // The stack of layers above the scene. Layers join and leave only at the start of an update:
@@ -16,7 +20,8 @@ namespace Fenmoor::SceneLayer {
 // lock.
 class CSceneLayerManager {
 public:
-    CSceneLayerManager() = default;
+    // `game` is the manager whose game thread uses the stack; null: the game manager's instance.
+    explicit CSceneLayerManager(CGameManager* game = nullptr) : m_game(game) {}
     CSceneLayerManager(const CSceneLayerManager&) = delete;
     CSceneLayerManager& operator=(const CSceneLayerManager&) = delete;
 
@@ -38,9 +43,10 @@ public:
     bool getEnableFocus() const { return m_bEnableFocus; }
 
 private:
-    // Asserts (in debug builds) that no loader thread calls.
-    static void checkThread();
+    // Asserts (in debug builds) that no loader thread of the game calls.
+    void checkThread() const;
 
+    CGameManager* m_game;
     Tavrin::System::shared_vector_ptr<CSceneLayer> m_stack;
     Tavrin::System::shared_vector_ptr<CSceneLayer> m_removeQueue;
     Tavrin::System::shared_vector_ptr<CSceneLayer> m_addQueue;
