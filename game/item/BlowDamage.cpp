@@ -167,20 +167,7 @@ float CDamageCalculate::getBaseAttackDamage() {
         return attacker->getActorStatus().getTotalAttack() * 0.5f * power * spread * defense;
     }
     const float attack = attacker->getActorStatus().getTotalAttack();
-    float defense = 1.0f;
-    if (drawReal(0.0f, 100.0f) > m_param.penetrationRate) {
-        defense = defenseFactor(target.getTotalDefense());
-        if (!m_owner->isCondition(kConditionLollop)) {
-            if (const Item::CItem* shield = m_owner->getEquippedShieldItem()) {
-                const Item::CItemStatus& status = shield->getItemStatus();
-                defense *= defenseFactor(
-                    static_cast<float>(status.getBaseDefense() + status.getDefenseReinforced()));
-            }
-            if (const Item::CItem* weapon = m_owner->getEquippedWeaponItem()) {
-                defense *= defenseFactor(static_cast<float>(weapon->getItemStatus().getDefense()));
-            }
-        }
-    }
+    const float defense = drawDefenderDefense(*m_owner, target.getTotalDefense(), m_param.penetrationRate);
     return defense * attack * spread;
 }
 

@@ -52,6 +52,24 @@ float defenseFactor(float defense) {
     return std::pow(0.96875f, defense);
 }
 
+float drawDefenderDefense(const Actor::CActor& defender, float defense, float penetrationRate) {
+    if (drawReal(0.0f, 100.0f) <= penetrationRate) {
+        return 1.0f;
+    }
+    float factor = defenseFactor(defense);
+    if (!defender.isCondition(kConditionLollop)) {
+        if (const Item::CItem* shield = defender.getEquippedShieldItem()) {
+            const Item::CItemStatus& status = shield->getItemStatus();
+            factor *=
+                defenseFactor(static_cast<float>(status.getBaseDefense() + status.getDefenseReinforced()));
+        }
+        if (const Item::CItem* weapon = defender.getEquippedWeaponItem()) {
+            factor *= defenseFactor(static_cast<float>(weapon->getItemStatus().getDefense()));
+        }
+    }
+    return factor;
+}
+
 std::u16string decimalText(int32_t value) {
     return Tavrin::Utility::format(u"%d", value);
 }

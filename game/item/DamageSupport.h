@@ -58,6 +58,10 @@ bool carriesSign(const Actor::CActor& actor, uint32_t signID);
 bool scriptHasAbility(Actor::CActor& actor, int32_t ability);
 // 0.96875 to the power of a defense value: what a point of defense turns away.
 float defenseFactor(float defense);
+// The defense an enemy's blow or shot meets on the actor, drawing the penetration roll here:
+// nothing (1) when the roll in [0, 100) comes at or under the rate; otherwise the factor of
+// `defense`, times those of the actor's shield and weapon unless it is a Lollop.
+float drawDefenderDefense(const Actor::CActor& defender, float defense, float penetrationRate);
 // A number as the battle log writes it ("%d").
 std::u16string decimalText(int32_t value);
 

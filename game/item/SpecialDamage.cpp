@@ -91,20 +91,7 @@ void CDamageCalculate::calculateDanmakuDamage() {
             amount = strength * power * spread * defense;
         } else {
             const float attack = attacker->getActorStatus().getBaseAttack();
-            float defense = 1.0f;
-            if (drawReal(0.0f, 100.0f) > m_param.penetrationRate) {
-                defense = defenseFactor(target.getDefense());
-                if (!m_owner->isCondition(kConditionLollop)) {
-                    if (const Item::CItem* shield = m_owner->getEquippedShieldItem()) {
-                        const Item::CItemStatus& status = shield->getItemStatus();
-                        defense *= defenseFactor(
-                            static_cast<float>(status.getBaseDefense() + status.getDefenseReinforced()));
-                    }
-                    if (const Item::CItem* weapon = m_owner->getEquippedWeaponItem()) {
-                        defense *= defenseFactor(static_cast<float>(weapon->getItemStatus().getDefense()));
-                    }
-                }
-            }
+            const float defense = drawDefenderDefense(*m_owner, target.getDefense(), m_param.penetrationRate);
             amount = defense * attack * spread;
         }
     }
