@@ -16,6 +16,7 @@
 #include "game/dungeon/Map.h"
 #include "game/dungeon/TurnController.h"
 #include "game/script/ScriptTableFactory.h"
+#include "tests/support/MemoryReaderBase.h"
 #include "tools/floor-plan/FloorPlan.h"
 #include "tools/floor-plan/PlanMap.h"
 
@@ -57,75 +58,30 @@ end
 )";
 
 // Scripts served from memory under their names with ".lcd" appended, as the archives hold them.
-class CMemoryReader final : public Tavrin::IO::StreamIO::ITavrinStreamReader {
+class CMemoryReader final : public Tavrin::Test::MemoryReaderBase {
 public:
-    explicit CMemoryReader(const std::map<std::u16string, std::string>& files) : m_files(files) {}
+    explicit CMemoryReader(const std::map<std::u16string, std::vector<uint8_t>>& files) : m_files(files) {}
     bool open(const std::u16string& name) override {
         const auto found = m_files.find(name);
-        if (found == m_files.end()) {
-            return false;
-        }
-        m_current = &found->second;
-        m_name = name;
-        m_position = 0;
-        return true;
+        return openBytes(name, found == m_files.end() ? nullptr : &found->second);
     }
-    void close() override { m_current = nullptr; }
-    bool isOpen() const override { return m_current != nullptr; }
-    std::u16string getName() const override { return m_name; }
-    uint32_t getSize() override { return m_current ? static_cast<uint32_t>(m_current->size()) : 0; }
-    bool readBuffer(std::vector<uint8_t>& buffer, uint32_t size, uint32_t* count) override {
-        const uint32_t n = size != 0 ? size : getSize();
-        buffer.assign(n, 0);
-        return n != 0 && read(buffer.data(), n, count);
-    }
-    bool read(void* buffer, uint32_t size, uint32_t* count) override {
-        if (count != nullptr) {
-            *count = 0;
-        }
-        if (m_current == nullptr) {
-            return false;
-        }
-        const uint32_t n = std::min<uint32_t>(size, static_cast<uint32_t>(m_current->size()) - m_position);
-        std::memcpy(buffer, m_current->data() + m_position, n);
-        m_position += n;
-        if (count != nullptr) {
-            *count = n;
-        }
-        return n > 0;
-    }
-    bool setPosition(int32_t offset) override {
-        if (m_current == nullptr || offset < 0 || static_cast<size_t>(offset) > m_current->size()) {
-            return false;
-        }
-        m_position = static_cast<uint32_t>(offset);
-        return true;
-    }
-    bool getPosition(uint32_t& position) override {
-        position = m_position;
-        return m_current != nullptr;
-    }
-    bool seek(int32_t delta) override { return setPosition(static_cast<int32_t>(m_position) + delta); }
-    bool seekToBegin() override { return setPosition(0); }
-    bool seekToEnd() override { return m_current && setPosition(static_cast<int32_t>(m_current->size())); }
 
 private:
-    const std::map<std::u16string, std::string>& m_files;
-    const std::string* m_current = nullptr;
-    std::u16string m_name;
-    uint32_t m_position = 0;
+    const std::map<std::u16string, std::vector<uint8_t>>& m_files;
 };
 
 class CMemoryScripts final : public IScriptReaderProvider {
 public:
-    void add(const std::u16string& name, std::string source) { m_files[name + u".lcd"] = std::move(source); }
+    void add(const std::u16string& name, const std::string& source) {
+        m_files[name + u".lcd"] = std::vector<uint8_t>(source.begin(), source.end());
+    }
     std::shared_ptr<Tavrin::IO::StreamIO::ITavrinStreamReader> getStreamReader() override {
         return std::make_shared<CMemoryReader>(m_files);
     }
     bool hasEntry(const std::u16string& name) override { return m_files.count(name) != 0; }
 
 private:
-    std::map<std::u16string, std::string> m_files;
+    std::map<std::u16string, std::vector<uint8_t>> m_files;
 };
 
 // The player: it ends its turn as soon as its turn runs.
