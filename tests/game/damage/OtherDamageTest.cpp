@@ -11,7 +11,7 @@ namespace {
 
 using Item::CItem;
 
-class SpecialDamage : public DamageFixture {
+class OtherDamage : public DamageFixture {
 protected:
     CDamageParam& damageOn(Actor::CActor& target, int32_t type, Actor::CActor* attacker) {
         CDamageParam& param = target.getDamageCalculate().getDamageParam();
@@ -27,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(SpecialDamage, ExplosionsSpareThePlayerAndBosses) {
+TEST_F(OtherDamage, ExplosionsSpareThePlayerAndBosses) {
     struct Case {
         const char* name;
         int32_t actorType;
@@ -63,7 +63,7 @@ TEST_F(SpecialDamage, ExplosionsSpareThePlayerAndBosses) {
     EXPECT_EQ(kit.randomDrawCount(), 0u);
 }
 
-TEST_F(SpecialDamage, DanmakuKeepsItsFractionAndHasItsOwnHitChance) {
+TEST_F(OtherDamage, DanmakuKeepsItsFractionAndHasItsOwnHitChance) {
     enemy->getActorStatus().setBaseAttack(10.0f);
     // Spread 1, penetration roll 50 (defense 1 counts), hit roll 50.
     damageOn(player, DamageType_Danmaku, enemy.get());
@@ -81,7 +81,7 @@ TEST_F(SpecialDamage, DanmakuKeepsItsFractionAndHasItsOwnHitChance) {
     }
 }
 
-TEST_F(SpecialDamage, DanmakuOnAnImmuneTargetHitsForNothingAndStillSaysSo) {
+TEST_F(OtherDamage, DanmakuOnAnImmuneTargetHitsForNothingAndStillSaysSo) {
     setCategory(*enemy, 8);
     damageOn(*enemy, DamageType_Danmaku, &player);
     kit.scriptRandom({spread(1.0), percent(50), percent(50)});
@@ -92,14 +92,14 @@ TEST_F(SpecialDamage, DanmakuOnAnImmuneTargetHitsForNothingAndStillSaysSo) {
     EXPECT_TRUE(seamCalls().empty());
 }
 
-TEST_F(SpecialDamage, DanmakuWithoutAShooterDrawsOnlyItsHitRoll) {
+TEST_F(OtherDamage, DanmakuWithoutAShooterDrawsOnlyItsHitRoll) {
     damageOn(*enemy, DamageType_Danmaku, nullptr);
     kit.scriptRandom({percent(50)});
     EXPECT_EQ(calculate(*enemy).amount, 1.0f);
     EXPECT_EQ(kit.randomDrawCount(), 1u);
 }
 
-TEST_F(SpecialDamage, FixedAmountsWithRateAndSoftening) {
+TEST_F(OtherDamage, FixedAmountsWithRateAndSoftening) {
     equip(player, CItem::ItemType_Shield, {}, {{167, 2}});
     CDamageParam& param = damageOn(player, DamageType_Fixed, enemy.get());
     param.fixedAmount = -10.0f;
@@ -113,7 +113,7 @@ TEST_F(SpecialDamage, FixedAmountsWithRateAndSoftening) {
     EXPECT_EQ(param.fixedAmount, 0.0f);
 }
 
-TEST_F(SpecialDamage, InstantDeathKillsLogsAndTurnsIntoABlowOnBosses) {
+TEST_F(OtherDamage, InstantDeathKillsLogsAndTurnsIntoABlowOnBosses) {
     damageOn(*enemy, DamageType_Fixed, &player).kill = true;
     EXPECT_TRUE(calculate(*enemy).hit);
     EXPECT_EQ(enemy->getActorStatus().getLife(), 0.0f);
@@ -129,7 +129,7 @@ TEST_F(SpecialDamage, InstantDeathKillsLogsAndTurnsIntoABlowOnBosses) {
     EXPECT_EQ(boss->getActorStatus().getLife(), 100.0f);
 }
 
-TEST_F(SpecialDamage, ACurseMeantForThePlayerGoesToTheFirstActorThatReturnsCurses) {
+TEST_F(OtherDamage, ACurseMeantForThePlayerGoesToTheFirstActorThatReturnsCurses) {
     auto other = kit.addActor({4, 2});
     auto carrier = kit.addActor({5, 2});
     carrier->getActorStatus().setStabilityState(1u << 8);
@@ -157,7 +157,7 @@ TEST_F(SpecialDamage, ACurseMeantForThePlayerGoesToTheFirstActorThatReturnsCurse
     EXPECT_EQ(requests.calls, (std::vector<std::string>{"pushDamage A1 miss 0", "pushDamage A1 miss 0"}));
 }
 
-TEST_F(SpecialDamage, ConditionsAreGivenLoggedAndRecorded) {
+TEST_F(OtherDamage, ConditionsAreGivenLoggedAndRecorded) {
     CDamageParam& param = damageOn(*enemy, DamageType_Condition, &player);
     param.conditionType = 7;
     param.turnCount = 4;
@@ -177,7 +177,7 @@ TEST_F(SpecialDamage, ConditionsAreGivenLoggedAndRecorded) {
                            u"<3:COLOR>毛玉</COLOR>は<1:COLOR>霊夢</COLOR>そっくりな姿になった！"}));
 }
 
-TEST_F(SpecialDamage, ShieldSign126TurnsAConditionIntoFixedDamage) {
+TEST_F(OtherDamage, ShieldSign126TurnsAConditionIntoFixedDamage) {
     equip(*enemy, CItem::ItemType_Shield, {}, {{126, 1}});
     enemy->getActorStatus().setLife(40.0f);
     CDamageParam& param = damageOn(*enemy, DamageType_Condition, &player);
