@@ -117,13 +117,7 @@ void CGeneralWindow::setWindowSize(float width, float height) {
 }
 
 void CGeneralWindow::addListItemEx(const std::u16string& text, ListCallback callback, intptr_t value) {
-    auto item = std::make_shared<CListItem>();
-    item->text = text;
-    item->value = value;
-    if (callback) {
-        item->callback = [callback = std::move(callback)](CListItem&, int32_t index) { callback(index); };
-    }
-    m_items.push_back(std::move(item));
+    m_items.push_back(CListItem::make(text, std::move(callback), value));
 }
 
 void CGeneralWindow::addListItem(std::shared_ptr<CListItem> item) {

@@ -31,6 +31,20 @@ public:
         std::u16string text;
         intptr_t value = 0;
         std::function<void(CListItem& item, int32_t selectedIndex)> callback;
+
+        // An entry whose callback, if any, is given only the selected index.
+        static std::shared_ptr<CListItem> make(const std::u16string& text, ListCallback callback,
+                                               intptr_t value) {
+            auto item = std::make_shared<CListItem>();
+            item->text = text;
+            item->value = value;
+            if (callback) {
+                item->callback = [callback = std::move(callback)](CListItem&, int32_t index) {
+                    callback(index);
+                };
+            }
+            return item;
+        }
     };
 
     virtual ~IGeneralWindow() = default;

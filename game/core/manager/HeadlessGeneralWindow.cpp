@@ -21,13 +21,7 @@ void CHeadlessGeneralWindow::setWindowSize(float width, float height) {
 
 void CHeadlessGeneralWindow::addListItemEx(const std::u16string& text, ListCallback callback,
                                            intptr_t value) {
-    auto item = std::make_shared<CListItem>();
-    item->text = text;
-    item->value = value;
-    if (callback) {
-        item->callback = [callback = std::move(callback)](CListItem&, int32_t index) { callback(index); };
-    }
-    m_items.push_back(std::move(item));
+    m_items.push_back(CListItem::make(text, std::move(callback), value));
 }
 
 void CHeadlessGeneralWindow::addListItem(std::shared_ptr<CListItem> item) {
