@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,35 @@ public:
     IFloorSeam* getFloorSeam() const { return m_pFloorSeam; }
     void setFloorSeam(IFloorSeam* seam) { m_pFloorSeam = seam; }
 
+    // --- populating the floor (DungeonSpawn.cpp) ---
+    // Whether a requested point asks for a random room point: (0, 1) or any (x, 0) with x not 0;
+    // with `noneToo` (enemies) also the none point.
+    static bool asksForRandomPoint(CPoint point, bool noneToo);
+    // Appends an entry to the enemy list, the directory cut to 127 units.
+    void addEnemyList(const std::u16string& directory, float rate = -1.0f, int32_t value = 0);
+    // The weighted draw from the enemy list: a real in [0, 100) against the running sum of the
+    // rates of 0 or more, then, when none was reached, an index among the fallback entries
+    // (negative rate, directory set). Empty when nothing is drawn.
+    std::optional<CPopEnemyInfo> getPopEnemyInfo() const;
+    // The drawn entry's directory; empty when nothing is drawn.
+    std::u16string getPopEnemyDirectory() const;
+    // Clears in place every entry of the directory (empty, rate -1, value 0).
+    void removeEnemyFromEnemyList(const std::u16string& directory);
+    // Spawns an actor or landform set up from the directory, or an item of the factory, on the
+    // point (see asksForRandomPoint); the object, owned by the floor, or null with nothing left
+    // behind. `actNow` false lets the new actor or landform pass its first turn. On a loader
+    // thread each construction, draw and change of the floor runs in a per-frame lock section;
+    // a section given up (the loader is stopping) ends the spawn with null.
+    Actor::CActor* createEnemy(const std::u16string& directory, CPoint point, bool actNow);
+    Actor::CActor* createNonPlayer(const std::u16string& directory, CPoint point, bool actNow);
+    CLandform* createLandform(const std::u16string& directory, CPoint point, bool actNow);
+    Item::CItem* createItem(uint32_t itemID, CPoint point);
+    // An enemy of a drawn entry at a random room point, raised to the entry's grade.
+    Actor::CActor* popEnemy(bool actNow);
+    // Forgets the turn of the last automatic enemy, so the new floor generates from its start.
+    void resetAutoGeneration() { m_lastGeneratedTurn = -1; }
+    int32_t getLastGeneratedTurn() const { return m_lastGeneratedTurn; }
+
     // --- placement and movement tests (DungeonPlacement.cpp) ---
     // Puts the object on the cell under the cell type's rules (skipped when forced), one object
     // of each kind per cell and the landform's stay flags; landforms hear the object leave and
@@ -376,6 +406,11 @@ private:
     void pauseMusicForJingle();
     void updateLoading(float dt);
     void updateFloor();
+    // The play state's enemy generation at the start of a new turn cycle.
+    void autoGenerateEnemy();
+    // createEnemy and createNonPlayer: the actor made, set up, checked and placed.
+    Actor::CActor* spawnActor(std::shared_ptr<Actor::CActor> actor, const std::u16string& directory,
+                              CPoint point, bool actNow, bool secondAttempt);
     void updateEvent();
     void updateGameOver();
     void enterGameOver();
@@ -402,6 +437,8 @@ private:
     Tavrin::System::shared_vector_ptr<Actor::CActor> m_removedActors;
     Tavrin::System::shared_vector_ptr<CLandform> m_removedLandforms;
     std::vector<CPopEnemyInfo> m_enemyList;
+    // The turn counter of the last automatic enemy; -1 for none on this floor.
+    int32_t m_lastGeneratedTurn = -1;
     Tavrin::System::shared_vector_ptr<Item::CItem> m_floorItems;
     IFloorSeam* m_pFloorSeam = nullptr;
     std::unique_ptr<CMapRenderer> m_pMapRenderer;
