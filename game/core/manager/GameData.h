@@ -82,6 +82,9 @@ public:
         (void)itemID;
         (void)value;
     }
+    // Sets the use flag of the item ID (the player has used such an item). Game data that keeps
+    // no flags (a test double) ignores it.
+    virtual void markItemUsed(uint32_t itemID) { (void)itemID; }
     // The frame value that replay frames carry (0 for game data that keeps none).
     virtual float getFrameValue() const { return 0.0f; }
     // The collection flags of an item type, one byte per index of its catalog list (not zero:

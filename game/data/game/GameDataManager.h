@@ -210,6 +210,7 @@ public:
     void collectItem(uint32_t itemID, uint8_t value) override;
     // The flag index of the ID in its tracked type's list (kNotInCatalog for an ID in none).
     int32_t useItem(uint32_t itemID, uint8_t value);
+    void markItemUsed(uint32_t itemID) override { useItem(itemID, 1); }
     // Whether an item of the ID has been used; true when the type its definition gives (the item
     // factory's) keeps no use flags, and when the ID has no definition.
     bool getItemUseFlagByItemID(uint32_t itemID) const override;
