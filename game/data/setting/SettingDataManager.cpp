@@ -32,7 +32,7 @@ void CSettingDataManager::serialize(Tavrin::Serialization::TvSerializer& seriali
     serializer.read(m_result);
     serializer.read(m_dungeon);
     m_result.recordToShowSlot = 0;
-    m_pResultRecordToShow = nullptr;
+    m_pResultRecordToShow.reset();
     // Every text from the file ends in a 0 unit, whatever the file held.
     for (SettingText* text : {&m_dungeon.dungeonScriptPath, &m_adv.scriptFilePath, &m_movie.movieFilePath,
                               &m_worldMap.previousDungeonScriptPath, &m_worldMap.nextDungeonScriptPath,
@@ -51,7 +51,7 @@ void CSettingDataManager::clearSceneSettings() {
 
 void CSettingDataManager::clearResultSetting() {
     m_result.clear();
-    m_pResultRecordToShow = nullptr;
+    m_pResultRecordToShow.reset();
 }
 
 void CSettingDataManager::onSceneEntered(int32_t sceneID) {

@@ -6,10 +6,12 @@
 #include "game/data/setting/SettingBlocks.h"
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 namespace Fenmoor {
 
-class CResultInfo;
+struct CResultInfo;
 
 // What one scene hands to the next: the dungeon, adventure, movie, world-map and result
 // blocks. Scripts fill them, scenes read them, the game manager clears them on scene changes
@@ -38,9 +40,12 @@ public:
     CResultSetting& getResultSetting() { return m_result; }
 
     // The stored result the result screen shows instead of building one (set when it is
-    // opened from a ranking list); only ever in memory, never saved.
-    const CResultInfo* getResultRecordToShow() const { return m_pResultRecordToShow; }
-    void setResultRecordToShow(const CResultInfo* record) { m_pResultRecordToShow = record; }
+    // opened from a ranking list): the slot holds its own copy, so the record stays as it was
+    // chosen whatever happens to the ranking meanwhile. Only ever in memory, never saved.
+    const CResultInfo* getResultRecordToShow() const { return m_pResultRecordToShow.get(); }
+    void setResultRecordToShow(std::shared_ptr<const CResultInfo> record) {
+        m_pResultRecordToShow = std::move(record);
+    }
 
 private:
     CHandOverClearing m_clearing;
@@ -49,7 +54,7 @@ private:
     CMovieSetting m_movie;
     CWorldMapSetting m_worldMap;
     CResultSetting m_result;
-    const CResultInfo* m_pResultRecordToShow = nullptr;
+    std::shared_ptr<const CResultInfo> m_pResultRecordToShow;
 };
 
 } // namespace Fenmoor

@@ -123,7 +123,7 @@ TEST(SettingDataManager, SerializeWritesTheDungeonBlockTwiceAndReadsTheSecondCop
 TEST(SettingDataManager, TheRecordToShowIsNeitherSavedNorLoaded) {
     CSettingDataManager manager;
     const auto* record = reinterpret_cast<const CResultInfo*>(&manager);
-    manager.setResultRecordToShow(record);
+    manager.setResultRecordToShow(std::shared_ptr<const CResultInfo>(std::shared_ptr<void>(), record));
     manager.getResultSetting().recordToShowSlot = 0xDEADBEEF;
 
     TvSerializer out;
@@ -153,7 +153,8 @@ TEST(SettingDataManager, EnteringASceneClearsWhatTheSceneTableSays) {
         manager.getMovieSetting().nextScene = 3;
         manager.getWorldMapSetting().bootMode = 4;
         manager.getResultSetting().lastFloorNumber = 5;
-        manager.setResultRecordToShow(reinterpret_cast<const CResultInfo*>(&manager));
+        manager.setResultRecordToShow(std::shared_ptr<const CResultInfo>(
+            std::shared_ptr<void>(), reinterpret_cast<const CResultInfo*>(&manager)));
     };
     struct Case {
         int32_t scene;
