@@ -7,6 +7,7 @@
 #include "game/scene/Promotion.h"
 #include "game/scene/StartUp.h"
 #include "game/scene/Suggestion.h"
+#include "game/scene/Title.h"
 
 #include <algorithm>
 #include <iterator>
@@ -30,6 +31,7 @@ struct SceneRow {
 constexpr SceneRow kScenes[] = {
     {Startup, &make<CStartUp>},   {Logo, &make<CLogo>},           {Movie, &make<CMovie>},
     {PlayDemo, &make<CPlayDemo>}, {Promotion, &make<CPromotion>}, {Suggestion, &make<CSuggestion>},
+    {Title, &make<CTitle>},
 };
 
 const SceneRow* findRow(int32_t type) {

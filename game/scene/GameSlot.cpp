@@ -1,0 +1,31 @@
+#include "game/scene/GameSlot.h"
+
+#include "engine/io/FileUtility.h"
+#include "game/data/save/SaveDataController.h"
+#include "game/data/serializer/GameSaveDataContext.h"
+
+namespace Fenmoor::Scene::GameSlot {
+
+bool exists(int32_t slot) {
+    return Tavrin::IO::isFileExist(CSaveDataController::getGameDataFileName(slot));
+}
+
+bool save(int32_t slot) {
+    CGameSaveDataContext context;
+    return CSaveDataController(context).saveGameData(slot);
+}
+
+bool load(int32_t slot) {
+    CGameSaveDataContext context;
+    return CSaveDataController(context).loadGameData(slot);
+}
+
+void deleteGameData(int32_t slot) {
+    Tavrin::IO::deleteFile(CSaveDataController::getGameDataFileName(slot));
+}
+
+void deleteDungeonData(int32_t slot) {
+    Tavrin::IO::deleteFile(CSaveDataController::getDungeonDataFileName(slot));
+}
+
+} // namespace Fenmoor::Scene::GameSlot

@@ -1,0 +1,328 @@
+#include "game/data/save/SaveDataController.h"
+#include "game/scene/GameSlot.h"
+#include "game/scene/SceneID.h"
+#include "game/scene/Title.h"
+#include "tests/game/scene/ScriptSceneTest.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace Fenmoor::Test {
+namespace {
+
+namespace Types = Scene::SceneTypes;
+using Scene::CTitle;
+
+// Notes what the scene tells it; `update` returns the global `command` once.
+constexpr const char* kTitleScript = R"(
+journal = {}
+updates = 0
+local function note(text) journal[#journal + 1] = text end
+function initialize(canContinue) note("initialize " .. tostring(canContinue)) end
+function update(dt)
+    updates = updates + 1
+    local c = command
+    command = nil
+    return c
+end
+function setResult(result) note("setResult " .. tostring(result)) end
+function draw() note("draw") end
+)";
+
+// Builds the real title and a plain scene for every other type, noting the hand-over blocks
+// as the next scene's `initialize` would read them.
+class HandOverFactory final : public Tavrin::SceneController::ITavrinSceneFactory {
+public:
+    explicit HandOverFactory(CSettingDataManager*& settings) : m_settings(settings) {}
+    std::shared_ptr<Tavrin::SceneController::TvSceneBase> create(int32_t type) override {
+        advPath = m_settings->getADVSetting().scriptFilePath.str();
+        resume = m_settings->getDungeonSetting().resume;
+        if (type == Types::Title) {
+            return Scene::CSceneFactory().create(type);
+        }
+        return std::make_shared<Tavrin::SceneController::TvSceneBase>();
+    }
+    std::u16string advPath;
+    uint8_t resume = 0;
+
+private:
+    CSettingDataManager*& m_settings;
+};
+
+class Title : public ScriptSceneTest {
+protected:
+    void SetUp() override {
+        ScriptSceneTest::SetUp();
+        scripts->add(CTitle::kScriptPath, kTitleScript);
+        mountArchive(Tavrin::Test::ArchiveBuilder().add(u"movie\\title.ogv", std::string_view("movie")));
+        factory = std::make_shared<HandOverFactory>(settings);
+        controller().setSceneFactory(factory);
+        controller().addSceneEventListener(game);
+    }
+
+    // Enters the title and lets its fade in run out.
+    CTitle& enter() {
+        controller().jumpScene(Types::Title);
+        frame(0.125f);
+        auto* title = dynamic_cast<CTitle*>(controller().getCurrentScene().get());
+        EXPECT_NE(title, nullptr);
+        settle();
+        return *title;
+    }
+    lua_State* state(CTitle& title) { return title.getScriptController()->getLuaState(); }
+    // The script returns the command in the next update.
+    void command(CTitle& title, double value) {
+        setGlobalNumber(state(title), "command", value);
+        frame(0.125f);
+    }
+    bool fileExists(const std::u16string& name) {
+        return std::filesystem::exists(folder.path() / std::string(name.begin(), name.end()));
+    }
+    std::u16string advPath() { return factory->advPath; }
+
+    std::shared_ptr<HandOverFactory> factory;
+};
+
+TEST_F(Title, WithoutASaveTheScriptHearsItCannotContinueAndTheGameDataIsKept) {
+    data->setGlobalFlag(100, 1);
+    CTitle& title = enter();
+    EXPECT_EQ(journal(state(title)).front(), "initialize false");
+    EXPECT_FALSE(title.canContinue());
+    EXPECT_EQ(data->getGlobalFlag(100), 1);
+    EXPECT_EQ(fade->calls.front(), "start 1 0.5");
+    EXPECT_EQ(movie->calls, (std::vector<std::string>{"setLoop", "open 0,0 800x600 now"}));
+    EXPECT_EQ(movie->path, CTitle::kMoviePath);
+}
+
+TEST_F(Title, AnUnreadableSaveOffersNoContinueAndResetsTheGameData) {
+    folder.write("c.bin000.bin", {1, 2, 3, 4, 5});
+    data->setGlobalFlag(100, 1);
+    CTitle& title = enter();
+    EXPECT_EQ(journal(state(title)).front(), "initialize false");
+    EXPECT_EQ(data->getGlobalFlag(100), 0);
+}
+
+TEST_F(Title, ASaveIsLoadedOnEntryAndOffersContinue) {
+    data->setGlobalFlag(100, 1);
+    ASSERT_TRUE(Scene::GameSlot::save(0));
+    data->reset();
+    CTitle& title = enter();
+    EXPECT_EQ(journal(state(title)).front(), "initialize true");
+    EXPECT_EQ(data->getGlobalFlag(100), 1);
+}
+
+TEST_F(Title, WithoutTheMovieFileTheTitlePlaysNoMovie) {
+    mountArchive(Tavrin::Test::ArchiveBuilder().add(u"movie\\other.ogv", std::string_view("movie")));
+    CTitle& title = enter();
+    EXPECT_EQ(title.getMoviePlayer(), nullptr);
+    EXPECT_TRUE(movie->calls.empty());
+}
+
+struct CommandCase {
+    std::string name;
+    double command;
+    bool withSave;      // a save of slot 0 exists when the title is entered
+    bool suspended;     // flag 15 set, integer 17 = 7
+    int32_t after;      // the scene once the fade out has run (5: stays)
+    std::vector<std::string> results;
+    bool busy;
+};
+
+class TitleCommands : public Title, public testing::WithParamInterface<CommandCase> {};
+
+// The command is carried out; a scene change waits for the fade's follow-up.
+TEST_P(TitleCommands, CarryOutAsTheMenuAsks) {
+    const CommandCase& c = GetParam();
+    if (c.withSave) {
+        ASSERT_TRUE(Scene::GameSlot::save(0));
+    }
+    if (c.suspended) {
+        data->setGlobalFlag(CTitle::kSuspendedFlag, 1);
+        data->setGlobalInt(CTitle::kSavedSceneInteger, Types::Dungeon);
+    }
+    folder.write("c.bin001.bin", {1}); // a floor state of slot 0
+    CTitle& title = enter();
+    const size_t before = journal(state(title)).size();
+    command(title, c.command);
+    const std::vector<std::string> lines = journal(state(title));
+    std::vector<std::string> results(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end());
+    results.erase(std::remove(results.begin(), results.end(), "draw"), results.end());
+    EXPECT_EQ(results, c.results);
+    EXPECT_EQ(title.isBusy(), c.busy);
+    EXPECT_EQ(controller().getCurrentSceneID(), Types::Title) << "nothing changes before the fade has run";
+    settle();
+    EXPECT_EQ(controller().getCurrentSceneID(), c.after);
+    if (c.after == Types::Adventure) {
+        EXPECT_EQ(advPath(), CTitle::kProloguePath);
+        EXPECT_EQ(factory->resume, 0);
+    }
+    if (c.after == Types::Dungeon) {
+        EXPECT_EQ(factory->resume, 1);
+    }
+    EXPECT_EQ(window.closed, c.command == CTitle::Command_Quit ? 1 : 0);
+}
+
+const std::vector<std::string> kDone{"setResult 0"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TitleCommands,
+    testing::Values(CommandCase{"None", 0, false, false, Types::Title, {}, false},
+                    CommandCase{"OutsideTheTable", 99, false, false, Types::Title, {}, false},
+                    CommandCase{"Fraction", 4.9, false, false, Types::Title, kDone, false},
+                    CommandCase{"NewGame", 1, false, false, Types::Adventure, kDone, true},
+                    CommandCase{"NewGameWhileSuspended", 1, true, true, Types::Adventure, kDone, true},
+                    CommandCase{"Load", 2, true, false, Types::Title, kDone, false},
+                    CommandCase{"LoadWithoutSave", 2, false, false, Types::Title, {"setResult 1"}, false},
+                    CommandCase{"Save", 3, false, false, Types::Title, kDone, false},
+                    CommandCase{"Acknowledge", 4, false, false, Types::Title, kDone, false},
+                    CommandCase{"Start", 5, false, false, Types::Adventure, kDone, true},
+                    CommandCase{"StartSuspended", 5, false, true, Types::Dungeon, kDone, true},
+                    CommandCase{"Quit", 6, false, false, Types::Title, kDone, true},
+                    CommandCase{"Extra", 7, false, false, Types::Report, {}, true},
+                    CommandCase{"EraseAll", 8, true, false, Types::Title, {}, true}),
+    [](const testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
+
+TEST_F(Title, ANewGameResetsTheDataAndDropsTheFloorStateButKeepsTheSave) {
+    ASSERT_TRUE(Scene::GameSlot::save(0));
+    data->setGlobalFlag(100, 1);
+    folder.write("c.bin001.bin", {1});
+    CTitle& title = enter();
+    command(title, CTitle::Command_NewGame);
+    EXPECT_EQ(data->getGlobalFlag(100), 0);
+    EXPECT_FALSE(fileExists(CSaveDataController::getDungeonDataFileName(0)));
+    EXPECT_TRUE(fileExists(CSaveDataController::getGameDataFileName(0)));
+    EXPECT_NE(data->getPlayerObject(), nullptr);
+}
+
+TEST_F(Title, EraseAllClearsTheUnlocksTheDataAndBothFiles) {
+    ASSERT_TRUE(Scene::GameSlot::save(0));
+    folder.write("c.bin001.bin", {1});
+    Record::UnlockFlags unlocked{};
+    unlocked.fill(0xFF);
+    records.setUnlockFlags(unlocked);
+    CTitle& title = enter();
+    data->setGlobalFlag(100, 1);
+    command(title, CTitle::Command_EraseAll);
+    EXPECT_EQ(records.numUnlock(), 0u);
+    EXPECT_EQ(data->getGlobalFlag(100), 0);
+    EXPECT_FALSE(fileExists(CSaveDataController::getGameDataFileName(0)));
+    EXPECT_FALSE(fileExists(CSaveDataController::getDungeonDataFileName(0)));
+}
+
+TEST_F(Title, SaveWritesSlot0AndAFailedSaveIsReportedToTheScript) {
+    CTitle& title = enter();
+    command(title, CTitle::Command_Save);
+    EXPECT_TRUE(fileExists(CSaveDataController::getGameDataFileName(0)));
+    data->setPlayerObject(nullptr); // a game without a player cannot be saved
+    command(title, CTitle::Command_Save);
+    const std::vector<std::string> lines = journal(state(title));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "setResult 0"), 1);
+    EXPECT_EQ(lines.back() == "draw" ? lines[lines.size() - 2] : lines.back(), "setResult 1");
+}
+
+TEST_F(Title, ALoadReadsContinueAndSuspendAgain) {
+    data->setGlobalFlag(CTitle::kSuspendedFlag, 1);
+    ASSERT_TRUE(Scene::GameSlot::save(0));
+    std::filesystem::rename(folder.path() / "c.bin000.bin", folder.path() / "kept.bin");
+    data->reset();
+    CTitle& title = enter();
+    EXPECT_FALSE(title.canContinue());
+    EXPECT_FALSE(title.isSuspended());
+    std::filesystem::rename(folder.path() / "kept.bin", folder.path() / "c.bin000.bin");
+    command(title, CTitle::Command_Load);
+    EXPECT_TRUE(title.canContinue());
+    EXPECT_TRUE(title.isSuspended());
+}
+
+TEST_F(Title, ASuspendedGameNamingAnotherSceneStartsTheStoryAndSaysSo) {
+    data->setGlobalFlag(CTitle::kSuspendedFlag, 1);
+    data->setGlobalInt(CTitle::kSavedSceneInteger, Types::Summary);
+    CTitle& title = enter();
+    Tavrin::Test::LogCapture log;
+    command(title, CTitle::Command_Start);
+    settle();
+    EXPECT_EQ(controller().getCurrentSceneID(), Types::Adventure);
+    EXPECT_EQ(advPath(), CTitle::kProloguePath);
+    EXPECT_EQ(factory->resume, 0);
+    EXPECT_TRUE(log.contains("scene 24"));
+}
+
+TEST_F(Title, CommandsAreNotAskedForWhileACommandFadesOut) {
+    CTitle& title = enter();
+    command(title, CTitle::Command_Extra);
+    lua_State* L = state(title);
+    lua_getglobal(L, "updates");
+    const double updates = lua_tonumber(L, -1);
+    lua_pop(L, 1);
+    setGlobalNumber(L, "command", CTitle::Command_Quit);
+    frame(0.125f);
+    frame(0.125f);
+    lua_getglobal(L, "updates");
+    EXPECT_EQ(lua_tonumber(L, -1), updates);
+    lua_pop(L, 1);
+    settle();
+    EXPECT_EQ(controller().getCurrentSceneID(), Types::Report);
+    EXPECT_EQ(window.closed, 0);
+}
+
+// The idle time counts through fades, but the fall-back waits for a frame without one.
+TEST_F(Title, AfterFiftySixSecondsTheFirstUpdateWithoutAFadeFadesOutToTheLogo) {
+    CTitle& title = enter();
+    lua_State* L = state(title);
+    const float step = 0.125f;
+    while (title.getTimer() < 55.75f) {
+        frame(step);
+    }
+    fade->start(IScreenFade::eFadeOut, 0.5f);
+    float firedAt = -1.0f;
+    float fadeEndedAt = -1.0f;
+    while (firedAt < 0.0f) {
+        frame(step);
+        if (fadeEndedAt < 0.0f && fade->isFinished()) {
+            fadeEndedAt = title.getTimer();
+        }
+        const std::vector<std::string> lines = journal(L);
+        if (std::find(lines.begin(), lines.end(), "setResult 0") != lines.end()) {
+            firedAt = title.getTimer();
+        }
+        ASSERT_LT(title.getTimer(), 60.0f);
+    }
+    EXPECT_GT(firedAt, 56.25f);
+    EXPECT_EQ(firedAt, fadeEndedAt);
+    EXPECT_TRUE(title.isBusy());
+    EXPECT_EQ(controller().getCurrentSceneID(), Types::Title);
+    settle();
+    EXPECT_EQ(controller().getCurrentSceneID(), Types::Logo);
+}
+
+TEST_F(Title, AnUpdateWithoutANumberAsksForNothing) {
+    scripts->add(CTitle::kScriptPath, "function initialize() end function update() return 'x' end\n"
+                                      "function setResult() error('no result was due') end");
+    CTitle& title = enter();
+    frame(0.125f);
+    EXPECT_FALSE(title.isBusy());
+}
+
+TEST_F(Title, AMissingScriptFailsTheScene) {
+    scripts = std::make_shared<CMemoryScripts>();
+    setScriptReaderProvider(scripts);
+    controller().jumpScene(Types::Title);
+    EXPECT_FALSE(controller().update()) << "no scene to run";
+    EXPECT_TRUE(controller().isEmpty());
+}
+
+TEST_F(Title, TheScriptAndTheMovieAreDrawnAtTheirPriorities) {
+    enter();
+    Tavrin::Graphics::TvRenderQueue& queue = *game->getRenderQueue();
+    queue.clear();
+    ASSERT_TRUE(controller().draw());
+    queue.sort();
+    queue.execute();
+    EXPECT_EQ(movie->calls.back(), "draw");
+}
+
+} // namespace
+} // namespace Fenmoor::Test
