@@ -117,7 +117,8 @@ bool CTitle::update() {
         return true;
     }
     // A script that returns no number asks for nothing.
-    const CScriptResults results = m_pScript->callWithArgument("update", 1, CScriptValue(game->getFrameStep()));
+    const CScriptResults results =
+        m_pScript->callWithArgument("update", 1, CScriptValue(game->getFrameStep()));
     carryOut(firstNumber(results).value_or(Command_None));
     return true;
 }
@@ -185,8 +186,9 @@ void CTitle::start() {
         if (saved == SceneTypes::Dungeon) {
             next = SceneTypes::Dungeon;
         } else {
-            debugPrint(u"A suspended game names scene %d, which cannot resume it: starting the story instead.\n",
-                       saved);
+            debugPrint(
+                u"A suspended game names scene %d, which cannot resume it: starting the story instead.\n",
+                saved);
         }
     }
     if (settings != nullptr) {

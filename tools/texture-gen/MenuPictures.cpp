@@ -80,8 +80,50 @@ BmfontGen::RgbaImage makeSuggestionScreen() {
     return canvas.image();
 }
 
+// The title screen's picture in the sheet's upper left 800 x 600, laid over the title movie:
+// the lantern mark with its rays, a gold band for the game's name and a dark panel where the
+// menu stands; the rest is clear so the movie shows through.
+void paintTitlePicture(Canvas& canvas) {
+    for (int ray = 0; ray < 12; ++ray) {
+        const float angle = static_cast<float>(ray) * 3.14159265f / 6.0f;
+        const float ex = 400.0f + std::cos(angle) * 120.0f;
+        const float ey = 130.0f + std::sin(angle) * 90.0f;
+        canvas.paint(
+            260, 20, 540, 240,
+            [=](float x, float y) { return segmentDistance(x, y, 400, 130, ex, ey, 2.0f); },
+            rgb(255, 220, 140, 0.45f));
+    }
+    canvas.paint(
+        340, 50, 460, 230, [](float x, float y) { return boxDistance(x, y, 370, 90, 430, 190, 10); },
+        rgb(240, 200, 110));
+    canvas.paint(
+        340, 50, 460, 230, [](float x, float y) { return boxDistance(x, y, 378, 100, 422, 180, 6); },
+        [](float x, float y) {
+            const float d = std::hypot(x - 400.0f, y - 140.0f) / 45.0f;
+            return mix(rgb(255, 250, 210), rgb(250, 150, 40), std::min(1.0f, d));
+        });
+    canvas.paint(
+        340, 50, 460, 110, [](float x, float y) { return ringDistance(x, y, 400, 80, 14, 3); },
+        rgb(240, 200, 110));
+    // The band under the mark, where the game's name is written.
+    canvas.paint(
+        150, 200, 650, 280, [](float x, float y) { return boxDistance(x, y, 170, 214, 630, 266, 8); },
+        rgb(20, 18, 40, 0.75f));
+    canvas.paint(
+        150, 200, 650, 280, [](float x, float y) { return segmentDistance(x, y, 180, 214, 620, 214, 1.5f); },
+        rgb(240, 200, 110));
+    canvas.paint(
+        150, 200, 650, 280, [](float x, float y) { return segmentDistance(x, y, 180, 266, 620, 266, 1.5f); },
+        rgb(240, 200, 110));
+    // The menu's panel.
+    canvas.paint(
+        250, 320, 550, 590, [](float x, float y) { return boxDistance(x, y, 262, 332, 538, 578, 14); },
+        rgb(8, 10, 24, 0.55f));
+}
+
 BmfontGen::RgbaImage makeTitleSheet() {
     Canvas canvas(1024, 1024);
+    paintTitlePicture(canvas);
     constexpr int kGems = 8;
     for (int frame = 0; frame < 16; ++frame) {
         const float left = static_cast<float>((frame % 4) * kStripCellWidth);

@@ -8,8 +8,13 @@
 #include "game/data/record/RecordManager.h"
 #include "game/data/record/RecordNotice.h"
 #include "game/script/ScriptTableFactory.h"
+#include "game/ui/GameSceneSide.h"
 #include "tests/game/scene/SceneTestSupport.h"
 #include "tests/support/FloorKit/FloorKit.h"
+#include "tests/support/TestPaths.h"
+
+#include <fstream>
+#include <sstream>
 
 #include <lua5.1/lua.hpp>
 
@@ -52,6 +57,8 @@ protected:
         notice->initialize(nullptr, &records, {}, nullptr);
         game->setRecordNotice(std::move(notice));
         game->setGameWindow(&window);
+        game->setSceneSide(
+            std::make_unique<SceneLayer::CGameSceneSide>([this] { return game->getFade(); }, game));
     }
     void TearDown() override {
         SceneTest::TearDown();
@@ -66,6 +73,25 @@ protected:
         environment.archiveNames = {u"d000.bin"};
         environment.showMessage = [](std::string_view, std::string_view) {};
         game->setEnvironment(std::move(environment));
+    }
+
+    // Serves the demo game's script (its path in the archive) from the content folder.
+    void useDemoScript(const std::u16string& path) {
+        const std::string relative(path.begin(), path.end());
+        std::ifstream in(std::string(Tavrin::Test::sourceDir()) + "/content/d400/" + relative);
+        ASSERT_TRUE(in) << relative;
+        std::stringstream text;
+        text << in.rdbuf();
+        scripts->add(path, text.str());
+    }
+    // The key is pushed in the next frame and let go in the one after.
+    void push(uint32_t key, float seconds = 0.125f) {
+        keys->setPress(key, true);
+        keys->setHoldCount(key, 1);
+        frame(seconds);
+        keys->setPress(key, false);
+        keys->setHoldCount(key, 0);
+        frame(seconds);
     }
 
     // One pass of the frame loop's updates with this frame time: the fade, the screen effects,

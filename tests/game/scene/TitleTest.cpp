@@ -1,7 +1,7 @@
+#include "game/scene/Title.h"
 #include "game/data/save/SaveDataController.h"
 #include "game/scene/GameSlot.h"
 #include "game/scene/SceneID.h"
-#include "game/scene/Title.h"
 #include "tests/game/scene/ScriptSceneTest.h"
 #include "tests/support/LogCapture.h"
 
@@ -124,9 +124,9 @@ TEST_F(Title, WithoutTheMovieFileTheTitlePlaysNoMovie) {
 struct CommandCase {
     std::string name;
     double command;
-    bool withSave;      // a save of slot 0 exists when the title is entered
-    bool suspended;     // flag 15 set, integer 17 = 7
-    int32_t after;      // the scene once the fade out has run (5: stays)
+    bool withSave;  // a save of slot 0 exists when the title is entered
+    bool suspended; // flag 15 set, integer 17 = 7
+    int32_t after;  // the scene once the fade out has run (5: stays)
     std::vector<std::string> results;
     bool busy;
 };
@@ -322,6 +322,70 @@ TEST_F(Title, TheScriptAndTheMovieAreDrawnAtTheirPriorities) {
     queue.sort();
     queue.execute();
     EXPECT_EQ(movie->calls.back(), "draw");
+}
+
+} // namespace
+} // namespace Fenmoor::Test
+
+namespace Fenmoor::Test {
+namespace {
+
+// The demo game's title menu, driven by the keys as a player would.
+class DemoTitle : public Title {
+protected:
+    void SetUp() override {
+        Title::SetUp();
+        useDemoScript(CTitle::kScriptPath);
+    }
+    static constexpr uint32_t kDown = 2;
+    static constexpr uint32_t kDecide = 5;
+};
+
+TEST_F(DemoTitle, TheFirstEntryStartsANewGameWithThePrologue) {
+    enter();
+    push(kDecide);
+    settle();
+    EXPECT_EQ(controller().getCurrentSceneID(), Types::Adventure);
+    EXPECT_EQ(advPath(), CTitle::kProloguePath);
+}
+
+TEST_F(DemoTitle, ContinueIsOfferedWithASaveAndStartsTheSavedGame) {
+    data->setGlobalFlag(CTitle::kSuspendedFlag, 1);
+    data->setGlobalInt(CTitle::kSavedSceneInteger, Types::Dungeon);
+    ASSERT_TRUE(Scene::GameSlot::save(0));
+    enter();
+    push(kDown);
+    push(kDecide);
+    settle();
+    EXPECT_EQ(controller().getCurrentSceneID(), Types::Adventure)
+        << "a save made outside the dungeon names another scene than 7";
+    data->setGlobalFlag(CTitle::kSuspendedFlag, 0);
+}
+
+TEST_F(DemoTitle, QuitIsTheLastEntryAndErasingAsksFirst) {
+    ASSERT_TRUE(Scene::GameSlot::save(0));
+    enter();
+    push(kDown);
+    push(kDown);
+    push(kDown);
+    push(kDecide); // データ消去: the question, いいえ chosen
+    push(kDecide);
+    EXPECT_TRUE(fileExists(CSaveDataController::getGameDataFileName(0)));
+    push(kDecide); // データ消去 again: はい
+    push(kDown);
+    push(kDecide);
+    settle();
+    EXPECT_EQ(controller().getCurrentSceneID(), Types::Title);
+    EXPECT_FALSE(fileExists(CSaveDataController::getGameDataFileName(0)));
+    auto& title = *dynamic_cast<CTitle*>(controller().getCurrentScene().get());
+    settle();
+    push(kDown);
+    push(kDown);
+    push(kDown);
+    push(kDecide);
+    settle();
+    EXPECT_EQ(window.closed, 1);
+    EXPECT_TRUE(title.isBusy());
 }
 
 } // namespace

@@ -1,0 +1,165 @@
+-- The title menu. The scene calls initialize(canContinue) once, update(dt) every frame (its
+-- result is the command the scene carries out), setResult(result) after a command (0 done,
+-- 1 failed) and draw() from the render queue.
+--
+-- はじめから starts a new game; つづきから (only with a save) loads slot 0 again and, when that
+-- worked, starts the saved game; おまけ opens the extra menu; データ消去 asks first and then
+-- erases everything; 終了 closes the game.
+
+local kKeyDecide = 5
+local kKeyCancel = 6
+
+-- The scene's commands.
+local kNone, kNewGame, kLoad, kStart, kQuit, kExtra, kErase = 0, 1, 2, 5, 6, 7, 8
+
+local kSheetPath = "Menu\\Title\\Title.png"
+
+local keys = nil
+local sheet = nil
+local nameWindow = nil
+local menu = nil
+local dialog = nil      -- the erase confirmation
+local message = nil     -- a message that the decide or cancel key closes
+local command = kNone   -- returned by the next update
+local waiting = nil     -- "continue" while the scene loads the save
+local canContinue = false
+
+local function deleteWindow(window)
+    if window ~= nil then
+        GeneralWindow.deleteWindow(window)
+    end
+    return nil
+end
+
+local function newList(x, y, width, height)
+    local window = GeneralWindow.newWindow("Default")
+    GeneralWindow.setWindowMode(window, 1)
+    GeneralWindow.setLocation(window, x, y)
+    GeneralWindow.setWindowSize(window, width, height)
+    return window
+end
+
+local function showMessage(text)
+    message = deleteWindow(message)
+    message = GeneralWindow.newDialogWindow("Default")
+    GeneralWindow.setWindowMode(message, 0)
+    GeneralWindow.setLocation(message, 160, 400)
+    GeneralWindow.setWindowSize(message, 480, 128)
+    GeneralWindow.setText(message, text)
+end
+
+local buildMenu
+
+local function closeDialog()
+    dialog = deleteWindow(dialog)
+end
+
+local function chooseErase(answer)
+    closeDialog()
+    if answer == "yes" then
+        command = kErase
+    end
+end
+
+local function askErase()
+    closeDialog()
+    dialog = GeneralWindow.newDialogWindow("Default")
+    GeneralWindow.setWindowMode(dialog, 1)
+    GeneralWindow.setShowTitle(dialog, true)
+    GeneralWindow.setTitle(dialog, "すべてのデータを消去しますか？")
+    GeneralWindow.setLocation(dialog, 200, 360)
+    GeneralWindow.setWindowSize(dialog, 400, 192)
+    GeneralWindow.addListItemEx(dialog, "いいえ", chooseErase, "no")
+    GeneralWindow.addListItemEx(dialog, "はい", chooseErase, "yes")
+    GeneralWindow.setSelectItemIndex(dialog, 0)
+end
+
+local function choose(entry)
+    if entry == "new" then
+        command = kNewGame
+    elseif entry == "continue" then
+        waiting = "continue"
+        command = kLoad
+    elseif entry == "extra" then
+        command = kExtra
+    elseif entry == "erase" then
+        askErase()
+    elseif entry == "quit" then
+        command = kQuit
+    end
+end
+
+buildMenu = function()
+    menu = deleteWindow(menu)
+    local entries = {{"はじめから", "new"}}
+    if canContinue then
+        entries[#entries + 1] = {"つづきから", "continue"}
+    end
+    entries[#entries + 1] = {"おまけ", "extra"}
+    entries[#entries + 1] = {"データ消去", "erase"}
+    entries[#entries + 1] = {"終了", "quit"}
+    menu = newList(276, 340, 248, 72 + 40 * #entries)
+    for _, entry in ipairs(entries) do
+        GeneralWindow.addListItemEx(menu, entry[1], choose, entry[2])
+    end
+    GeneralWindow.setSelectItemIndex(menu, 0)
+end
+
+function initialize(continue)
+    canContinue = continue
+    keys = InputSystem.getVirtualKey()
+    sheet = Graphics.createTextureFromFile(kSheetPath)
+    nameWindow = GeneralWindow.newWindow("Default")
+    GeneralWindow.setFrameVisibility(nameWindow, false)
+    GeneralWindow.setWindowMode(nameWindow, 0)
+    GeneralWindow.setLocation(nameWindow, 262, 196)
+    GeneralWindow.setWindowSize(nameWindow, 300, 128)
+    GeneralWindow.setText(nameWindow, "フェンムーアの灯り")
+    buildMenu()
+end
+
+function update(dt)
+    if message ~= nil then
+        if InputSystem.isPush(keys, kKeyDecide) or InputSystem.isPush(keys, kKeyCancel) then
+            message = deleteWindow(message)
+        end
+    elseif dialog ~= nil then
+        if InputSystem.isPush(keys, kKeyCancel) then
+            closeDialog()
+        else
+            GeneralWindow.update(dialog, dt)
+        end
+    elseif menu ~= nil and waiting == nil then
+        GeneralWindow.update(menu, dt)
+    end
+    local result = command
+    command = kNone
+    return result
+end
+
+function setResult(result)
+    if waiting == "continue" then
+        waiting = nil
+        if result == 0 then
+            command = kStart
+        else
+            canContinue = false
+            buildMenu()
+            showMessage("セーブデータを読み込めませんでした。")
+        end
+    end
+end
+
+function draw()
+    if sheet ~= nil then
+        Graphics.SpriteDraw.draw(sheet, 0, 0, 800, 600, 0, 0, 800, 600, 2, 1, 1, 1, 1)
+    end
+    GeneralWindow.draw(nameWindow)
+    GeneralWindow.draw(menu)
+    if dialog ~= nil then
+        GeneralWindow.draw(dialog)
+    end
+    if message ~= nil then
+        GeneralWindow.draw(message)
+    end
+end
