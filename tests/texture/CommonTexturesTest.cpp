@@ -71,6 +71,25 @@ TEST(CommonTextures, TheWindowFramesEdgeAndCentreCellsStretchWithoutSeams) {
     }
 }
 
+// The border is drawn over the window's content (the title 19 pixels from the top, text 27
+// from the side): its cells hold only the outer band; the rest of them is clear, so no text
+// under the border is hidden. The centre cell, the background, stays filled.
+TEST(CommonTextures, TheWindowFramesBorderCellsAreClearWhereTheContentLies) {
+    for (int style : {0, 1}) {
+        const BmfontGen::RgbaImage frame = makeWindowFrame(style);
+        auto alpha = [&](uint32_t x, uint32_t y) {
+            return frame.pixels[(static_cast<size_t>(y) * frame.width + x) * 4 + 3];
+        };
+        EXPECT_GT(alpha(8, 96), 0) << "the left rim, style " << style;
+        EXPECT_GT(alpha(96, 12), 0) << "the top band";
+        EXPECT_EQ(alpha(kFrameBand, 96), 0) << "the left edge inside its band";
+        EXPECT_EQ(alpha(96, 19), 0) << "the top edge where a title is written";
+        EXPECT_EQ(alpha(40, 40), 0) << "the top-left corner's inner part";
+        EXPECT_EQ(alpha(191 - kFrameBand, 150), 0) << "the right edge";
+        EXPECT_GT(alpha(96, 96), 200) << "the centre";
+    }
+}
+
 // Each icon the general window names lies in the top-left 40 x 40 (20 x 40 for the marks) of
 // its 64-pixel cell, and nothing else is drawn in the cell.
 TEST(CommonTextures, TheIconSheetHasAnIconInEveryCellTheWindowNames) {

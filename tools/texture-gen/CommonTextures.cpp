@@ -71,7 +71,21 @@ BmfontGen::RgbaImage makeWindowFrame(int style) {
     const Rgba outline = rgb(8, 8, 12, 0.9f);
     // The corners round inside their cells and the edges run straight, so the cells tile.
     paintPanel(canvas, 6.0f, 6.0f, 186.0f, 186.0f, 22.0f, fill, rim, outline);
-    return canvas.image();
+    // A window draws its border over its content, whose text starts 19 pixels from the top
+    // (the title) and 27 from the side: the edge and corner cells keep only the outer band that
+    // the background (the centre cell, drawn from 16 pixels in) does not reach, and are clear
+    // inside it. The title's separator is the top edge cell, so it shows as the rim's line.
+    BmfontGen::RgbaImage image = canvas.image();
+    for (uint32_t y = kFrameBand; y < image.height - kFrameBand; ++y) {
+        for (uint32_t x = kFrameBand; x < image.width - kFrameBand; ++x) {
+            const bool centre = x >= 64 && x < 128 && y >= 64 && y < 128;
+            if (!centre) {
+                std::fill_n(image.pixels.begin() + (static_cast<size_t>(y) * image.width + x) * 4, 4,
+                            uint8_t{0});
+            }
+        }
+    }
+    return image;
 }
 
 BmfontGen::RgbaImage makeIconSheet() {

@@ -2,13 +2,17 @@
 
 #include "tools/bmfont-gen/PngWriter.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace Tavrin::Tools::TextureGen {
 
 // The general window's frame atlas, 192 x 192: a 3 x 3 grid of 64-pixel cells (corners,
-// edges and the centre of a nine-slice window). Style 1 is the second frame.
+// edges and the centre of a nine-slice window). Style 1 is the second frame. The corner and
+// edge cells are clear beyond kFrameBand pixels from the outside, since the border is drawn
+// over the window's content.
+constexpr uint32_t kFrameBand = 16;
 BmfontGen::RgbaImage makeWindowFrame(int style);
 // The icon sheet, 512 x 256: 64-pixel cells with a 40 x 40 icon (20 x 40 for the equipped and
 // blessed marks) at each cell's top-left corner, in the places the general window names.
