@@ -1,0 +1,157 @@
+// The demo item menu ("Script/UI/ItemMenu.lua") run through the real binding tables over a
+// small floor: the player's inventory drawn against a golden picture, and the items underfoot.
+
+#include "engine/graphics/RenderQueue.h"
+#include "engine/input/VirtualKey.h"
+#include "engine/thread/Singleton.h"
+#include "game/core/script/ScriptError.h"
+#include "game/item/Item.h"
+#include "game/item/ItemFactory.h"
+#include "game/script/GameManagerScriptHost.h"
+#include "game/script/ScriptTableFactory.h"
+#include "game/ui/GameSceneSide.h"
+#include "game/ui/ItemMenuLayer.h"
+#include "tests/game/ui/WindowCanvas.h"
+#include "tests/support/FloorKit/FloorKit.h"
+#include "tests/support/GoldenImage.h"
+#include "tests/support/TestPaths.h"
+#include "tools/lua-check/FolderReaderProvider.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Fenmoor::Test {
+namespace {
+
+using SceneLayer::CGameSceneSide;
+using SceneLayer::CItemMenuLayer;
+
+// The game's own services for the tables, with the canvas's renderer and font in place of the
+// game manager's (which a test does not start).
+class CanvasScriptHost final : public IScriptHost {
+public:
+    explicit CanvasScriptHost(const WindowCanvas& canvas) : m_canvas(canvas) {}
+
+    Tavrin::Graphics::ITavrinRenderer* getRenderer() override { return m_canvas.renderer(); }
+    Tavrin::Graphics::TvRenderQueue* getRenderQueue() override { return m_game.getRenderQueue(); }
+    std::shared_ptr<IScriptReaderProvider> getReaderProvider() override { return m_game.getReaderProvider(); }
+    std::shared_ptr<Tavrin::AudioSystem::ITavrinAudioDevice> getAudioDevice() override { return nullptr; }
+    void handOverSound(std::shared_ptr<Tavrin::AudioSystem::ITavrinAudioSource>) override {}
+    Tavrin::InputSystem::TvVirtualKey* getVirtualKey() override { return m_game.getVirtualKey(); }
+    Tavrin::InputSystem::ITavrinKeyBase* getKeyboard() override { return nullptr; }
+    Tavrin::Random::ITavrinRandomGenerator* getRandomGenerator() override {
+        return m_game.getRandomGenerator();
+    }
+    std::optional<std::array<float, 2>> getShakeOffset() override { return std::nullopt; }
+    Record::RecordManager* getRecordManager() override { return nullptr; }
+    std::shared_ptr<Tavrin::FontLib::TvFont> getFont() override { return m_canvas.font; }
+    std::shared_ptr<Tavrin::FontLib::TvBitmapFontLoader> getFontLoader() override {
+        return m_canvas.fontLoader;
+    }
+    std::shared_ptr<Dungeon::CDungeon> getDungeon() override { return m_game.getDungeon(); }
+
+private:
+    const WindowCanvas& m_canvas;
+    CGameManagerScriptHost m_game;
+};
+
+// A 3 x 3 room with the player in its middle, the demo game's scripts and item definitions, and
+// the game's scene side with its layer stack; the canvas draws what the layers queue.
+class DemoItemMenu : public testing::Test {
+protected:
+    void SetUp() override {
+        canvas = std::make_unique<WindowCanvas>(800, 600);
+        kit = std::make_unique<CFloorKit>(
+            std::vector<std::string>{"#####", "#...#", "#...#", "#...#", "#####"});
+        installScriptBindings();
+        m_previousHost = setScriptHost(std::make_shared<CanvasScriptHost>(*canvas));
+        m_previousScripts = setScriptReaderProvider(std::make_shared<LuaCheck::CFolderReaderProvider>(
+            std::filesystem::path(Tavrin::Test::sourceDir()) / "content"));
+        game = CGameManager::getInstance();
+        auto installed = std::make_unique<CGameSceneSide>();
+        side = installed.get();
+        game->setSceneSide(std::move(installed));
+        keys = std::make_shared<Tavrin::InputSystem::TvVirtualKey>();
+        keys->bind(CGameManager::kGameKeyCount - 1, 0, 0);
+        game->setVirtualKey(keys);
+        game->createRenderQueue();
+        items = std::make_shared<Item::CItemFactory>();
+        game->setItemFactory(items);
+        ASSERT_TRUE(items->setup());
+        player = &kit->placePlayer({2, 2});
+    }
+    // Everything goes before the game manager that holds it.
+    void TearDown() override {
+        game->getRenderQueue()->clear();
+        game->setSceneSide(nullptr);
+        player->getItemList().clear();
+        kit.reset();
+        game->setItemFactory(nullptr);
+        setScriptReaderProvider(m_previousScripts);
+        setScriptHost(m_previousHost);
+        uninstallScriptBindings();
+        canvas.reset();
+        Tavrin::System::singleton<CGameManager>::release();
+    }
+
+    std::shared_ptr<Item::CItem> makeItem(uint32_t itemID) {
+        std::shared_ptr<Item::CItem> item = items->createItem(itemID);
+        EXPECT_NE(item, nullptr) << itemID;
+        return item;
+    }
+    // One frame: the layers' update with these keys pushed, then their draw and the queue they
+    // filled, painted on the canvas.
+    Tavrin::Platform::Frame frame(std::initializer_list<uint32_t> pushed = {}) {
+        for (uint32_t key = 0; key < CGameManager::kGameKeyCount; ++key) {
+            keys->setPress(key, false);
+            keys->setHoldCount(key, 0);
+        }
+        for (uint32_t key : pushed) {
+            keys->setPress(key, true);
+            keys->setHoldCount(key, 1);
+        }
+        side->updateLayers();
+        Tavrin::Graphics::TvRenderQueue& queue = *game->getRenderQueue();
+        queue.clear();
+        side->drawLayers();
+        queue.sort();
+        return canvas->paint([&queue] { queue.execute(); });
+    }
+
+    std::unique_ptr<WindowCanvas> canvas;
+    std::unique_ptr<CFloorKit> kit;
+    CGameManager* game = nullptr;
+    CGameSceneSide* side = nullptr;
+    std::shared_ptr<Tavrin::InputSystem::TvVirtualKey> keys;
+    std::shared_ptr<Item::CItemFactory> items;
+    CFakeActor* player = nullptr;
+
+private:
+    std::shared_ptr<IScriptHost> m_previousHost;
+    std::shared_ptr<IScriptReaderProvider> m_previousScripts;
+};
+
+// The inventory with the equipped sword marked; deciding the sword opens its command window
+// (外す, 置く, 投げる) in the second frame style beside the list.
+TEST_F(DemoItemMenu, TheInventoryWithTheCommandWindowOfTheEquippedSword) {
+    std::vector<std::string> errors;
+    CScopedScriptErrorHandler recorder(
+        [&errors](const ScriptError& error) { errors.push_back(error.message); });
+    const std::shared_ptr<Item::CItem> sword = makeItem(110011);
+    for (const auto& item : {sword, makeItem(120011), makeItem(100), makeItem(300)}) {
+        player->addItem(item);
+    }
+    player->setEquippedWeaponItem(sword.get());
+
+    ASSERT_TRUE(side->pushLayer(std::make_shared<CItemMenuLayer>(player, u"Script/UI/ItemMenu.lua")));
+    frame();
+    EXPECT_TRUE(Tavrin::Test::matchesGolden(frame({5}), "item_menu_inventory"));
+    EXPECT_EQ(side->getLayerCount(), 1);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+} // namespace
+} // namespace Fenmoor::Test
