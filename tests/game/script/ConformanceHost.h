@@ -7,6 +7,8 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/NullAudioSource.h"
+#include "engine/font/BitmapFont.h"
+#include "engine/font/BitmapFontLoader.h"
 #include "engine/graphics/RenderQueue.h"
 #include "engine/graphics/TavrinGraphics.h"
 #include "engine/input/VirtualKey.h"
@@ -34,7 +36,9 @@
 #include "game/item/SignFactory.h"
 #include "game/item/UnidentifiedItemInfo.h"
 #include "game/script/ScriptHost.h"
+#include "tests/font/BmfBuilder.h"
 #include "tests/support/FloorKit/FloorKit.h"
+#include "tests/support/MemoryArchive.h"
 #include "tests/support/MemoryReaderBase.h"
 #include "tests/support/ScriptedRandom.h"
 
@@ -653,6 +657,14 @@ public:
             virtualKey.bind(key, 0, key);
         }
         random.setSeed(1);
+        // The fonts' descriptions, without pages: a main font of size 20 and a font of size 14
+        // that scripts name ("SmallFont").
+        fontArchive->add(u"Font\\font_00\\font_00.fnt",
+                         Tavrin::Test::BmfBuilder().info(20).common(24, 18, 0).bytes());
+        fontArchive->add(u"Font\\SmallFont\\SmallFont.fnt",
+                         Tavrin::Test::BmfBuilder().info(14).common(16, 12, 0).bytes());
+        fontLoader->setDirectory(u"Font");
+        mainFont->load(u"font_00");
         newDungeon();
     }
     ~ConformanceHost() override { dropDungeon(); }
@@ -670,6 +682,8 @@ public:
     std::optional<std::array<float, 2>> getShakeOffset() override { return shake; }
     Record::RecordManager* getRecordManager() override { return &records; }
     IScreenFade* getFade() override { return &fade; }
+    std::shared_ptr<Tavrin::FontLib::TvFont> getFont() override { return mainFont; }
+    std::shared_ptr<Tavrin::FontLib::TvBitmapFontLoader> getFontLoader() override { return fontLoader; }
     std::shared_ptr<Dungeon::CDungeon> getDungeon() override { return dungeon; }
     int32_t drawRange(int32_t min, int32_t max) override { return floorRandom.getRange(min, max); }
 
@@ -747,6 +761,12 @@ public:
     Tavrin::Random::TvXorshiftRandomGenerator random;
     std::optional<std::array<float, 2>> shake;
     Record::RecordManager records;
+    std::shared_ptr<Tavrin::Test::MemoryArchive> fontArchive =
+        std::make_shared<Tavrin::Test::MemoryArchive>();
+    std::shared_ptr<Tavrin::FontLib::TvBitmapFontLoader> fontLoader =
+        std::make_shared<Tavrin::FontLib::TvBitmapFontLoader>(&renderer, fontArchive);
+    std::shared_ptr<Tavrin::FontLib::TvBitmapFont> mainFont =
+        std::make_shared<Tavrin::FontLib::TvBitmapFont>(fontLoader);
     // Game objects the conformance files made (Test.newActor), kept until the host ends.
     std::vector<std::shared_ptr<void>> objects;
     std::shared_ptr<Dungeon::CDungeon> dungeon;

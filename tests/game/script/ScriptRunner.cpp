@@ -13,6 +13,8 @@
 #include "game/item/Item.h"
 #include "game/item/Sign.h"
 
+#include "engine/font/FontRenderer.h"
+#include "game/core/manager/GeneralWindow.h"
 #include "game/core/script/ScriptError.h"
 #include "game/item/Item.h"
 #include "game/item/ItemFactory.h"
@@ -137,6 +139,19 @@ int testUpdateLayers(lua_State*) {
 int testClearLayers(lua_State*) {
     CGameManager::getInstance()->getSceneSide().clearLayers();
     return 0;
+}
+
+// Test.windowMonospace(win): the monospace switch and width of a live GeneralWindow window's
+// font renderer (nil for a window without one).
+int testWindowMonospace(lua_State* L) {
+    const auto* window = static_cast<const IGeneralWindow*>(lua_touserdata(L, 1));
+    const auto renderer = window != nullptr ? window->getFontRenderer() : nullptr;
+    if (!renderer) {
+        return 0;
+    }
+    lua_pushboolean(L, renderer->isMonospace());
+    lua_pushnumber(L, renderer->getMonospaceWidth());
+    return 2;
 }
 
 // Test.anchoredThreads(): how many threads the globals table keeps alive.
@@ -657,6 +672,7 @@ const luaL_Reg kTestFunctions[] = {
     {"holdKey", testHoldKey},
     {"nextInputFrame", testNextInputFrame},
     {"anchoredThreads", testAnchoredThreads},
+    {"windowMonospace", testWindowMonospace},
     {"useSceneLayers", testUseSceneLayers},
     {"updateLayers", testUpdateLayers},
     {"clearLayers", testClearLayers},
