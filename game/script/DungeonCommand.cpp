@@ -2,6 +2,7 @@
 
 #include "game/core/script/ScriptController.h"
 #include "game/script/DungeonFloorFunctions.h"
+#include "game/script/DungeonObjectFunctions.h"
 #include "game/script/DungeonTerrainFunctions.h"
 #include "game/script/ScriptTable.h"
 
@@ -10,17 +11,20 @@ namespace Fenmoor::ScriptCommand {
 namespace {
 
 namespace Floor = DungeonFloorFunctions;
+namespace Objects = DungeonObjectFunctions;
 namespace Terrain = DungeonTerrainFunctions;
 
-// The whole table in its registration order. The functions about cell objects (lists,
-// creation, removal, placement, cell queries, the enemy list, two action requests) and the
-// sub-tables are not bound yet; they take their places between these.
+// The whole table in its registration order. Of the functions about cell objects only the
+// player and the item cell query are bound yet (lists, creation, removal, placement, the other
+// cell queries, the enemy list, two action requests and the sub-tables are not); they take
+// their places between these.
 constexpr ScriptTableEntry kDungeonTable[] = {
     scriptFunction<Floor::getBackgroundColor>("getBackgroundColor"),
     scriptFunction<Floor::setBackgroundColor>("setBackgroundColor"),
     scriptFunction<Terrain::getShootableActor>("getShootableActor"),
     scriptFunction<Terrain::getShootableItem>("getShootableItem"),
     scriptFunction<Floor::getFloorNumber>("getFloorNumber"),
+    scriptFunction<Objects::getPlayer>("getPlayer"),
     scriptFunction<Terrain::checkActorInSight>("checkActorInSight"),
     scriptFunction<Terrain::checkAttackPossible>("checkAttackPossible"),
     scriptFunction<Terrain::trackAllFloor>("trackAllFloor"),
@@ -33,6 +37,7 @@ constexpr ScriptTableEntry kDungeonTable[] = {
     scriptFunction<Floor::addBackgroundLog>("addBackgroundLog"),
     scriptFunction<Terrain::setTrapIdentifiable>("setTrapIdentifiable"),
     scriptFunction<Terrain::setFloorIdentifiable>("setFloorIdentifiable"),
+    scriptFunction<Objects::checkItemInCell>("checkItemInCell"),
     scriptFunction<Floor::requestNextDungeon>("requestNextDungeon"),
     scriptFunction<Floor::requestPrevDungeon>("requestPrevDungeon"),
     scriptFunction<Terrain::dig>("dig"),

@@ -153,5 +153,23 @@ TEST_F(DemoItemMenu, TheInventoryWithTheCommandWindowOfTheEquippedSword) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// Without an owner the menu lists what lies on the player's cell, titled 足元: the rice ball
+// underfoot, not the potion on the next cell.
+TEST_F(DemoItemMenu, WithoutAnOwnerTheItemOnThePlayersCellIsListed) {
+    std::vector<std::string> errors;
+    CScopedScriptErrorHandler recorder(
+        [&errors](const ScriptError& error) { errors.push_back(error.message); });
+    for (const auto& [itemID, at] :
+         {std::pair{100u, Dungeon::CPoint{2, 2}}, std::pair{300u, Dungeon::CPoint{1, 2}}}) {
+        const std::shared_ptr<Item::CItem> item = makeItem(itemID);
+        kit->dungeon().getFloorItems().push_back(item);
+        ASSERT_TRUE(kit->dungeon().forcePutCellObject(item.get(), at));
+    }
+
+    ASSERT_TRUE(side->pushLayer(side->createItemMenuLayer(u"Script/UI/ItemMenu.lua")));
+    EXPECT_TRUE(Tavrin::Test::matchesGolden(frame(), "item_menu_underfoot"));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 } // namespace
 } // namespace Fenmoor::Test

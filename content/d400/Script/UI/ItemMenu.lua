@@ -93,18 +93,39 @@ local function chooseItem(item, index)
     openCommands(item, index)
 end
 
-local function fillList()
-    GeneralWindow.clearListItem(listWindow)
-    items = {}
+-- The items the menu lists: the owner's inventory in order, or what lies on the player's cell
+-- (a cell holds at most one item).
+local function listedItems()
+    local listed = {}
     if owner ~= nil then
         for i = 0, Actor.Item.getItemCount(owner) - 1 do
             local item = Actor.Item.getItem(owner, i)
             if item ~= nil then
-                items[#items + 1] = item
-                local mark = isEquipped(item) and "<#Equipped:HICON>" or ""
-                GeneralWindow.addListItemEx(listWindow, mark .. Item.getDisplayName(item, true), chooseItem, item)
+                listed[#listed + 1] = item
             end
         end
+        return listed
+    end
+    local player = Dungeon.getPlayer()
+    if player == nil then
+        return listed
+    end
+    local x, y = Actor.getCellPoint(player)
+    if x ~= nil and x >= 0 then
+        local item = Dungeon.checkItemInCell(x, y)
+        if item ~= nil then
+            listed[#listed + 1] = item
+        end
+    end
+    return listed
+end
+
+local function fillList()
+    GeneralWindow.clearListItem(listWindow)
+    items = listedItems()
+    for _, item in ipairs(items) do
+        local mark = isEquipped(item) and "<#Equipped:HICON>" or ""
+        GeneralWindow.addListItemEx(listWindow, mark .. Item.getDisplayName(item, true), chooseItem, item)
     end
     if #items == 0 then
         GeneralWindow.addListItem(listWindow, owner ~= nil and "何も持っていない" or "足元には何もない")
