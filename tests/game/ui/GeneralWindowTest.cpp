@@ -88,6 +88,7 @@ struct ListInputCase {
     int32_t selected; // set before the key; -2: left as after clear and add
     uint32_t key;
     int32_t index;
+    float alpha; // the bar's alpha after the key: 0.4 from the frame before, 0.6 after a wrap
     std::vector<int32_t> sounds;
     std::vector<int32_t> decided; // the indices the entries' callbacks were called with
 };
@@ -110,24 +111,26 @@ TEST_P(GeneralWindowListInput, MovesWrapsAndDecides) {
     if (c.selected != -2) {
         window->setSelectItemIndex(c.selected);
     }
+    frame(*window, {}, 0.5f);
     frame(*window, {c.key});
     EXPECT_EQ(window->getSelectedItemIndex(), c.index);
+    EXPECT_FLOAT_EQ(window->getCursorAlpha(), c.alpha);
     EXPECT_EQ(window->sounds, c.sounds);
     EXPECT_EQ(decided, c.decided);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GeneralWindowListInput,
-    testing::Values(ListInputCase{"OneEntryIgnoresUp", 1, 0, 0, 0, {}, {}},
-                    ListInputCase{"OneEntryIgnoresDown", 1, 0, 2, 0, {}, {}},
-                    ListInputCase{"OneEntryStillDecides", 1, 0, 5, 0, {0}, {0}},
-                    ListInputCase{"UpFromTheFirstWrapsToTheLast", 3, 0, 0, 2, {2}, {}},
-                    ListInputCase{"DownFromTheLastWrapsToTheFirst", 3, 2, 2, 0, {2}, {}},
-                    ListInputCase{"DownMovesOne", 3, 0, 2, 1, {2}, {}},
-                    ListInputCase{"FirstUpAfterClearPicksTheLast", 3, -2, 0, 2, {2}, {}},
-                    ListInputCase{"FirstDownAfterClearPicksTheFirst", 3, -2, 2, 0, {2}, {}},
-                    ListInputCase{"DecideWithNothingSelectedDoesNothing", 3, -2, 5, -1, {}, {}},
-                    ListInputCase{"DecideCallsWithTheSelectedIndex", 3, 1, 5, 1, {0}, {1}}),
+    testing::Values(ListInputCase{"OneEntryIgnoresUp", 1, 0, 0, 0, 0.4f, {}, {}},
+                    ListInputCase{"OneEntryIgnoresDown", 1, 0, 2, 0, 0.4f, {}, {}},
+                    ListInputCase{"OneEntryStillDecides", 1, 0, 5, 0, 0.4f, {0}, {0}},
+                    ListInputCase{"UpFromTheFirstWrapsToTheLast", 3, 0, 0, 2, 0.6f, {2}, {}},
+                    ListInputCase{"DownFromTheLastWrapsToTheFirst", 3, 2, 2, 0, 0.6f, {2}, {}},
+                    ListInputCase{"DownMovesOne", 3, 0, 2, 1, 0.4f, {2}, {}},
+                    ListInputCase{"FirstUpAfterClearPicksTheLast", 3, -2, 0, 2, 0.6f, {2}, {}},
+                    ListInputCase{"FirstDownAfterClearPicksTheFirst", 3, -2, 2, 0, 0.4f, {2}, {}},
+                    ListInputCase{"DecideWithNothingSelectedDoesNothing", 3, -2, 5, -1, 0.4f, {}, {}},
+                    ListInputCase{"DecideCallsWithTheSelectedIndex", 3, 1, 5, 1, 0.4f, {0}, {1}}),
     [](const testing::TestParamInfo<ListInputCase>& info) { return info.param.name; });
 
 TEST_F(GeneralWindowTest, DecideAfterTheEntriesWentDoesNothing) {
