@@ -246,7 +246,9 @@ TEST(CommonTextures, TheTitleSheetsStripHasSixteenDifferentCells) {
         cells.insert(cell(frame));
     }
     EXPECT_EQ(cells.size(), 16u);
-    EXPECT_FALSE(hasInk(sheet, 0, 0, 1024, kStripTop)) << "above the strip the sheet is clear";
+    EXPECT_TRUE(hasInk(sheet, 0, 0, 800, 600)) << "the title screen's picture";
+    EXPECT_FALSE(hasInk(sheet, 800, 0, 1024, kStripTop)) << "beside the picture the sheet is clear";
+    EXPECT_FALSE(hasInk(sheet, 0, 600, 1024, kStripTop)) << "between the picture and the strip too";
 }
 
 } // namespace
