@@ -2,6 +2,7 @@
 
 #include "engine/serialization/Serializer.h"
 #include "game/actor/Actor.h"
+#include "game/actor/condition/GoodCondition.h"
 
 namespace Fenmoor::Actor::Condition {
 
@@ -13,11 +14,17 @@ void CBadCondition::serialize(Tavrin::Serialization::TvSerializer& serializer) {
 }
 
 void CBadCondition::begin(int32_t turns) {
-    beginCount(m_remainingTurns, turns, 50);
+    CConditionController& conditions = getOwner()->getConditionController();
+    if (conditions.isCondition(CGoodCondition::kType)) {
+        conditions.removeCondition(CGoodCondition::kType);
+    }
+    setActive(true);
+    m_remainingTurns = turns != 0 ? turns : 50;
 }
 
 void CBadCondition::end() {
-    endCount(m_remainingTurns);
+    setActive(false);
+    m_remainingTurns = 0;
 }
 
 void CBadCondition::onEnterTurn() {

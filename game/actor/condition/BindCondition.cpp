@@ -2,6 +2,7 @@
 
 #include "engine/serialization/Serializer.h"
 #include "game/actor/Actor.h"
+#include "game/actor/condition/ConditionEffects.h"
 
 namespace Fenmoor::Actor::Condition {
 
@@ -16,7 +17,9 @@ void CBindCondition::begin(int32_t turns) {
     if (isOwnerImmune()) {
         return;
     }
-    beginCount(m_remainingTurns, turns, 10);
+    getOwner()->getConditionController().removeCondition(Effects::kDozing);
+    setActive(true);
+    m_remainingTurns = turns != 0 ? turns : 10;
 }
 
 void CBindCondition::end() {

@@ -2,6 +2,7 @@
 
 #include "engine/serialization/Serializer.h"
 #include "game/actor/Actor.h"
+#include "game/actor/condition/ConditionEffects.h"
 #include "game/core/manager/GameManager.h"
 #include "game/dungeon/Dungeon.h"
 #include "game/dungeon/MapRenderer.h"
@@ -33,20 +34,24 @@ void CBlindCondition::begin(int32_t turns) {
     if (isOwnerImmune()) {
         return;
     }
-    beginCount(m_remainingTurns, turns, 15);
+    setActive(true);
+    m_remainingTurns = turns != 0 ? turns : 15;
     if (isOwnerPlayer()) {
         showMiniMap(false);
     }
+    Effects::showConditionAnimation(*getOwner(), u"Blind");
 }
 
 void CBlindCondition::end() {
     if (!isActive()) {
         return;
     }
-    endCount(m_remainingTurns);
+    setActive(false);
+    m_remainingTurns = 0;
     if (isOwnerPlayer()) {
         showMiniMap(true);
     }
+    Effects::stopConditionAnimation(*getOwner());
 }
 
 void CBlindCondition::update(float) {

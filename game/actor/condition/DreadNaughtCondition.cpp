@@ -5,6 +5,11 @@
 
 namespace Fenmoor::Actor::Condition {
 
+namespace {
+constexpr float kGiantScale = 1.8f;
+constexpr float kPlayerLifeRateFactor = 2.0f;
+} // namespace
+
 CDreadNaughtCondition::CDreadNaughtCondition(CActor* owner) : CConditionBase(owner) {}
 
 void CDreadNaughtCondition::serialize(Tavrin::Serialization::TvSerializer& serializer) {
@@ -14,15 +19,36 @@ void CDreadNaughtCondition::serialize(Tavrin::Serialization::TvSerializer& seria
 }
 
 void CDreadNaughtCondition::begin(int32_t turns) {
-    beginCount(m_remainingTurns, turns, byOwner(20, kNoLimit));
+    setActive(true);
+    m_remainingTurns = turns != 0 ? turns : byOwner(20, kNoLimit);
+    CActorStatus& status = getOwner()->getActorStatus();
+    status.setScale(kGiantScale);
+    if (isOwnerPlayer()) {
+        status.setLifeRate(status.getLifeRate() * kPlayerLifeRateFactor);
+    }
 }
 
 void CDreadNaughtCondition::end() {
-    endCount(m_remainingTurns);
+    setActive(false);
+    m_remainingTurns = 0;
+    getOwner()->getActorStatus().setScale(CActorStatus::kDefaultDrawScale);
 }
 
+// Only a count of exactly -1 lasts without limit; any other count of 0 or below ends. The
+// owner's start of turn rebuilds its rates, so a giant player's life rate is doubled again.
 void CDreadNaughtCondition::onEnterTurn() {
-    countDown(m_remainingTurns);
+    if (!isActive()) {
+        return;
+    }
+    if (m_remainingTurns >= 1) {
+        --m_remainingTurns;
+    } else if (m_remainingTurns != kNoLimit) {
+        end();
+    }
+    if (isActive() && isOwnerPlayer()) {
+        CActorStatus& status = getOwner()->getActorStatus();
+        status.setLifeRate(status.getLifeRate() * kPlayerLifeRateFactor);
+    }
 }
 
 void CDreadNaughtCondition::onChangeFloor() {

@@ -2,6 +2,7 @@
 
 #include "engine/serialization/Serializer.h"
 #include "game/actor/Actor.h"
+#include "game/actor/condition/ConditionEffects.h"
 
 namespace Fenmoor::Actor::Condition {
 
@@ -16,11 +17,18 @@ void CDrunkenCondition::begin(int32_t turns) {
     if (isOwnerImmune()) {
         return;
     }
-    beginCount(m_remainingTurns, turns, byOwner(20, kNoLimit));
+    Effects::showConditionAnimation(*getOwner(), u"Drunken");
+    setActive(true);
+    m_remainingTurns = turns != 0 ? turns : byOwner(20, kNoLimit);
 }
 
 void CDrunkenCondition::end() {
-    endCount(m_remainingTurns);
+    if (!isActive()) {
+        return;
+    }
+    Effects::stopConditionAnimation(*getOwner());
+    setActive(false);
+    m_remainingTurns = 0;
 }
 
 void CDrunkenCondition::onEnterTurn() {

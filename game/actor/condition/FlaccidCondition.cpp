@@ -23,15 +23,33 @@ void CFlaccidCondition::begin(int32_t turns) {
     if (isOwnerImmune()) {
         return;
     }
-    beginCount(m_remainingTurns, turns, byOwner(10, kNoLimit));
+    setActive(true);
+    m_remainingTurns = turns != 0 ? turns : byOwner(10, kNoLimit);
+    slacken();
 }
 
+// The rate is not given back: the owner's start of turn rebuilds the rates anyway.
 void CFlaccidCondition::end() {
-    endCount(m_remainingTurns);
+    setActive(false);
+    m_remainingTurns = 0;
 }
 
+// The owner's start of turn rebuilds its rates before the conditions run, so the slack is
+// applied again each turn.
 void CFlaccidCondition::onEnterTurn() {
     countDown(m_remainingTurns);
+    if (isActive()) {
+        slacken();
+    }
+}
+
+void CFlaccidCondition::slacken() {
+    CActorStatus& status = getOwner()->getActorStatus();
+    if (isOwnerPlayer()) {
+        status.setForceRate(0.0f);
+    } else {
+        status.setAttackRate(0.0f);
+    }
 }
 
 void CFlaccidCondition::onChangeFloor() {

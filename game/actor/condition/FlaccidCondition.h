@@ -4,7 +4,8 @@
 
 namespace Fenmoor::Actor::Condition {
 
-// Condition type 20, harmful, shown as "筋弛緩". The owner's muscles go slack.
+// Condition type 20, harmful, shown as "筋弛緩". The owner's muscles go slack: a player's force
+// rate, any other owner's attack rate, is 0 while it lasts.
 class CFlaccidCondition : public CConditionBase {
 public:
     static constexpr int32_t kType = 20;
@@ -24,6 +25,8 @@ public:
     int32_t getMaxForce() const { return m_maxForce; }
 
 private:
+    void slacken();
+
     int32_t m_remainingTurns = 0;
     // The owner's force when the condition object was made.
     int32_t m_force = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/serialization/Serializer.h"
 #include "game/actor/Actor.h"
+#include "game/actor/condition/BadCondition.h"
 
 namespace Fenmoor::Actor::Condition {
 
@@ -13,11 +14,18 @@ void CGoodCondition::serialize(Tavrin::Serialization::TvSerializer& serializer) 
 }
 
 void CGoodCondition::begin(int32_t turns) {
-    beginCount(m_remainingTurns, turns, 30);
+    // Good and bad form never stand together.
+    CConditionController& conditions = getOwner()->getConditionController();
+    if (conditions.isCondition(CBadCondition::kType)) {
+        conditions.removeCondition(CBadCondition::kType);
+    }
+    setActive(true);
+    m_remainingTurns = turns != 0 ? turns : 30;
 }
 
 void CGoodCondition::end() {
-    endCount(m_remainingTurns);
+    setActive(false);
+    m_remainingTurns = 0;
 }
 
 void CGoodCondition::onEnterTurn() {

@@ -13,11 +13,13 @@ void CHeavyDrinkerCondition::serialize(Tavrin::Serialization::TvSerializer& seri
 }
 
 void CHeavyDrinkerCondition::begin(int32_t turns) {
-    beginCount(m_remainingTurns, turns, 20);
+    setActive(true);
+    m_remainingTurns = turns != 0 ? turns : 20;
 }
 
 void CHeavyDrinkerCondition::end() {
-    endCount(m_remainingTurns);
+    setActive(false);
+    m_remainingTurns = 0;
 }
 
 void CHeavyDrinkerCondition::onEnterTurn() {

@@ -2,8 +2,15 @@
 
 #include "engine/serialization/Serializer.h"
 #include "game/actor/Actor.h"
+#include "game/actor/condition/ConditionEffects.h"
 
 namespace Fenmoor::Actor::Condition {
+
+namespace {
+constexpr float kHealPerTurn = 30.0f;
+// The name of the heal in the battle log.
+constexpr const char16_t* kHealName = u"冬眠";
+} // namespace
 
 CHibernationCondition::CHibernationCondition(CActor* owner) : CConditionBase(owner) {}
 
@@ -13,15 +20,42 @@ void CHibernationCondition::serialize(Tavrin::Serialization::TvSerializer& seria
 }
 
 void CHibernationCondition::begin(int32_t turns) {
-    beginCount(m_remainingTurns, turns, 5);
+    if (isActive()) {
+        return;
+    }
+    CActor& owner = *getOwner();
+    owner.getConditionController().removeCondition(Effects::kDozing);
+    setActive(true);
+    m_remainingTurns = turns != 0 ? turns : 5;
+    setEnableAction(false);
+    owner.playMotion(u"Sleep", false, false, true);
+    owner.setMotionLock(true);
 }
 
 void CHibernationCondition::end() {
+    if (!isActive()) {
+        return;
+    }
     endCount(m_remainingTurns);
+    CActor& owner = *getOwner();
+    owner.setMotionLock(false);
+    owner.playMotion(u"Walk", false, true, true);
 }
 
+// Heals every turn until the owner's life reaches its maximum (the block's own, without rates
+// or extensions) or the count runs out.
 void CHibernationCondition::onEnterTurn() {
-    countDown(m_remainingTurns);
+    if (!isActive()) {
+        return;
+    }
+    CActor& owner = *getOwner();
+    const CActorStatus& status = owner.getActorStatus();
+    if (m_remainingTurns != 0 && status.getLife() < status.getMaxLife()) {
+        --m_remainingTurns;
+        Effects::changeOwnStatus(owner, kHealName, DamageMessage_Normal, kHealPerTurn, 0.0f);
+    } else {
+        end();
+    }
 }
 
 void CHibernationCondition::onChangeFloor() {
