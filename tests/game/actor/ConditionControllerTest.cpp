@@ -248,11 +248,11 @@ TEST_F(Conditions, ActingIsForbiddenWhileAnyConditionForbidsIt) {
     CConditionController controller(owner.get());
     controller.onEnterTurn();
     EXPECT_TRUE(controller.getAllEnableAction());
-    ASSERT_TRUE(controller.addCondition(11, 0)); // dozing
+    ASSERT_TRUE(controller.addCondition(10, 5)); // frozen
     EXPECT_FALSE(controller.isEnableAction());
     controller.onEnterTurn();
     EXPECT_FALSE(controller.getAllEnableAction());
-    controller.removeCondition(11);
+    controller.removeCondition(10);
     EXPECT_TRUE(controller.isEnableAction());
     controller.setEnableAction(false);
     EXPECT_FALSE(controller.isEnableAction());
