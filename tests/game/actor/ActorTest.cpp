@@ -221,6 +221,8 @@ TEST_F(ActorTest, ATurnStartRebuildsRatesRunsTheSignScriptsForThePlayerOnlyAndSt
         actor->onExitTurn(kit.actions());
         std::vector<std::string> expected = {"callAbilityScriptOnEnterTurn", "onEnterTurn", "onExitTurn"};
         if (isPlayer) {
+            // The player's hunger clock asks for ability 52 among the conditions.
+            expected.insert(expected.begin() + 1, "checkAbility");
             expected.insert(expected.begin(), "callSignScriptOnEnterTurn");
         }
         EXPECT_EQ(calls(), expected);

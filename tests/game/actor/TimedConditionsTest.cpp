@@ -194,27 +194,28 @@ TEST_F(TimedConditions, AFrozenActorCannotActForItsCountAndActsAgainAtTheEnd) {
 // --- hibernation ---
 
 TEST_F(TimedConditions, HibernationHealsThirtyATurnThroughTheDamageCalculatorUntilFull) {
+    // The hook alone: the player's hunger clock would add its regeneration.
     const auto player = realPlayer({1, 1});
     player->getActorStatus().setLife(35.0f);
     CConditionController& conditions = player->getConditionController();
     ASSERT_TRUE(conditions.addCondition(18, 0));
     EXPECT_FALSE(conditions.isEnableAction());
     EXPECT_TRUE(player->isMotionLock());
-    conditions.getCondition<CHibernationCondition>()->begin(9);
-    EXPECT_EQ(conditions.getCondition<CHibernationCondition>()->getRemainingTurns(), 5)
-        << "begin does nothing while active";
+    CHibernationCondition& hibernation = *conditions.getCondition<CHibernationCondition>();
+    hibernation.begin(9);
+    EXPECT_EQ(hibernation.getRemainingTurns(), 5) << "begin does nothing while active";
 
-    conditions.onEnterTurn();
+    hibernation.onEnterTurn();
     EXPECT_FLOAT_EQ(player->getActorStatus().getLife(), 65.0f);
     const size_t linesPerHeal = lines().size();
     EXPECT_GT(linesPerHeal, 0u) << "the heal is logged";
-    conditions.onEnterTurn();
+    hibernation.onEnterTurn();
     EXPECT_FLOAT_EQ(player->getActorStatus().getLife(), 95.0f);
-    conditions.onEnterTurn();
+    hibernation.onEnterTurn();
     EXPECT_FLOAT_EQ(player->getActorStatus().getLife(), 100.0f) << "capped at the maximum";
-    EXPECT_EQ(conditions.getCondition<CHibernationCondition>()->getRemainingTurns(), 2);
+    EXPECT_EQ(hibernation.getRemainingTurns(), 2);
     EXPECT_EQ(lines().size(), 3 * linesPerHeal);
-    conditions.onEnterTurn();
+    hibernation.onEnterTurn();
     EXPECT_FALSE(conditions.isCondition(18)) << "full life ends it without a heal";
     EXPECT_FALSE(player->isMotionLock());
     EXPECT_EQ(lines().size(), 3 * linesPerHeal);
