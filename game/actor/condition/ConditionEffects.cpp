@@ -1,6 +1,7 @@
 #include "game/actor/condition/ConditionEffects.h"
 
 #include "engine/sprite/ZimObject.h"
+#include "engine/system/Text.h"
 #include "game/actor/Actor.h"
 #include "game/core/common/CommonDataManager.h"
 #include "game/core/manager/ActionRequests.h"
@@ -51,6 +52,12 @@ void stopConditionAnimation(CActor& owner) {
     if (const auto& animation = owner.getConditionAnimation()) {
         animation->stop();
     }
+}
+
+void setWalkSpeed(CActor& owner, float speed) {
+    const std::u16string walk = u"Walk_" + Tavrin::Utility::widen(std::to_string(owner.getDirection()));
+    const auto& body = owner.getAnimation();
+    owner.setAnimationSpeed(body && body->isPlayingFromPlayRangeName(walk) ? speed : 1.0f);
 }
 
 bool hasSign(const Item::CItem* item, uint32_t signID) {

@@ -48,6 +48,9 @@ float drawRangeReal(float min, float max);
 // The owner's condition overlay: the stored play range of that name, looping, played.
 void showConditionAnimation(CActor& owner, const std::u16string& name);
 void stopConditionAnimation(CActor& owner);
+// The speed of the owner's animation: `speed` while its basic animation plays the walk of its
+// direction ("Walk_%d"), 1.0 in any other motion.
+void setWalkSpeed(CActor& owner, float speed);
 
 // Whether the item (may be null) carries an uncursed sign of that ID.
 bool hasSign(const Item::CItem* item, uint32_t signID);

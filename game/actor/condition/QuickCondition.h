@@ -4,7 +4,9 @@
 
 namespace Fenmoor::Actor::Condition {
 
-// Condition type 3, not harmful, shown as "倍速". The owner acts twice a turn.
+// Condition type 3, not harmful, shown as "倍速". The owner acts twice at every other start of
+// its turn, and walks at double speed. Beginning it ends slowness; on a floor of type 1 a
+// limited quickening lasts half as long.
 class CQuickCondition : public CConditionBase {
 public:
     static constexpr int32_t kType = 3;
@@ -17,6 +19,8 @@ public:
     void begin(int32_t turns) override;
     void end() override;
     void onEnterTurn() override;
+    // The walking animation's speed, every frame.
+    void update(float dt) override;
     void onChangeFloor() override;
 
     int32_t getRemainingTurns() const { return m_remainingTurns; }
