@@ -121,6 +121,19 @@ TEST_F(DemoContent, EveryDemoItemIsMadeFromTheBuiltArchivesWithItsPicture) {
     EXPECT_NE(checked.out.find("ran without errors"), std::string::npos) << checked.out;
 }
 
+// The collapse actions that the hunger clock and debility push by their fixed paths lie in the
+// archives and run their main chunk with the action's tables without a script error.
+TEST_F(DemoContent, TheCollapseActionsLieInTheArchivesAndLoadCleanly) {
+    const std::string scripts = list("d400");
+    for (const char* name : {"DeadAction", "StarveAction"}) {
+        const std::string stored = std::string("Script\\Lib\\Game\\Action\\Action\\") + name + ".lua.lcd";
+        EXPECT_NE(scripts.find(stored), std::string::npos) << stored;
+        const ProgramRun checked = runProgram(toolPath("lua-check") + " " + unpackedData().string() +
+                                              " Script/Lib/Game/Action/Action/" + name + ".lua");
+        EXPECT_EQ(checked.status, 0) << name << ":\n" << checked.out;
+    }
+}
+
 // The demo weapon's and shield's attach scripts load with their library and run "attach" (here
 // without an actor and item, as lua-check calls it) without a script error.
 TEST_F(DemoContent, TheAttachScriptsRunWithoutAScriptError) {
