@@ -1,10 +1,13 @@
 #include "game/scene/SceneFactory.h"
 
 #include "engine/system/DebugOutput.h"
+#include "game/scene/Chronicle.h"
 #include "game/scene/Logo.h"
 #include "game/scene/Movie.h"
 #include "game/scene/PlayDemo.h"
 #include "game/scene/Promotion.h"
+#include "game/scene/Report.h"
+#include "game/scene/Result.h"
 #include "game/scene/StartUp.h"
 #include "game/scene/Suggestion.h"
 #include "game/scene/Title.h"
@@ -29,9 +32,10 @@ struct SceneRow {
 
 // One row per scene type that has its class; the scenes still to come add theirs here.
 constexpr SceneRow kScenes[] = {
-    {Startup, &make<CStartUp>},   {Logo, &make<CLogo>},           {Movie, &make<CMovie>},
-    {PlayDemo, &make<CPlayDemo>}, {Promotion, &make<CPromotion>}, {Suggestion, &make<CSuggestion>},
-    {Title, &make<CTitle>},
+    {Startup, &make<CStartUp>},     {Logo, &make<CLogo>},           {Movie, &make<CMovie>},
+    {PlayDemo, &make<CPlayDemo>},   {Promotion, &make<CPromotion>}, {Suggestion, &make<CSuggestion>},
+    {Title, &make<CTitle>},         {Result, &make<CResult>},       {Report, &make<CReport>},
+    {Chronicle, &make<CChronicle>},
 };
 
 const SceneRow* findRow(int32_t type) {

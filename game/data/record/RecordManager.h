@@ -38,6 +38,12 @@ public:
     uint32_t numUnlock() const;
 
     uint32_t getCauseOfDeathBits() const { return m_causeOfDeathBits; }
+    // What one expedition left behind: the queued notices and the cause-of-death bits. The
+    // result screen clears them once the run has been shown.
+    void clearRunValues() {
+        m_noticeQueue.clear();
+        m_causeOfDeathBits = 0;
+    }
 
     CRecordNoticeQueue& getNoticeQueue() { return m_noticeQueue; }
 
