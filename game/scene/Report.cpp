@@ -22,8 +22,9 @@ bool CReport::initialize() {
 
 bool CReport::onComeBack(int32_t leftSceneID) {
     (void)leftSceneID;
+    // A report script that does not care about coming back need not say so.
     if (m_pScript) {
-        m_pScript->callWithoutArguments("comeBack", 0);
+        m_pScript->callNamedFunction("comeBack");
     }
     return true;
 }

@@ -1,7 +1,6 @@
 #include "game/scene/Result.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/io/FileUtility.h"
 #include "engine/scene/SceneController.h"
 #include "engine/system/DebugOutput.h"
 #include "game/actor/Player.h"
@@ -10,10 +9,9 @@
 #include "game/data/record/RecordManager.h"
 #include "game/data/record/RecordNotice.h"
 #include "game/data/replay/ReplayController.h"
-#include "game/data/save/SaveDataController.h"
-#include "game/data/serializer/GameSaveDataContext.h"
 #include "game/data/setting/SettingDataManager.h"
 #include "game/dungeon/MapCell.h"
+#include "game/scene/GameSlot.h"
 #include "game/scene/SceneFactory.h"
 #include "game/scene/SceneID.h"
 #include "game/ui/GeneralWindow.h"
@@ -380,14 +378,13 @@ bool CResult::finalize() {
     }
     recreatePlayer();
 
-    Tavrin::IO::deleteFile(CSaveDataController::getDungeonDataFileName(0));
+    GameSlot::deleteDungeonData(kSaveSlot);
     CGameDataManager* data = gameData();
     if (data != nullptr) {
         data->setGlobalFlag(CGameDataManager::kSuspendFlag, 0);
         data->setGlobalInt(CGameDataManager::kSuspendToken, 0);
-        CGameSaveDataContext context;
-        if (!CSaveDataController(context).saveGameData(0)) {
-            debugPrint(u"The game could not be saved after the result.\n");
+        if (!GameSlot::save(kSaveSlot)) {
+            debugPrint(u"The game cannot be saved into slot %d.\n", kSaveSlot);
         }
     }
     if (Replay::CReplayController* replay = replayController()) {

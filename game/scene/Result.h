@@ -50,6 +50,8 @@ public:
     static constexpr int64_t kJingleReturned = 15;
     static constexpr int64_t kJingleRetired = 16;
     static constexpr int64_t kJingleFailed = 12;
+    // The slot saved when the screen is left.
+    static constexpr int32_t kSaveSlot = 0;
     // The record unlock type of the result.
     static constexpr int32_t kUnlockResult = 1;
 

@@ -5,6 +5,8 @@
 #include "game/data/game/PlayTime.h"
 #include "game/script/ScriptArgs.h"
 
+#include <utility>
+
 namespace Fenmoor::ScriptCommand {
 
 namespace {
@@ -35,6 +37,14 @@ template <ListGetter Get> int rankingList(lua_State* L) {
         lua_setfield(L, -2, "time");
         Args::pushInteger(L, record.score);
         lua_setfield(L, -2, "score");
+        // Whether the slot holds a run, and how it ended (the extra menu lists both).
+        for (const auto& [key, flag] :
+             {std::pair{"valid", record.valid}, std::pair{"cleared", record.cleared},
+              std::pair{"returned", record.returned}, std::pair{"retired", record.retired},
+              std::pair{"dead", record.dead}}) {
+            Args::pushFlag(L, flag != 0);
+            lua_setfield(L, -2, key);
+        }
         lua_rawseti(L, -2, static_cast<int>(i + 1));
     }
     return 1;

@@ -38,7 +38,7 @@ TEST(CommonTextures, EachHasTheSizeItsUsersCutItBy) {
     const Size sizes[] = {{"frame", 192, 192},         {"frame2", 192, 192},      {"icon", 512, 256},
                           {"condition", 256, 320},     {"illusion", 64, 64},      {"popup", 400, 1024},
                           {"actor-player", 1024, 384}, {"actor-moss", 1024, 384}, {"actor-lollop", 1024, 384},
-                          {"suggestion", 800, 600},    {"title", 1024, 1024}};
+                          {"suggestion", 800, 600},    {"title", 1024, 1024},     {"meltdown", 800, 600}};
     for (const Size& size : sizes) {
         BmfontGen::RgbaImage image;
         ASSERT_TRUE(makeTexture(size.name, image)) << size.name;

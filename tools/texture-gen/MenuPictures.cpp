@@ -158,10 +158,33 @@ BmfontGen::RgbaImage makeTitleSheet() {
     return canvas.image();
 }
 
+// The result screen's background after a meltdown: a sky of fire over a dark moor, a white
+// core of light at the horizon and rings of heat around it.
+BmfontGen::RgbaImage makeMeltdownBackground() {
+    Canvas canvas(800, 600);
+    const Rgba top = rgb(40, 6, 4);
+    const Rgba low = rgb(200, 70, 20);
+    canvas.paint(0, 0, 800, 600, everywhere,
+                 [&](float, float y) { return mix(top, low, std::min(1.0f, y / 420.0f)); });
+    for (int ring = 0; ring < 4; ++ring) {
+        const float radius = 300.0f - 60.0f * static_cast<float>(ring);
+        canvas.paint(
+            0, 0, 800, 600, [=](float x, float y) { return circleDistance(x, y, 400.0f, 430.0f, radius); },
+            rgb(255, 120 + 30 * ring, 40 + 40 * ring, 0.22f));
+    }
+    canvas.paint(
+        300, 330, 500, 530, [](float x, float y) { return circleDistance(x, y, 400.0f, 430.0f, 60.0f); },
+        rgb(255, 250, 220));
+    canvas.paint(
+        0, 420, 800, 600, [](float x, float y) { return 450.0f + 20.0f * std::sin(x / 110.0f) - y; },
+        rgb(30, 12, 10));
+    return canvas.image();
+}
+
 } // namespace
 
 const std::vector<std::string>& menuPictureNames() {
-    static const std::vector<std::string> names = {"suggestion", "title"};
+    static const std::vector<std::string> names = {"suggestion", "title", "meltdown"};
     return names;
 }
 
@@ -170,6 +193,8 @@ bool makeMenuPicture(const std::string& name, BmfontGen::RgbaImage& image) {
         image = makeSuggestionScreen();
     } else if (name == "title") {
         image = makeTitleSheet();
+    } else if (name == "meltdown") {
+        image = makeMeltdownBackground();
     } else {
         return false;
     }

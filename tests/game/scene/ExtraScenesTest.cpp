@@ -10,10 +10,14 @@
 #include "game/script/ScriptTableFactory.h"
 #include "tests/game/scene/SceneTestSupport.h"
 #include "tests/support/FloorKit/FloorKit.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <lua5.1/lua.hpp>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -263,6 +267,37 @@ TEST_F(ExtraScenes, AFadeThatEndsAfterTheChronicleWasLeftWritesNothing) {
     ASSERT_EQ(controller().getCurrentSceneID(), Types::Title);
     game->getScreenEffectController()->update(nullptr, 2.0f); // the scene is gone; ASan watches
     EXPECT_EQ(game->getScreenEffectController()->size(), 0u);
+}
+
+// The demo chronicle: each page fades in, the decide key turns it, the last one goes back to the
+// report; its movie plays from the start.
+TEST_F(ExtraScenes, TheDemoChronicleTurnsItsPagesAndGoesBackToTheReport) {
+    std::ifstream file(std::filesystem::path(Tavrin::Test::sourceDir()) /
+                       "content/d400/Script/Menu/Extra/Chronicle.lua");
+    const std::string source((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(source.empty());
+    scripts->add(u"Script/Menu/Extra/Chronicle.lua", source);
+    enter(Types::Chronicle, Types::Report);
+    EXPECT_EQ(movie->path, u"Movie/title.ogv");
+    Tavrin::Graphics::TvScreenEffectController& effects = *game->getScreenEffectController();
+    const auto push = [&](uint32_t key) {
+        keys->swapBuffers();
+        hold({key});
+        keys->setHoldCount(key, 1);
+        frame();
+        keys->swapBuffers();
+        hold({});
+        frame();
+    };
+    for (int page = 0; page < 3; ++page) {
+        effects.update(nullptr, 0.6f); // the page has faded in
+        frame();
+        push(5);
+        effects.update(nullptr, 0.6f); // and out
+        frame();
+    }
+    ASSERT_TRUE(controller().update());
+    EXPECT_EQ(controller().getCurrentSceneID(), Types::Report);
 }
 
 } // namespace

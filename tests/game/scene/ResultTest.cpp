@@ -13,7 +13,7 @@
 #include "game/ui/GeneralWindow.h"
 #include "platform/File.h"
 #include "tests/audio/VirtualOutputFixture.h"
-#include "tests/game/scene/SceneTestSupport.h"
+#include "tests/game/scene/ResultFixture.h"
 #include "tests/support/FloorKit/FloorKit.h"
 #include "tests/support/MemoryArchive.h"
 #include "tools/sound-gen/SoundFiles.h"
@@ -35,7 +35,6 @@ namespace {
 namespace Types = Scene::SceneTypes;
 using Scene::CResult;
 
-constexpr const char* kSetupScript = "function setActor(a) end\nfunction setup() end\n";
 constexpr const char16_t* kDungeon = u"Dungeon/T01/001.lua";
 
 // --- the texts ---
@@ -173,92 +172,6 @@ TEST(ResultTexts, ElapsedTimeAndTheDetailsLines) {
 }
 
 // --- the scene ---
-
-// A file of the program's start-up directory (the test's scratch directory).
-std::filesystem::path inScratch(const char* name) {
-    const auto directory = Tavrin::Platform::toNativePath(Tavrin::TvTavrinManager::getCurrentDirectoryW());
-    return std::filesystem::path(directory.value_or(".")) / name;
-}
-
-// The result screen in a game with game data (a player made from scripts in memory), the
-// replay controller and the hand-over blocks; tests that draw give the manager a renderer.
-class ResultScene : public DrawingSceneTest {
-protected:
-    void SetUp() override {
-        DrawingSceneTest::SetUp();
-        scripts->add(u"Actor/Player/PLYR/setup.lua", kSetupScript);
-        scripts->add(u"Actor/Player/PLYR/actor.lua", "\n");
-        previousScripts = setScriptReaderProvider(scripts);
-        auto owned = std::make_unique<CGameDataManager>();
-        data = owned.get();
-        game->setGameData(std::move(owned));
-        data->reset();
-        auto replayOwned = std::make_unique<Replay::CReplayController>(*game);
-        replay = replayOwned.get();
-        game->setReplayControl(std::move(replayOwned));
-        factory = useScenes({Types::Result});
-    }
-    void TearDown() override {
-        controller().reset();
-        game->setReplayControl(nullptr);
-        game->setGameData(nullptr);
-        setScriptReaderProvider(previousScripts);
-        DrawingSceneTest::TearDown();
-    }
-
-    Actor::CPlayer& player() { return *data->getPlayerObject(); }
-    CResultSetting& outcome() { return settings->getResultSetting(); }
-
-    // The result scene entered from a plain scene of type `from`. Entering that scene clears
-    // the result block, so what the test hands over is set by `prepare` once it is current.
-    // With `called` the scene is called on top of that scene, as the report does.
-    void enter(const std::function<void()>& prepare, int32_t from = Types::Dungeon, bool called = false) {
-        controller().jumpScene(from);
-        ASSERT_TRUE(controller().update());
-        prepare();
-        if (called) {
-            controller().callScene(Types::Result);
-        } else {
-            controller().jumpScene(Types::Result);
-        }
-        ASSERT_TRUE(controller().update());
-        ASSERT_EQ(controller().getCurrentSceneID(), Types::Result);
-    }
-    CResult& scene() { return dynamic_cast<CResult&>(*controller().getCurrentScene()); }
-
-    // One frame: the keys listed are down (pushed when they were up in the frame before).
-    void pass(float seconds, std::initializer_list<uint32_t> down = {}) {
-        keys->swapBuffers();
-        for (uint32_t key = 0; key < CGameManager::kGameKeyCount; ++key) {
-            const bool held = std::find(down.begin(), down.end(), key) != down.end();
-            keys->setPress(key, held);
-            keys->setHoldCount(key, held ? (m_down[key] ? 2 : 1) : 0);
-            m_down[key] = held;
-        }
-        game->setFrameStep(seconds);
-        fade->update(seconds);
-        ASSERT_TRUE(controller().update());
-    }
-    // Frames of 1/60 s until the fade has finished and the scene changed (at most `limit`).
-    void runOut(int limit = 200) {
-        for (int i = 0; i < limit && controller().getCurrentSceneID() == Types::Result; ++i) {
-            pass(1.0f / 60.0f);
-        }
-    }
-    int32_t sceneAfterLeaving() {
-        runOut();
-        return controller().getCurrentSceneID();
-    }
-
-    std::shared_ptr<CMemoryScripts> scripts = std::make_shared<CMemoryScripts>();
-    std::shared_ptr<IScriptReaderProvider> previousScripts;
-    std::shared_ptr<PartlyRealFactory> factory;
-    CGameDataManager* data = nullptr;
-    Replay::CReplayController* replay = nullptr;
-
-private:
-    std::array<bool, CGameManager::kGameKeyCount> m_down{};
-};
 
 TEST_F(ResultScene, TheWindowsScrollUpAndKey5PutsThemInPlaceAtOnce) {
     enter([this] { outcome().cleared = 1; });

@@ -36,6 +36,7 @@ TEST(GameRanking, ListsTheEightRecordsOfTheDungeonsList) {
     second.score = 300;
     second.playerName.assign(u"二番");
     second.elapsedSeconds = 61.0f;
+    second.retired = 1;
     data->addResultToRanking(second, u"Script/Dungeon/A.lua");
     data->addResultToRanking(first, u"Script/Dungeon/A.lua");
     scoped.host->gameData = nullptr; // the host's fake goes
@@ -54,6 +55,12 @@ case("the score list", function()
     expect_eq(list[8].name, "")
     expect_eq(list[8].time, "00:00:00")
     expect_eq(list[8].score, 0)
+    -- how each run ended, and whether the slot holds one
+    expect_eq(list[1].valid, true)
+    expect_eq(list[1].retired, false)
+    expect_eq(list[2].retired, true)
+    expect_eq(list[2].cleared, false)
+    expect_eq(list[8].valid, false)
     expect_eq(#Game.Ranking.getScoreAttackRankingList("Script/Dungeon/B.lua"), 0)
     expect_eq(Game.Ranking.getTimeAttackRankingList("Script/Dungeon/A.lua")[1].score, 0)
 end)

@@ -1,0 +1,113 @@
+-- The extra menu (おまけ): the demo dungeon's best runs, the chronicle and the way back to the
+-- title. The scene calls initialize(scene) once, update(dt) every frame, draw() from the render
+-- queue and comeBack() when the result screen it called has returned.
+--
+-- Choosing a run shows it again in the result screen as a stored record: SetResultInfo hands
+-- the ranking entry over, SetCapture keeps this screen as the backdrop of a given-up or failed
+-- run, CallScene(10) opens the result screen on top of this one.
+
+local kDungeon = "Dungeon/T01/001.lua"
+local kKeyUp, kKeyDown, kKeyDecide, kKeyCancel = 0, 2, 5, 6
+local kSceneTitle, kSceneResult, kSceneChronicle = 5, 10, 12
+local kMainFont, kSmallFont = 0, 1
+
+local kTop = 150        -- the first row's y
+local kRowHeight = 40
+local kLeft = 120
+
+local keys = nil
+local entries = {}      -- {text, score, outcome, index} for runs; {text, action} for the others
+local cursor = 1
+local fade = 0          -- the screen's own fade in, 0 to 1
+
+local function outcomeOf(run)
+    if run.cleared then
+        return "クリア"
+    elseif run.returned then
+        return "帰還"
+    elseif run.retired then
+        return "断念"
+    end
+    return "力尽きた"
+end
+
+local function readRanking()
+    entries = {}
+    local list = Game.Ranking.getScoreAttackRankingList(kDungeon)
+    for index, run in ipairs(list) do
+        if run.valid then
+            -- A stored name keeps its colour markup; the list shows the bare name.
+            local name = string.gsub(run.name, "<[^>]+>", "")
+            table.insert(entries, {text = name, score = run.score, outcome = outcomeOf(run), index = index - 1})
+        end
+    end
+    table.insert(entries, {text = "灯守の記録をひらく", action = "chronicle"})
+    table.insert(entries, {text = "タイトルへもどる", action = "title"})
+    if cursor > #entries then
+        cursor = #entries
+    end
+end
+
+function initialize(scene)
+    keys = InputSystem.getVirtualKey()
+    cursor = 1
+    readRanking()
+end
+
+function comeBack()
+    InputSystem.resetAll(keys)
+    readRanking()
+end
+
+local function decide(entry)
+    if entry.action == "chronicle" then
+        JumpScene(kSceneChronicle)
+    elseif entry.action == "title" then
+        JumpScene(kSceneTitle)
+    else
+        SetResultInfo(kDungeon, entry.index)
+        SetCapture()
+        CallScene(kSceneResult)
+    end
+end
+
+function update(dt)
+    fade = math.min(1, fade + dt * 4)
+    if InputSystem.isRepeat(keys, kKeyUp) then
+        cursor = cursor > 1 and cursor - 1 or #entries
+    elseif InputSystem.isRepeat(keys, kKeyDown) then
+        cursor = cursor < #entries and cursor + 1 or 1
+    elseif InputSystem.isPush(keys, kKeyDecide) then
+        decide(entries[cursor])
+    elseif InputSystem.isPush(keys, kKeyCancel) then
+        JumpScene(kSceneTitle)
+    end
+end
+
+function draw()
+    Graphics.SpriteDraw.drawFill(0, 0, 800, 600, 0.06, 0.09, 0.12, 1)
+    Graphics.SpriteDraw.drawFill(80, 60, 720, 62, 0.8, 0.7, 0.4, fade)
+    RenderText(kMainFont, "おまけ　－　灰の坑道の記録", kLeft, 24, fade)
+    RenderText(kSmallFont, "名前", kLeft, 110, fade)
+    RenderText(kSmallFont, "結果", 400, 110, fade)
+    RenderText(kSmallFont, "スコア", 560, 110, fade)
+    local runs = 0
+    for row, entry in ipairs(entries) do
+        local y = kTop + (row - 1) * kRowHeight
+        if row == cursor then
+            Graphics.SpriteDraw.drawFill(kLeft - 16, y - 4, 720, y + kRowHeight - 8, 0.9, 0.8, 0.5, 0.25 * fade)
+        end
+        if entry.action == nil then
+            runs = runs + 1
+            RenderText(kMainFont, entry.text, kLeft, y, fade)
+            RenderText(kMainFont, entry.outcome, 400, y, fade)
+            RenderText(kMainFont, tostring(entry.score), 560, y, fade)
+        else
+            RenderText(kMainFont, entry.text, kLeft, y, fade)
+        end
+    end
+    if runs == 0 then
+        RenderText(kSmallFont, "まだ記録がありません", kLeft, 500, fade)
+    end
+    RenderText(kSmallFont, "決定：記録を見る　　キャンセル：タイトルへ", kLeft, 560, fade)
+end
