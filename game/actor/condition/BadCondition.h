@@ -4,7 +4,7 @@
 
 namespace Fenmoor::Actor::Condition {
 
-// Condition type 24, harmful, shown as "不調". The owner is in bad form.
+// Condition type 24, harmful, shown as "不調". The owner is in bad form; beginning it ends good form.
 class CBadCondition : public CConditionBase {
 public:
     static constexpr int32_t kType = 24;

@@ -4,7 +4,9 @@
 
 namespace Fenmoor::Actor::Condition {
 
-// Condition type 16, harmful, shown as "狂化". The owner rages.
+// Condition type 16, harmful, shown as "狂化". The owner rages: a berserk player cannot choose its
+// action, and its own start-of-turn script runs once more each turn unless it is held fast or
+// asleep.
 class CBerserkCondition : public CConditionBase {
 public:
     static constexpr int32_t kType = 16;

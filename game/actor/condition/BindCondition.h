@@ -4,7 +4,8 @@
 
 namespace Fenmoor::Actor::Condition {
 
-// Condition type 36, harmful, shown as "影縛り". The owner's shadow is pinned.
+// Condition type 36, harmful, shown as "影縛り". The owner's shadow is pinned, so that it cannot
+// move (the cell move reads it). Beginning it ends dozing.
 class CBindCondition : public CConditionBase {
 public:
     static constexpr int32_t kType = 36;

@@ -4,7 +4,9 @@
 
 namespace Fenmoor::Actor::Condition {
 
-// Condition type 1, harmful, shown as "混乱". The owner moves and strikes in random directions.
+// Condition type 1, harmful, shown as "混乱". The owner moves and strikes in random directions,
+// shown by the overlay "Confusion". Ability 3 on any equipped item or an uncursed amulet sign 103
+// keeps it off; an enemy whose count runs out stays confused on four rolls in five.
 class CConfusionCondition : public CConditionBase {
 public:
     static constexpr int32_t kType = 1;

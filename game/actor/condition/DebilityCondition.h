@@ -4,7 +4,9 @@
 
 namespace Fenmoor::Actor::Condition {
 
-// Condition type 19, harmful, shown as "衰弱". The owner weakens every turn.
+// Condition type 19, harmful, shown as "衰弱". The owner silently loses a life point and a
+// hunger point every turn: the player for the length of the condition, any other owner until
+// its life falls below 2.0. A player who dies of it is handed to the dead action.
 class CDebilityCondition : public CConditionBase {
 public:
     static constexpr int32_t kType = 19;

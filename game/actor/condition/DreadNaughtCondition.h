@@ -4,7 +4,8 @@
 
 namespace Fenmoor::Actor::Condition {
 
-// Condition type 29, not harmful, shown as "巨大化". The owner grows huge.
+// Condition type 29, not harmful, shown as "巨大化". The owner grows huge (scale 1.8), and a giant
+// player's life rate doubles every turn. Only a count of exactly -1 lasts without limit.
 class CDreadNaughtCondition : public CConditionBase {
 public:
     static constexpr int32_t kType = 29;

@@ -4,7 +4,8 @@
 
 namespace Fenmoor::Actor::Condition {
 
-// Condition type 2, harmful, shown as "泥酔". The owner staggers as if drunk.
+// Condition type 2, harmful, shown as "泥酔". The owner staggers as if drunk, shown by the
+// overlay "Drunken".
 class CDrunkenCondition : public CConditionBase {
 public:
     static constexpr int32_t kType = 2;

@@ -4,7 +4,7 @@
 
 namespace Fenmoor::Actor::Condition {
 
-// Condition type 23, not harmful, shown as "好調". The owner is in good form.
+// Condition type 23, not harmful, shown as "好調". The owner is in good form; beginning it ends bad form.
 class CGoodCondition : public CConditionBase {
 public:
     static constexpr int32_t kType = 23;

@@ -4,7 +4,9 @@
 
 namespace Fenmoor::Actor::Condition {
 
-// Condition type 18, not harmful, shown as "冬眠". The owner sleeps deeply and heals.
+// Condition type 18, not harmful, shown as "冬眠". The owner sleeps deeply: it cannot
+// act and heals 30 life a turn through its damage calculator until its life is full or the
+// count runs out. Beginning it ends dozing; a second begin does nothing.
 class CHibernationCondition : public CConditionBase {
 public:
     static constexpr int32_t kType = 18;
