@@ -236,6 +236,9 @@ void CResult::updatePhase(float dt) {
         }
         break;
     case Phase_Settled: {
+        // The scenes update under the frame lock already; it is taken again (it is recursive) to
+        // reach the record notice, which loader threads reach under it too.
+        CFrameGuard lock(game().getFrameLock());
         auto* notice = dynamic_cast<Record::CRecordNotice*>(game().getRecordNotice());
         if (Record::RecordManager* records = notice != nullptr ? notice->getRecordManager() : nullptr) {
             records->clearRunValues();

@@ -7,6 +7,8 @@
 #include "engine/thread/TavrinManager.h"
 #include "game/actor/Player.h"
 #include "game/data/game/GameDataManager.h"
+#include "game/data/record/RecordManager.h"
+#include "game/data/record/RecordNotice.h"
 #include "game/data/replay/ReplayController.h"
 #include "game/item/Item.h"
 #include "game/scene/SceneID.h"
@@ -510,6 +512,21 @@ TEST_F(ResultScene, TheRetryDialogLiesOverAShadeOnlyWhileItAsks) {
     pass(1.0f / 60.0f, {5});
     ASSERT_EQ(scene().getPhase(), CResult::Phase_Retry);
     EXPECT_EQ(fills(), (std::vector<Tavrin::Graphics::TvColor>{{0, 0, 0, 0.3f}}));
+}
+
+// Once the run has been shown, what it left for the record notices is cleared.
+TEST_F(ResultScene, SettlingClearsTheRunsQueuedRecordNotices) {
+    Record::RecordManager records;
+    auto notice = std::make_unique<Record::CRecordNotice>();
+    notice->initialize(nullptr, &records, {}, nullptr);
+    game->setRecordNotice(std::move(notice));
+    records.getNoticeQueue().push(3);
+    enter([this] { outcome().cleared = 1; });
+    EXPECT_FALSE(records.getNoticeQueue().isEmpty()) << "not while the windows scroll";
+    pass(1.0f / 60.0f, {5});
+    pass(1.0f / 60.0f);
+    EXPECT_TRUE(records.getNoticeQueue().isEmpty());
+    game->setRecordNotice(nullptr);
 }
 
 } // namespace
