@@ -292,6 +292,7 @@ TEST_F(ExtraScenes, TheDemoChronicleTurnsItsPagesAndGoesBackToTheReport) {
     for (int page = 0; page < 3; ++page) {
         effects.update(nullptr, 0.6f); // the page has faded in
         frame();
+        game->getRenderQueue()->execute(); // the page's picture and text, drawn by the script
         push(5);
         effects.update(nullptr, 0.6f); // and out
         frame();
