@@ -45,6 +45,12 @@ class TheoraPlayer;
 namespace Tavrin::FontLib {
 class TvFontRenderer;
 }
+namespace Tavrin::Serialization {
+class TvSerializer;
+}
+namespace Fenmoor::Dungeon::Serialize {
+class CSerializeInfo;
+}
 
 namespace Fenmoor::Dungeon {
 
@@ -52,6 +58,7 @@ class CLandform;
 class CMapRenderer;
 class CMessageManager;
 class CMiniMapRenderer;
+class CShopInfo;
 class CTurnController;
 class IFloorSeam;
 class IFloorSetup;
@@ -335,6 +342,45 @@ public:
     // floor. The point taken, or the none point.
     CPoint putItem(Item::CItem* item, CPoint point, bool visible, int32_t range);
 
+    // --- shops and monster houses (DungeonShop.cpp) ---
+    // Turns the room into a shop (a monster house) from its script, run once in a script
+    // controller of its own: "getBGMFilePath" (and "getHouseID", "getHouseName"), then "setup"
+    // with the room. False, with the room as it was, when the room is missing, the script cannot
+    // be loaded or bound, or "setup" does not answer true; a shop is also refused in the
+    // player's room and in a monster house.
+    bool createShop(const std::u16string& scriptPath, CRoom* room);
+    bool createMonsterHouse(const std::u16string& scriptPath, CRoom* room, bool argument);
+    // The first room of the current dungeon's map that holds a shop, and its shop; null when
+    // there is none.
+    static CRoom* getShopRoom();
+    static CShopInfo* getShopInfo();
+    // The shop leaves its room (type 0, goods and music cleared) and nothing the actors of the
+    // turn order carry is goods any more. Goods lying on the floor keep their shop ids.
+    void clearShop();
+
+    // --- the floor state file (DungeonFloorState.cpp) ---
+    // Appends the floor state: the suspend token, the floor data, the enemy list, the turn
+    // counter, the actors, floor items and landforms under saved ids, and the map. False when
+    // an object record cannot be written.
+    bool serialize(Tavrin::Serialization::TvSerializer& serializer);
+    // Reads a floor state into this dungeon (on the loader, inside resumeFloor). False for a
+    // token other than the game data's (slots 0 and up), a short or corrupt payload or an object
+    // that cannot be made; the floor may then hold what was read so far.
+    bool deserialize(Tavrin::Serialization::TvSerializer& serializer);
+    // The player id, then the actors, floor items and landforms, registered in the serialize
+    // info under their saved ids; the player's record gives way to the game data's player.
+    bool deserializeCellObjects(Tavrin::Serialization::TvSerializer& serializer);
+    // The resume job: loads the save slot's game data and floor state and deletes the floor
+    // state file; on failure the dungeon of the setting data starts afresh.
+    bool resumeFloor();
+    // "c.bin001.bin" for slot 0 (the save-data controller's name for the slot's floor state).
+    static std::u16string getDungeonDataFileName(int32_t slot);
+    // The enemy list as a count and raw 264-byte records; the dungeon passes false.
+    static void serializeEnemyList(Tavrin::Serialization::TvSerializer& serializer,
+                                   std::vector<CPopEnemyInfo>& list, bool selfSerializing);
+    // Set only while a floor state is read.
+    const std::shared_ptr<Serialize::CSerializeInfo>& getSerializeInfo() const { return m_pSerializeInfo; }
+
     // --- floor queries (DungeonFloorQueries.cpp) ---
     bool checkPointInView(const Actor::CActor* actor, CPoint point, bool ignoreFlags, int32_t range) const;
     // The path finder's view test: the mover's view without the identify overrides.
@@ -428,6 +474,7 @@ private:
     void publishEventScript(std::shared_ptr<CScriptController> script, uint32_t generation);
     void releaseEventScript();
 
+    std::shared_ptr<Serialize::CSerializeInfo> m_pSerializeInfo;
     std::shared_ptr<CMap> m_pMap;
     std::shared_ptr<Action::CActionManager> m_pActionManager;
     std::shared_ptr<CTurnController> m_pTurnController;

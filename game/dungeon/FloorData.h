@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <type_traits>
 
+namespace Tavrin::Serialization {
+class TvSerializer;
+}
+
 namespace Fenmoor::Dungeon {
 
 // The floor's fixed settings, stored raw (3,892 bytes, little-endian) in the floor state file.
@@ -47,6 +51,12 @@ struct CFloorData {
     uint8_t brightFloor = 0;
     uint8_t padding2[3] = {};
     int32_t wallType = 2;
+
+    // The block as stored: its 3,892 bytes appended, or copied from the read position. A block
+    // read from a file has the last unit of each text forced to 0, so every text ends inside
+    // its field.
+    static void write(Tavrin::Serialization::TvSerializer& serializer, const CFloorData& data);
+    static void read(Tavrin::Serialization::TvSerializer& serializer, CFloorData& data);
 
     bool isMiniMapShown() const { return miniMapShown != 0; }
     bool isDarknessEnabled() const { return darknessEnabled != 0; }

@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+namespace Fenmoor::Item {
+class CItem;
+}
+
 namespace Fenmoor::Dungeon {
 
 // One item registered as goods of a shop (16 bytes, also its stored form).
@@ -48,6 +52,23 @@ public:
     int32_t getGoodsIndex(int32_t shopID) const;
     // One more than the largest non-negative id among the goods; 0 when there is none.
     int32_t getNextShopID() const;
+
+    // Registers the item as goods at its cell (the holder's cell for an item inside one) and its
+    // current price; goods registered again only take the new price. Nothing for no item, an item
+    // of type 0 or 12, a type-11 item with the another-option flag, or an item on no cell.
+    void addItem(Item::CItem* item);
+    // The floor item lying in a shop room (or an item inside one) that carries the shop id;
+    // null when none does.
+    static Item::CItem* findItem(int32_t shopID);
+    // Sold: the item of the shop id (no goods any more) and its record dropped; the item or null.
+    Item::CItem* removeGoods(int32_t shopID);
+    // The same for an item that is goods; null for any other.
+    Item::CItem* removeItem(Item::CItem* item);
+    // What the player owes: the full price of goods no longer in the shop, and the price drop
+    // of goods that became cheaper.
+    int32_t getTotalSellPrice() const;
+    // Half of what the player's own items lying in shop rooms are worth, rounded down.
+    static int32_t getTotalBuyPrice();
 
     std::vector<CShopGoods>& getGoods() { return m_goods; }
     const std::vector<CShopGoods>& getGoods() const { return m_goods; }

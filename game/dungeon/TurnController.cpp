@@ -423,6 +423,11 @@ std::shared_ptr<Actor::CActor> CTurnController::getActor(int32_t index) const {
     return m_actors[static_cast<size_t>(index)];
 }
 
+std::shared_ptr<CLandform> CTurnController::getLandform(uint32_t index) const {
+    // An index past the end (a script's) gives none rather than reading past the list.
+    return index < m_landforms.size() ? m_landforms[index] : nullptr;
+}
+
 Actor::CActor* CTurnController::getActorFromUniqueID(uint32_t uniqueID) const {
     for (const auto& actor : m_actors) {
         if (actor->getUniqueID() == uniqueID) {

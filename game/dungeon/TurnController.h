@@ -80,6 +80,8 @@ public:
     // The position of the holder; 0 when absent (as for the player).
     int32_t getActorIndex(const Actor::CActor* actor) const;
     int32_t getLandformIndex(const CLandform* landform) const;
+    // The landform at index of the landform list; empty when index is not below the count.
+    std::shared_ptr<CLandform> getLandform(uint32_t index) const;
     int32_t getActorCount() const { return static_cast<int32_t>(m_actors.size()); }
     int32_t getLandformCount() const { return static_cast<int32_t>(m_landforms.size()); }
     const Tavrin::System::shared_vector_ptr<Actor::CActor>& getActorList() const { return m_actors; }
