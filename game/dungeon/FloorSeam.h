@@ -8,7 +8,7 @@ namespace Fenmoor::Dungeon {
 class CCellObject;
 
 // What the actors, conditions and items ask of the floor whose owners (the effect manager, the
-// landforms, the shop) are built later (the map view's room reveal and blind flags are the
+// landforms) are built later (the map view's room reveal and blind flags are the
 // dungeon's map renderer's). The dungeon holds one seam; each
 // owner connects its part when it lands, and tests install a recording seam. Callers go
 // through CDungeon::getFloorSeam() and do nothing while no seam is installed.
@@ -22,8 +22,6 @@ public:
     virtual void addPopupText(uint32_t actorUniqueID, const std::u16string& text) = 0;
     // The landform id of a landform standing on the floor, -1 for none.
     virtual int32_t getLandformID(const CCellObject& landform) const = 0;
-    // The price the floor's shop registered for goods with that shop item id, 0 for none.
-    virtual int32_t getShopPrice(int32_t shopItemID) const = 0;
 };
 
 } // namespace Fenmoor::Dungeon

@@ -1,7 +1,7 @@
 #include "game/script/ItemStatusCommand.h"
 
 #include "game/dungeon/Dungeon.h"
-#include "game/dungeon/FloorSeam.h"
+#include "game/dungeon/ShopInfo.h"
 #include "game/item/AbilityName.h"
 #include "game/item/Item.h"
 #include "game/script/FieldAccessors.h"
@@ -117,10 +117,9 @@ int getShopPrice(lua_State* L) {
     }
     int32_t price = 0;
     if (status->isShopItem()) {
-        const std::shared_ptr<IScriptHost> host = getScriptHost();
-        const std::shared_ptr<Dungeon::CDungeon> dungeon = host ? host->getDungeon() : nullptr;
-        if (const Dungeon::IFloorSeam* seam = dungeon ? dungeon->getFloorSeam() : nullptr) {
-            price = seam->getShopPrice(status->getShopItemID());
+        if (const Dungeon::CShopInfo* shop = Dungeon::CDungeon::getShopInfo()) {
+            const int32_t index = shop->getGoodsIndex(status->getShopItemID());
+            price = index >= 0 ? shop->getGoods()[static_cast<size_t>(index)].price : 0;
         }
     }
     Args::pushInteger(L, price);

@@ -10,6 +10,8 @@
 #include "game/actor/Enemy.h"
 #include "game/actor/Player.h"
 #include "game/data/game/GameDataManager.h"
+#include "game/dungeon/Dungeon.h"
+#include "game/dungeon/Room.h"
 #include "game/item/Item.h"
 #include "game/item/Sign.h"
 
@@ -444,10 +446,22 @@ int testSetIdentification(lua_State* L) {
     return 0;
 }
 
-// Test.setShopPrice(shopItemID, price): what the floor's shop asks for those goods.
+// Test.setShopPrice(shopItemID, price): what the floor's shop asks for those goods. The floor
+// gets a shop room (over no cell) when it has none yet.
 int testSetShopPrice(lua_State* L) {
-    hostOf(L)->floorSeam.shopPrices[static_cast<int32_t>(luaL_checkinteger(L, 1))] =
-        static_cast<int32_t>(luaL_checkinteger(L, 2));
+    const auto shopItemID = static_cast<int32_t>(luaL_checkinteger(L, 1));
+    const auto price = static_cast<int32_t>(luaL_checkinteger(L, 2));
+    const std::shared_ptr<Dungeon::CDungeon>& dungeon = hostOf(L)->dungeon;
+    if (dungeon == nullptr || dungeon->getMap() == nullptr) {
+        return luaL_error(L, "Test.setShopPrice needs a floor");
+    }
+    if (Dungeon::CDungeon::getShopInfo() == nullptr) {
+        Dungeon::CRoom room;
+        room.m_type = Dungeon::RoomType_Shop;
+        room.m_shop = std::make_shared<Dungeon::CShopInfo>();
+        dungeon->getMap()->addRoom(room);
+    }
+    Dungeon::CDungeon::getShopInfo()->getGoods().push_back({shopItemID, -1, -1, price});
     return 0;
 }
 

@@ -49,11 +49,6 @@ int32_t CRecordingFloorSeam::getLandformID(const Dungeon::CCellObject& landform)
     return found != landformIDs.end() ? found->second : -1;
 }
 
-int32_t CRecordingFloorSeam::getShopPrice(int32_t shopItemID) const {
-    const auto found = shopPrices.find(shopItemID);
-    return found != shopPrices.end() ? found->second : 0;
-}
-
 // --- scripts from memory ---
 
 namespace {

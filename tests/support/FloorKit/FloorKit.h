@@ -77,17 +77,14 @@ public:
     std::vector<std::string> calls;
 };
 
-// Logs the effects' calls as text; answers landform ids and shop prices
-// from tables the test fills.
+// Logs the effects' calls as text; answers landform ids from a table the test fills.
 class CRecordingFloorSeam final : public Dungeon::IFloorSeam {
 public:
     void addPopupText(uint32_t actorUniqueID, const std::u16string& text) override;
     int32_t getLandformID(const Dungeon::CCellObject& landform) const override;
-    int32_t getShopPrice(int32_t shopItemID) const override;
 
     std::vector<std::string> calls;
     std::map<const Dungeon::CCellObject*, int32_t> landformIDs;
-    std::map<int32_t, int32_t> shopPrices;
 };
 
 // Script files served from memory to every script controller (as the archives would), by name

@@ -1,0 +1,4 @@
+-- A shop script that lacks a function every shop must define.
+function setup(room)
+    return true
+end
