@@ -1,15 +1,17 @@
 # The textures every scene shares, drawn at build time by texture-gen, in d000.bin: the general
 # window's two frames and its icon sheet, the condition sheet, the item hallucination picture
 # and the record notice's popup window; the suggestion screen's picture and the title sheet
-# with the strip that screen animates; the result screen's meltdown background. The ".tga" name
-# holds a TGA file, the others PNG; the game tells formats apart by their bytes, so the ".dds"
-# name the game asks for holds PNG too.
+# with the title picture and the strip that screen animates; the result screen's meltdown
+# background; the world map and the prologue's backdrop. The ".tga" name holds a TGA file, the
+# others PNG; the game tells formats apart by their bytes, so the ".dds" name the game asks for
+# holds PNG too.
 set(texture_dir "${CMAKE_BINARY_DIR}/generated/Texture")
 foreach(entry "frame|Common/Texture/GeneralWindow/Frame.png" "frame2|Common/Texture/GeneralWindow/Frame2.png"
               "icon|Common/Texture/GeneralWindow/Icon.png" "condition|Common/Texture/Condition.dds"
               "illusion|Common/Texture/Illusion/Item.tga" "popup|Common/Texture/PopupWindow.png"
               "suggestion|Menu/Logo/Suggestion.png" "title|Menu/Title/Title.png"
-              "meltdown|Menu/Result/meltdown_back.png")
+              "meltdown|Menu/Result/meltdown_back.png" "worldmap|Menu/WorldMap/WorldMap.png"
+              "prologue|Menu/ADV/Prologue.png")
   string(REPLACE "|" ";" entry "${entry}")
   list(GET entry 0 name)
   list(GET entry 1 archive_path)

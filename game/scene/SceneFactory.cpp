@@ -1,6 +1,7 @@
 #include "game/scene/SceneFactory.h"
 
 #include "engine/system/DebugOutput.h"
+#include "game/scene/Adventure.h"
 #include "game/scene/Chronicle.h"
 #include "game/scene/Logo.h"
 #include "game/scene/Movie.h"
@@ -11,6 +12,7 @@
 #include "game/scene/StartUp.h"
 #include "game/scene/Suggestion.h"
 #include "game/scene/Title.h"
+#include "game/scene/WorldMap.h"
 
 #include <algorithm>
 #include <iterator>
@@ -32,10 +34,10 @@ struct SceneRow {
 
 // One row per scene type that has its class; the scenes still to come add theirs here.
 constexpr SceneRow kScenes[] = {
-    {Startup, &make<CStartUp>},     {Logo, &make<CLogo>},           {Movie, &make<CMovie>},
-    {PlayDemo, &make<CPlayDemo>},   {Promotion, &make<CPromotion>}, {Suggestion, &make<CSuggestion>},
-    {Title, &make<CTitle>},         {Result, &make<CResult>},       {Report, &make<CReport>},
-    {Chronicle, &make<CChronicle>},
+    {Startup, &make<CStartUp>},   {Logo, &make<CLogo>},           {Movie, &make<CMovie>},
+    {PlayDemo, &make<CPlayDemo>}, {Promotion, &make<CPromotion>}, {Suggestion, &make<CSuggestion>},
+    {Title, &make<CTitle>},       {Adventure, &make<CAdventure>}, {WorldMap, &make<CWorldMap>},
+    {Result, &make<CResult>},     {Report, &make<CReport>},       {Chronicle, &make<CChronicle>},
 };
 
 const SceneRow* findRow(int32_t type) {

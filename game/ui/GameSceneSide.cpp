@@ -1,6 +1,7 @@
 #include "game/ui/GameSceneSide.h"
 
 #include "game/core/manager/GameManager.h"
+#include "game/ui/AdventureLayer.h"
 #include "game/ui/GeneralWindow.h"
 #include "game/ui/GeneralWindowLayer.h"
 #include "game/ui/ItemMenuLayer.h"
@@ -9,6 +10,11 @@ namespace Fenmoor::SceneLayer {
 
 bool CGameSceneSide::pushLayer(std::shared_ptr<ISceneLayer> layer) {
     return m_layers.pushLayer(std::dynamic_pointer_cast<CSceneLayer>(std::move(layer)));
+}
+
+std::shared_ptr<ISceneLayer> CGameSceneSide::createAdventureLayer(const std::u16string& scriptPath,
+                                                                  void* first, void* second) {
+    return std::make_shared<CAdventureLayer>(scriptPath, first, second);
 }
 
 std::shared_ptr<ISceneLayer> CGameSceneSide::createItemMenuLayer(const std::u16string& scriptPath) {

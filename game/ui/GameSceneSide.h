@@ -11,7 +11,7 @@ namespace Fenmoor::SceneLayer {
 
 // The scenes' side as the application installs it: the layer stack is the game's one scene
 // layer manager, and the layers and windows made here are the interface's own. What the
-// scenes do not make yet (the event, story and player layers, the effect list) is left to the
+// scenes do not make yet (the event and player layers, the effect list) is left to the
 // side that makes nothing, which also forwards the fade to the game's screen fade.
 class CGameSceneSide final : public ISceneSide {
 public:
@@ -39,9 +39,7 @@ public:
 
     std::shared_ptr<ISceneLayer> createEventLayer() override { return m_rest.createEventLayer(); }
     std::shared_ptr<ISceneLayer> createAdventureLayer(const std::u16string& scriptPath, void* first,
-                                                      void* second) override {
-        return m_rest.createAdventureLayer(scriptPath, first, second);
-    }
+                                                      void* second) override;
     std::shared_ptr<ISceneLayer> createItemMenuLayer(const std::u16string& scriptPath) override;
     std::shared_ptr<ISceneLayer> createGeneralWindowLayer(const std::u16string& scriptPath) override;
     std::shared_ptr<Actor::IPlayerLayerLink> createPlayerLayer(Dungeon::CDungeon& dungeon,

@@ -181,10 +181,142 @@ BmfontGen::RgbaImage makeMeltdownBackground() {
     return canvas.image();
 }
 
+// A house of the village: walls, a roof and a lit window.
+void paintHouse(Canvas& canvas, float x, float y, float scale) {
+    const float w = 34.0f * scale;
+    const float h = 22.0f * scale;
+    const int x0 = static_cast<int>(x - w);
+    const int y0 = static_cast<int>(y - h * 2.2f);
+    const int x1 = static_cast<int>(x + w);
+    const int y1 = static_cast<int>(y + 2);
+    canvas.paint(
+        x0, y0, x1, y1,
+        [=](float px, float py) { return boxDistance(px, py, x - w * 0.8f, y - h, x + w * 0.8f, y, 2); },
+        rgb(120, 96, 72));
+    canvas.paint(
+        x0, y0, x1, y1,
+        [=](float px, float py) {
+            // A triangle: below both slopes and above the eaves.
+            const float apex = y - h * 2.1f;
+            const float slope = std::abs(px - x) * (h * 1.1f / w) - (py - apex);
+            return std::max(slope, py - (y - h + 2.0f));
+        },
+        rgb(150, 60, 48));
+    canvas.paint(
+        x0, y0, x1, y1,
+        [=](float px, float py) {
+            return boxDistance(px, py, x - 7 * scale, y - h * 0.7f, x + 7 * scale, y - h * 0.2f, 1);
+        },
+        rgb(255, 214, 120));
+}
+
+// The world map, 800 x 600: the moor under a dusk sky, the village of Wenn on the left, a
+// path across the heath, and the cave in the western hills on the right.
+BmfontGen::RgbaImage makeWorldMap() {
+    Canvas canvas(800, 600);
+    const Rgba top = rgb(40, 44, 86);
+    const Rgba horizon = rgb(214, 140, 96);
+    canvas.paint(0, 0, 800, 600, everywhere,
+                 [&](float, float y) { return mix(top, horizon, std::min(1.0f, y / 260.0f)); });
+    // Hills, far to near.
+    canvas.paint(
+        0, 150, 800, 600, [](float x, float y) { return 240.0f + 30.0f * std::sin(x / 110.0f) - y; },
+        rgb(70, 74, 92));
+    canvas.paint(
+        0, 200, 800, 600, [](float x, float y) { return 290.0f + 22.0f * std::sin(x / 70.0f + 2.0f) - y; },
+        rgb(58, 84, 60));
+    canvas.paint(
+        0, 250, 800, 600, [](float x, float y) { return 330.0f + 14.0f * std::sin(x / 50.0f + 1.0f) - y; },
+        rgb(46, 70, 44));
+    // Heather dots.
+    for (int i = 0; i < 220; ++i) {
+        const float x = hash(i, 7) * 800.0f;
+        const float y = 340.0f + hash(i, 8) * 260.0f;
+        canvas.paint(
+            static_cast<int>(x) - 3, static_cast<int>(y) - 3, static_cast<int>(x) + 4,
+            static_cast<int>(y) + 4, [=](float px, float py) { return circleDistance(px, py, x, y, 1.6f); },
+            rgb(150, 90, 140, 0.7f));
+    }
+    // The path from the village to the cave.
+    canvas.paint(
+        0, 300, 800, 600,
+        [](float x, float y) {
+            const float centre = 430.0f + 40.0f * std::sin(x / 120.0f);
+            return std::abs(y - centre) - 9.0f + (x < 140.0f || x > 640.0f ? 100.0f : 0.0f);
+        },
+        rgb(176, 150, 104));
+    // The village.
+    paintHouse(canvas, 110.0f, 420.0f, 1.0f);
+    paintHouse(canvas, 175.0f, 455.0f, 0.85f);
+    paintHouse(canvas, 70.0f, 470.0f, 0.8f);
+    // The cave: a dark mouth in a rock that stands on the heath.
+    canvas.paint(
+        580, 360, 760, 500,
+        [](float x, float y) { return std::max(circleDistance(x, y, 670.0f, 450.0f, 85.0f), y - 490.0f); },
+        rgb(92, 86, 80));
+    canvas.paint(
+        620, 400, 720, 490,
+        [](float x, float y) { return std::max(circleDistance(x, y, 670.0f, 450.0f, 36.0f), y - 478.0f); },
+        rgb(16, 12, 18));
+    return canvas.image();
+}
+
+// The prologue's backdrop, 800 x 600: a room of the village at night, a hearth and a window
+// onto the moor, with the lower part kept dark for the message window.
+BmfontGen::RgbaImage makePrologueBackdrop() {
+    Canvas canvas(800, 600);
+    canvas.paint(0, 0, 800, 600, everywhere, [](float, float y) {
+        return mix(rgb(72, 52, 40), rgb(30, 22, 20), std::min(1.0f, y / 600.0f));
+    });
+    // Planks of the wall.
+    for (int i = 0; i < 10; ++i) {
+        const float x = 80.0f * static_cast<float>(i);
+        canvas.paint(
+            static_cast<int>(x) - 2, 0, static_cast<int>(x) + 3, 420,
+            [=](float px, float) { return std::abs(px - x) - 1.0f; }, rgb(40, 28, 22, 0.8f));
+    }
+    // The window with the night moor and the moon.
+    canvas.paint(
+        480, 60, 720, 260, [](float x, float y) { return boxDistance(x, y, 490, 70, 710, 250, 4); },
+        rgb(120, 90, 60));
+    canvas.paint(
+        480, 60, 720, 260, [](float x, float y) { return boxDistance(x, y, 500, 80, 700, 240, 2); },
+        [](float, float y) { return mix(rgb(20, 24, 60), rgb(60, 64, 110), (y - 80.0f) / 160.0f); });
+    canvas.paint(
+        480, 60, 720, 260, [](float x, float y) { return circleDistance(x, y, 650.0f, 120.0f, 18.0f); },
+        rgb(245, 240, 210));
+    canvas.paint(
+        480, 60, 720, 260,
+        [](float x, float y) { return std::max(200.0f + 10.0f * std::sin(x / 30.0f) - y, y - 240.0f); },
+        rgb(30, 40, 34));
+    canvas.paint(
+        480, 60, 720, 260,
+        [](float x, float y) { return std::abs(x - 600.0f) - 3.0f + (y < 80 || y > 240 ? 9.0f : 0.0f); },
+        rgb(120, 90, 60));
+    // The hearth and its fire.
+    canvas.paint(
+        80, 200, 340, 430, [](float x, float y) { return boxDistance(x, y, 90, 210, 330, 420, 6); },
+        rgb(110, 104, 98));
+    canvas.paint(
+        80, 200, 340, 430, [](float x, float y) { return boxDistance(x, y, 130, 280, 290, 420, 30); },
+        rgb(24, 16, 14));
+    canvas.paint(
+        120, 300, 300, 420,
+        [](float x, float y) {
+            // Narrow at its tip, wide where it burns on the hearth.
+            const float flame = std::abs(x - 210.0f) - (y - 320.0f) * 0.5f;
+            return std::max(flame, std::max(320.0f - y, y - 418.0f));
+        },
+        [](float, float y) { return mix(rgb(255, 230, 120), rgb(230, 90, 30), (y - 320.0f) / 98.0f); });
+    // The floor.
+    canvas.paint(0, 420, 800, 600, everywhere, rgb(52, 36, 28));
+    return canvas.image();
+}
+
 } // namespace
 
 const std::vector<std::string>& menuPictureNames() {
-    static const std::vector<std::string> names = {"suggestion", "title", "meltdown"};
+    static const std::vector<std::string> names = {"suggestion", "title", "meltdown", "worldmap", "prologue"};
     return names;
 }
 
@@ -195,6 +327,10 @@ bool makeMenuPicture(const std::string& name, BmfontGen::RgbaImage& image) {
         image = makeTitleSheet();
     } else if (name == "meltdown") {
         image = makeMeltdownBackground();
+    } else if (name == "worldmap") {
+        image = makeWorldMap();
+    } else if (name == "prologue") {
+        image = makePrologueBackdrop();
     } else {
         return false;
     }

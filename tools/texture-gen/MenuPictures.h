@@ -16,6 +16,9 @@ namespace Tavrin::Tools::TextureGen {
 // the menu panel from 262, 332 to 538, 578; clear elsewhere). Its strip is a 4 x 4 grid of 256 x 32 cells
 // from y 766, read row by row: sixteen frames of a gleam running along a bar of eight gems; the rest of the
 // sheet is left clear.
+// "worldmap": the world map, 800 x 600: the village on the left, the path across the moor and
+// the cave in the hills on the right (its mouth around 670, 440).
+// "prologue": the prologue's backdrop, 800 x 600: a room at night, the hearth and a window.
 constexpr uint32_t kStripCellWidth = 256;
 constexpr uint32_t kStripCellHeight = 32;
 constexpr uint32_t kStripTop = 766;

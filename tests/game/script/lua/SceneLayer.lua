@@ -32,9 +32,18 @@ end)
 case("a layer whose script cannot be set up is not pushed", function()
     Test.clearLayers()
     expect_nil(SceneLayer.pushGeneralWindowLayer("Script/NoSuchWindow.lua"))
-    expect_nil(SceneLayer.pushAdventureLayer("Script/NoSuchStory.lua"))
     Test.updateLayers()
     expect_eq(SceneLayer.getLayerCount(), 0)
+end)
+
+-- The story layer's set-up runs the demo's ADV system script; the scenario is read only when
+-- the story starts (a missing one then counts as finished).
+case("a story layer joins the stack whatever its scenario", function()
+    Test.clearLayers()
+    expect_true(SceneLayer.pushAdventureLayer("Script/NoSuchStory.lua") ~= nil)
+    Test.updateLayers()
+    expect_eq(SceneLayer.getLayerCount(), 1)
+    Test.clearLayers()
 end)
 
 case("focus handling is switched by the script's truth", function()
