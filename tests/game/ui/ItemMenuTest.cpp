@@ -29,35 +29,6 @@ namespace {
 using SceneLayer::CGameSceneSide;
 using SceneLayer::CItemMenuLayer;
 
-// The game's own services for the tables, with the canvas's renderer and font in place of the
-// game manager's (which a test does not start).
-class CanvasScriptHost final : public IScriptHost {
-public:
-    explicit CanvasScriptHost(const WindowCanvas& canvas) : m_canvas(canvas) {}
-
-    Tavrin::Graphics::ITavrinRenderer* getRenderer() override { return m_canvas.renderer(); }
-    Tavrin::Graphics::TvRenderQueue* getRenderQueue() override { return m_game.getRenderQueue(); }
-    std::shared_ptr<IScriptReaderProvider> getReaderProvider() override { return m_game.getReaderProvider(); }
-    std::shared_ptr<Tavrin::AudioSystem::ITavrinAudioDevice> getAudioDevice() override { return nullptr; }
-    void handOverSound(std::shared_ptr<Tavrin::AudioSystem::ITavrinAudioSource>) override {}
-    Tavrin::InputSystem::TvVirtualKey* getVirtualKey() override { return m_game.getVirtualKey(); }
-    Tavrin::InputSystem::ITavrinKeyBase* getKeyboard() override { return nullptr; }
-    Tavrin::Random::ITavrinRandomGenerator* getRandomGenerator() override {
-        return m_game.getRandomGenerator();
-    }
-    std::optional<std::array<float, 2>> getShakeOffset() override { return std::nullopt; }
-    Record::RecordManager* getRecordManager() override { return nullptr; }
-    std::shared_ptr<Tavrin::FontLib::TvFont> getFont() override { return m_canvas.font; }
-    std::shared_ptr<Tavrin::FontLib::TvBitmapFontLoader> getFontLoader() override {
-        return m_canvas.fontLoader;
-    }
-    std::shared_ptr<Dungeon::CDungeon> getDungeon() override { return m_game.getDungeon(); }
-
-private:
-    const WindowCanvas& m_canvas;
-    CGameManagerScriptHost m_game;
-};
-
 // A 3 x 3 room with the player in its middle, the demo game's scripts and item definitions, and
 // the game's scene side with its layer stack; the canvas draws what the layers queue.
 class DemoItemMenu : public testing::Test {

@@ -6,6 +6,8 @@
 #include "engine/graphics/TavrinGraphics.h"
 #include "game/core/common/CommonDataManager.h"
 #include "game/core/manager/GameManager.h"
+#include "game/script/GameManagerScriptHost.h"
+#include "game/script/ScriptHost.h"
 #include "tests/support/MemoryArchive.h"
 #include "tests/support/TestPaths.h"
 #include "tools/texture-gen/CommonTextures.h"
@@ -17,6 +19,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,12 +28,17 @@ namespace Fenmoor::Test {
 // A software renderer of a chosen size as the windows draw on it in the game: the common data
 // with the window frames and icon sheet the texture generator draws for the demo game, installed
 // in the game manager, and the windows' font, rendered from the game's TrueType font at build
-// time with the characters these pictures show ("window_font", size 20 like the main font).
+// time with the characters these pictures show (by default "window_font", size 20 like the main
+// font; a suite with other texts names the folder of its own).
 class WindowCanvas {
 public:
     static constexpr uint32_t kBackground = 0xFF203828u;
 
-    WindowCanvas(uint32_t width, uint32_t height) {
+    static std::filesystem::path windowFontDir() {
+        return std::filesystem::path(Tavrin::Test::buildDir()) / "tests/game/ui/generated/Font/window_font";
+    }
+
+    WindowCanvas(uint32_t width, uint32_t height, const std::filesystem::path& fontDir = windowFontDir()) {
         namespace Graphics = Tavrin::Graphics;
         m_graphics = Graphics::createTavrinGraphics(Graphics::kTavrinGraphicsVersion);
         Graphics::TvDeviceParameters parameters;
@@ -47,10 +55,11 @@ public:
         archive->add(CCommonDataManager::kTexturePaths[1],
                      BmfontGen::encodePng(TextureGen::makeWindowFrame(1)));
         archive->add(CCommonDataManager::kTexturePaths[2], BmfontGen::encodePng(TextureGen::makeIconSheet()));
-        const std::filesystem::path fontDir =
-            std::filesystem::path(Tavrin::Test::buildDir()) / "tests/game/ui/generated/Font/window_font";
-        archive->add(u"Font\\window_font\\window_font.fnt", readFile(fontDir / "window_font.fnt"));
-        archive->add(u"Font\\window_font\\window_font_0.png", readFile(fontDir / "window_font_0.png"));
+        const std::string name = fontDir.filename().string();
+        const std::u16string wideName(name.begin(), name.end());
+        archive->add(u"Font\\" + wideName + u"\\" + wideName + u".fnt", readFile(fontDir / (name + ".fnt")));
+        archive->add(u"Font\\" + wideName + u"\\" + wideName + u"_0.png",
+                     readFile(fontDir / (name + "_0.png")));
 
         auto common = std::make_unique<CCommonDataManager>();
         common->load(archive, m_renderer->getTextureManager(), nullptr);
@@ -60,7 +69,7 @@ public:
         fontLoader = std::make_shared<Tavrin::FontLib::TvBitmapFontLoader>(m_renderer, archive);
         fontLoader->setDirectory(u"Font");
         font = std::make_shared<Tavrin::FontLib::TvBitmapFont>(fontLoader);
-        EXPECT_EQ(font->load(u"window_font"), Tavrin::FontLib::kFontResultOk);
+        EXPECT_EQ(font->load(wideName), Tavrin::FontLib::kFontResultOk);
     }
     ~WindowCanvas() {
         CGameManager::getInstance()->setCommonData(nullptr);
@@ -102,6 +111,35 @@ private:
 
     Tavrin::Graphics::ITavrinGraphics* m_graphics = nullptr;
     Tavrin::Graphics::ITavrinRenderer* m_renderer = nullptr;
+};
+
+// The game's own services for the tables, with the canvas's renderer and font in place of the
+// game manager's (which a test does not start).
+class CanvasScriptHost final : public IScriptHost {
+public:
+    explicit CanvasScriptHost(const WindowCanvas& canvas) : m_canvas(canvas) {}
+
+    Tavrin::Graphics::ITavrinRenderer* getRenderer() override { return m_canvas.renderer(); }
+    Tavrin::Graphics::TvRenderQueue* getRenderQueue() override { return m_game.getRenderQueue(); }
+    std::shared_ptr<IScriptReaderProvider> getReaderProvider() override { return m_game.getReaderProvider(); }
+    std::shared_ptr<Tavrin::AudioSystem::ITavrinAudioDevice> getAudioDevice() override { return nullptr; }
+    void handOverSound(std::shared_ptr<Tavrin::AudioSystem::ITavrinAudioSource>) override {}
+    Tavrin::InputSystem::TvVirtualKey* getVirtualKey() override { return m_game.getVirtualKey(); }
+    Tavrin::InputSystem::ITavrinKeyBase* getKeyboard() override { return nullptr; }
+    Tavrin::Random::ITavrinRandomGenerator* getRandomGenerator() override {
+        return m_game.getRandomGenerator();
+    }
+    std::optional<std::array<float, 2>> getShakeOffset() override { return std::nullopt; }
+    Record::RecordManager* getRecordManager() override { return nullptr; }
+    std::shared_ptr<Tavrin::FontLib::TvFont> getFont() override { return m_canvas.font; }
+    std::shared_ptr<Tavrin::FontLib::TvBitmapFontLoader> getFontLoader() override {
+        return m_canvas.fontLoader;
+    }
+    std::shared_ptr<Dungeon::CDungeon> getDungeon() override { return m_game.getDungeon(); }
+
+private:
+    const WindowCanvas& m_canvas;
+    CGameManagerScriptHost m_game;
 };
 
 } // namespace Fenmoor::Test

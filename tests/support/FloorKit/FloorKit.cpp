@@ -86,6 +86,10 @@ void CMemoryScripts::add(const std::u16string& name, const std::string& source) 
     (*m_entries)[normalise(name + u".lcd")] = std::vector<uint8_t>(source.begin(), source.end());
 }
 
+void CMemoryScripts::addFile(const std::u16string& name, std::vector<uint8_t> bytes) {
+    (*m_entries)[normalise(name)] = std::move(bytes);
+}
+
 std::shared_ptr<Tavrin::IO::StreamIO::ITavrinStreamReader> CMemoryScripts::getStreamReader() {
     return std::make_shared<CMemoryScriptReader>(m_entries);
 }

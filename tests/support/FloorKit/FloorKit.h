@@ -92,6 +92,8 @@ public:
 class CMemoryScripts final : public IScriptReaderProvider {
 public:
     void add(const std::u16string& name, const std::string& source);
+    // Any other file (a picture), stored under its name as given.
+    void addFile(const std::u16string& name, std::vector<uint8_t> bytes);
     std::shared_ptr<Tavrin::IO::StreamIO::ITavrinStreamReader> getStreamReader() override;
     bool hasEntry(const std::u16string& name) override;
 

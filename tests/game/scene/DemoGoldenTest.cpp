@@ -1,0 +1,98 @@
+// The demo game's title, prologue and world map as the software renderer draws them, against
+// golden pictures: the demo scripts run by their scenes with the pictures texture-gen draws, the
+// demo window frames and a font rendered from the game's font.
+#include "game/data/setting/SettingDataManager.h"
+#include "game/scene/SceneID.h"
+#include "game/scene/Title.h"
+#include "game/scene/WorldMap.h"
+#include "game/ui/AdventureLayer.h"
+#include "tests/game/scene/ScriptSceneTest.h"
+#include "tests/game/ui/WindowCanvas.h"
+#include "tests/support/GoldenImage.h"
+#include "tools/texture-gen/MenuPictures.h"
+
+#include <gtest/gtest.h>
+
+namespace Fenmoor::Test {
+namespace {
+
+namespace Types = Scene::SceneTypes;
+
+class DemoGolden : public ScriptSceneTest {
+protected:
+    void SetUp() override {
+        ScriptSceneTest::SetUp();
+        canvas = std::make_unique<WindowCanvas>(800, 600,
+                                                std::filesystem::path(Tavrin::Test::buildDir()) /
+                                                    "tests/game/scene/generated/Font/scene_font");
+        m_previousHost = setScriptHost(std::make_shared<CanvasScriptHost>(*canvas));
+        for (const auto& [name, path] : {std::pair{"title", u"Menu\\Title\\Title.png"},
+                                         std::pair{"worldmap", u"Menu\\WorldMap\\WorldMap.png"},
+                                         std::pair{"prologue", u"Menu\\ADV\\Prologue.png"}}) {
+            Tavrin::Tools::BmfontGen::RgbaImage image;
+            ASSERT_TRUE(Tavrin::Tools::TextureGen::makeMenuPicture(name, image));
+            scripts->addFile(path, Tavrin::Tools::BmfontGen::encodePng(image));
+        }
+        // No movie in the archives: the title shows only what its script draws.
+        mountArchive(Tavrin::Test::ArchiveBuilder().add(u"movie\\other.ogv", std::string_view("movie")));
+    }
+    // The scenes and layers (with their textures) go before the canvas's renderer.
+    void TearDown() override {
+        controller().reset();
+        game->getSceneSide().clearLayers();
+        game->getRenderQueue()->clear();
+        setScriptHost(m_previousHost);
+        canvas.reset();
+        ScriptSceneTest::TearDown();
+    }
+    Tavrin::Platform::Frame paint() {
+        Tavrin::Graphics::TvRenderQueue& queue = *game->getRenderQueue();
+        queue.clear();
+        game->getSceneSide().drawLayers();
+        EXPECT_TRUE(controller().draw());
+        queue.sort();
+        return canvas->paint([&queue] { queue.execute(); });
+    }
+
+    std::unique_ptr<WindowCanvas> canvas;
+
+private:
+    std::shared_ptr<IScriptHost> m_previousHost;
+};
+
+TEST_F(DemoGolden, TheTitleMenuWithoutItsMovie) {
+    useDemoScript(Scene::CTitle::kScriptPath);
+    useScenes({Types::Title});
+    controller().jumpScene(Types::Title);
+    frame(0.125f);
+    settle();
+    EXPECT_TRUE(Tavrin::Test::matchesGolden(paint(), "title_menu"));
+}
+
+TEST_F(DemoGolden, ThePrologueMessageWithItsNamePlate) {
+    useDemoScript(SceneLayer::CAdventureLayer::kSystemScriptPath);
+    useDemoScript(u"Script/ADV/Script/Plus/Wrenna/001.lua");
+    useScenes({Types::Adventure});
+    settings->getADVSetting().scriptFilePath.assign(u"Script/ADV/Script/Plus/Wrenna/001.lua");
+    controller().jumpScene(Types::Adventure);
+    // The first message is typed out and read; the elder's is typed out in full.
+    for (int i = 0; i < 150; ++i) {
+        const bool push = i == 90;
+        keys->setPress(5, push);
+        keys->setHoldCount(5, push ? 1 : 0);
+        frame(1.0f / 60.0f);
+    }
+    EXPECT_TRUE(Tavrin::Test::matchesGolden(paint(), "prologue_message"));
+}
+
+TEST_F(DemoGolden, TheWorldMap) {
+    useDemoScript(Scene::CWorldMap::kScriptPath);
+    useScenes({Types::WorldMap});
+    controller().jumpScene(Types::WorldMap);
+    frame(0.125f);
+    settle();
+    EXPECT_TRUE(Tavrin::Test::matchesGolden(paint(), "world_map"));
+}
+
+} // namespace
+} // namespace Fenmoor::Test
