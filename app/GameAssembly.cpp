@@ -7,6 +7,7 @@
 #include "game/data/record/RecordNotice.h"
 #include "game/data/replay/ReplayController.h"
 #include "game/data/setting/SettingDataManager.h"
+#include "game/dungeon/DungeonActionRequests.h"
 #include "game/item/Autocomp.h"
 #include "game/item/ItemFactory.h"
 #include "game/item/SignFactory.h"
@@ -159,6 +160,17 @@ CStartupStep replayStep(CGameManager& game) {
             [&game] { game.setReplayControl(nullptr); }};
 }
 
+// The actors', items' and damage's requests for actions, answered by the current dungeon's
+// action manager.
+CStartupStep actionRequestsStep(CGameManager& game) {
+    return {u"actionRequests",
+            [&game] {
+                game.setActionRequests(std::make_unique<Action::CDungeonActionRequests>());
+                return true;
+            },
+            [&game] { game.setActionRequests(nullptr); }};
+}
+
 // The item-name completion learns the items the new game has collected. The words stay with the
 // manager's tree, which lives as long as the manager.
 CStartupStep autocompStep(CGameManager& game) {
@@ -210,6 +222,7 @@ std::vector<CStartupStep> makeGameAssembly(CGameManager& game) {
         recordStep(game),
         gameDataStep(game),
         replayStep(game),
+        actionRequestsStep(game),
         game.getCoreStep(Core::InputBindings),
         game.getCoreStep(Core::GameThreadExitHandler),
         autocompStep(game),

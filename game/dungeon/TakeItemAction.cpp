@@ -8,10 +8,12 @@
 #include "game/actor/PlayerLayerLink.h"
 #include "game/actor/RecordEvent.h"
 #include "game/core/common/CommonDataManager.h"
-#include "game/core/manager/ActionRequests.h"
 #include "game/core/manager/GameManager.h"
 #include "game/dungeon/Dungeon.h"
+#include "game/dungeon/DungeonActionRequests.h"
+#include "game/dungeon/ItemAction.h"
 #include "game/dungeon/ItemCollection.h"
+#include "game/dungeon/ItemHolderAction.h"
 #include "game/dungeon/MessageManager.h"
 #include "game/item/Item.h"
 
@@ -67,7 +69,7 @@ void CTakeItemAction::startAction() {
     }
     CGameManager* game = CGameManager::getInstance();
     if (checkItemAbility(m_taker, kBurnoutAbility) && game->drawRange(1, 100) <= kBurnoutChance) {
-        game->getActionRequests().pushScripting(kBurnoutScript, m_taker, nullptr);
+        CDungeonActionRequests::pushToFloor(std::make_shared<CScriptingAction>(kBurnoutScript, m_taker));
         return;
     }
     const std::shared_ptr<Dungeon::CDungeon> dungeon = game->getDungeon();
@@ -75,7 +77,7 @@ void CTakeItemAction::startAction() {
         dungeon->getPlayerLayer()->resetMoveState();
     }
     if (m_item->getItemStatus().getUseIfTaken()) {
-        game->getActionRequests().pushItemAction(m_taker, m_item);
+        CDungeonActionRequests::pushToFloor(std::make_shared<CItemAction>(m_taker, m_item));
         return;
     }
     bool stepOnly = false;
@@ -106,7 +108,8 @@ bool CTakeItemAction::take() {
     }
     CGameManager* game = CGameManager::getInstance();
     if (m_holder != nullptr) {
-        game->getActionRequests().pushPushItemAction(m_taker, m_holder, m_item, false, true);
+        CDungeonActionRequests::pushToFloor(
+            std::make_shared<CPushItemAction>(m_taker, m_holder, m_item, false, true));
     } else {
         if (const std::shared_ptr<Dungeon::CDungeon> dungeon = game->getDungeon()) {
             // Only the player's pick-up is announced; another taker simply keeps the item.

@@ -12,6 +12,7 @@
 #include "game/dungeon/Room.h"
 #include "game/item/Item.h"
 #include "game/script/ActorStatusCommand.h"
+#include "game/script/CellObjectArguments.h"
 #include "game/script/ItemCommand.h"
 #include "game/script/ScriptArgs.h"
 #include "game/script/ScriptHost.h"
@@ -54,21 +55,6 @@ CPoint pointArgument(lua_State* L, int index) {
 void pushPoint(lua_State* L, CPoint point) {
     Args::pushInteger(L, point.x);
     Args::pushInteger(L, point.y);
-}
-
-// An actor, item or landform that exists; null for anything else.
-Dungeon::CCellObject* cellObjectArgument(lua_State* L, int index) {
-    if (CActor* actor = actorArgument(L, index)) {
-        return actor;
-    }
-    if (Item::CItem* item = itemArgument(L, index)) {
-        return item;
-    }
-    void* handle = Args::handle(L, index);
-    if (Tavrin::System::TvLiveObjects<Dungeon::CLandform>::isLive(handle)) {
-        return static_cast<Dungeon::CLandform*>(handle);
-    }
-    return nullptr;
 }
 
 // A room of the current map, or null (a handle kept past the room's end is refused).

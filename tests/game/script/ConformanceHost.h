@@ -26,8 +26,11 @@
 #include "game/dungeon/CellMoveAction.h"
 #include "game/dungeon/CellObject.h"
 #include "game/dungeon/Dungeon.h"
+#include "game/dungeon/ItemAction.h"
+#include "game/dungeon/ItemHolderAction.h"
 #include "game/dungeon/MessageManager.h"
 #include "game/dungeon/RemoveItemAction.h"
+#include "game/dungeon/ScriptingAction.h"
 #include "game/dungeon/TakeItemAction.h"
 #include "game/dungeon/TurnController.h"
 #include "game/item/DamageRecords.h"
@@ -574,12 +577,58 @@ public:
                             (take->isIgnoreLimit() ? "1" : "0"));
         } else if (const auto* remove = dynamic_cast<const Action::CRemoveItemAction*>(action.get())) {
             m_log.push_back("pushAction remove " + id(remove->getActor()) + " item " + id(remove->getItem()));
+        } else if (const auto* script = dynamic_cast<const Action::CScriptingAction*>(action.get())) {
+            m_log.push_back("pushAction " + describe(*script));
         } else {
             m_log.push_back("pushAction other");
         }
     }
 
 private:
+    // "script <path> owner <actor> target <object>", "item <owner> item <item>", "put <owner> item
+    // <item> at <x>,<y> script <path>", "throw <owner> item <item> flag <0|1> value <n>",
+    // "push|pop <owner> holder <item> item <item> flags <0|1> <0|1>", "use <owner> item <item>
+    // holder <item>".
+    static std::string describe(const Action::CScriptingAction& action) {
+        const std::string owner = id(action.getOwnerActor());
+        if (const auto* push = dynamic_cast<const Action::CPushItemAction*>(&action)) {
+            return "push " + owner + " holder " + id(push->getHolder()) + " item " + id(push->getItem()) +
+                   " flags " + flags(push->getFlag1(), push->getFlag2());
+        }
+        if (const auto* pop = dynamic_cast<const Action::CPopItemAction*>(&action)) {
+            return "pop " + owner + " holder " + id(pop->getHolder()) + " item " + id(pop->getItem()) +
+                   " flags " + flags(pop->getFlag1(), pop->getFlag2());
+        }
+        if (const auto* use = dynamic_cast<const Action::CUseItemAction*>(&action)) {
+            return "use " + owner + " item " + id(use->getItem()) + " holder " + id(use->getHolder());
+        }
+        if (const auto* item = dynamic_cast<const Action::CItemAction*>(&action)) {
+            return "item " + owner + " item " + id(item->getItem());
+        }
+        if (const auto* put = dynamic_cast<const Action::CPutItemAction*>(&action)) {
+            return "put " + owner + " item " + id(put->getItem()) + " at " + std::to_string(put->getX()) +
+                   "," + std::to_string(put->getY()) + " script " + narrow(put->getScript());
+        }
+        if (const auto* thrown = dynamic_cast<const Action::CThrowItemAction*>(&action)) {
+            return "throw " + owner + " item " + id(thrown->getItem()) + " flag " +
+                   (thrown->getFlag() ? "1" : "0") + " value " + std::to_string(thrown->getValue());
+        }
+        std::string target = "-";
+        if (const Dungeon::CCellObject* object = action.getTarget()) {
+            target = object->getCellObjectType() == Dungeon::CellObjectType_Actor
+                         ? id(static_cast<const Actor::CActor*>(object))
+                     : object->getCellObjectType() == Dungeon::CellObjectType_Item
+                         ? id(static_cast<const Item::CItem*>(object))
+                         : "landform";
+        }
+        const std::string ownerName = action.getOwnerLandform() != nullptr ? "landform"
+                                      : action.getOwnerItem() != nullptr   ? id(action.getOwnerItem())
+                                                                           : owner;
+        return "script " + narrow(action.getScript()) + " owner " + ownerName + " target " + target;
+    }
+    static std::string flags(bool first, bool second) {
+        return std::string(first ? "1" : "0") + " " + (second ? "1" : "0");
+    }
     static std::string id(const Actor::CActor* actor) {
         return actor != nullptr ? std::to_string(actor->getUniqueID()) : "-";
     }

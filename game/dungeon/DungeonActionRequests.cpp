@@ -1,0 +1,57 @@
+#include "game/dungeon/DungeonActionRequests.h"
+
+#include "game/core/manager/GameManager.h"
+#include "game/dungeon/ActionManager.h"
+#include "game/dungeon/DamageAction.h"
+#include "game/dungeon/Dungeon.h"
+#include "game/dungeon/ItemAction.h"
+#include "game/dungeon/ItemHolderAction.h"
+#include "game/dungeon/Landform.h"
+
+namespace Fenmoor::Action {
+
+bool CDungeonActionRequests::pushToFloor(std::shared_ptr<CAction> action) {
+    const std::shared_ptr<Dungeon::CDungeon> dungeon = CGameManager::getInstance()->getDungeon();
+    const std::shared_ptr<CActionManager> actions = dungeon ? dungeon->getActionManager() : nullptr;
+    if (!actions) {
+        return false;
+    }
+    actions->pushAction(std::move(action));
+    return true;
+}
+
+void CDungeonActionRequests::pushScripting(const std::u16string& script, Actor::CActor* owner,
+                                           Dungeon::CCellObject* target) {
+    if (owner == nullptr && target != nullptr &&
+        target->getCellObjectType() == Dungeon::CellObjectType_Landform) {
+        pushToFloor(std::make_shared<CScriptingAction>(script, static_cast<Dungeon::CLandform*>(target)));
+        return;
+    }
+    pushToFloor(std::make_shared<CScriptingAction>(script, owner, target));
+}
+
+void CDungeonActionRequests::runItemScriptNow(Actor::CActor* player, Item::CItem* item,
+                                              const std::u16string& script) {
+    CItemAction action(player, item, script);
+    action.load();
+    action.startAction();
+}
+
+void CDungeonActionRequests::pushScriptingForItem(const std::u16string& script, Item::CItem* item) {
+    pushToFloor(std::make_shared<CScriptingAction>(script, item));
+}
+
+void CDungeonActionRequests::pushItemAction(Actor::CActor* actor, Item::CItem* item) {
+    pushToFloor(std::make_shared<CItemAction>(actor, item));
+}
+
+void CDungeonActionRequests::pushPushItemAction(Actor::CActor* actor, Item::CItem* holder, Item::CItem* item,
+                                                bool flag1, bool flag2) {
+    pushToFloor(std::make_shared<CPushItemAction>(actor, holder, item, flag1, flag2));
+}
+
+void CDungeonActionRequests::pushDamage(Actor::CActor* owner, const CDamageResult& result) {
+    pushToFloor(std::make_shared<CDamageAction>(owner, result));
+}
+
+} // namespace Fenmoor::Action

@@ -1,0 +1,166 @@
+#include "game/dungeon/ScriptingAction.h"
+
+#include "engine/system/LiveObjects.h"
+#include "game/actor/Actor.h"
+#include "game/actor/RecordEvent.h"
+#include "game/core/manager/GameManager.h"
+#include "game/core/script/LuaAccess.h"
+#include "game/core/script/ScriptController.h"
+#include "game/dungeon/CellObject.h"
+#include "game/dungeon/Landform.h"
+#include "game/item/Item.h"
+
+#include <lua5.1/lua.hpp>
+
+#include <utility>
+
+namespace Fenmoor::Action {
+
+namespace {
+
+using Tavrin::System::TvLiveObjects;
+
+int32_t typeOf(const Dungeon::CCellObject* target) {
+    return target != nullptr ? static_cast<int32_t>(target->getCellObjectType()) : 0;
+}
+
+bool isGoneOrDead(const Actor::CActor* actor) {
+    return !TvLiveObjects<Actor::CActor>::isLive(actor) || actor->isRemoved() || !actor->isAlive();
+}
+
+// Whether `Game.Action.<name>` is a function; the script's callbacks are optional.
+bool hasActionFunction(lua_State* L, const char* name) {
+    if (L == nullptr) {
+        return false;
+    }
+    const int top = lua_gettop(L);
+    bool found = getFieldProtected(L, LUA_GLOBALSINDEX, "Game") && lua_istable(L, -1);
+    found = found && getFieldProtected(L, lua_gettop(L), "Action") && lua_istable(L, -1);
+    found = found && getFieldProtected(L, lua_gettop(L), name) && lua_isfunction(L, -1);
+    lua_settop(L, top);
+    return found;
+}
+
+} // namespace
+
+void markItemUsed(const Item::CItem& item) {
+    if (IGameData* data = CGameManager::getInstance()->getGameData()) {
+        data->markItemUsed(item.getItemID());
+    }
+    Actor::reportRecordEvent(CScriptingAction::kRecordEventUse, nullptr);
+}
+
+CScriptingAction::CScriptingAction(std::u16string script, Actor::CActor* owner, Dungeon::CCellObject* target)
+    : m_script(std::move(script)), m_ownerActor(owner), m_target(target), m_targetType(typeOf(target)) {}
+
+CScriptingAction::CScriptingAction(std::u16string script, Item::CItem* owner, Dungeon::CCellObject* target)
+    : m_script(std::move(script)), m_ownerItem(owner), m_target(target), m_targetType(typeOf(target)) {}
+
+CScriptingAction::CScriptingAction(std::u16string script, Dungeon::CLandform* owner,
+                                   Dungeon::CCellObject* target)
+    : m_script(std::move(script)), m_ownerLandform(owner), m_target(target), m_targetType(typeOf(target)) {}
+
+CScriptingAction::~CScriptingAction() = default;
+
+void CScriptingAction::load() {
+    m_scriptReady = setupScript();
+    if (m_scriptReady) {
+        initialize();
+    }
+}
+
+bool CScriptingAction::setupScript() {
+    m_controller = std::make_shared<CScriptController>();
+    if (!m_controller->load(m_script, kChunkCapacity)) {
+        return false;
+    }
+    // The state lives only as long as the action: it is freed whole.
+    lua_gc(m_controller->getLuaState(), LUA_GCSTOP, 0);
+    if (!m_controller->addCommands({"Graphics", "PellowLib", "Actor", "Dungeon", "Audio", "Game", "Item",
+                                    "Sign", "Map", "DamageCalculate", "Landform"})) {
+        m_controller->terminate();
+        return false;
+    }
+    return m_controller->run();
+}
+
+bool CScriptingAction::initialize() {
+    std::vector<CScriptValue> arguments;
+    if (m_ownerActor != nullptr) {
+        arguments.emplace_back(static_cast<void*>(m_ownerActor));
+    } else if (m_ownerItem != nullptr) {
+        arguments.emplace_back(static_cast<void*>(m_ownerItem));
+    } else if (m_ownerLandform != nullptr) {
+        arguments.emplace_back(static_cast<void*>(m_ownerLandform));
+    }
+    if (m_target != nullptr) {
+        arguments.emplace_back(static_cast<void*>(m_target));
+    }
+    callAction("initialize", arguments);
+    return true;
+}
+
+void CScriptingAction::startAction() {
+    if (!m_scriptReady) {
+        setActive(false);
+        return;
+    }
+    m_started = true;
+    onStart();
+}
+
+void CScriptingAction::endAction() {
+    if (m_started) {
+        onEnd();
+    }
+}
+
+void CScriptingAction::onStart() {
+    callAction("startAction", {});
+}
+
+void CScriptingAction::onEnd() {
+    Actor::reportRecordEvent(kRecordEventUse, nullptr);
+    callAction("endAction", {});
+}
+
+void CScriptingAction::updateAction() {
+    if (!m_scriptReady || !hasActionFunction(m_controller->getLuaState(), "updateAction")) {
+        setActive(false);
+        return;
+    }
+    const float dt = CGameManager::getInstance()->getFrameStep();
+    const CScriptResults results = m_controller->callByPath({"Game", "Action", "updateAction"}, 1, {dt});
+    // A missing result reads as false; any other value as Lua reads it.
+    const bool goOn = !results.empty() && !results.front().isNil() &&
+                      (results.front().getType() != ScriptValueType::Boolean || results.front().getBoolean());
+    if (!goOn) {
+        setActive(false);
+    }
+}
+
+void CScriptingAction::drawAction() {
+    callAction("drawAction", {});
+}
+
+bool CScriptingAction::isObsolete() const {
+    if (m_ownerActor != nullptr) {
+        return isGoneOrDead(m_ownerActor);
+    }
+    if (m_targetType == Dungeon::CellObjectType_Actor) {
+        return isGoneOrDead(static_cast<const Actor::CActor*>(m_target));
+    }
+    return false;
+}
+
+void CScriptingAction::callAction(const char* name, const std::vector<CScriptValue>& arguments) {
+    if (m_controller && hasActionFunction(m_controller->getLuaState(), name)) {
+        m_controller->callByPath({"Game", "Action", name}, 0, arguments);
+    }
+}
+
+Actor::CActor* CScriptingAction::liveOwner() const {
+    return TvLiveObjects<Actor::CActor>::isLive(m_ownerActor) ? m_ownerActor : nullptr;
+}
+
+} // namespace Fenmoor::Action
