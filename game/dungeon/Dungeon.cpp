@@ -151,6 +151,7 @@ void CDungeon::finalize() {
 
     m_floorItems.clear();
     m_enemyList.clear();
+    m_lastGeneratedTurn = -1;
     m_saveSlotForResume = 0;
     // No state runs until the next initialize enters the loading state again.
     m_inLoadingState.store(false, std::memory_order_release);

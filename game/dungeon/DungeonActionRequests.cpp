@@ -4,6 +4,7 @@
 #include "game/dungeon/ActionManager.h"
 #include "game/dungeon/DamageAction.h"
 #include "game/dungeon/Dungeon.h"
+#include "game/dungeon/EnemyLevelUPAction.h"
 #include "game/dungeon/ItemAction.h"
 #include "game/dungeon/ItemHolderAction.h"
 #include "game/dungeon/Landform.h"
@@ -52,6 +53,10 @@ void CDungeonActionRequests::pushPushItemAction(Actor::CActor* actor, Item::CIte
 
 void CDungeonActionRequests::pushDamage(Actor::CActor* owner, const CDamageResult& result) {
     pushToFloor(std::make_shared<CDamageAction>(owner, result));
+}
+
+void CDungeonActionRequests::pushEnemyLevelUp(Actor::CActor* actor, int32_t grade, bool flag) {
+    pushToFloor(std::make_shared<CEnemyLevelUPAction>(actor, grade, flag));
 }
 
 } // namespace Fenmoor::Action

@@ -25,6 +25,7 @@ public:
     void pushPushItemAction(Actor::CActor* actor, Item::CItem* holder, Item::CItem* item, bool flag1,
                             bool flag2) override;
     void pushDamage(Actor::CActor* owner, const CDamageResult& result) override;
+    void pushEnemyLevelUp(Actor::CActor* actor, int32_t grade, bool flag) override;
 
     // Queues the action on the current dungeon's action manager; false (dropped) without one.
     static bool pushToFloor(std::shared_ptr<CAction> action);

@@ -238,6 +238,7 @@ void CDungeon::updateLoading(float dt) {
 
 void CDungeon::updateFloor() {
     const float dt = frameStep();
+    autoGenerateEnemy();
     if (m_pTurnController && m_pActionManager) {
         m_pTurnController->update(*m_pActionManager);
     }

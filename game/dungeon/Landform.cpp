@@ -1,8 +1,17 @@
 #include "game/dungeon/Landform.h"
 
 #include "engine/system/LiveObjects.h"
+#include "game/actor/Actor.h"
+#include "game/actor/PlayerLayerLink.h"
+#include "game/core/manager/GameManager.h"
+#include "game/core/script/ScriptController.h"
+#include "game/dungeon/Dungeon.h"
+#include "game/dungeon/ScriptFunctionCheck.h"
+#include "game/item/Item.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace Fenmoor::Dungeon {
 
@@ -12,6 +21,128 @@ CLandform::CLandform() {
 
 CLandform::~CLandform() {
     Tavrin::System::TvLiveObjects<CLandform>::remove(this);
+}
+
+bool CLandform::setup(const std::u16string& directory) {
+    m_drawOffset = {0.0f, 0.0f};
+    {
+        CScriptController animationPass;
+        if (!animationPass.load(directory + u"setup.lua", kSetupChunkCapacity) ||
+            !animationPass.addCommands({"PellowLib", "Map", "Dungeon", "Game", "Landform"}) ||
+            !animationPass.run()) {
+            return false;
+        }
+        if (hasScriptFunction(&animationPass, {"setLandform"})) {
+            animationPass.callWithArgument("setLandform", 0, CScriptValue(static_cast<void*>(this)));
+        }
+        if (hasScriptFunction(&animationPass, {"setup"})) {
+            animationPass.callAndDiscard("setup");
+        }
+    }
+    auto controller = std::make_shared<CScriptController>();
+    if (!controller->load(directory + u"landform.lua", kLandformChunkCapacity) ||
+        !controller->addCommands({"Graphics", "PellowLib", "Map", "Dungeon", "Game", "Item", "Actor",
+                                  "Landform", "DamageCalculate", "Audio"}) ||
+        !controller->run()) {
+        return false;
+    }
+    m_controller = std::move(controller);
+    callLandform({"initialize"}, 0, {CScriptValue(static_cast<void*>(this))});
+    m_setup = true;
+    m_dataDirectory = directory;
+    return true;
+}
+
+CScriptResults CLandform::callLandform(std::initializer_list<const char*> path, int32_t resultCount,
+                                       const std::vector<CScriptValue>& arguments) {
+    std::vector<std::string> names{"Landform"};
+    names.insert(names.end(), path.begin(), path.end());
+    const bool found = hasScriptFunction(m_controller.get(), names);
+    return found ? m_controller->callByPath(names, resultCount, arguments) : CScriptResults{};
+}
+
+void CLandform::onUpdate() {
+    setDrawPriorityOffset(m_status.drawPriority);
+    CCellObject::onUpdate();
+    const CDrawPosition cell = getDrawPosition();
+    m_drawPosition.x = std::floor(cell.x + kDrawShiftX + m_drawOffset.x);
+    m_drawPosition.y = std::floor(cell.y + kDrawShiftY + m_drawOffset.y);
+}
+
+void CLandform::onDraw() {
+    if (m_status.visible != 0) {
+        CCellObject::onDraw();
+    }
+}
+
+void CLandform::onTurn(Action::CActionManager&) {
+    callLandform({"onTurn"}, 0, {});
+}
+
+void CLandform::onEnterTurn(Action::CActionManager&) {
+    if (m_status.turnsLeft == 0) {
+        setTurnState(TurnState_Waiting);
+        return;
+    }
+    callLandform({"onEnterTurn"}, 0, {});
+}
+
+void CLandform::onExitTurn(Action::CActionManager&) {
+    callLandform({"onExitTurn"}, 0, {});
+    if (m_status.turnsLeft > 0) {
+        --m_status.turnsLeft;
+    }
+}
+
+void CLandform::callEvent(const std::u16string& name, const std::vector<void*>& objects) {
+    std::string narrow(name.begin(), name.end());
+    std::vector<CScriptValue> arguments(objects.begin(), objects.end());
+    if (hasScriptFunction(m_controller.get(), {"Landform", "Event", narrow})) {
+        m_controller->callByPath({"Landform", "Event", narrow}, 0, arguments);
+    }
+}
+
+void CLandform::onItemIn(Item::CItem* item) {
+    callEvent(u"onItemIn", {item});
+}
+
+void CLandform::onItemOut(Item::CItem* item) {
+    callEvent(u"onItemOut", {item});
+}
+
+void CLandform::onActorIn(Actor::CActor* actor) {
+    if (actor == nullptr || actor->isBlownOut()) {
+        return;
+    }
+    if (actor->getActorType() == Actor::CActor::ActorType_Player) {
+        const std::shared_ptr<CDungeon> dungeon = CGameManager::getInstance()->getDungeon();
+        if (dungeon && dungeon->getPlayerLayer()) {
+            dungeon->getPlayerLayer()->resetMoveState();
+        }
+    }
+    callEvent(u"onActorIn", {actor});
+}
+
+void CLandform::onActorOut(Actor::CActor* actor) {
+    if (actor == nullptr || actor->isBlownOut()) {
+        return;
+    }
+    callEvent(u"onActorOut", {actor});
+}
+
+bool CLandform::doValidation(const std::u16string& name, const std::vector<CScriptValue>& arguments) {
+    std::vector<CScriptValue> values{CScriptValue(name)};
+    values.insert(values.end(), arguments.begin(), arguments.end());
+    const CScriptResults results = callLandform({"Validation", "call"}, 1, values);
+    return !results.empty() && results.front().getBoolean();
+}
+
+CScriptResults CLandform::callMethod(const std::u16string& name, const std::vector<CScriptValue>& arguments,
+                                     int32_t count) {
+    std::vector<CScriptValue> values{CScriptValue(name)};
+    values.insert(values.end(), arguments.begin(), arguments.end());
+    // The controller hands the results back last first, as the landform's callers expect them.
+    return callLandform({"Methods", "call"}, count, values);
 }
 
 std::shared_ptr<Item::CItem> CLandform::findItem(const Item::CItem* item) const {

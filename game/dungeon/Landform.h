@@ -1,15 +1,21 @@
 #pragma once
 
 #include "engine/system/SharedVectorPtr.h"
+#include "game/core/script/ScriptResults.h"
+#include "game/core/script/ScriptValue.h"
 #include "game/dungeon/CellObject.h"
 #include "game/dungeon/LandformParameter.h"
 #include "game/dungeon/Turn.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
+namespace Fenmoor {
+class CScriptController;
+}
 namespace Fenmoor::Actor {
 class CActor;
 }
@@ -21,10 +27,19 @@ namespace Fenmoor::Dungeon {
 
 // A scripted object on a cell that is neither an actor nor an item: a trap, a pond, a fire,
 // a sign board, an entrance. It takes a turn after the actors of each turn cycle and reacts
-// when actors and items enter or leave its cell. What the floor asks of it is declared here;
-// its scripts (set-up, turns, events) are the implementation's.
+// when actors and items enter or leave its cell. Its behaviour lives in two scripts of its data
+// directory: "setup.lua" builds its animation once, "landform.lua" stays loaded for its life
+// and answers the callbacks of the table `Landform` (each optional). Game thread, except that a
+// floor being built sets landforms up on the dungeon loader.
 class CLandform : public CCellObject, public CTurn {
 public:
+    static constexpr uint32_t kSetupChunkCapacity = 0x20000;
+    static constexpr uint32_t kLandformChunkCapacity = 0x40000;
+    // Where the landform is drawn from its cell's draw position.
+    static constexpr float kDrawShiftX = -16.0f;
+    static constexpr float kDrawShiftY = -40.0f;
+    static constexpr int32_t kNoLandformID = -1;
+
     // A landform is one of the live landforms (TvLiveObjects) from construction to destruction,
     // so a handle coming back from a script can be checked.
     CLandform();
@@ -32,18 +47,45 @@ public:
 
     uint32_t getCellObjectType() const final { return CellObjectType_Landform; }
 
-    // Builds the animation from the directory's "setup.lua" and keeps "landform.lua" loaded;
-    // false when a script or a table cannot be loaded (such a landform is not placed).
-    virtual bool setup(const std::u16string& directory) = 0;
+    // Builds the animation from the directory's "setup.lua" and keeps "landform.lua" loaded,
+    // calling its `Landform.initialize`; false when a script or a table cannot be loaded (such
+    // a landform is not placed).
+    virtual bool setup(const std::u16string& directory);
+    // The draw priority from the status block, then the animation; the landform's own draw
+    // position follows its cell and the draw offset.
+    void onUpdate() override;
+    // Drawn only while the status block's visible flag is set.
+    void onDraw() override;
+    // `Landform.onTurn`.
+    void onTurn(Action::CActionManager& actions) override;
+    // With no turns left the turn is over at once, without a script call; otherwise
+    // `Landform.onEnterTurn`.
+    void onEnterTurn(Action::CActionManager& actions) override;
+    // `Landform.onExitTurn`, then one turn less while turns are counted.
+    void onExitTurn(Action::CActionManager& actions) override;
     // Cell events, fired by placement before the object moves. An actor being blown away
-    // raises none.
-    virtual void onActorIn(Actor::CActor* actor) = 0;
-    virtual void onActorOut(Actor::CActor* actor) = 0;
-    virtual void onItemIn(Item::CItem* item) = 0;
-    virtual void onItemOut(Item::CItem* item) = 0;
-    // Calls the script's event of that name ("onRemove", ...) with the objects as light
-    // userdata; results are dropped.
-    virtual void callEvent(const std::u16string& name, const std::vector<void*>& objects) = 0;
+    // raises none; the player entering stops his dash.
+    virtual void onActorIn(Actor::CActor* actor);
+    virtual void onActorOut(Actor::CActor* actor);
+    virtual void onItemIn(Item::CItem* item);
+    virtual void onItemOut(Item::CItem* item);
+    // Calls the script's `Landform.Event.<name>` with the objects as light userdata; results
+    // are dropped.
+    virtual void callEvent(const std::u16string& name, const std::vector<void*>& objects);
+    // `Landform.Validation.call(name, arguments...)`: its first result as a boolean, false when
+    // there is none.
+    bool doValidation(const std::u16string& name, const std::vector<CScriptValue>& arguments);
+    // `Landform.Methods.call(name, arguments...)` for `count` results, handed back last first.
+    CScriptResults callMethod(const std::u16string& name, const std::vector<CScriptValue>& arguments,
+                              int32_t count);
+
+    bool isSetup() const { return m_setup; }
+    // An index of the table LandformIDs, set by scripts; -1 until then.
+    int32_t getLandformID() const { return m_landformID; }
+    void setLandformID(int32_t id) { m_landformID = id; }
+    // The landform's own draw position, computed at every update.
+    const CDrawPosition& getLandformDrawPosition() const { return m_drawPosition; }
+    const std::shared_ptr<CScriptController>& getScriptController() const { return m_controller; }
 
     // The data directory the landform was set up from (saved in its record); the floor that
     // sets a landform up stores it here.
@@ -70,6 +112,14 @@ public:
     bool insertItem(std::shared_ptr<Item::CItem> item, size_t index);
 
 private:
+    // Calls the function at Landform.<names...> of the landform's script, when it has one.
+    CScriptResults callLandform(std::initializer_list<const char*> path, int32_t resultCount,
+                                const std::vector<CScriptValue>& arguments);
+
+    bool m_setup = false;
+    std::shared_ptr<CScriptController> m_controller;
+    int32_t m_landformID = kNoLandformID;
+    CDrawPosition m_drawPosition;
     CDrawOffset m_drawOffset;
     std::u16string m_dataDirectory;
     CLandformParameter m_status;

@@ -4,10 +4,10 @@
 #include "game/actor/Actor.h"
 #include "game/actor/RecordEvent.h"
 #include "game/core/manager/GameManager.h"
-#include "game/core/script/LuaAccess.h"
 #include "game/core/script/ScriptController.h"
 #include "game/dungeon/CellObject.h"
 #include "game/dungeon/Landform.h"
+#include "game/dungeon/ScriptFunctionCheck.h"
 #include "game/item/Item.h"
 
 #include <lua5.1/lua.hpp>
@@ -26,19 +26,6 @@ int32_t typeOf(const Dungeon::CCellObject* target) {
 
 bool isGoneOrDead(const Actor::CActor* actor) {
     return !TvLiveObjects<Actor::CActor>::isLive(actor) || actor->isRemoved() || !actor->isAlive();
-}
-
-// Whether `Game.Action.<name>` is a function; the script's callbacks are optional.
-bool hasActionFunction(lua_State* L, const char* name) {
-    if (L == nullptr) {
-        return false;
-    }
-    const int top = lua_gettop(L);
-    bool found = getFieldProtected(L, LUA_GLOBALSINDEX, "Game") && lua_istable(L, -1);
-    found = found && getFieldProtected(L, lua_gettop(L), "Action") && lua_istable(L, -1);
-    found = found && getFieldProtected(L, lua_gettop(L), name) && lua_isfunction(L, -1);
-    lua_settop(L, top);
-    return found;
 }
 
 } // namespace
@@ -125,7 +112,8 @@ void CScriptingAction::onEnd() {
 }
 
 void CScriptingAction::updateAction() {
-    if (!m_scriptReady || !hasActionFunction(m_controller->getLuaState(), "updateAction")) {
+    if (!m_scriptReady ||
+        !Dungeon::hasScriptFunction(m_controller.get(), {"Game", "Action", "updateAction"})) {
         setActive(false);
         return;
     }
@@ -154,7 +142,7 @@ bool CScriptingAction::isObsolete() const {
 }
 
 void CScriptingAction::callAction(const char* name, const std::vector<CScriptValue>& arguments) {
-    if (m_controller && hasActionFunction(m_controller->getLuaState(), name)) {
+    if (Dungeon::hasScriptFunction(m_controller.get(), {"Game", "Action", name})) {
         m_controller->callByPath({"Game", "Action", name}, 0, arguments);
     }
 }

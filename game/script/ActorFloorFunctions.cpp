@@ -4,7 +4,7 @@
 #include "game/actor/Player.h"
 #include "game/core/manager/GameManager.h"
 #include "game/dungeon/Dungeon.h"
-#include "game/dungeon/FloorSeam.h"
+#include "game/dungeon/Landform.h"
 #include "game/dungeon/MapCell.h"
 #include "game/script/ActorStatusCommand.h"
 #include "game/script/ScriptArgs.h"
@@ -36,16 +36,15 @@ CPoint pointArguments(lua_State* L, int index) {
 }
 
 // Whether the player stands on a barricade tag: the first landform on its cell decides.
-bool standsOnBarricadeTag(const Dungeon::CDungeon& dungeon, const CActor& player) {
+bool standsOnBarricadeTag(const CActor& player) {
     const Dungeon::CMapCell* cell = player.getCell();
-    const Dungeon::IFloorSeam* seam = dungeon.getFloorSeam();
-    if (cell == nullptr || seam == nullptr) {
+    if (cell == nullptr) {
         return false;
     }
     for (uint32_t slot = 0; slot < Dungeon::CMapCell::kMaxObjects; ++slot) {
         const Dungeon::CCellObject* object = cell->getObject(slot);
         if (object != nullptr && object->getCellObjectType() == Dungeon::CellObjectType_Landform) {
-            return seam->getLandformID(*object) == kLandformBarricadeTag;
+            return static_cast<const Dungeon::CLandform*>(object)->getLandformID() == kLandformBarricadeTag;
         }
     }
     return false;
@@ -164,7 +163,7 @@ int findPath(lua_State* L) {
     }
     const CActor* player = dungeon->getPlayer();
     if (player != nullptr && Args::handle(L, 2) == static_cast<const void*>(player) &&
-        standsOnBarricadeTag(*dungeon, *player)) {
+        standsOnBarricadeTag(*player)) {
         Args::pushFlag(L, false);
         return 1;
     }

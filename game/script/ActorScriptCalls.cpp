@@ -7,6 +7,7 @@
 #include "game/dungeon/Landform.h"
 #include "game/script/ActorStatusCommand.h"
 #include "game/script/ScriptArgs.h"
+#include "game/script/ScriptValueArgs.h"
 
 #include <string>
 #include <vector>
@@ -22,60 +23,10 @@ using Actor::CActor;
 // Lua stack can take would overflow the caller's stack.
 constexpr int32_t kMaxMethodResults = 200;
 
-// The arguments from `first` to the last as script values: booleans, light userdata, numbers
-// and texts keep their value; any other type stands as nil in its place.
-std::vector<CScriptValue> valuesFrom(lua_State* L, int first) {
-    std::vector<CScriptValue> values;
-    const int last = lua_gettop(L);
-    for (int index = first; index <= last; ++index) {
-        switch (lua_type(L, index)) {
-        case LUA_TBOOLEAN:
-            values.emplace_back(lua_toboolean(L, index) != 0);
-            break;
-        case LUA_TLIGHTUSERDATA:
-            values.emplace_back(lua_touserdata(L, index));
-            break;
-        case LUA_TNUMBER:
-            values.emplace_back(static_cast<double>(lua_tonumber(L, index)));
-            break;
-        case LUA_TSTRING:
-            values.emplace_back(std::string(Args::narrowText(L, index)));
-            break;
-        default:
-            values.emplace_back();
-            break;
-        }
-    }
-    return values;
-}
-
 std::u16string wideName(lua_State* L, int index) {
     std::u16string name;
     Args::text(L, index, name);
     return name;
-}
-
-void pushResult(lua_State* L, const CScriptValue& value) {
-    switch (value.getType()) {
-    case ScriptValueType::Boolean:
-        Args::pushFlag(L, value.getBoolean());
-        break;
-    case ScriptValueType::Number:
-        Args::pushNumber(L, value.getNumber());
-        break;
-    case ScriptValueType::String:
-        Args::pushNarrowText(L, value.getString());
-        break;
-    case ScriptValueType::LightUserdata:
-        Args::pushHandle(L, value.getPointer());
-        break;
-    case ScriptValueType::Integer:
-        Args::pushInteger(L, value.getInteger());
-        break;
-    default:
-        lua_pushnil(L);
-        break;
-    }
 }
 
 // An actor or a landform that exists, as the cell object it is; null for anything else.
@@ -110,7 +61,7 @@ int doValidation(lua_State* L) {
         return Args::pushNils(L, 1);
     }
     const std::u16string name = wideName(L, 2);
-    Args::pushFlag(L, actor->doValidation(name, valuesFrom(L, 3)));
+    Args::pushFlag(L, actor->doValidation(name, Args::scriptValues(L, 3)));
     return 1;
 }
 
@@ -128,12 +79,12 @@ int callMethod(lua_State* L) {
         return Args::pushNils(L, count);
     }
     const std::u16string name = wideName(L, 3);
-    const std::vector<CScriptValue> arguments = valuesFrom(L, 4);
+    const std::vector<CScriptValue> arguments = Args::scriptValues(L, 4);
     lua_settop(L, 0);
     const std::vector<CScriptValue> results = actor->callMethod(name, arguments, count);
     for (int32_t i = 0; i < count; ++i) {
         if (static_cast<size_t>(i) < results.size()) {
-            pushResult(L, results[static_cast<size_t>(i)]);
+            Args::pushScriptResult(L, results[static_cast<size_t>(i)]);
         } else {
             lua_pushnil(L);
         }

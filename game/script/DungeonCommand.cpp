@@ -11,20 +11,58 @@ namespace Fenmoor::ScriptCommand {
 namespace {
 
 namespace Floor = DungeonFloorFunctions;
-namespace Objects = DungeonObjectFunctions;
 namespace Terrain = DungeonTerrainFunctions;
+namespace Objects = DungeonObjectFunctions;
 
-// The whole table in its registration order. Of the functions about cell objects only the
-// player and the item cell query are bound yet (lists, creation, removal, placement, the other
-// cell queries, the enemy list, two action requests and the sub-tables are not); they take
-// their places between these.
+// The sub-table CellObject.
+constexpr ScriptTableEntry kCellObjectTable[] = {
+    scriptFunction<Objects::getCellObject>("getCellObject"),
+    scriptFunction<Objects::getCellObjectType>("getCellObjectType"),
+    scriptFunction<Objects::getCellObjectDrawPosition>("getDrawPosition"),
+    scriptFunction<Objects::getCellObjectVisible>("getVisible"),
+    scriptFunction<Objects::setCellObjectVisible>("setVisible"),
+    scriptTableEnd(),
+};
+
+// The whole table in its registration order. The sub-tables of the floor's services
+// (MonsterHouse, Shop, Event, Adventure, Font, MiniMap, Turn, Effect, Movie) follow CellObject
+// once they are bound.
 constexpr ScriptTableEntry kDungeonTable[] = {
     scriptFunction<Floor::getBackgroundColor>("getBackgroundColor"),
     scriptFunction<Floor::setBackgroundColor>("setBackgroundColor"),
+    scriptFunction<Objects::toCellObjectFromActor>("toCellObjectFromActor"),
+    scriptFunction<Objects::toActorFromCellObject>("toActorFromCellObject"),
     scriptFunction<Terrain::getShootableActor>("getShootableActor"),
     scriptFunction<Terrain::getShootableItem>("getShootableItem"),
+    scriptFunction<Objects::getActorList>("getActorList"),
+    scriptFunction<Objects::getLandformList>("getLandformList"),
+    scriptFunction<Objects::removeActor>("removeActor"),
+    scriptFunction<Objects::removeLandform>("removeLandform"),
+    scriptFunction<Objects::deleteCellObject>("deleteCellObject"),
+    scriptFunction<Objects::isMaxActor>("isMaxActor"),
+    scriptFunction<Objects::getMaxActor>("getMaxActor"),
+    scriptFunction<Objects::isMaxLandform>("isMaxLandform"),
+    scriptFunction<Objects::getMaxLandform>("getMaxLandform"),
+    scriptFunction<Objects::addEnemyList>("addEnemyList"),
+    scriptFunction<Objects::getEnemyList>("getEnemyList"),
+    scriptFunction<Objects::getPopEnemyDirectory>("getPopEnemyDirectory"),
+    scriptFunction<Objects::getPopEnemyInfo>("getPopEnemyInfo"),
+    scriptFunction<Objects::popEnemy>("popEnemy"),
+    scriptFunction<Objects::removeEnemyFromEnemyList>("removeEnemyFromEnemyList"),
+    scriptFunction<Objects::createEnemy>("createEnemy"),
+    scriptFunction<Objects::createNonPlayer>("createNonPlayer"),
+    scriptFunction<Objects::createLandform>("createLandform"),
+    scriptFunction<Objects::createItem>("createItem"),
+    scriptFunction<Objects::putItem>("putItem"),
+    scriptFunction<Objects::throwItem>("throwItem"),
+    scriptFunction<Objects::getCellObjects>("getCellObjects"),
+    scriptFunction<Objects::putCellObject>("putCellObject"),
+    scriptFunction<Objects::putCellObjectAround>("putCellObjectAround"),
     scriptFunction<Floor::getFloorNumber>("getFloorNumber"),
     scriptFunction<Objects::getPlayer>("getPlayer"),
+    scriptFunction<Objects::getMovableCellCost>("getMovableCellCost"),
+    scriptFunction<Objects::isMovableCellType>("isMovableCellType"),
+    scriptFunction<Objects::isMovable>("isMovable"),
     scriptFunction<Terrain::checkActorInSight>("checkActorInSight"),
     scriptFunction<Terrain::checkAttackPossible>("checkAttackPossible"),
     scriptFunction<Terrain::trackAllFloor>("trackAllFloor"),
@@ -32,12 +70,25 @@ constexpr ScriptTableEntry kDungeonTable[] = {
     scriptFunction<Terrain::breakingWall>("breakingWall"),
     scriptFunction<Terrain::getRandomRoom>("getRandomRoom"),
     scriptFunction<Terrain::getRandomRoomPoint>("getRandomRoomPoint"),
+    scriptFunction<Objects::getRoomFromActor>("getRoomFromActor"),
+    scriptFunction<Objects::getRoomActorList>("getRoomActorList"),
     scriptFunction<Terrain::checkRoomActorExist>("checkRoomActorExist"),
+    scriptFunction<Objects::getFloorActorList>("getFloorActorList"),
+    scriptFunction<Objects::getAroundActorList>("getAroundActorList"),
+    scriptFunction<Objects::getAroundItemList>("getAroundItemList"),
+    scriptFunction<Objects::getAroundLandformList>("getAroundLandformList"),
     scriptFunction<Floor::addLogMessage>("addLogMessage"),
     scriptFunction<Floor::addBackgroundLog>("addBackgroundLog"),
+    scriptFunction<Objects::arrivalActor>("arrivalActor"),
+    scriptFunction<Objects::enemyLevelUP>("enemyLevelUP"),
     scriptFunction<Terrain::setTrapIdentifiable>("setTrapIdentifiable"),
     scriptFunction<Terrain::setFloorIdentifiable>("setFloorIdentifiable"),
+    scriptFunction<Objects::toPlayerItem>("toPlayerItem"),
+    scriptFunction<Objects::toActorItem>("toActorItem"),
+    scriptFunction<Objects::findItemsByItemID>("findItemsByItemID"),
+    scriptFunction<Objects::checkActorInCell>("checkActorInCell"),
     scriptFunction<Objects::checkItemInCell>("checkItemInCell"),
+    scriptFunction<Objects::checkLandformInCell>("checkLandformInCell"),
     scriptFunction<Floor::requestNextDungeon>("requestNextDungeon"),
     scriptFunction<Floor::requestPrevDungeon>("requestPrevDungeon"),
     scriptFunction<Terrain::dig>("dig"),
@@ -48,12 +99,14 @@ constexpr ScriptTableEntry kDungeonTable[] = {
     scriptFunction<Floor::getEnableDarkness>("getEnableDarkness"),
     scriptFunction<Floor::setFloorType>("setFloorType"),
     scriptFunction<Floor::getFloorType>("getFloorType"),
+    scriptFunction<Objects::getItemList>("getItemList"),
     scriptFunction<Floor::setRobber>("setRobber"),
     scriptFunction<Floor::checkRobber>("checkRobber"),
     scriptFunction<Floor::setDropTableFilePath>("setDropTableFilePath"),
     scriptFunction<Floor::getDropTableFilePath>("getDropTableFilePath"),
     scriptFunction<Floor::setClearEventScriptFilePath>("setClearEventScriptFilePath"),
     scriptFunction<Floor::getClearEventScriptFilePath>("getClearEventScriptFilePath"),
+    scriptFunction<Objects::getActorFromUniqueID>("getActorFromUniqueID"),
     scriptFunction<Floor::jumpScene>("jumpScene"),
     scriptFunction<Floor::setNextSceneType>("setNextSceneType"),
     scriptFunction<Floor::getBGMFilePath>("getBGMFilePath"),
@@ -70,6 +123,7 @@ constexpr ScriptTableEntry kDungeonTable[] = {
     scriptFunction<Floor::isCleared>("isCleared"),
     scriptFunction<Floor::setWallType>("setWallType"),
     scriptFunction<Floor::getWallType>("getWallType"),
+    scriptSubTable("CellObject", kCellObjectTable),
     scriptTableEnd(),
 };
 

@@ -5,7 +5,6 @@
 #include "game/actor/ActorStatus.h"
 #include "game/dungeon/CellType.h"
 #include "game/dungeon/Dungeon.h"
-#include "game/dungeon/FloorSeam.h"
 #include "game/dungeon/Landform.h"
 #include "game/dungeon/Map.h"
 #include "game/dungeon/PathGrid.h"
@@ -57,21 +56,10 @@ void pushPoint(lua_State* L, CPoint point) {
     Args::pushInteger(L, point.y);
 }
 
-// A room of the current map, or null (a handle kept past the room's end is refused).
-CRoom* roomArgument(lua_State* L, int index, const CMap& map) {
-    void* handle = Args::handle(L, index);
-    for (uint32_t i = 0; handle != nullptr && i < map.getRoomCount(); ++i) {
-        if (map.getRoom(i) == handle) {
-            return map.getRoom(i);
-        }
-    }
-    return nullptr;
-}
-
-bool hasFireLandform(const CDungeon& dungeon, const CMapCell& cell) {
-    const Dungeon::IFloorSeam* seam = dungeon.getFloorSeam();
+bool hasFireLandform(const CMapCell& cell) {
     const Dungeon::CCellObject* landform = cell.findObject(Dungeon::CellObjectType_Landform);
-    return seam != nullptr && landform != nullptr && seam->getLandformID(*landform) == kLandformFire;
+    return landform != nullptr &&
+           static_cast<const Dungeon::CLandform*>(landform)->getLandformID() == kLandformFire;
 }
 
 // The line of fire for objects of the kind (actors or items), from the argument count's
@@ -135,6 +123,17 @@ int shootable(lua_State* L, uint32_t kind) {
 }
 
 } // namespace
+
+// A room of the current map, or null (a handle kept past the room's end is refused).
+CRoom* roomArgument(lua_State* L, int index, const CMap& map) {
+    void* handle = Args::handle(L, index);
+    for (uint32_t i = 0; handle != nullptr && i < map.getRoomCount(); ++i) {
+        if (map.getRoom(i) == handle) {
+            return map.getRoom(i);
+        }
+    }
+    return nullptr;
+}
 
 int getShootableActor(lua_State* L) {
     return shootable(L, Dungeon::CellObjectType_Actor);
@@ -333,7 +332,7 @@ int dig(lua_State* L) {
             type = Dungeon::CellType_Brink;
             break;
         }
-        if (hasFireLandform(*dungeon, *around)) {
+        if (hasFireLandform(*around)) {
             type = Dungeon::CellType_Heat;
         }
     }

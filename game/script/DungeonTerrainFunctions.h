@@ -6,7 +6,15 @@
 // explored marks, rooms and their random points, the cells around an actor, the three terrain
 // changes (`dig`, `burst`, `breakingWall`) and the lines of fire. Handles are accepted only for
 // objects that exist; without a current dungeon every function returns no value.
+namespace Fenmoor::Dungeon {
+class CMap;
+class CRoom;
+} // namespace Fenmoor::Dungeon
+
 namespace Fenmoor::ScriptCommand::DungeonTerrainFunctions {
+
+// A room of the map, or null (a handle kept past the room's end is refused).
+Dungeon::CRoom* roomArgument(lua_State* L, int index, const Dungeon::CMap& map);
 
 int getShootableActor(lua_State* L);
 int getShootableItem(lua_State* L);

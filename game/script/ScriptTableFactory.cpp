@@ -11,6 +11,7 @@
 #include "game/script/GraphicsCommand.h"
 #include "game/script/InputSystemCommand.h"
 #include "game/script/ItemCommand.h"
+#include "game/script/LandformCommand.h"
 #include "game/script/LuaCommand.h"
 #include "game/script/MapCommand.h"
 #include "game/script/PellowLibCommand.h"
@@ -39,6 +40,8 @@ std::shared_ptr<IScriptCommand> createScriptCommand(ScriptTableId table) {
         return std::make_shared<CActorCommand>();
     case ScriptTableId::Dungeon:
         return std::make_shared<CDungeonCommand>();
+    case ScriptTableId::Landform:
+        return std::make_shared<CLandformCommand>();
     case ScriptTableId::Map:
         return std::make_shared<CMapCommand>();
     case ScriptTableId::Item:

@@ -758,7 +758,6 @@ public:
             Dungeon::CDungeon::deleteCellObject(object);
         }
         placed.clear();
-        floorSeam.landformIDs.clear();
         if (dungeon != nullptr) {
             // Floor items a case made may outlive the map their cells belong to.
             for (const auto& item : dungeon->getFloorItems()) {
@@ -825,7 +824,7 @@ public:
     std::vector<std::unique_ptr<StubCellObject>> cellObjects;
     // Objects of `objects` a case put on the map's cells (Test.putOnCell).
     std::vector<Dungeon::CCellObject*> placed;
-    // The current dungeon's floor seam: the landform ids a case gives (Test.newLandform).
+    // The current dungeon's floor seam.
     CRecordingFloorSeam floorSeam;
     // Installed into the game manager while the host is installed (ScopedConformanceHost).
     ConformanceGameData* gameData = nullptr;

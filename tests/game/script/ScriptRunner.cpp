@@ -512,13 +512,28 @@ int testSetFloor(lua_State* L) {
     return 0;
 }
 
-// Test.newLandform(landformID): a landform the floor seam knows by that id.
+// Test.newLandform(landformID): a landform with that id.
 int testNewLandform(lua_State* L) {
     ConformanceHost* host = hostOf(L);
     auto landform = std::make_shared<CFakeLandform>(static_cast<uint32_t>(100 + host->objects.size()));
-    host->floorSeam.landformIDs[landform.get()] = static_cast<int32_t>(luaL_optinteger(L, 1, -1));
+    landform->setLandformID(static_cast<int32_t>(luaL_optinteger(L, 1, -1)));
     host->objects.push_back(landform);
     lua_pushlightuserdata(L, static_cast<Dungeon::CLandform*>(landform.get()));
+    return 1;
+}
+
+// Test.newScriptedLandform(directory): a landform set up from the entries' scripts of the
+// directory; nil when its set-up fails.
+int testNewScriptedLandform(lua_State* L) {
+    ConformanceHost* host = hostOf(L);
+    const std::string directory = luaL_checkstring(L, 1);
+    auto landform = std::make_shared<Dungeon::CLandform>();
+    if (!landform->setup(std::u16string(directory.begin(), directory.end()))) {
+        lua_pushnil(L);
+        return 1;
+    }
+    host->objects.push_back(landform);
+    lua_pushlightuserdata(L, landform.get());
     return 1;
 }
 
@@ -713,6 +728,7 @@ const luaL_Reg kTestFunctions[] = {
     {"setDungeon", testSetDungeon},
     {"setFloor", testSetFloor},
     {"newLandform", testNewLandform},
+    {"newScriptedLandform", testNewScriptedLandform},
     {"putOnCell", testPutOnCell},
     {"setDungeonPlayer", testSetDungeonPlayer},
     {"putItemOnFloor", testPutItemOnFloor},

@@ -5,6 +5,7 @@
 #include "game/core/manager/GameManager.h"
 #include "game/core/script/ScriptCommand.h"
 #include "game/core/script/ScriptCommandRegistry.h"
+#include "game/dungeon/Landform.h"
 
 #include <lua5.1/lua.hpp>
 
@@ -67,8 +68,15 @@ private:
                 return false;
             }
             static const ScriptFunctionEntry kFunctions[] = {{"note", note}, {nullptr, nullptr}};
+            static const ScriptFunctionEntry kActorFunctions[] = {
+                {"note", note}, {"setName", setName}, {"setLevel", setLevel}, {nullptr, nullptr}};
             s_current->notes.push_back("+" + m_name);
-            registerGlobalTable(m_state, m_name.c_str(), kFunctions);
+            static const ScriptFunctionEntry kLandformFunctions[] = {
+                {"note", note}, {"endTurn", endTurn}, {nullptr, nullptr}};
+            registerGlobalTable(m_state, m_name.c_str(),
+                                m_name == "Actor"      ? kActorFunctions
+                                : m_name == "Landform" ? kLandformFunctions
+                                                       : kFunctions);
             return true;
         }
 
@@ -99,6 +107,27 @@ private:
             }
         }
         s_current->notes.push_back(line);
+        return 0;
+    }
+
+    // Actor.setName(a, text) and Actor.setLevel(a, n), for the scripts of actors a test makes.
+    static int setName(lua_State* L) {
+        auto* actor = static_cast<Actor::CActor*>(lua_touserdata(L, 1));
+        const char* text = lua_tostring(L, 2);
+        actor->setName(std::u16string(text, text + std::char_traits<char>::length(text)));
+        return 0;
+    }
+    static int setLevel(lua_State* L) {
+        static_cast<Actor::CActor*>(lua_touserdata(L, 1))
+            ->getActorStatus()
+            .setLevel(static_cast<int32_t>(lua_tointeger(L, 2)));
+        return 0;
+    }
+
+    // Landform.endTurn(l): the landform's turn is over.
+    static int endTurn(lua_State* L) {
+        static_cast<Dungeon::CLandform*>(lua_touserdata(L, 1))
+            ->setTurnState(Dungeon::CTurn::TurnState_Waiting);
         return 0;
     }
 

@@ -236,7 +236,7 @@ TEST_F(ScriptingAction, HolderActionsPassTheirItemsByRole) {
 }
 
 // The push picks an item up from the floor first.
-class PushItem : public ScriptingAction {
+class ScriptingActionPushItem : public ScriptingAction {
 protected:
     void SetUp() override {
         ScriptingAction::SetUp();
@@ -250,7 +250,7 @@ protected:
     std::shared_ptr<CFakeItem> item;
 };
 
-TEST_F(PushItem, AFailedPickUpSkipsTheStartButUpdatesAndEndsWithoutPuttingTheItemDown) {
+TEST_F(ScriptingActionPushItem, AFailedPickUpSkipsTheStartButUpdatesAndEndsWithoutPuttingTheItemDown) {
     enemy->getActorStatus().setStabilityState(0x40);
     runThrough(std::make_shared<Action::CPushItemAction>(enemy.get(), holder.get(), item.get(), false, true));
     EXPECT_EQ(probes.calls(), (Lines{"init,enemy,holder,item,false,true", "update,1", "update,2", "update,3",
@@ -259,7 +259,7 @@ TEST_F(PushItem, AFailedPickUpSkipsTheStartButUpdatesAndEndsWithoutPuttingTheIte
     EXPECT_TRUE(bookkeeping->lines.empty());
 }
 
-TEST_F(PushItem, AnItemTakenForTheDeedIsPutBackDownIfStillCarriedAtTheEnd) {
+TEST_F(ScriptingActionPushItem, AnItemTakenForTheDeedIsPutBackDownIfStillCarriedAtTheEnd) {
     kit.scripts().add(u"E/setup.lua", "\n");
     kit.scripts().add(
         u"E/actor.lua",

@@ -44,11 +44,6 @@ void CRecordingActionRequests::pushEnemyLevelUp(Actor::CActor* actor, int32_t gr
                     (flag ? " 1" : " 0"));
 }
 
-int32_t CRecordingFloorSeam::getLandformID(const Dungeon::CCellObject& landform) const {
-    const auto found = landformIDs.find(&landform);
-    return found != landformIDs.end() ? found->second : -1;
-}
-
 // --- scripts from memory ---
 
 namespace {

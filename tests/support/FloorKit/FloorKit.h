@@ -77,14 +77,12 @@ public:
     std::vector<std::string> calls;
 };
 
-// Logs the effects' calls as text; answers landform ids from a table the test fills.
+// Logs the effects' calls as text.
 class CRecordingFloorSeam final : public Dungeon::IFloorSeam {
 public:
     void addPopupText(uint32_t actorUniqueID, const std::u16string& text) override;
-    int32_t getLandformID(const Dungeon::CCellObject& landform) const override;
 
     std::vector<std::string> calls;
-    std::map<const Dungeon::CCellObject*, int32_t> landformIDs;
 };
 
 // Script files served from memory to every script controller (as the archives would), by name
