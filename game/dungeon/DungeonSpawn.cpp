@@ -71,7 +71,8 @@ std::optional<CPopEnemyInfo> CDungeon::getPopEnemyInfo() const {
     for (const CPopEnemyInfo& entry : m_enemyList) {
         if (entry.rate >= 0.0f) {
             sum += entry.rate;
-            if (r <= sum) {
+            // An entry of rate 0 is never drawn, not even by a draw of exactly 0.
+            if (entry.rate > 0.0f && r <= sum) {
                 return entry;
             }
         } else if (!entry.directory.empty()) {
