@@ -74,13 +74,13 @@ TEST_P(SpawnEnemyList, DrawsByTheRunningSumThenAFallback) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SpawnEnemyList,
-                         ::testing::Values(DrawCase{"Draw70TakesTheFallback", {30, 30, -1}, 70, u"C/", 2},
-                                           DrawCase{"Draw30TakesTheFirst", {30, 30, -1}, 30, u"A/", 1},
-                                           DrawCase{"Draw45TakesTheSecond", {30, 30, -1}, 45, u"B/", 1},
-                                           DrawCase{"OnlyRateZeroNeverYields", {0, 0}, 0, std::nullopt, 1},
-                                           DrawCase{
-                                               "AClearedEntryIsNoFallback", {30, -1}, 80, std::nullopt, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(DrawCase{"Draw70TakesTheFallback", {30, 30, -1}, 70, u"C/", 1},
+                      DrawCase{"Draw30TakesTheFirst", {30, 30, -1}, 30, u"A/", 1},
+                      DrawCase{"Draw45TakesTheSecond", {30, 30, -1}, 45, u"B/", 1},
+                      DrawCase{"TheFallbackIsDrawnAmongSeveral", {30, -1, -1}, 70, u"B/", 2},
+                      DrawCase{"OnlyRateZeroNeverYields", {0, 0}, 0, std::nullopt, 1},
+                      DrawCase{"NoFallbackNoEnemy", {30}, 80, std::nullopt, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpawnFloor, RemovingAnEnemyFromTheListClearsItsEntriesInPlace) {
     kit.dungeon().addEnemyList(u"A/", 50.0f, 2);
