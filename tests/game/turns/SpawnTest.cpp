@@ -75,12 +75,13 @@ TEST_P(SpawnEnemyList, DrawsByTheRunningSumThenAFallback) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SpawnEnemyList,
                          ::testing::Values(DrawCase{"Draw70TakesTheFallback", {30, 30, -1}, 70, u"C/", 1},
-                      DrawCase{"Draw30TakesTheFirst", {30, 30, -1}, 30, u"A/", 1},
-                      DrawCase{"Draw45TakesTheSecond", {30, 30, -1}, 45, u"B/", 1},
-                      DrawCase{"TheFallbackIsDrawnAmongSeveral", {30, -1, -1}, 70, u"B/", 2},
-                      DrawCase{"OnlyRateZeroNeverYields", {0, 0}, 0, std::nullopt, 1},
-                      DrawCase{"NoFallbackNoEnemy", {30}, 80, std::nullopt, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+                                           DrawCase{"Draw30TakesTheFirst", {30, 30, -1}, 30, u"A/", 1},
+                                           DrawCase{"Draw45TakesTheSecond", {30, 30, -1}, 45, u"B/", 1},
+                                           DrawCase{
+                                               "TheFallbackIsDrawnAmongSeveral", {30, -1, -1}, 70, u"B/", 2},
+                                           DrawCase{"OnlyRateZeroNeverYields", {0, 0}, 0, std::nullopt, 1},
+                                           DrawCase{"NoFallbackNoEnemy", {30}, 80, std::nullopt, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpawnFloor, RemovingAnEnemyFromTheListClearsItsEntriesInPlace) {
     kit.dungeon().addEnemyList(u"A/", 50.0f, 2);
@@ -208,7 +209,7 @@ TEST_P(SpawnAutoGeneration, AnEnemyArrivesAtEachCycleOfTheInterval) {
     dungeon.getFloorData().maxAutoGenerateEnemyCount = 10;
     dungeon.addEnemyList(u"E/", 100.0f, 2);
     for (int frame = 0; frame < 7; ++frame) {
-        dungeon.update(); // each frame runs one turn cycle of the lone player
+        dungeon.update(); // each frame runs one turn cycle of the lone player (turns 2 to 6)
     }
     EXPECT_EQ(actions->pushed.size(), GetParam().arrivals);
     for (const auto& pushed : actions->pushed) {
@@ -222,7 +223,7 @@ TEST_P(SpawnAutoGeneration, AnEnemyArrivesAtEachCycleOfTheInterval) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SpawnAutoGeneration,
-                         ::testing::Values(GenerationCase{"EveryCycle", 1, 6},
+                         ::testing::Values(GenerationCase{"EveryCycle", 1, 5},
                                            GenerationCase{"EverySecond", 2, 3}, GenerationCase{"Off", 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
