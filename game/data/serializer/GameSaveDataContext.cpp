@@ -2,11 +2,18 @@
 
 #include "game/core/manager/GameManager.h"
 #include "game/data/game/GameDataManager.h"
+#include "game/dungeon/Dungeon.h"
 #include "game/save/legacy/VersionSaveDataControllers.h"
 
 namespace Fenmoor {
 
 using Tavrin::Serialization::TvSerializer;
+
+CGameSaveDataContext::CFloorState CGameSaveDataContext::floorStateOfTheDungeon() {
+    return {
+        [](Dungeon::CDungeon& dungeon, TvSerializer& serializer) { return dungeon.serialize(serializer); },
+        [](Dungeon::CDungeon& dungeon, TvSerializer& serializer) { return dungeon.deserialize(serializer); }};
+}
 
 CGameSaveDataContext::CGameSaveDataContext(CGameSerializer::CParts parts, CFloorState floorState)
     : m_parts(std::move(parts)), m_floorState(std::move(floorState)) {}

@@ -10,17 +10,19 @@ namespace Fenmoor {
 // The save-data controller's view of the running game: the game-data payload through the game
 // serializer, the suspend values through the game data, draws from the game's random
 // generator, the older formats through their readers. The floor state of a suspended
-// expedition comes from the floor's own writer and reader, given here; without them suspending
-// and resuming fail.
+// expedition comes from a floor writer and reader, the dungeon's own unless others are given;
+// without them suspending and resuming fail.
 class CGameSaveDataContext final : public ISaveDataContext {
 public:
     struct CFloorState {
         std::function<bool(Dungeon::CDungeon&, Tavrin::Serialization::TvSerializer&)> serialize;
         std::function<bool(Dungeon::CDungeon&, Tavrin::Serialization::TvSerializer&)> deserialize;
     };
+    // CDungeon::serialize and CDungeon::deserialize.
+    static CFloorState floorStateOfTheDungeon();
 
     explicit CGameSaveDataContext(CGameSerializer::CParts parts = CGameSerializer::partsOfTheGame(),
-                                  CFloorState floorState = {});
+                                  CFloorState floorState = floorStateOfTheDungeon());
 
     bool serializeGameData(Tavrin::Serialization::TvSerializer& serializer) override;
     bool deserializeGameData(Tavrin::Serialization::TvSerializer& serializer) override;

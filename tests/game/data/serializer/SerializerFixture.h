@@ -48,6 +48,11 @@ end
 //   signs: 18, 68
 class SerializerFixture : public ::testing::Test {
 protected:
+    SerializerFixture() = default;
+    // The same over a floor of the plan and rooms.
+    SerializerFixture(const std::vector<std::string>& plan, const std::vector<CFloorKit::CRoomPlan>& rooms)
+        : kit(plan, rooms) {}
+
     static constexpr const char16_t* kHero = u"Actor/Test/HERO/";
     static constexpr const char16_t* kGreedy = u"Actor/Test/GREEDY/";
 
