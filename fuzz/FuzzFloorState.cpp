@@ -1,0 +1,76 @@
+// Reads arbitrary bytes as the payload of a floor state file, as resuming a suspended
+// expedition does, over the demo game's actor, item and sign scripts (content/, served as the
+// archives). The token check is the developer slots' (none), so the reader is reached whatever
+// the first four bytes are. A floor that loads is saved, loaded into a new dungeon and saved
+// again: both saves must be the same bytes.
+#include "engine/serialization/Serializer.h"
+#include "game/core/manager/GameManager.h"
+#include "game/core/script/ScriptReaderProvider.h"
+#include "game/data/game/GameDataManager.h"
+#include "game/dungeon/Dungeon.h"
+#include "game/item/ItemFactory.h"
+#include "game/item/SignFactory.h"
+#include "game/script/ScriptTableFactory.h"
+#include "tools/lua-check/FolderReaderProvider.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using Fenmoor::Dungeon::CDungeon;
+using Tavrin::Serialization::TvSerializer;
+
+struct CGameUnderTest {
+    CGameUnderTest() {
+        Fenmoor::installScriptBindings();
+        Fenmoor::setScriptReaderProvider(
+            std::make_shared<Fenmoor::LuaCheck::CFolderReaderProvider>(TAVRIN_FUZZ_CONTENT));
+        auto items = std::make_shared<Fenmoor::Item::CItemFactory>();
+        auto signs = std::make_shared<Fenmoor::Item::Sign::CSignFactory>();
+        if (!items->setup() || !signs->setup()) {
+            std::abort();
+        }
+        Fenmoor::CGameManager* game = Fenmoor::CGameManager::getInstance();
+        game->setItemFactory(items);
+        game->setSignFactory(signs);
+        auto data = std::make_unique<Fenmoor::CGameDataManager>();
+        data->reset();
+        game->setGameData(std::move(data));
+    }
+};
+
+// A dungeon that reads a floor state of a developer slot.
+std::unique_ptr<CDungeon> newDungeon() {
+    auto dungeon = std::make_unique<CDungeon>();
+    dungeon->setSaveSlotForResume(-1);
+    return dungeon;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static CGameUnderTest game;
+    TvSerializer reader;
+    reader.getBuffer().assign(data, data + size);
+    reader.setMode(false);
+    const std::unique_ptr<CDungeon> first = newDungeon();
+    if (!first->deserialize(reader)) {
+        return 0;
+    }
+    TvSerializer written;
+    if (!first->serialize(written)) {
+        std::abort();
+    }
+    written.setMode(false);
+    const std::unique_ptr<CDungeon> second = newDungeon();
+    if (!second->deserialize(written)) {
+        std::abort();
+    }
+    TvSerializer again;
+    if (!second->serialize(again) || again.getBuffer() != written.getBuffer()) {
+        std::abort();
+    }
+    return 0;
+}
