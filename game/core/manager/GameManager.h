@@ -18,6 +18,7 @@
 #include "game/core/manager/FrameLock.h"
 #include "game/core/manager/GameData.h"
 #include "game/core/manager/GameWindow.h"
+#include "game/core/manager/LegacySaveLoader.h"
 #include "game/core/manager/MoviePlayer.h"
 #include "game/core/manager/NoSceneSide.h"
 #include "game/core/manager/RadixTree.h"
@@ -257,6 +258,12 @@ public:
     // only read afterwards, from any thread.
     Item::CItemFactory* getItemFactory() const { return m_pItemFactory.get(); }
     void setItemFactory(std::shared_ptr<Item::CItemFactory> factory) { m_pItemFactory = std::move(factory); }
+    // The readers of the older save formats; installed at start-up and only read afterwards.
+    // Null: an old save loads as no save.
+    ILegacySaveLoader* getLegacySaveLoader() const { return m_pLegacySaveLoader.get(); }
+    void setLegacySaveLoader(std::shared_ptr<ILegacySaveLoader> loader) {
+        m_pLegacySaveLoader = std::move(loader);
+    }
     Item::Sign::CSignFactory* getSignFactory() const { return m_pSignFactory.get(); }
     void setSignFactory(std::shared_ptr<Item::Sign::CSignFactory> factory) {
         m_pSignFactory = std::move(factory);
@@ -360,6 +367,7 @@ private:
     std::function<std::unique_ptr<IMoviePlayer>()> m_moviePlayerMaker;
     std::shared_ptr<Item::CItemFactory> m_pItemFactory;
     std::shared_ptr<Item::Sign::CSignFactory> m_pSignFactory;
+    std::shared_ptr<ILegacySaveLoader> m_pLegacySaveLoader;
     std::atomic<uint32_t> m_replaySpeed{1};
     std::unique_ptr<IReplayControl> m_pReplay;
     std::shared_ptr<CWordTree> m_pRadixTree = std::make_shared<CWordTree>();
