@@ -11,6 +11,7 @@
 #include "game/item/Autocomp.h"
 #include "game/item/ItemFactory.h"
 #include "game/item/SignFactory.h"
+#include "game/save/legacy/LegacySaveLoader.h"
 #include "game/scene/SceneFactory.h"
 #include "game/scene/SceneHandOver.h"
 #include "game/script/ScriptTableFactory.h"
@@ -149,6 +150,17 @@ CStartupStep gameDataStep(CGameManager& game) {
             [&game] { game.setGameData(nullptr); }};
 }
 
+// The readers of the older save formats, which the save-data controller hands a file of
+// versions 1 to 5; they fill the game manager's game data.
+CStartupStep legacySaveStep(CGameManager& game) {
+    return {u"legacySaveLoader",
+            [&game] {
+                game.setLegacySaveLoader(std::make_shared<CLegacySaveLoader>());
+                return true;
+            },
+            [&game] { game.setLegacySaveLoader(nullptr); }};
+}
+
 // The replay controller, which the frame loop asks for its speed and hands the game keys. Its
 // start merges the chunks of a recording that was cut short into a replay file.
 CStartupStep replayStep(CGameManager& game) {
@@ -221,6 +233,7 @@ std::vector<CStartupStep> makeGameAssembly(CGameManager& game) {
         signFactoryStep(game),
         recordStep(game),
         gameDataStep(game),
+        legacySaveStep(game),
         replayStep(game),
         actionRequestsStep(game),
         game.getCoreStep(Core::InputBindings),

@@ -1,6 +1,8 @@
 // save-codec decode FILE PAYLOAD | save-codec encode PAYLOAD FILE: turns a save container (a
 // game data, floor state or replay file) into its plain payload and back, so a maintainer can
-// look into a player's save. Status 0 done, 1 a bad or unreadable file, 2 wrong arguments.
+// look into a player's save. Decoding also reads the files of the older formats (versions 1 to
+// 5, such as "c000.bin") and names the version it found. Status 0 done, 1 a bad or unreadable
+// file, 2 wrong arguments.
 #include "game/data/save/SaveContainer.h"
 
 #include <cstdio>
@@ -19,7 +21,8 @@ using namespace Fenmoor;
 int usage() {
     std::cerr << "usage:\n"
                  "  save-codec decode <file> <payload>\n"
-                 "      Writes the plain payload of a version-6 save container.\n"
+                 "      Writes the plain payload of a save file (format version 1 to 6) and prints\n"
+                 "      its version; for version 1 the bytes after the 16-byte header.\n"
                  "  save-codec encode <payload> <file>\n"
                  "      Writes a version-6 save container (tick byte 0) holding the payload.\n";
     return 2;
@@ -70,16 +73,28 @@ int decode(const std::string& input, const std::string& output) {
     }
     SaveHeader header;
     std::vector<uint8_t> payload;
-    const SaveContainer::DecodeError error = SaveContainer::decode(file.data(), file.size(), header, payload);
+    // The version byte picks the format; a file too short for a header fails in the decoder.
+    const uint8_t version =
+        file.size() >= SaveContainer::kHeaderSize ? SaveContainer::readHeader(file.data()).version : 0;
+    SaveContainer::DecodeError error = SaveContainer::DecodeError::None;
+    if (version == 1) {
+        error = SaveContainer::decodeVersion1(file.data(), file.size(), header, payload);
+    } else if (version >= 2 && version <= 5) {
+        error = SaveContainer::decode(file.data(), file.size(), header, payload, version);
+    } else {
+        error = SaveContainer::decode(file.data(), file.size(), header, payload);
+    }
     if (error != SaveContainer::DecodeError::None) {
         return fail(input + ": " + SaveContainer::describe(error));
     }
-    if (!header.hasMagic()) {
+    // The game's readers of the older formats never compared the magic; the current one does.
+    if (version == SaveHeader::kCurrentVersion && !header.hasMagic()) {
         return fail(input + ": the header does not start with \"PLYR\"");
     }
     if (!writeFile(output, payload)) {
         return fail("cannot write " + output);
     }
+    std::cout << "version " << static_cast<int>(header.version) << "\n";
     return 0;
 }
 

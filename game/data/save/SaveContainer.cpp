@@ -104,6 +104,8 @@ const char* describe(DecodeError error) {
         return "the header's format version is not one this program knows";
     case DecodeError::LegacyVersion:
         return "the file is in an older save format (versions 1 to 5)";
+    case DecodeError::WrongVersion:
+        return "the header's format version is not the one expected";
     case DecodeError::BodyTooLarge:
         return "the body is larger than any save can be";
     case DecodeError::DamagedUnit:
@@ -209,19 +211,45 @@ DecodeError decodeBody(const uint8_t* body, size_t size, std::vector<uint8_t>& p
     return DecodeError::None;
 }
 
-DecodeError decode(const uint8_t* file, size_t size, SaveHeader& header, std::vector<uint8_t>& payload) {
+DecodeError decode(const uint8_t* file, size_t size, SaveHeader& header, std::vector<uint8_t>& payload,
+                   uint8_t expectedVersion) {
     payload.clear();
     if (size < kHeaderSize) {
         return DecodeError::ShortHeader;
     }
     header = readHeader(file);
-    if (header.version == 0 || header.version > SaveHeader::kCurrentVersion) {
-        return DecodeError::BadVersion;
-    }
-    if (header.version != SaveHeader::kCurrentVersion) {
-        return DecodeError::LegacyVersion;
+    if (header.version != expectedVersion) {
+        if (expectedVersion != SaveHeader::kCurrentVersion) {
+            return DecodeError::WrongVersion;
+        }
+        return header.version == 0 || header.version > SaveHeader::kCurrentVersion
+                   ? DecodeError::BadVersion
+                   : DecodeError::LegacyVersion;
     }
     return decodeBody(file + kHeaderSize, size - kHeaderSize, payload);
+}
+
+DecodeError decodeVersion1(const uint8_t* file, size_t size, SaveHeader& header,
+                           std::vector<uint8_t>& payload) {
+    payload.clear();
+    if (size < kHeaderSize) {
+        return DecodeError::ShortHeader;
+    }
+    if (size - kHeaderSize > kMaxPayloadSize) {
+        return DecodeError::PayloadTooLarge;
+    }
+    header = readHeader(file);
+    payload.assign(file + kHeaderSize, file + size);
+    scrambleBytes(payload.data(), payload.size());
+    return DecodeError::None;
+}
+
+void encodeVersion1(const SaveHeader& header, const std::vector<uint8_t>& payload,
+                    std::vector<uint8_t>& file) {
+    file.resize(kHeaderSize);
+    std::memcpy(file.data(), &header, kHeaderSize);
+    file.insert(file.end(), payload.begin(), payload.end());
+    scrambleBytes(file.data(), file.size());
 }
 
 } // namespace Fenmoor::SaveContainer

@@ -22,6 +22,7 @@ enum class DecodeError {
     ShortHeader,     // fewer than 16 bytes
     BadVersion,      // version 0 or above 6
     LegacyVersion,   // versions 1 to 5: another reader's format
+    WrongVersion,    // not the version the reader of an older format expects
     BodyTooLarge,    // more units than any payload within the cap can need
     DamagedUnit,     // the halves of a unit differ, or the stored product is not a byte's
     StreamEndsEarly, // the compressed stream stops before its end
@@ -49,8 +50,19 @@ bool encode(const SaveHeader& header, const std::vector<uint8_t>& payload, std::
 DecodeError decodeBody(const uint8_t* body, size_t size, std::vector<uint8_t>& payload,
                        size_t maxPayload = kMaxPayloadSize);
 
-// A whole version-6 container: the header, then the body as above.
-DecodeError decode(const uint8_t* file, size_t size, SaveHeader& header, std::vector<uint8_t>& payload);
+// A whole container of the expected version: the header, then the body as above. Versions 2 to
+// 5 used the same container as the current one; expecting one of them, any other version byte
+// is WrongVersion. The magic is never compared.
+DecodeError decode(const uint8_t* file, size_t size, SaveHeader& header, std::vector<uint8_t>& payload,
+                   uint8_t expectedVersion = SaveHeader::kCurrentVersion);
+
+// A whole version-1 file: every byte, header included, XORed with the header key, no
+// compression. `payload` receives the bytes after the header (at most kMaxPayloadSize).
+DecodeError decodeVersion1(const uint8_t* file, size_t size, SaveHeader& header,
+                           std::vector<uint8_t>& payload);
+// The version-1 file of a header and payload (test fixtures and tools).
+void encodeVersion1(const SaveHeader& header, const std::vector<uint8_t>& payload,
+                    std::vector<uint8_t>& file);
 
 } // namespace SaveContainer
 

@@ -5,7 +5,9 @@
 namespace Fenmoor {
 
 // The three constants that scramble every save, floor state and replay file. They are part of
-// the file format: changing one makes every file written before unreadable.
+// the file format: changing one makes every file written before unreadable (the older formats'
+// readers use the same ones). They are obfuscation, not protection: anyone with the program can
+// unscramble a file, so nothing secret belongs in one.
 namespace SaveScrambling {
 // XORed into each header byte and each payload byte.
 inline constexpr uint8_t kHeaderKey = 0xA7;

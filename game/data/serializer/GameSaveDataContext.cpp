@@ -3,7 +3,6 @@
 #include "game/core/manager/GameManager.h"
 #include "game/data/game/GameDataManager.h"
 #include "game/dungeon/Dungeon.h"
-#include "game/save/legacy/VersionSaveDataControllers.h"
 
 namespace Fenmoor {
 
@@ -57,7 +56,9 @@ int32_t CGameSaveDataContext::getRandomRange(int32_t min, int32_t max) {
 }
 
 bool CGameSaveDataContext::loadLegacyGameData(uint8_t version, const std::u16string& path) {
-    return loadLegacySaveData(version, path);
+    // The older formats' readers sit above the game model; the application installs them.
+    ILegacySaveLoader* loader = CGameManager::getInstance()->getLegacySaveLoader();
+    return loader != nullptr && loader->load(version, path);
 }
 
 } // namespace Fenmoor

@@ -1,46 +1,71 @@
 #pragma once
 
+#include "game/save/legacy/LegacySaveDataController.h"
+
 #include <cstdint>
 #include <string>
 
 namespace Fenmoor {
 
-// The readers of the five save formats before the current one. Each starts from a zeroed
-// header of their own. Versions 1 to 4 read the fixed file "c000.bin", version 5 the path it is given.
-//
-// Not yet able to read anything: each answers false, so an old save loads as no save.
-class CVersion1SaveDataController {
+// The readers of the five save formats before the current one, one class per version, each with
+// a zeroed header until it opens a file. A load resets the game data only once the file was
+// read and carries this reader's version byte; the game serializer of the version then fills it.
+
+// Version 1: no container; every byte of the file is XORed with the header key.
+class CVersion1SaveDataController : public CLegacySaveDataController {
 public:
-    CVersion1SaveDataController() = default;
+    explicit CVersion1SaveDataController(CGameDataManager* gameData = nullptr);
+    // Reads "c000.bin".
     bool load();
+    // The whole file, unscrambled, in the serializer; the read position stands at 16, on the
+    // first byte after the header. False when the file does not open, is shorter than its
+    // header or larger than the payload cap allows.
+    bool readFile(Tavrin::Serialization::TvSerializer& serializer, const std::u16string& path) override;
+
+protected:
+    bool deserialize(Tavrin::Serialization::TvSerializer& serializer) override;
 };
 
-class CVersion2SaveDataController {
+class CVersion2SaveDataController : public CLegacySaveDataController {
 public:
-    CVersion2SaveDataController() = default;
+    explicit CVersion2SaveDataController(CGameDataManager* gameData = nullptr);
+    // Reads "c000.bin".
     bool load();
+
+protected:
+    bool deserialize(Tavrin::Serialization::TvSerializer& serializer) override;
 };
 
-class CVersion3SaveDataController {
+class CVersion3SaveDataController : public CLegacySaveDataController {
 public:
-    CVersion3SaveDataController() = default;
+    explicit CVersion3SaveDataController(CGameDataManager* gameData = nullptr);
+    // Reads "c000.bin".
     bool load();
+
+protected:
+    bool deserialize(Tavrin::Serialization::TvSerializer& serializer) override;
 };
 
-class CVersion4SaveDataController {
+class CVersion4SaveDataController : public CLegacySaveDataController {
 public:
-    CVersion4SaveDataController() = default;
+    explicit CVersion4SaveDataController(CGameDataManager* gameData = nullptr);
+    // Reads "c000.bin".
     bool load();
+
+protected:
+    bool deserialize(Tavrin::Serialization::TvSerializer& serializer) override;
 };
 
-class CVersion5SaveDataController {
+// Version 5 was written to the slot's own game-data file.
+class CVersion5SaveDataController : public CLegacySaveDataController {
 public:
-    CVersion5SaveDataController() = default;
+    explicit CVersion5SaveDataController(CGameDataManager* gameData = nullptr);
     bool load(const std::u16string& path);
-};
+    // The slot's game-data file, named as the save-data controller names it.
+    bool loadSlot(int32_t slot);
 
-// Constructs the reader of the version, runs its load and returns its result; false for a
-// version outside 1 to 5.
-bool loadLegacySaveData(uint8_t version, const std::u16string& path);
+protected:
+    bool deserialize(Tavrin::Serialization::TvSerializer& serializer) override;
+};
 
 } // namespace Fenmoor

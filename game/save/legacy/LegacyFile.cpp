@@ -1,0 +1,28 @@
+#include "game/save/legacy/LegacyFile.h"
+
+#include "engine/io/FileStreamIO.h"
+
+namespace Fenmoor {
+
+bool readLegacyFile(const std::u16string& path, size_t maxSize, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    Tavrin::IO::StreamIO::TvFileStreamIO file;
+    if (!file.openReadOnly(path)) {
+        return false;
+    }
+    const uint64_t size = file.getSize64();
+    if (size > maxSize) {
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(size));
+    uint32_t count = 0;
+    const bool read =
+        size == 0 || (file.read(bytes.data(), static_cast<uint32_t>(size), &count) && count == size);
+    file.close();
+    if (!read) {
+        bytes.clear();
+    }
+    return read;
+}
+
+} // namespace Fenmoor

@@ -1,0 +1,161 @@
+#include "game/save/legacy/LegacyGameSerializer.h"
+
+#include "engine/serialization/Serializer.h"
+#include "game/actor/Enemy.h"
+#include "game/actor/NonPlayer.h"
+#include "game/actor/Player.h"
+#include "game/core/manager/GameManager.h"
+#include "game/data/game/GameDataManager.h"
+#include "game/data/game/ResultInfo.h"
+#include "game/item/ItemFactory.h"
+#include "game/save/legacy/LegacySaveDataController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+namespace Fenmoor {
+
+using Tavrin::Serialization::TvSerializer;
+
+namespace {
+
+constexpr uint32_t kSuspendedFlag = 15;
+constexpr uint32_t kSuspendTokenInteger = 16;
+constexpr uint32_t kSavedSceneInteger = 17;
+// The title scene.
+constexpr int32_t kTitleScene = 7;
+
+} // namespace
+
+CLegacyGameSerializer::CLegacyGameSerializer(CLegacySaveDataController* controller)
+    : m_pController(controller), m_pGameData(controller != nullptr ? controller->getGameData() : nullptr) {}
+
+CLegacyGameSerializer::~CLegacyGameSerializer() = default;
+
+bool CLegacyGameSerializer::deserialize(TvSerializer& serializer) {
+    if (m_pGameData == nullptr || serializer.isWriting()) {
+        return false;
+    }
+    m_pGameData->reset();
+    return readPayload(serializer) && !serializer.hasFailed();
+}
+
+bool CLegacyGameSerializer::readGlobalTables(TvSerializer& serializer) {
+    constexpr uint32_t count = CGameDataManager::kGlobalCount;
+    if (!serializer.checkCount(count, sizeof(uint8_t) + sizeof(int32_t) + sizeof(float))) {
+        return false;
+    }
+    CGameDataManager& data = *m_pGameData;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint8_t flag = 0;
+        serializer.read(flag);
+        data.setGlobalFlag(i, flag);
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        int32_t value = 0;
+        serializer.read(value);
+        data.setGlobalInt(i, value);
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        float value = 0.0f;
+        serializer.read(value);
+        data.setGlobalFloat(i, value);
+    }
+    if (serializer.hasFailed()) {
+        return false;
+    }
+    if (m_pController != nullptr && m_pController->getVersion() >= 2) {
+        data.setGlobalFlag(kSuspendedFlag, 0);
+        data.setGlobalInt(kSuspendTokenInteger, 0);
+        data.setGlobalInt(kSavedSceneInteger, kTitleScene);
+    }
+    return true;
+}
+
+std::shared_ptr<Actor::CActor> CLegacyGameSerializer::createActor(int32_t kind) {
+    switch (kind) {
+    case Actor::CActor::ActorType_Player:
+        return std::make_shared<Actor::CPlayer>();
+    case Actor::CActor::ActorType_NonPlayer:
+        return std::make_shared<Actor::CNonPlayer>();
+    case Actor::CActor::ActorType_Enemy:
+        return std::make_shared<Actor::CEnemy>();
+    default:
+        return nullptr;
+    }
+}
+
+std::shared_ptr<Actor::CActor> CLegacyGameSerializer::createActor(int32_t kind,
+                                                                  const std::u16string& directory) {
+    std::shared_ptr<Actor::CActor> actor = createActor(kind);
+    if (actor == nullptr || !actor->setup(directory)) {
+        return nullptr;
+    }
+    return actor;
+}
+
+std::shared_ptr<Item::CItem> CLegacyGameSerializer::createItem(uint32_t itemID) {
+    const Item::CItemFactory* factory = CGameManager::getInstance()->getItemFactory();
+    return factory != nullptr ? factory->createItem(itemID) : nullptr;
+}
+
+bool CLegacyGameSerializer::readCount(TvSerializer& serializer, uint32_t& count, uint64_t minimumSize) {
+    count = 0;
+    serializer.read(count);
+    return !serializer.hasFailed() && serializer.checkCount(count, std::max<uint64_t>(minimumSize, 1));
+}
+
+bool CLegacyGameSerializer::readScriptData(Actor::CActor& actor, TvSerializer& serializer) {
+    actor.callCommand(u"deserialize", {&serializer});
+    return !serializer.hasFailed();
+}
+
+void CLegacyGameSerializer::applyRankingOutcome(CResultInfo& record, bool retired, bool returned,
+                                                bool anyClear, bool meltdown) {
+    record.retired = retired ? 1 : 0;
+    record.returned = returned ? 1 : 0;
+    record.cleared = anyClear ? 1 : 0;
+    record.dead = !retired && !returned && !anyClear ? 1 : 0;
+    if (meltdown) {
+        record.dead = 1;
+        record.causeText.assign(kMeltdownCause);
+        record.backgroundPath.assign(kMeltdownBackground);
+    }
+}
+
+namespace {
+
+// The value held to 0..high; a NaN is 0.
+float heldTo(float value, float high) {
+    if (std::isnan(value) || value < 0.0f) {
+        return 0.0f;
+    }
+    return std::min(value, std::max(high, 0.0f));
+}
+
+// The status is a stored byte image whose setters would clamp these three to 0 in a record;
+// they are written at their offsets in it (the status tests pin the layout).
+constexpr size_t kLifeOffset = 16;
+constexpr size_t kHungerPointOffset = 24;
+constexpr size_t kPowerOffset = 52;
+
+void storeFloat(Actor::CActorStatus& status, size_t offset, float value) {
+    std::memcpy(reinterpret_cast<unsigned char*>(&status) + offset, &value, sizeof value);
+}
+
+} // namespace
+
+void CLegacyGameSerializer::storeRecordVitals(Actor::CActorStatus& status, float life, float hungerPoint,
+                                              float power) {
+    storeFloat(status, kLifeOffset, heldTo(life, status.getMaxLife()));
+    storeFloat(status, kHungerPointOffset, heldTo(hungerPoint, status.getMaxHungerPoint()));
+    storeFloat(status, kPowerOffset, heldTo(power, kRecordMaxPower));
+}
+
+void CLegacyGameSerializer::storeMoney(CGameDataManager& gameData, int64_t money) {
+    gameData.setPlayerMoney(money);
+}
+
+} // namespace Fenmoor

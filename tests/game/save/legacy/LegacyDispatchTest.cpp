@@ -1,0 +1,95 @@
+// How a load of a save slot reaches the older formats' readers: once, through the loader the
+// game manager holds, and never from a resume.
+#include "game/data/save/SaveContainer.h"
+#include "game/data/save/SaveDataController.h"
+#include "game/data/serializer/GameSaveDataContext.h"
+#include "game/save/legacy/LegacySaveLoader.h"
+#include "tests/game/save/legacy/LegacyFixture.h"
+#include "tests/support/legacy/LegacyFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Fenmoor;
+using namespace Fenmoor::Test;
+
+// The real readers, counted.
+class CountingLoader final : public ILegacySaveLoader {
+public:
+    bool load(uint8_t version, const std::u16string& path) override {
+        loads.push_back({version, path});
+        return CLegacySaveLoader().load(version, path);
+    }
+    std::vector<std::pair<uint8_t, std::u16string>> loads;
+};
+
+class LegacyDispatch : public LegacyFixture {
+protected:
+    void SetUp() override {
+        LegacyFixture::SetUp();
+        loader = std::make_shared<CountingLoader>();
+        CGameManager::getInstance()->setLegacySaveLoader(loader);
+    }
+    // Just the 16-byte header of the version.
+    static std::vector<uint8_t> headerOnly(uint8_t version) {
+        std::vector<uint8_t> file = writeLegacyFile(version, {});
+        file.resize(16);
+        return file;
+    }
+
+    std::shared_ptr<CountingLoader> loader;
+    CGameSaveDataContext context;
+};
+
+TEST_F(LegacyDispatch, TheSlotsVersionByteRunsThatReaderOnceOnItsFile) {
+    for (uint8_t version = 1; version <= 5; ++version) {
+        SCOPED_TRACE("version " + std::to_string(version));
+        loader->loads.clear();
+        mark();
+        if (version == 5) {
+            scratch.write("c.bin000.bin", writeLegacyFile(5, {1, 2, 3}));
+        } else {
+            // Versions 1 to 4 read "c000.bin": without it nothing is read, whatever the slot holds.
+            scratch.write("c.bin000.bin", writeLegacyFile(version, {1, 2, 3}));
+            std::filesystem::remove(scratch.path() / "c000.bin");
+            EXPECT_FALSE(CSaveDataController(context).loadGameData(0));
+            EXPECT_TRUE(isMarked());
+            scratch.write("c.bin000.bin", headerOnly(version));
+            scratch.write("c000.bin", writeLegacyFile(version, {1, 2, 3}));
+            loader->loads.clear();
+        }
+        CSaveDataController controller(context);
+        // The payload holds no game: the reader resets the game data, then fails.
+        EXPECT_FALSE(controller.loadGameData(0));
+        EXPECT_TRUE(isReset());
+        ASSERT_EQ(loader->loads.size(), 1u);
+        EXPECT_EQ(loader->loads[0].first, version);
+        EXPECT_EQ(loader->loads[0].second, u"c.bin000.bin");
+        EXPECT_EQ(controller.getHeader().version, version);
+    }
+}
+
+TEST_F(LegacyDispatch, WithoutALoaderAnOldSaveLoadsAsNoSave) {
+    CGameManager::getInstance()->setLegacySaveLoader(nullptr);
+    scratch.write("c.bin000.bin", writeLegacyFile(5, {1, 2, 3}));
+    EXPECT_FALSE(CSaveDataController(context).loadGameData(0));
+    EXPECT_TRUE(isMarked());
+}
+
+TEST_F(LegacyDispatch, AResumeOverAnOldGameDataFileLoadsNothing) {
+    std::vector<uint8_t> floor;
+    ASSERT_TRUE(SaveContainer::encode(SaveHeader::current(0), {1, 2, 3, 4}, floor));
+    scratch.write("c.bin001.bin", floor);
+    scratch.write("c.bin000.bin", headerOnly(3));
+    scratch.write("c000.bin", writeLegacyFile(3, {1, 2, 3}));
+    EXPECT_FALSE(CSaveDataController(context).loadDungeonData(0, kit.dungeon()));
+    EXPECT_TRUE(loader->loads.empty());
+    EXPECT_TRUE(isMarked());
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "game/core/manager/GameManager.h"
+#include "game/data/game/GameDataManager.h"
+#include "game/item/ItemFactory.h"
+#include "game/script/ScriptTableFactory.h"
+#include "tests/support/FloorKit/FloorKit.h"
+#include "tests/support/ScratchDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Fenmoor::Test {
+
+// A game data installed in the game manager over a fake floor whose default player sets up,
+// and a scratch directory as the working directory (where "c000.bin" and the slot files go).
+// The game data carries a marker (global flag 100, integer 5 and a money amount) that a
+// reset clears.
+//   actors: "Actor/Test/HERO/" sets up; the Lollop's sprites "Actor/Enemy/LOLP/LOLP01/" mark
+//           the actor they dress (script integer 15 := 4242)
+//   items:  100 a plain good (type 8)
+class LegacyFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        installScriptBindings();
+        kit.scripts().add(u"Actor/Player/PLYR/setup.lua",
+                          "function setActor(a) end\nfunction setup() end\nfunction setupAnimation() end\n");
+        kit.scripts().add(u"Actor/Player/PLYR/actor.lua", "Actor.Command = {}\n");
+        kit.scripts().add(u"Actor/Test/HERO/setup.lua",
+                          "function setActor(a) end\nfunction setup() end\nfunction setupAnimation() end\n");
+        kit.scripts().add(u"Actor/Test/HERO/actor.lua", R"(
+Actor.Command = {}
+function Actor.Command.deserialize(s) Game.Serialize.getInteger(s) end
+)");
+        kit.scripts().add(u"Actor/Enemy/LOLP/LOLP01/setup.lua", R"(
+local actor
+function setActor(a) actor = a end
+function setupAnimation() Actor.Status.setIntValueAt(actor, 15, 4242) end
+)");
+        kit.scripts().add(Item::CItemFactory::kSetupScript,
+                          "function setup(factory) addItemInfo(factory, 100, \"Item/T/100/\", 8) end");
+        kit.scripts().add(u"Item/T/100/setup.lua", "function initialize(item) end");
+        auto items = std::make_shared<Item::CItemFactory>();
+        ASSERT_TRUE(items->setup());
+        CGameManager::getInstance()->setItemFactory(items);
+        auto data = std::make_unique<CGameDataManager>();
+        gameData = data.get();
+        CGameManager::getInstance()->setGameData(std::move(data));
+        gameData->reset();
+        mark();
+    }
+    void TearDown() override {
+        CGameManager::getInstance()->setLegacySaveLoader(nullptr);
+        CGameManager::getInstance()->setItemFactory(nullptr);
+        CGameManager::getInstance()->setGameData(nullptr);
+        uninstallScriptBindings();
+    }
+
+    void mark() {
+        gameData->setGlobalFlag(100, 1);
+        gameData->setGlobalInt(5, 42);
+        gameData->setPlayerMoney(1234);
+    }
+    bool isMarked() const {
+        return gameData->getGlobalFlag(100) == 1 && gameData->getGlobalInt(5) == 42 &&
+               gameData->getPlayerMoney() == 1234;
+    }
+    // The state a reset leaves (the marker gone, the default ranking in place).
+    bool isReset() const {
+        return gameData->getGlobalFlag(100) == 0 && gameData->getGlobalInt(5) == 0 &&
+               gameData->getPlayerMoney() == 0 && gameData->getRanking(u"") != nullptr;
+    }
+
+    CFloorKit kit{{"..."}};
+    Tavrin::Test::ScratchDirectory scratch;
+    CGameDataManager* gameData = nullptr;
+};
+
+} // namespace Fenmoor::Test
