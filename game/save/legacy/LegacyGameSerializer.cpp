@@ -5,6 +5,7 @@
 #include "game/actor/NonPlayer.h"
 #include "game/actor/Player.h"
 #include "game/core/manager/GameManager.h"
+#include "game/core/script/ScriptSerializerScope.h"
 #include "game/data/game/GameDataManager.h"
 #include "game/data/game/ResultInfo.h"
 #include "game/item/ItemFactory.h"
@@ -108,7 +109,11 @@ bool CLegacyGameSerializer::readCount(TvSerializer& serializer, uint32_t& count,
 }
 
 bool CLegacyGameSerializer::readScriptData(Actor::CActor& actor, TvSerializer& serializer) {
-    actor.callCommand(u"deserialize", {&serializer});
+    {
+        // The script reaches the serializer only while it is registered as a live handle.
+        const CScriptSerializerScope scope(serializer);
+        actor.callCommand(u"deserialize", {&serializer});
+    }
     return !serializer.hasFailed();
 }
 

@@ -86,7 +86,11 @@ TEST(LegacyVersion3Status, IntoAResultRecordKeepsTheVitalsTheOldFormatHeld) {
 
 class LegacyItemBlocks : public LegacyFixture {
 protected:
-    std::shared_ptr<Item::CItem> item = CLegacyGameSerializer::createItem(100);
+    void SetUp() override {
+        LegacyFixture::SetUp();
+        item = CLegacyGameSerializer::createItem(100);
+    }
+    std::shared_ptr<Item::CItem> item;
 };
 
 TEST_F(LegacyItemBlocks, Version3ItemCarriesOverItsSlotsFlagsAndShop) {
