@@ -103,13 +103,17 @@ TEST_F(ScriptingAction, RunsItsScriptInItsOwnStateUntilUpdateAnswersFalse) {
     Action::CActionManager actions(&kit.dungeon());
     actions.pushAction(std::make_shared<CScriptingAction>(u"S/Act.lua", enemy.get(), item.get()));
     for (int i = 0; i < 20000 && actions.isBusy(); ++i) {
-        const size_t before = probes.notes.size();
+        // While the action loads, the loader thread writes the notes: they are read only when
+        // no load runs (the update wakes the loader, so it is called either way).
+        const bool settled = actions.getLoadingCount() == 0;
+        const size_t before = settled ? probes.notes.size() : 0;
         actions.update();
-        if (probes.notes.size() > before) {
+        const bool loading = actions.getLoadingCount() != 0;
+        if (settled && !loading && probes.notes.size() > before) {
             perStep.emplace_back(probes.notes.begin() + static_cast<std::ptrdiff_t>(before),
                                  probes.notes.end());
         }
-        std::this_thread::sleep_for(actions.getLoadingCount() != 0 ? 1ms : 0ms);
+        std::this_thread::sleep_for(loading ? 1ms : 0ms);
     }
     const Lines tables(probes.notes.begin(), probes.notes.begin() + 11);
     EXPECT_EQ(tables, (Lines{"+Graphics", "+PellowLib", "+Actor", "+Dungeon", "+Audio", "+Game", "+Item",
