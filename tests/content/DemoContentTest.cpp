@@ -93,6 +93,7 @@ TEST_F(DemoContent, TheArchivesHoldTheActorsScriptsAndSprites) {
         }
         EXPECT_NE(pictures.find(std::string(directory) + "Body.png"), std::string::npos) << directory;
     }
+    EXPECT_NE(pictures.find("Landform\\Stairs\\Down\\Stairs.png"), std::string::npos);
     EXPECT_NE(scripts.find("Script\\Lib\\Actor\\Animation.lua.lcd"), std::string::npos);
     EXPECT_NE(scripts.find("Script\\Lib\\Actor\\Ability.lua.lcd"), std::string::npos);
     EXPECT_NE(list("d000").find("Common\\Texture\\Condition.dds"), std::string::npos);

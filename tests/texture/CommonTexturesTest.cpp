@@ -2,6 +2,7 @@
 #include "tools/texture-gen/CommonTextures.h"
 #include "tools/texture-gen/ActorSheets.h"
 #include "tools/texture-gen/ItemPictures.h"
+#include "tools/texture-gen/LandformPictures.h"
 #include "tools/texture-gen/MenuPictures.h"
 #include "tools/texture-gen/TgaWriter.h"
 
@@ -180,6 +181,17 @@ TEST(CommonTextures, ItemPicturesLieInTheirCellAndSignIconsHaveTheIconSize) {
         EXPECT_TRUE(hasInk(image, 0, 0, kItemCellSize, kItemCellSize)) << name;
         EXPECT_FALSE(hasInk(image, kItemCellSize, 0, image.width, image.height)) << name;
         EXPECT_FALSE(hasInk(image, 0, kItemCellSize, kItemCellSize, image.height)) << name;
+    }
+}
+
+// A landform picture fills one map cell, the cell its set-up cuts.
+TEST(CommonTextures, LandformPicturesFillOneMapCell) {
+    for (const std::string& name : landformPictureNames()) {
+        BmfontGen::RgbaImage image;
+        ASSERT_TRUE(makeTexture(name, image)) << name;
+        EXPECT_EQ(image.width, kLandformCellSize) << name;
+        EXPECT_EQ(image.height, kLandformCellSize) << name;
+        EXPECT_TRUE(hasInk(image, 0, 0, image.width, image.height)) << name;
     }
 }
 

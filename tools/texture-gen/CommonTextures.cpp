@@ -3,6 +3,7 @@
 #include "tools/texture-gen/ActorSheets.h"
 #include "tools/texture-gen/Canvas.h"
 #include "tools/texture-gen/ItemPictures.h"
+#include "tools/texture-gen/LandformPictures.h"
 #include "tools/texture-gen/MenuPictures.h"
 
 #include <algorithm>
@@ -327,6 +328,7 @@ const std::vector<std::string>& textureNames() {
         all.insert(all.end(), actorSheetNames().begin(), actorSheetNames().end());
         all.insert(all.end(), itemPictureNames().begin(), itemPictureNames().end());
         all.insert(all.end(), menuPictureNames().begin(), menuPictureNames().end());
+        all.insert(all.end(), landformPictureNames().begin(), landformPictureNames().end());
         return all;
     }();
     return names;
@@ -344,7 +346,8 @@ bool makeTexture(const std::string& name, BmfontGen::RgbaImage& image) {
     } else if (name == "popup") {
         image = makePopupWindow();
     } else {
-        return makeActorSheet(name, image) || makeItemPicture(name, image) || makeMenuPicture(name, image);
+        return makeActorSheet(name, image) || makeItemPicture(name, image) || makeMenuPicture(name, image) ||
+               makeLandformPicture(name, image);
     }
     return true;
 }

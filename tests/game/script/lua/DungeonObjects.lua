@@ -180,6 +180,9 @@ case("spawning places on a random room point, refuses a full turn order and bad 
     expect_eq(type(spike), "userdata")
     expect_eq(Dungeon.checkLandformInCell(3, 0), spike)
     expect_eq(Dungeon.getLandformList()[1], spike)
+    local stairs = Dungeon.createLandform("Landform/Stairs/Down/", 0, 0)
+    expect_eq(Landform.getName(stairs), "下り階段")
+    expect_eq(#Dungeon.getLandformList(), 2)
 
     while not Dungeon.isMaxActor() do
         Test.addTurnActor(Test.newActor(3))
