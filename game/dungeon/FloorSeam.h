@@ -6,11 +6,11 @@
 namespace Fenmoor::Dungeon {
 
 class CCellObject;
+class CDungeon;
 
-// What the actors, conditions and items ask of the floor whose owner (the effect manager) is
-// built later (the map view's room reveal and blind flags are the dungeon's map renderer's). The dungeon
-// holds one seam; each owner connects its part when it lands, and tests install a recording seam. Callers go
-// through CDungeon::getFloorSeam() and do nothing while no seam is installed.
+// What the actors, conditions and items ask of the floor's effects, as tests record it. The
+// dungeon holds one seam when a test installs it; the game installs none, and
+// addFloorPopupText then adds the popups to the scene side's effect list.
 class IFloorSeam {
 public:
     virtual ~IFloorSeam() = default;
@@ -20,5 +20,10 @@ public:
     // (0, 2), value 0.25, each character 0.02 after the one before, the first after 0.2.
     virtual void addPopupText(uint32_t actorUniqueID, const std::u16string& text) = 0;
 };
+
+// A popup text over the turn-order actor with that unique id on the dungeon's floor: through the
+// dungeon's seam when one is installed, else onto the scene side's effect list. Nothing without
+// a dungeon.
+void addFloorPopupText(const CDungeon* dungeon, uint32_t actorUniqueID, const std::u16string& text);
 
 } // namespace Fenmoor::Dungeon

@@ -124,18 +124,18 @@ void CDamageCalculate::showResult(const CDamageResult& result) {
         return;
     }
 
-    Dungeon::CDungeon* dungeon = currentDungeon();
-    Dungeon::IFloorSeam* seam = dungeon != nullptr ? dungeon->getFloorSeam() : nullptr;
+    const Dungeon::CDungeon* dungeon = currentDungeon();
     if (result.hit && result.amount > 0.0f) {
         if (!m_owner->isCondition(kConditionArmor)) {
             Actor::CActorStatus& status = m_owner->getActorStatus();
             status.setLife(status.getLife() - result.amount);
         }
-        if (result.source.damageType != DamageType_Explosion && seam != nullptr) {
-            seam->addPopupText(m_owner->getUniqueID(), decimalText(wholeAmount(result.amount)));
+        if (result.source.damageType != DamageType_Explosion) {
+            Dungeon::addFloorPopupText(dungeon, m_owner->getUniqueID(),
+                                       decimalText(wholeAmount(result.amount)));
         }
-    } else if (!result.hit && seam != nullptr) {
-        seam->addPopupText(m_owner->getUniqueID(), u"miss");
+    } else if (!result.hit) {
+        Dungeon::addFloorPopupText(dungeon, m_owner->getUniqueID(), u"miss");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "game/core/manager/NoSceneSide.h"
 #include "game/core/manager/SceneSide.h"
 #include "game/ui/SceneLayerManager.h"
+#include "game/ui/effect/EffectManager.h"
 
 #include <functional>
 #include <memory>
@@ -11,7 +12,7 @@ namespace Fenmoor::SceneLayer {
 
 // The scenes' side as the application installs it: the layer stack is the game's one scene
 // layer manager, and the layers and windows made here are the interface's own. What the
-// scenes do not make yet (the event and player layers, the effect list) is left to the
+// scenes do not make yet (the event and player layers) is left to the
 // side that makes nothing, which also forwards the fade to the game's screen fade.
 class CGameSceneSide final : public ISceneSide {
 public:
@@ -47,10 +48,11 @@ public:
         return m_rest.createPlayerLayer(dungeon, player);
     }
     std::shared_ptr<IGeneralWindow> createGeneralWindow(int32_t frameStyle) override;
-    IEffectList& getEffectList() override { return m_rest.getEffectList(); }
+    IEffectList& getEffectList() override { return m_effects; }
 
 private:
     CNoSceneSide m_rest;
+    CEffectManager m_effects;
     CSceneLayerManager m_layers;
 };
 

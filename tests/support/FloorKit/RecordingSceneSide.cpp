@@ -250,4 +250,9 @@ uint32_t CRecordingSceneSide::CEffects::addScriptingEffect(const std::u16string&
     return m_nextID++;
 }
 
+uint32_t CRecordingSceneSide::CEffects::addPopupText(uint32_t actorUniqueID, const std::u16string& text) {
+    m_log.add("effects.popup " + std::to_string(actorUniqueID) + " " + toLogText(text));
+    return m_nextID++;
+}
+
 } // namespace Fenmoor::Test

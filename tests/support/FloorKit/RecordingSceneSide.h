@@ -179,6 +179,7 @@ private:
         void draw() override { m_log.add("effects.draw"); }
         uint32_t addScriptingEffect(const std::u16string& scriptPath,
                                     const std::vector<CScriptValue>& arguments) override;
+        uint32_t addPopupText(uint32_t actorUniqueID, const std::u16string& text) override;
 
     private:
         CCallLog& m_log;
