@@ -164,8 +164,17 @@ public:
     bool setupInputBindings();
     std::shared_ptr<Tavrin::InputSystem::TvVirtualKey> getVirtualKey() const;
     std::shared_ptr<Tavrin::InputSystem::TvVirtualKey> getVirtualKeyAt(size_t index) const;
-    // Puts the keys in place of the game keys (tests hold keys through it); null: no keys.
+    // Puts the keys in place of the game keys (tests hold keys through it); null: no keys. The
+    // live twin of the old keys goes with them.
     void setVirtualKey(std::shared_ptr<Tavrin::InputSystem::TvVirtualKey> keys);
+    // The game keys as the devices give them, sampled in the same pass as the game keys but
+    // never answered by a replay's playback: what the playback controls read while the game keys
+    // say what was recorded. Without a twin of their own (tests that hold keys), the game keys.
+    std::shared_ptr<Tavrin::InputSystem::TvVirtualKey> getLiveVirtualKey() const;
+    // Tests give the live keys their own keys; null: back to the game keys.
+    void setLiveVirtualKey(std::shared_ptr<Tavrin::InputSystem::TvVirtualKey> keys) {
+        m_pLiveVirtualKey = std::move(keys);
+    }
 
     // A new movie player drawing with the renderer and sounding through the audio device's
     // voices (none without a sound device).
@@ -351,6 +360,7 @@ private:
     Tavrin::SceneController::TvSceneController m_sceneController;
     std::atomic<uint32_t> m_clearColor{0};
     std::vector<std::shared_ptr<Tavrin::InputSystem::TvVirtualKey>> m_virtualKeys;
+    std::shared_ptr<Tavrin::InputSystem::TvVirtualKey> m_pLiveVirtualKey;
     // Stands at device index 0 when there is no keyboard, so keyboard binds never read a pad.
     std::unique_ptr<Tavrin::InputSystem::ITavrinKeyBase> m_pEmptyKeyboard;
     std::unique_ptr<Tavrin::InputSystem::ITavrinKeyBase> m_pEmptyPad;

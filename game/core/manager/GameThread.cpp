@@ -41,6 +41,9 @@ void CGameManager::gameThreadMain() {
                 for (const auto& keys : m_virtualKeys) {
                     keys->update();
                 }
+                if (m_pLiveVirtualKey) {
+                    m_pLiveVirtualKey->update();
+                }
                 // A recording keeps the keys just read; a playback answers with its own.
                 if (m_pReplay && !m_virtualKeys.empty()) {
                     m_pReplay->updateReplay(*m_virtualKeys.front());

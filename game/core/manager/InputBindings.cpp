@@ -38,38 +38,43 @@ bool CGameManager::setupInputBindings() {
     }
     auto* pad = dynamic_cast<ITavrinKeyBase*>(padDevice);
 
-    auto keys = std::make_shared<TvVirtualKey>();
-    m_virtualKeys.push_back(keys);
-    keys->setRepeatInterval(kKeyRepeatInterval);
     // The device indices stay fixed: without a keyboard an empty device holds index 0, so the
     // keyboard binds never read the pad.
     if (keyboard == nullptr) {
         m_pEmptyKeyboard = std::make_unique<CEmptyKeyDevice>();
         keyboard = m_pEmptyKeyboard.get();
     }
-    keys->addDevice(keyboard);
     if (pad == nullptr) {
         m_pEmptyPad = std::make_unique<CEmptyKeyDevice>();
         pad = m_pEmptyPad.get();
     }
-    keys->addDevice(pad);
-
+    // The game keys, and their live twin with the same binds, which no replay overrides.
     const CGameSetting& setting = getSetting();
-    const std::vector<int32_t>& keyCodes = setting.getKeyboardKeys();
-    const std::vector<int32_t>& padCodes = setting.getPadButtons();
-    for (uint32_t i = 0; i < kGameKeyCount; ++i) {
-        if (i < keyCodes.size()) {
-            keys->bind(i, 0, static_cast<uint32_t>(keyCodes[i]));
+    auto makeKeys = [&] {
+        auto keys = std::make_shared<TvVirtualKey>();
+        keys->setRepeatInterval(kKeyRepeatInterval);
+        keys->addDevice(keyboard);
+        keys->addDevice(pad);
+        const std::vector<int32_t>& keyCodes = setting.getKeyboardKeys();
+        const std::vector<int32_t>& padCodes = setting.getPadButtons();
+        for (uint32_t i = 0; i < kGameKeyCount; ++i) {
+            if (i < keyCodes.size()) {
+                keys->bind(i, 0, static_cast<uint32_t>(keyCodes[i]));
+            }
+            if (i < padCodes.size()) {
+                keys->bind(i, 1, static_cast<uint32_t>(padCodes[i]));
+            }
         }
-        if (i < padCodes.size()) {
-            keys->bind(i, 1, static_cast<uint32_t>(padCodes[i]));
-        }
-    }
+        return keys;
+    };
+    m_virtualKeys.push_back(makeKeys());
+    m_pLiveVirtualKey = makeKeys();
     return true;
 }
 
 void CGameManager::releaseInputBindings() {
     m_virtualKeys.clear();
+    m_pLiveVirtualKey.reset();
     m_pEmptyPad.reset();
     m_pEmptyKeyboard.reset();
 }
@@ -80,9 +85,14 @@ std::shared_ptr<TvVirtualKey> CGameManager::getVirtualKey() const {
 
 void CGameManager::setVirtualKey(std::shared_ptr<TvVirtualKey> keys) {
     m_virtualKeys.clear();
+    m_pLiveVirtualKey.reset();
     if (keys) {
         m_virtualKeys.push_back(std::move(keys));
     }
+}
+
+std::shared_ptr<TvVirtualKey> CGameManager::getLiveVirtualKey() const {
+    return m_pLiveVirtualKey ? m_pLiveVirtualKey : getVirtualKey();
 }
 
 std::shared_ptr<TvVirtualKey> CGameManager::getVirtualKeyAt(size_t index) const {

@@ -67,6 +67,7 @@ protected:
     void frame(CGameManager& manager) {
         TvInputSystem::getInstance()->updateDevices();
         manager.getVirtualKey()->update();
+        manager.getLiveVirtualKey()->update();
     }
     static void holdKey(uint32_t engineKey, bool down) {
         Tavrin::Platform::Headless::headlessInput()->setKey(static_cast<uint8_t>(getKeyScanCode(engineKey)),
@@ -95,10 +96,18 @@ TEST_F(InputBindingsTest, KeyboardKeysPadButtonsAndTheStickDriveTheGameKeys) {
     EXPECT_EQ(keys->getKeyCount(), CGameManager::kGameKeyCount);
     EXPECT_EQ(keys->getRepeatInterval(), 8u);
     EXPECT_EQ(keys->getRepeatDelay(), 20u);
+    // The live twin: its own keys over the same devices and binds.
+    std::shared_ptr<TvVirtualKey> live = manager.getLiveVirtualKey();
+    ASSERT_NE(live, nullptr);
+    EXPECT_NE(live, keys);
+    EXPECT_EQ(live->getDeviceCount(), 2u);
+    EXPECT_EQ(live->getKeyCount(), CGameManager::kGameKeyCount);
+    EXPECT_EQ(live->getRepeatInterval(), 8u);
 
     holdKey(120, true); // Up
     frame(manager);
     EXPECT_TRUE(keys->isPush(0));
+    EXPECT_TRUE(live->isPush(0));
     holdKey(120, false);
     frame(manager);
     EXPECT_FALSE(keys->isPress(0));
@@ -121,6 +130,7 @@ TEST_F(InputBindingsTest, KeyboardKeysPadButtonsAndTheStickDriveTheGameKeys) {
     frame(manager);
     EXPECT_TRUE(keys->isPress(4));
     EXPECT_TRUE(keys->isPress(5));
+    EXPECT_TRUE(live->isPress(5));
     holdKey(30, false);
     frame(manager);
 }

@@ -56,13 +56,24 @@ public:
         GameState state;
         std::vector<std::string> dumps;
         size_t draws = 0;
+        // When set, the live keys are checked against the devices (pass, key) in every update.
+        std::function<bool(uint32_t pass, uint32_t key)> live;
+        uint32_t liveChecked = 0;
+        uint32_t liveWrong = 0;
     };
     KeyDrivenScene(CGameManager& game, Run& run) : m_game(game), m_run(run) {}
 
     bool update() override {
-        m_run.updates.fetch_add(1);
+        const uint32_t pass = m_run.updates.fetch_add(1);
         if (!m_run.counting()) {
             return true;
+        }
+        if (m_run.live) {
+            const auto live = m_game.getLiveVirtualKey();
+            for (uint32_t key = 0; key < 12; ++key) {
+                ++m_run.liveChecked;
+                m_run.liveWrong += live->isPress(key) != m_run.live(pass, key) ? 1 : 0;
+            }
         }
         const auto keys = m_game.getVirtualKey();
         GameState& state = m_run.state;
@@ -101,6 +112,9 @@ public:
         m_game.setGameWindow(&m_window);
         m_game.setRandomGenerator(std::make_unique<Tavrin::Random::TvXorshiftRandomGenerator>());
         m_game.setVirtualKey(makeGameKeys(m_device));
+        if (run.live) {
+            m_game.setLiveVirtualKey(makeGameKeys(m_device));
+        }
         auto controller = std::make_unique<CReplayController>(m_game);
         m_controller = controller.get();
         m_game.setReplayControl(std::move(controller));
@@ -182,8 +196,11 @@ TEST_P(ReplayFrameLoop, APlaybackReachesTheRecordedStateFrameByFrame) {
     EXPECT_GE(recorded.state.draws.size(), 5u) << "the run draws random numbers";
 
     KeyDrivenScene::Run played;
-    // The devices now press other keys: only the replay's count.
-    GameSession session(directory, played, [](uint32_t pass, uint32_t key) { return (pass + key) % 2 == 0; });
+    // The devices now press other keys: only the replay's count for the game keys, while the
+    // live keys (the playback controls) read the devices.
+    auto otherHands = [](uint32_t pass, uint32_t key) { return (pass + key) % 2 == 0; };
+    played.live = otherHands;
+    GameSession session(directory, played, otherHands);
     CReplayController& controller = session.controller();
     ASSERT_TRUE(controller.loadReplayFile(file));
     EXPECT_EQ(controller.getDungeonScript(), u"Script/Dungeon/Test.lua");
@@ -202,6 +219,8 @@ TEST_P(ReplayFrameLoop, APlaybackReachesTheRecordedStateFrameByFrame) {
     for (size_t i = 0; i < played.dumps.size(); ++i) {
         ASSERT_EQ(played.dumps[i], recorded.dumps[i]) << "frame " << i;
     }
+    EXPECT_GT(played.liveChecked, 0u);
+    EXPECT_EQ(played.liveWrong, 0u) << "the live keys read the devices, not the replay";
     const uint32_t speed = GetParam().updatesPerDraw;
     EXPECT_EQ(played.draws, (kRecordedFrames + speed) / speed) << "updates per drawn frame";
     EXPECT_EQ(controller.getSpeed(), 1u);
