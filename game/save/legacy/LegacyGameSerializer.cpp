@@ -8,7 +8,9 @@
 #include "game/core/script/ScriptSerializerScope.h"
 #include "game/data/game/GameDataManager.h"
 #include "game/data/game/ResultInfo.h"
+#include "game/data/setting/SettingDataManager.h"
 #include "game/item/ItemFactory.h"
+#include "game/save/legacy/LegacyRecords.h"
 #include "game/save/legacy/LegacySaveDataController.h"
 
 #include <algorithm>
@@ -72,6 +74,90 @@ bool CLegacyGameSerializer::readGlobalTables(TvSerializer& serializer) {
         data.setGlobalInt(kSuspendTokenInteger, 0);
         data.setGlobalInt(kSavedSceneInteger, kTitleScene);
     }
+    return true;
+}
+
+CResultInfo& CLegacyGameSerializer::rankingEntry(uint32_t index) {
+    CResultRanking* ranking = m_pGameData->getRanking(u"");
+    if (ranking == nullptr) {
+        const auto fresh = std::make_unique<CResultRanking>();
+        ranking = &m_pGameData->getRankings().insert(u"", *fresh);
+    }
+    return ranking->getList(CResultRanking::kScoreList)[index % CResultRanking::kListLength];
+}
+
+bool CLegacyGameSerializer::readEquipment(TvSerializer& serializer, CEquipment& equipment) {
+    serializer.read(equipment.weapon);
+    serializer.read(equipment.shield);
+    serializer.read(equipment.amulet);
+    return !serializer.hasFailed();
+}
+
+bool CLegacyGameSerializer::readPlayer(TvSerializer& serializer, const Legacy::CActorLayout& layout,
+                                       const CEquipment& equipment) {
+    std::shared_ptr<Actor::CActor> actor;
+    if (!Legacy::readActor(serializer, layout, actor)) {
+        return false;
+    }
+    auto player = std::dynamic_pointer_cast<Actor::CPlayer>(actor);
+    if (!player) {
+        return false;
+    }
+    m_pGameData->setPlayerObject(player);
+    player->setupAnimation(u"");
+    player->setEquippedIndices(equipment.weapon, equipment.shield, equipment.amulet);
+    return true;
+}
+
+bool CLegacyGameSerializer::readStorageLists(TvSerializer& serializer, const Legacy::CItemLayout& layout,
+                                             uint32_t listCount, bool mustBePlain) {
+    for (uint32_t list = 0; list < listCount; ++list) {
+        CGameDataManager::ItemList& items = *m_pGameData->getStorageItemList(static_cast<int32_t>(list));
+        if (!Legacy::readItemList(
+                serializer, layout, mustBePlain,
+                [&items](std::shared_ptr<Item::CItem> item) { items.push_back(std::move(item)); })) {
+            return false;
+        }
+    }
+    return true;
+}
+
+CSettingDataManager& CLegacyGameSerializer::settings() {
+    if (auto* installed = dynamic_cast<CSettingDataManager*>(CGameManager::getInstance()->getSettingData())) {
+        return *installed;
+    }
+    if (!m_pScratchSettings) {
+        m_pScratchSettings = std::make_unique<CSettingDataManager>();
+    }
+    return *m_pScratchSettings;
+}
+
+bool CLegacyGameSerializer::readADVMovieWorldMap(TvSerializer& serializer) {
+    // Each block is taken only when it was read whole: a short read leaves the current one.
+    CADVSetting adv;
+    CMovieSetting movie;
+    CWorldMapSetting worldMap;
+    CSettingDataManager& blocks = settings();
+    serializer.read(adv);
+    if (serializer.hasFailed()) {
+        return false;
+    }
+    adv.scriptFilePath.assign(adv.scriptFilePath.view());
+    blocks.getADVSetting() = adv;
+    serializer.read(movie);
+    if (serializer.hasFailed()) {
+        return false;
+    }
+    movie.movieFilePath.assign(movie.movieFilePath.view());
+    blocks.getMovieSetting() = movie;
+    serializer.read(worldMap);
+    if (serializer.hasFailed()) {
+        return false;
+    }
+    // Every text from the file ends in a 0 unit, whatever the file held.
+    worldMap.previousDungeonScriptPath.assign(worldMap.previousDungeonScriptPath.view());
+    worldMap.nextDungeonScriptPath.assign(worldMap.nextDungeonScriptPath.view());
+    blocks.getWorldMapSetting() = worldMap;
     return true;
 }
 

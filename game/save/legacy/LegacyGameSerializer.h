@@ -21,10 +21,16 @@ namespace Fenmoor::Item {
 class CItem;
 }
 
+namespace Fenmoor::Legacy {
+struct CActorLayout;
+struct CItemLayout;
+} // namespace Fenmoor::Legacy
+
 namespace Fenmoor {
 
 class CGameDataManager;
 class CLegacySaveDataController;
+class CSettingDataManager;
 struct CResultInfo;
 
 // What the game serializers of the five older formats share. `deserialize` resets the game
@@ -124,10 +130,33 @@ protected:
     // saved on the title" (flag 15 := 0, integer 16 := 0, integer 17 := 7); version 1 keeps
     // what it read.
     bool readGlobalTables(Tavrin::Serialization::TvSerializer& serializer);
+    // Entry `index` of the score list of the ranking under the empty name (made when missing).
+    CResultInfo& rankingEntry(uint32_t index);
+    // The three equipment indices (weapon, shield, amulet) read before the player.
+    struct CEquipment {
+        int32_t weapon = -1;
+        int32_t shield = -1;
+        int32_t amulet = -1;
+    };
+    bool readEquipment(Tavrin::Serialization::TvSerializer& serializer, CEquipment& equipment);
+    // The player's record: the actor becomes the game data's player, is dressed again from its
+    // own directory and takes the equipment indices. The game data holds a player, so a record
+    // of another kind fails the load as one the current format would not read back.
+    bool readPlayer(Tavrin::Serialization::TvSerializer& serializer, const Legacy::CActorLayout& layout,
+                    const CEquipment& equipment);
+    // Storage lists 0 to listCount - 1, each appended in file order.
+    bool readStorageLists(Tavrin::Serialization::TvSerializer& serializer, const Legacy::CItemLayout& layout,
+                          uint32_t listCount, bool mustBePlain);
+    // The hand-over blocks the load fills: the application's, or a scratch set read and dropped
+    // when none is installed. They are not reset: a load overwrites what its format holds.
+    CSettingDataManager& settings();
+    // The adventure, movie and world-map blocks, raw into the current ones, texts terminated.
+    bool readADVMovieWorldMap(Tavrin::Serialization::TvSerializer& serializer);
 
 private:
     CLegacySaveDataController* m_pController;
     CGameDataManager* m_pGameData;
+    std::unique_ptr<CSettingDataManager> m_pScratchSettings;
 };
 
 } // namespace Fenmoor

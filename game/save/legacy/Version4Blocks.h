@@ -108,10 +108,10 @@ static_assert(sizeof(CFloatBlock) == 56 && std::is_trivially_copyable_v<CFloatBl
 
 // Into the status of an actor, through the current setters in their order; the scale becomes
 // the current default (1.2) and the script values are set one by one.
-void carryOver(const CActorStatus& old, Actor::CActorStatus& status);
+void carryOver(const CActorStatus& old, ::Fenmoor::Actor::CActorStatus& status);
 // Into the zeroed status of a result record: as above, then life, hunger points and power stored
 // as the old values held to the record's own limits.
-void carryOverIntoRecord(const CActorStatus& old, Actor::CActorStatus& status);
+void carryOverIntoRecord(const CActorStatus& old, ::Fenmoor::Actor::CActorStatus& status);
 // Into a newly created item's status.
 void carryOver(const CItemStatus& old, Item::CItem& item);
 // Into the first 14 category weights of the item; the others keep the item's values.

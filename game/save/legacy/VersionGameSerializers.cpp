@@ -17,11 +17,6 @@ bool CVersion2GameSerializer::readPayload(TvSerializer& serializer) {
     return false;
 }
 
-bool CVersion3GameSerializer::readPayload(TvSerializer& serializer) {
-    readGlobalTables(serializer);
-    return false;
-}
-
 bool CVersion4GameSerializer::readPayload(TvSerializer& serializer) {
     readGlobalTables(serializer);
     return false;

@@ -26,15 +26,6 @@ protected:
     bool readPayload(Tavrin::Serialization::TvSerializer& serializer) override;
 };
 
-class CVersion3GameSerializer final : public CLegacyGameSerializer {
-public:
-    explicit CVersion3GameSerializer(CLegacySaveDataController* controller)
-        : CLegacyGameSerializer(controller) {}
-
-protected:
-    bool readPayload(Tavrin::Serialization::TvSerializer& serializer) override;
-};
-
 class CVersion4GameSerializer final : public CLegacyGameSerializer {
 public:
     explicit CVersion4GameSerializer(CLegacySaveDataController* controller)

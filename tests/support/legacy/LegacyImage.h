@@ -37,6 +37,16 @@ public:
         return *this;
     }
 
+    // Other bytes (a nested record) placed at the offset.
+    LegacyImage& place(size_t offset, const std::vector<uint8_t>& bytes) {
+        return bytes.empty() ? *this : put(offset, bytes.data(), bytes.size());
+    }
+    // The image grown by the bytes, for records of variable length.
+    LegacyImage& append(const std::vector<uint8_t>& bytes) {
+        m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+        return *this;
+    }
+
     const std::vector<uint8_t>& bytes() const { return m_bytes; }
     size_t size() const { return m_bytes.size(); }
 

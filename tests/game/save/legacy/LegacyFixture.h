@@ -2,10 +2,15 @@
 
 #include "game/core/manager/GameManager.h"
 #include "game/data/game/GameDataManager.h"
+#include "game/data/save/SaveDataController.h"
+#include "game/data/serializer/GameSaveDataContext.h"
+#include "game/data/setting/SettingDataManager.h"
 #include "game/item/ItemFactory.h"
+#include "game/save/legacy/LegacySaveLoader.h"
 #include "game/script/ScriptTableFactory.h"
 #include "tests/support/FloorKit/FloorKit.h"
 #include "tests/support/ScratchDirectory.h"
+#include "tests/support/legacy/LegacyFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +23,9 @@ namespace Fenmoor::Test {
 // A game data installed in the game manager over a fake floor whose default player sets up,
 // and a scratch directory as the working directory (where "c000.bin" and the slot files go).
 // The game data carries a marker (global flag 100, integer 5 and a money amount) that a
-// reset clears.
-//   actors: "Actor/Test/HERO/" sets up; the Lollop's sprites "Actor/Enemy/LOLP/LOLP01/" mark
+// reset clears. The application's hand-over blocks are installed.
+//   actors: "Actor/Test/HERO/" sets up; its script's serialize writes its script integer 14 and
+//           deserialize reads it back; the Lollop's sprites "Actor/Enemy/LOLP/LOLP01/" mark
 //           the actor they dress (script integer 15 := 4242)
 //   items:  100 a plain good (type 8)
 class LegacyFixture : public ::testing::Test {
@@ -33,7 +39,10 @@ protected:
                           "function setActor(a) end\nfunction setup() end\nfunction setupAnimation() end\n");
         kit.scripts().add(u"Actor/Test/HERO/actor.lua", R"(
 Actor.Command = {}
-function Actor.Command.deserialize(s) Game.Serialize.getInteger(s) end
+local self
+function Actor.initialize(actor) self = actor end
+function Actor.Command.serialize(s) Game.Serialize.setInteger(s, Actor.Status.getIntValueAt(self, 14)) end
+function Actor.Command.deserialize(s) Actor.Status.setIntValueAt(self, 14, Game.Serialize.getInteger(s)) end
 )");
         kit.scripts().add(u"Actor/Enemy/LOLP/LOLP01/setup.lua", R"(
 local actor
@@ -46,6 +55,9 @@ function setupAnimation() Actor.Status.setIntValueAt(actor, 15, 4242) end
         auto items = std::make_shared<Item::CItemFactory>();
         ASSERT_TRUE(items->setup());
         CGameManager::getInstance()->setItemFactory(items);
+        auto blocks = std::make_unique<CSettingDataManager>();
+        settings = blocks.get();
+        CGameManager::getInstance()->setSettingData(std::move(blocks));
         auto data = std::make_unique<CGameDataManager>();
         gameData = data.get();
         CGameManager::getInstance()->setGameData(std::move(data));
@@ -56,6 +68,7 @@ function setupAnimation() Actor.Status.setIntValueAt(actor, 15, 4242) end
         CGameManager::getInstance()->setLegacySaveLoader(nullptr);
         CGameManager::getInstance()->setItemFactory(nullptr);
         CGameManager::getInstance()->setGameData(nullptr);
+        CGameManager::getInstance()->setSettingData(nullptr);
         uninstallScriptBindings();
     }
 
@@ -74,9 +87,21 @@ function setupAnimation() Actor.Status.setIntValueAt(actor, 15, 4242) end
                gameData->getPlayerMoney() == 0 && gameData->getRanking(u"") != nullptr;
     }
 
+    // The payload as version `version`'s "c000.bin" with the slot's file carrying the version
+    // byte, loaded through slot 0 by the real readers.
+    bool loadSlot(uint8_t version, const std::vector<uint8_t>& payload) {
+        CGameManager::getInstance()->setLegacySaveLoader(std::make_shared<CLegacySaveLoader>());
+        const std::vector<uint8_t> file = writeLegacyFile(version, payload);
+        scratch.write("c.bin000.bin", file);
+        scratch.write("c000.bin", file);
+        CGameSaveDataContext context;
+        return CSaveDataController(context).loadGameData(0);
+    }
+
     CFloorKit kit{{"..."}};
     Tavrin::Test::ScratchDirectory scratch;
     CGameDataManager* gameData = nullptr;
+    CSettingDataManager* settings = nullptr;
 };
 
 } // namespace Fenmoor::Test

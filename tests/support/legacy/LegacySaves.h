@@ -1,0 +1,298 @@
+#pragma once
+
+#include "tests/support/legacy/LegacyImage.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Saves of the older formats written by hand: every record is a LegacyImage filled field by
+// field at the offsets of its format, never through the readers' structs. `LegacySave` is the
+// old-format writer: it strings records together in a version's file order, so a test changes
+// one record of a minimal save and writes the rest as they were. The hand-built minimal payloads
+// (`minimalVersion3Payload` ...) place the fixed sections at their absolute offsets; the writer's
+// output for the minimal saves equals them.
+//
+// The test actor "Actor/Test/HERO/" reads one marker integer in its script's deserialize.
+namespace Fenmoor::Test::LegacySaves {
+
+using Bytes = std::vector<uint8_t>;
+
+inline constexpr size_t kGlobalTablesSize = 1024 + 1024 * 4 + 1024 * 4;
+inline constexpr size_t kAnimationStateSize = 34;
+inline constexpr int32_t kScriptMarker = 0x4D524B31;
+inline constexpr uint32_t kPlainItemID = 100;
+
+// A text with its terminating 0 unit, as a record stores a string.
+inline Bytes string16(const std::u16string& text) {
+    LegacyImage image(2 * (text.size() + 1));
+    image.utf16(0, text);
+    return image.bytes();
+}
+
+inline Bytes join(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& part : parts) {
+        out.insert(out.end(), part.begin(), part.end());
+    }
+    return out;
+}
+
+// The global tables: flag 3 and the suspend marker (flag 15) set; integer 2 = -5, the suspend
+// token (integer 16) 99 and the scene of the save (integer 17) 3; float 1 = 2.5.
+inline LegacyImage globalTables() {
+    LegacyImage image(kGlobalTablesSize);
+    image.u8(3, 1).u8(15, 1);
+    image.i32(1024 + 2 * 4, -5).i32(1024 + 16 * 4, 99).i32(1024 + 17 * 4, 3);
+    image.f32(5120 + 1 * 4, 2.5f);
+    return image;
+}
+
+// One sprite animation's state as it reads itself: fps, play state, time, step start, frame
+// index, loop, range set, range start and end, the count of play ranges (none).
+inline LegacyImage animationState() {
+    LegacyImage image(kAnimationStateSize);
+    image.f32(0, 60.0f).i32(4, 0).f32(8, 0.0f).f32(12, 0.0f).u32(16, 0).u8(20, 0).u8(21, 0);
+    image.f32(22, 0.0f).f32(26, 0.0f).u32(30, 0);
+    return image;
+}
+
+// The four animations (basic, condition, weapon, shield) and the script's marker.
+inline Bytes actorTail(int32_t marker = kScriptMarker) {
+    LegacyImage tail(4 * kAnimationStateSize + 4);
+    for (size_t i = 0; i < 4; ++i) {
+        tail.place(i * kAnimationStateSize, animationState().bytes());
+    }
+    tail.i32(4 * kAnimationStateSize, marker);
+    return tail.bytes();
+}
+
+// An unidentified-item entry, 264 bytes: item id, unidentified flag, the names.
+inline LegacyImage unidentifiedEntry(uint32_t itemID, const std::u16string& shownName) {
+    LegacyImage image(264);
+    image.i32(0, static_cast<int32_t>(itemID)).u8(4, 1).utf16(6, shownName).utf16(134, u"");
+    return image;
+}
+
+// The current hand-over blocks every version stores raw: adventure (260), movie (260), world
+// map (516).
+inline LegacyImage advBlock() {
+    LegacyImage image(260);
+    image.utf16(0, u"ADV/opening.lua").i32(256, 11);
+    return image;
+}
+inline LegacyImage movieBlock() {
+    LegacyImage image(260);
+    image.utf16(0, u"Movie/op.ogv").i32(256, 12);
+    return image;
+}
+inline LegacyImage worldMapBlock() {
+    LegacyImage image(516);
+    image.i32(0, 2).utf16(4, u"Dungeon/T00/").utf16(260, u"Dungeon/T01/");
+    return image;
+}
+
+// --- version 2 and 3 blocks ---
+
+// The 64-byte actor status of versions 2 and 3: direction 2, turn count 1, level 5, max life
+// 120, life 90, max hunger 100, hunger 80, max force 8, force 7, attack 12, defense 4, power 3,
+// EXP 500, visible.
+inline LegacyImage status64() {
+    LegacyImage image(64);
+    image.u32(0, 2).i32(4, 1).i32(8, 5).f32(12, 120.0f).f32(16, 90.0f).f32(20, 100.0f).f32(24, 80.0f);
+    image.i32(28, 8).i32(32, 7).f32(36, 12.0f).f32(40, 4.0f).f32(44, 3.0f).i32(48, 500);
+    image.u32(52, 0).u32(56, 0).u8(60, 1);
+    return image;
+}
+
+// A filled ranking entry of version 2 (2,392 bytes) or 3 (2,404): valid, score 1234, money 50,
+// a name, the status above, the texts, retired, floor 3 "地下3階"; version 3 adds 12.5 seconds
+// and 750 frames.
+inline LegacyImage rankingEntry(uint8_t version) {
+    LegacyImage image(version == 2 ? 2392 : 2404);
+    image.u8(0, 1).i32(4, 1234).i32(8, 50).utf16(12, u"ゆうしゃ");
+    image.place(268, status64().bytes());
+    image.utf16(332, u"スライム").utf16(588, u"体当たり").utf16(844, u"木の棒").utf16(1100, u"鍋の蓋");
+    image.utf16(1356, u"お守り").u8(1612, 1).i32(1620, 3).utf16(1624, u"地下3階");
+    if (version == 3) {
+        image.f32(1880, 12.5f).i32(1884, 750);
+    }
+    return image;
+}
+
+// The 1,684-byte result hand-over block of versions 2 to 4: texts, floor 4 "地下4階", the next
+// scene 9 (read from version 3 on); the outcome bytes at 1540 to 1545 are left to the test.
+inline LegacyImage resultSetting1684() {
+    LegacyImage image(1684);
+    image.utf16(0, u"ゴーレム").utf16(512, u"踏みつけ").i32(1024, 4).utf16(1028, u"地下4階").i32(1548, 9);
+    return image;
+}
+
+// --- version 3 ---
+
+// The 316-byte item status: price 30, unit price 3, use count 2, base attack 4, attack 6, base
+// defense 1, defense 2, two slots holding abilities 5 and 9, not a shop item.
+inline LegacyImage version3ItemStatus() {
+    LegacyImage image(316);
+    image.u32(0, 30).u32(4, 3).u32(8, 2).i32(12, 4).i32(16, 6).i32(20, 1).i32(24, 2);
+    image.u32(32, 2).u32(36, 5).u32(40, 9).i32(304, -1);
+    return image;
+}
+
+// An item record of version 3: id, cell part (visible, no name, speed 1), the status above, 14
+// weights (the first 2.0), the contents.
+inline Bytes version3Item(uint32_t itemID = kPlainItemID, const std::vector<Bytes>& contents = {},
+                          const LegacyImage& status = version3ItemStatus()) {
+    LegacyImage image(4 + 7 + 316 + 56 + 4);
+    image.u32(0, itemID).u8(4, 1).utf16(5, u"").f32(7, 1.0f);
+    image.place(11, status.bytes());
+    image.f32(327, 2.0f);
+    image.u32(383, static_cast<uint32_t>(contents.size()));
+    for (const Bytes& content : contents) {
+        image.append(content);
+    }
+    return image.bytes();
+}
+
+// The directory of the test actor, whose script reads the marker, and the demo player's, whose
+// script reads nothing.
+inline const std::u16string kTestActor = u"Actor/Test/HERO/";
+inline const std::u16string kDemoPlayer = u"Actor/Player/PLYR/";
+
+// An actor record of version 3: directory, kind, the remembered motion "walk", no motion lock,
+// the cell part "hero", turn state 2 and count 1, the status above, a zero condition block with
+// the all-allow byte set, the held items, four animations, the marker (the test actor's only).
+inline Bytes version3Actor(uint32_t kind = 1, const std::vector<Bytes>& held = {version3Item()},
+                           const LegacyImage& status = status64(),
+                           const std::u16string& directory = kTestActor) {
+    const size_t d = string16(directory).size();
+    LegacyImage image(d + 354);
+    image.utf16(0, directory).u32(d, kind);
+    image.utf16(d + 4, u"walk").u8(d + 4 + 128, 1).u8(d + 4 + 129, 1);
+    image.u8(d + 136, 0);
+    image.u8(d + 137, 1).utf16(d + 138, u"hero").f32(d + 148, 1.0f);
+    image.i32(d + 152, 2).i32(d + 156, 1).u8(d + 160, 0);
+    image.place(d + 161, status.bytes());
+    image.u8(d + 225, 1); // the condition block's all-allow byte
+    image.u32(d + 350, static_cast<uint32_t>(held.size()));
+    for (const Bytes& item : held) {
+        image.append(item);
+    }
+    const Bytes tail = actorTail();
+    image.append(directory == kTestActor ? tail : Bytes(tail.begin(), tail.end() - 4));
+    return image.bytes();
+}
+
+// The 258-byte dungeon block of versions 3 and 4: flag, a padding byte, the script path.
+inline LegacyImage version3DungeonBlock(uint8_t flag) {
+    LegacyImage image(258);
+    image.u8(0, flag).utf16(2, u"Dungeon/T01/");
+    return image;
+}
+
+// --- the old-format writer ---
+
+// An old payload as its sections, written in the version's file order.
+struct LegacySave {
+    uint8_t version = 3;
+    LegacyImage globals = globalTables();
+    std::vector<LegacyImage> rankings;
+    uint32_t money = 0;
+    int32_t equipment[3] = {-1, -1, -1};
+    std::vector<std::pair<uint32_t, LegacyImage>> unidentified;
+    Bytes player;
+    std::vector<std::vector<Bytes>> storage;
+    std::vector<LegacyImage> handOver; // the blocks after the storage lists, in file order
+
+    Bytes payload() const {
+        LegacyImage out(0);
+        out.append(globals.bytes());
+        for (const LegacyImage& entry : rankings) {
+            out.append(entry.bytes());
+        }
+        LegacyImage fixed(16);
+        fixed.u32(0, money).i32(4, equipment[0]).i32(8, equipment[1]).i32(12, equipment[2]);
+        out.append(fixed.bytes());
+        if (version >= 2) {
+            LegacyImage count(4);
+            count.u32(0, static_cast<uint32_t>(unidentified.size()));
+            out.append(count.bytes());
+            for (const auto& [itemID, entry] : unidentified) {
+                LegacyImage id(4);
+                id.u32(0, itemID);
+                out.append(id.bytes()).append(entry.bytes());
+            }
+        }
+        out.append(player);
+        for (const std::vector<Bytes>& list : storage) {
+            LegacyImage count(4);
+            count.u32(0, static_cast<uint32_t>(list.size()));
+            out.append(count.bytes());
+            for (const Bytes& item : list) {
+                out.append(item);
+            }
+        }
+        for (const LegacyImage& block : handOver) {
+            out.append(block.bytes());
+        }
+        return out.bytes();
+    }
+};
+
+// The minimal version-3 save as sections (its player the test actor, or the demo player for the
+// fuzz seed): the filled ranking entry first and four zero entries,
+// money 777, the weapon at inventory index 0, one unidentified name, the player holding one item,
+// storage list 0 holding a container with one item, the dungeon block (flag 0, then flag 1), the
+// raw blocks and the result block with its first clear byte (1542) set.
+inline LegacySave minimalVersion3(const std::u16string& directory = kTestActor) {
+    LegacySave save;
+    save.version = 3;
+    save.rankings = {rankingEntry(3), LegacyImage(2404), LegacyImage(2404), LegacyImage(2404),
+                     LegacyImage(2404)};
+    save.money = 777;
+    save.equipment[0] = 0;
+    save.unidentified = {{kPlainItemID, unidentifiedEntry(kPlainItemID, u"なぞの草")}};
+    save.player = version3Actor(1, {version3Item()}, status64(), directory);
+    save.storage.assign(13, {});
+    save.storage[0] = {version3Item(kPlainItemID, {version3Item()})};
+    LegacyImage result = resultSetting1684();
+    result.u8(1542, 1);
+    save.handOver = {version3DungeonBlock(0), advBlock(), movieBlock(),
+                     worldMapBlock(),         result,     version3DungeonBlock(1)};
+    return save;
+}
+
+// The same payload placed by hand at the format's absolute offsets: globals at 0, the five
+// ranking entries at 9,216, money at 21,236, the equipment at 21,240, the unidentified names at
+// 21,252, the player at 21,524, then the storage counts and the blocks in order.
+inline Bytes minimalVersion3Payload() {
+    const Bytes player = version3Actor();
+    const Bytes storage0 = version3Item(kPlainItemID, {version3Item()});
+    const size_t playerAt = 21'524;
+    const size_t storageAt = playerAt + player.size();
+    const size_t blocksAt = storageAt + 4 + storage0.size() + 12 * 4;
+    LegacyImage image(blocksAt + 258 + 260 + 260 + 516 + 1684 + 258);
+    image.place(0, globalTables().bytes());
+    image.place(9'216, rankingEntry(3).bytes());
+    image.u32(21'236, 777).i32(21'240, 0).i32(21'244, -1).i32(21'248, -1);
+    image.u32(21'252, 1)
+        .u32(21'256, kPlainItemID)
+        .place(21'260, unidentifiedEntry(kPlainItemID, u"なぞの草").bytes());
+    image.place(playerAt, player);
+    image.u32(storageAt, 1).place(storageAt + 4, storage0);
+    size_t at = blocksAt;
+    image.place(at, version3DungeonBlock(0).bytes());
+    image.place(at += 258, advBlock().bytes());
+    image.place(at += 260, movieBlock().bytes());
+    image.place(at += 260, worldMapBlock().bytes());
+    at += 516;
+    image.place(at, resultSetting1684().bytes());
+    image.u8(at + 1542, 1);
+    at += 1684;
+    image.place(at, version3DungeonBlock(1).bytes());
+    return image.bytes();
+}
+
+} // namespace Fenmoor::Test::LegacySaves
