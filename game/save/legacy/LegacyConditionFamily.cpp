@@ -151,12 +151,7 @@ void CConditionController::serialize(TvSerializer& serializer) {
 
 } // namespace Fenmoor::LegacyCondition
 
-namespace Fenmoor::Version4::Actor::Condition {
-
-using LegacyCondition::ActiveRule;
-using LegacyCondition::CMemberRow;
-using LegacyCondition::FieldKind;
-using LegacyCondition::ReadAct;
+namespace Fenmoor::LegacyCondition {
 
 namespace {
 
@@ -176,8 +171,62 @@ constexpr CMemberRow flag(const char* name, std::array<FieldKind, 4> fields, uin
     return {name, fields, count, ActiveRule::ActiveByte, activeField, ReadAct::None};
 }
 
-constexpr CMemberRow kFamily[] = {
-    {"CDefaultCondition", {U8}, 1, ActiveRule::Always, 0, ReadAct::None},
+// The members every family shares, in factory order: the old forms of the current conditions 0
+// to 17. The trip and sheltered members act only from version 3 on.
+constexpr CMemberRow kDefault{"CDefaultCondition", {U8}, 1, ActiveRule::Always, 0, ReadAct::None};
+constexpr CMemberRow kKotatsu{"CKotatsuCondition", {}, 0, ActiveRule::Never, 0, ReadAct::None};
+constexpr CMemberRow kStarvation = flag("CStarvationCondition", {F32, F32, I32, U8}, 4, 3);
+constexpr CMemberRow kDozing = flag("CDozingCondition", {U8, U8, U8}, 3, 0);
+constexpr CMemberRow kStealth = flag("CStealthCondition", {U8}, 1, 0);
+
+constexpr CMemberRow kVersion1[] = {
+    kDefault,
+    turns("CConfusionCondition", {I32}, 1),
+    turns("CDrunkenCondition", {I32}, 1),
+    turns("CQuickCondition", {I32, U8}, 2),
+    turns("CSlowCondition", {I32, U8}, 2),
+    turns("CBlindCondition", {I32}, 1),
+    turns("CTripCondition", {I32}, 1),
+    turns("CSleepCondition", {I32}, 1),
+    kKotatsu,
+    kStarvation,
+    turns("CFreezeCondition", {I32}, 1),
+    kDozing,
+    kStealth,
+    turns("CShelteredCondition", {I32}, 1),
+    turns("CStrongCondition", {I32, F32}, 2),
+    turns("CInvincibleCondition", {I32}, 1),
+    turns("CBerserkCondition", {I32}, 1),
+    turns("CScapegoatCondition", {I32}, 1),
+};
+
+constexpr CMemberRow kVersion2[] = {
+    kDefault,
+    turns("CConfusionCondition", {I32}, 1),
+    turns("CDrunkenCondition", {I32}, 1),
+    turns("CQuickCondition", {I32, U8}, 2),
+    turns("CSlowCondition", {I32, U8}, 2),
+    turns("CBlindCondition", {I32}, 1),
+    turns("CTripCondition", {I32}, 1),
+    turns("CSleepCondition", {I32}, 1),
+    kKotatsu,
+    kStarvation,
+    turns("CFreezeCondition", {I32}, 1),
+    kDozing,
+    kStealth,
+    turns("CShelteredCondition", {I32}, 1),
+    turns("CStrongCondition", {I32, F32}, 2),
+    turns("CInvincibleCondition", {I32}, 1),
+    turns("CBerserkCondition", {I32}, 1),
+    turns("CScapegoatCondition", {I32}, 1),
+    turns("CHibernationCondition", {I32}, 1),
+    turns("CDebilityCondition", {I32}, 1),
+    turns("CFlaccidCondition", {I32, I32, I32}, 3),
+    turns("CLollopCondition", {I32}, 1, ReadAct::LollopRedress),
+};
+
+constexpr CMemberRow kVersion4[] = {
+    kDefault,
     turns("CConfusionCondition", {I32}, 1),
     turns("CDrunkenCondition", {I32}, 1),
     turns("CQuickCondition", {I32, U8}, 2),
@@ -185,11 +234,11 @@ constexpr CMemberRow kFamily[] = {
     turns("CBlindCondition", {I32}, 1),
     turns("CTripCondition", {I32}, 1, ReadAct::TripCheck),
     turns("CSleepCondition", {I32}, 1),
-    {"CKotatsuCondition", {}, 0, ActiveRule::Never, 0, ReadAct::None},
-    flag("CStarvationCondition", {F32, F32, I32, U8}, 4, 3),
+    kKotatsu,
+    kStarvation,
     turns("CFreezeCondition", {I32}, 1),
-    flag("CDozingCondition", {U8, U8, U8}, 3, 0),
-    flag("CStealthCondition", {U8}, 1, 0),
+    kDozing,
+    kStealth,
     turns("CShelteredCondition", {I32}, 1, ReadAct::Shell),
     turns("CStrongCondition", {I32, F32}, 2),
     turns("CInvincibleCondition", {I32}, 1),
@@ -202,12 +251,36 @@ constexpr CMemberRow kFamily[] = {
     flag("CUnhingedCondition", {U8}, 1, 0),
 };
 
-static_assert(std::size(kFamily) == CConditionController::kMemberCount);
-
 } // namespace
 
-std::span<const CMemberRow> family() {
-    return kFamily;
+} // namespace Fenmoor::LegacyCondition
+
+namespace Fenmoor::Actor::Version1Condition {
+
+static_assert(std::size(LegacyCondition::kVersion1) == CConditionController::kMemberCount);
+
+std::span<const LegacyCondition::CMemberRow> family() {
+    return LegacyCondition::kVersion1;
+}
+
+} // namespace Fenmoor::Actor::Version1Condition
+
+namespace Fenmoor::Actor::Version2Condition {
+
+static_assert(std::size(LegacyCondition::kVersion2) == CConditionController::kMemberCount);
+
+std::span<const LegacyCondition::CMemberRow> family() {
+    return LegacyCondition::kVersion2;
+}
+
+} // namespace Fenmoor::Actor::Version2Condition
+
+namespace Fenmoor::Version4::Actor::Condition {
+
+static_assert(std::size(LegacyCondition::kVersion4) == CConditionController::kMemberCount);
+
+std::span<const LegacyCondition::CMemberRow> family() {
+    return LegacyCondition::kVersion4;
 }
 
 } // namespace Fenmoor::Version4::Actor::Condition

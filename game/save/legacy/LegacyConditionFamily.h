@@ -130,6 +130,37 @@ private:
 
 } // namespace Fenmoor::LegacyCondition
 
+// The condition family of format version 1: 18 members, a 95-byte block; no member acts.
+namespace Fenmoor::Actor::Version1Condition {
+
+std::span<const LegacyCondition::CMemberRow> family();
+
+class CConditionController final : public LegacyCondition::CConditionController {
+public:
+    static constexpr uint32_t kStoredSize = 95;
+    static constexpr uint32_t kMemberCount = 18;
+
+    explicit CConditionController(CActor* owner) : LegacyCondition::CConditionController(owner, family()) {}
+};
+
+} // namespace Fenmoor::Actor::Version1Condition
+
+// The condition family of format version 2: 22 members, a 123-byte block; only the Lollop
+// member acts (it re-dresses the actor).
+namespace Fenmoor::Actor::Version2Condition {
+
+std::span<const LegacyCondition::CMemberRow> family();
+
+class CConditionController final : public LegacyCondition::CConditionController {
+public:
+    static constexpr uint32_t kStoredSize = 123;
+    static constexpr uint32_t kMemberCount = 22;
+
+    explicit CConditionController(CActor* owner) : LegacyCondition::CConditionController(owner, family()) {}
+};
+
+} // namespace Fenmoor::Actor::Version2Condition
+
 // The condition family of format versions 3 and 4: 23 members, a 125-byte block.
 namespace Fenmoor::Version4::Actor::Condition {
 

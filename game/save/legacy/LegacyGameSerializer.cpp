@@ -132,6 +132,17 @@ CSettingDataManager& CLegacyGameSerializer::settings() {
     return *m_pScratchSettings;
 }
 
+bool CLegacyGameSerializer::readDungeonSetting(TvSerializer& serializer) {
+    CDungeonSetting dungeon;
+    serializer.read(dungeon);
+    if (serializer.hasFailed()) {
+        return false;
+    }
+    dungeon.dungeonScriptPath.assign(dungeon.dungeonScriptPath.view());
+    settings().getDungeonSetting() = dungeon;
+    return true;
+}
+
 bool CLegacyGameSerializer::readADVMovieWorldMap(TvSerializer& serializer) {
     // Each block is taken only when it was read whole: a short read leaves the current one.
     CADVSetting adv;

@@ -150,6 +150,8 @@ protected:
     // The hand-over blocks the load fills: the application's, or a scratch set read and dropped
     // when none is installed. They are not reset: a load overwrites what its format holds.
     CSettingDataManager& settings();
+    // The dungeon block of versions 1 and 2, raw into the current one, its path terminated.
+    bool readDungeonSetting(Tavrin::Serialization::TvSerializer& serializer);
     // The adventure, movie and world-map blocks, raw into the current ones, texts terminated.
     bool readADVMovieWorldMap(Tavrin::Serialization::TvSerializer& serializer);
 

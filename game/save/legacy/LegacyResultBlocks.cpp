@@ -43,6 +43,26 @@ template <typename Old> void carryOverTexts(const Old& old, CResultSetting& resu
 
 } // namespace
 
+namespace Version1 {
+
+void carryOver(const CResultSetting& old, Fenmoor::CResultSetting& result) {
+    // Of each 256-unit text the first 128 units reach the 128-unit field, which keeps 127.
+    Serializer::copyRecordText(result.damageSourceName, old.damageSourceName, 128);
+    Serializer::copyRecordText(result.damageName, old.damageName, 128);
+    Serializer::copyRecordText(result.lastFloorName, old.lastFloorName, 128);
+    result.lastFloorNumber = old.lastFloorNumber;
+    const bool retired = old.retired != 0;
+    const bool cleared = old.cleared != 0 || old.secondClear != 0;
+    result.retired = retired ? 1 : 0;
+    result.cleared = cleared ? 1 : 0;
+    result.dead = !retired && !cleared ? 1 : 0;
+    if (old.meltdown != 0) {
+        result.setMeltdown();
+    }
+}
+
+} // namespace Version1
+
 namespace Version2 {
 
 void convert(const CResultInfo& old, Fenmoor::CResultInfo& record) {

@@ -18,6 +18,33 @@ struct CDungeonSetting;
 // of versions 3 and 4. Each is read raw into a zeroed block and converted into the current
 // record; every text is cut to the current field (127 units) and terminated.
 
+namespace Fenmoor::Version1 {
+
+// The result hand-over block of version 1, 1,544 bytes: texts of 256 units and four outcome
+// bytes.
+struct CResultSetting {
+    char16_t damageSourceName[256]{};
+    char16_t damageName[256]{};
+    int32_t lastFloorNumber = 0;
+    char16_t lastFloorName[256]{};
+    uint8_t retired = 0;
+    uint8_t cleared = 0;
+    uint8_t secondClear = 0;
+    uint8_t meltdown = 0;
+};
+
+static_assert(sizeof(CResultSetting) == 1544 && std::is_trivially_copyable_v<CResultSetting>);
+static_assert(offsetof(CResultSetting, lastFloorNumber) == 1024 &&
+              offsetof(CResultSetting, lastFloorName) == 1028);
+static_assert(offsetof(CResultSetting, retired) == 1540 && offsetof(CResultSetting, meltdown) == 1543);
+
+// Into the current block: the texts (their first 128 units, cut to 127), the floor number,
+// retired, cleared (either clear byte; no bonus), dead (none of the three), then a meltdown's
+// outcome. Every other field keeps its value.
+void carryOver(const CResultSetting& old, Fenmoor::CResultSetting& result);
+
+} // namespace Fenmoor::Version1
+
 namespace Fenmoor::Version2 {
 
 // A stored result of version 2, 2,392 bytes.

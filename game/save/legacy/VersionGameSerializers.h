@@ -8,15 +8,6 @@ namespace Fenmoor {
 // controller that read the file. Each reads the global tables; the records after them
 // (player, items, rankings, the version's own blocks) are not read yet, so a load of an old
 // save still fails after the reset and the tables.
-class CVersion1GameSerializer final : public CLegacyGameSerializer {
-public:
-    explicit CVersion1GameSerializer(CLegacySaveDataController* controller)
-        : CLegacyGameSerializer(controller) {}
-
-protected:
-    bool readPayload(Tavrin::Serialization::TvSerializer& serializer) override;
-};
-
 class CVersion2GameSerializer final : public CLegacyGameSerializer {
 public:
     explicit CVersion2GameSerializer(CLegacySaveDataController* controller)

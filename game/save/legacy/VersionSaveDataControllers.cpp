@@ -4,6 +4,7 @@
 #include "game/data/save/SaveContainer.h"
 #include "game/data/save/SaveDataController.h"
 #include "game/save/legacy/LegacyFile.h"
+#include "game/save/legacy/Version1GameSerializer.h"
 #include "game/save/legacy/Version3GameSerializer.h"
 #include "game/save/legacy/VersionGameSerializers.h"
 

@@ -192,6 +192,81 @@ inline LegacyImage version3DungeonBlock(uint8_t flag) {
     return image;
 }
 
+// --- version 1 ---
+
+// The 324-byte item status in the current layout: price 40, use count 1, no slots, not a shop
+// item, level 1, reinforcement up to 99.
+inline LegacyImage version1ItemStatus() {
+    LegacyImage image(324);
+    image.i32(0, 40).u32(8, 1).u32(28, 0).i32(300, -1).i32(308, 1).i32(316, 99);
+    return image;
+}
+
+// An item record of version 1: id, cell part (visible, no name, speed 1), the 324-byte status,
+// the 96-byte weights (the first 1.0, the second 3.0), the contents.
+inline Bytes version1Item(uint32_t itemID = kPlainItemID, const std::vector<Bytes>& contents = {},
+                          const LegacyImage& status = version1ItemStatus()) {
+    LegacyImage image(4 + 7 + 324 + 96 + 4);
+    image.u32(0, itemID).u8(4, 1).utf16(5, u"").f32(7, 1.0f);
+    image.place(11, status.bytes());
+    image.f32(335, 1.0f).f32(339, 3.0f);
+    image.u32(431, static_cast<uint32_t>(contents.size()));
+    for (const Bytes& content : contents) {
+        image.append(content);
+    }
+    return image.bytes();
+}
+
+// The 552-byte actor status in the current layout: direction 2, turn count 1, level 6, max life
+// 150, life 100, max hunger and hunger 100, max force and force 8, attack 5 (base and current),
+// defense 2, visible, scale 1.2, all five rates 1.0.
+inline LegacyImage version1Status() {
+    LegacyImage image(552);
+    image.i32(0, 2).i32(4, 1).i32(8, 6).f32(12, 150.0f).f32(16, 100.0f).f32(20, 100.0f).f32(24, 100.0f);
+    image.i32(28, 8).i32(32, 8).f32(36, 5.0f).f32(40, 5.0f).f32(44, 2.0f).f32(48, 2.0f);
+    image.u8(88, 1).f32(236, 1.2f);
+    for (size_t rate = 248; rate < 268; rate += 4) {
+        image.f32(rate, 1.0f);
+    }
+    return image;
+}
+
+// An actor record of version 1: its name (the actor directory), kind, no motion lock, the cell
+// part "hero", the status above, a zero 95-byte condition block with the all-allow byte set, the
+// held items, four animations, the marker (the test actor's only). No motion block, no turn part.
+inline Bytes version1Actor(uint32_t kind = 1, const std::vector<Bytes>& held = {version1Item()},
+                           const std::u16string& directory = kTestActor) {
+    const size_t d = string16(directory).size();
+    LegacyImage image(d + 671);
+    image.utf16(0, directory).u32(d, kind);
+    image.u8(d + 4, 0);
+    image.u8(d + 5, 1).utf16(d + 6, u"hero").f32(d + 16, 1.0f);
+    image.place(d + 20, version1Status().bytes());
+    image.u8(d + 572, 1); // the condition block's all-allow byte
+    image.u32(d + 667, static_cast<uint32_t>(held.size()));
+    for (const Bytes& item : held) {
+        image.append(item);
+    }
+    const Bytes tail = actorTail();
+    image.append(directory == kTestActor ? tail : Bytes(tail.begin(), tail.end() - 4));
+    return image.bytes();
+}
+
+// The dungeon block in the current layout, 264 bytes: resume flag, slot, script path.
+inline LegacyImage dungeonBlock(uint8_t resume) {
+    LegacyImage image(264);
+    image.u8(0, resume).i32(4, 0).utf16(8, u"Dungeon/T01/");
+    return image;
+}
+
+// The 1,544-byte result hand-over block of version 1: texts, floor 4 "地下4階"; the outcome
+// bytes at 1540 to 1543 are left to the test.
+inline LegacyImage version1ResultSetting() {
+    LegacyImage image(1544);
+    image.utf16(0, u"ゴーレム").utf16(512, u"踏みつけ").i32(1024, 4).utf16(1028, u"地下4階");
+    return image;
+}
+
 // --- the old-format writer ---
 
 // An old payload as its sections, written in the version's file order.
@@ -292,6 +367,49 @@ inline Bytes minimalVersion3Payload() {
     image.u8(at + 1542, 1);
     at += 1684;
     image.place(at, version3DungeonBlock(1).bytes());
+    return image.bytes();
+}
+
+// The minimal version-1 save as sections: money 777, the weapon at inventory index 0, the
+// player holding one item, storage list 0 holding an item with one content, the dungeon block
+// (resume 0, then 1), the raw blocks and the result block with its second clear byte (1542) set.
+inline LegacySave minimalVersion1(const std::u16string& directory = kTestActor) {
+    LegacySave save;
+    save.version = 1;
+    save.money = 777;
+    save.equipment[0] = 0;
+    save.player = version1Actor(1, {version1Item()}, directory);
+    save.storage.assign(19, {});
+    save.storage[0] = {version1Item(kPlainItemID, {version1Item()})};
+    LegacyImage result = version1ResultSetting();
+    result.u8(1542, 1);
+    save.handOver = {dungeonBlock(0), advBlock(), movieBlock(), worldMapBlock(), result, dungeonBlock(1)};
+    return save;
+}
+
+// The same payload placed by hand: globals at 0, money at 9,216, the equipment at 9,220, the
+// player at 9,232, then the 19 storage counts and the blocks in order.
+inline Bytes minimalVersion1Payload() {
+    const Bytes player = version1Actor();
+    const Bytes storage0 = version1Item(kPlainItemID, {version1Item()});
+    const size_t playerAt = 9'232;
+    const size_t storageAt = playerAt + player.size();
+    const size_t blocksAt = storageAt + 4 + storage0.size() + 18 * 4;
+    LegacyImage image(blocksAt + 264 + 260 + 260 + 516 + 1544 + 264);
+    image.place(0, globalTables().bytes());
+    image.u32(9'216, 777).i32(9'220, 0).i32(9'224, -1).i32(9'228, -1);
+    image.place(playerAt, player);
+    image.u32(storageAt, 1).place(storageAt + 4, storage0);
+    size_t at = blocksAt;
+    image.place(at, dungeonBlock(0).bytes());
+    image.place(at += 264, advBlock().bytes());
+    image.place(at += 260, movieBlock().bytes());
+    image.place(at += 260, worldMapBlock().bytes());
+    at += 516;
+    image.place(at, version1ResultSetting().bytes());
+    image.u8(at + 1542, 1);
+    at += 1544;
+    image.place(at, dungeonBlock(1).bytes());
     return image.bytes();
 }
 
