@@ -1,0 +1,87 @@
+// Reads arbitrary bytes as the payload of an older save format (TAVRIN_LEGACY_VERSION), as
+// continuing such a save does, over the demo game's player, item and sign scripts (content/,
+// served as the archives). Whatever the bytes, the game data keeps its storage lists, a player
+// and money the game can hold.
+#include "engine/serialization/Serializer.h"
+#include "game/core/manager/GameManager.h"
+#include "game/core/script/ScriptReaderProvider.h"
+#include "game/data/game/GameDataManager.h"
+#include "game/data/setting/SettingDataManager.h"
+#include "game/item/ItemFactory.h"
+#include "game/item/SignFactory.h"
+#include "game/save/legacy/VersionSaveDataControllers.h"
+#include "game/script/ScriptTableFactory.h"
+#include "tools/lua-check/FolderReaderProvider.h"
+
+#if TAVRIN_LEGACY_VERSION == 1
+#include "game/save/legacy/Version1GameSerializer.h"
+#elif TAVRIN_LEGACY_VERSION == 2
+#include "game/save/legacy/Version2GameSerializer.h"
+#else
+#include "game/save/legacy/Version3GameSerializer.h"
+#endif
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using Tavrin::Serialization::TvSerializer;
+
+struct CGameUnderTest {
+    CGameUnderTest() {
+        Fenmoor::installScriptBindings();
+        Fenmoor::setScriptReaderProvider(
+            std::make_shared<Fenmoor::LuaCheck::CFolderReaderProvider>(TAVRIN_FUZZ_CONTENT));
+        auto items = std::make_shared<Fenmoor::Item::CItemFactory>();
+        auto signs = std::make_shared<Fenmoor::Item::Sign::CSignFactory>();
+        if (!items->setup() || !signs->setup()) {
+            std::abort();
+        }
+        Fenmoor::CGameManager* game = Fenmoor::CGameManager::getInstance();
+        game->setItemFactory(items);
+        game->setSignFactory(signs);
+        game->setSettingData(std::make_unique<Fenmoor::CSettingDataManager>());
+        auto data = std::make_unique<Fenmoor::CGameDataManager>();
+        gameData = data.get();
+        game->setGameData(std::move(data));
+    }
+
+    bool load(TvSerializer& reader) {
+#if TAVRIN_LEGACY_VERSION == 1
+        Fenmoor::CVersion1SaveDataController controller(gameData);
+        return Fenmoor::CVersion1GameSerializer(&controller).deserialize(reader);
+#elif TAVRIN_LEGACY_VERSION == 2
+        Fenmoor::CVersion2SaveDataController controller(gameData);
+        return Fenmoor::CVersion2GameSerializer(&controller).deserialize(reader);
+#else
+        Fenmoor::CVersion3SaveDataController controller(gameData);
+        return Fenmoor::CVersion3GameSerializer(&controller).deserialize(reader);
+#endif
+    }
+
+    Fenmoor::CGameDataManager* gameData = nullptr;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static CGameUnderTest game;
+    TvSerializer reader;
+    reader.getBuffer().assign(data, data + size);
+    reader.setMode(false);
+    game.load(reader);
+    Fenmoor::CGameDataManager& gameData = *game.gameData;
+    for (int32_t list = 0; list < static_cast<int32_t>(Fenmoor::CGameDataManager::kStorageListCount);
+         ++list) {
+        if (gameData.getStorageItemList(list) == nullptr) {
+            std::abort();
+        }
+    }
+    if (gameData.getPlayerObject() == nullptr ||
+        gameData.getPlayerMoney() > Fenmoor::CGameDataManager::kMaxPlayerMoney) {
+        std::abort();
+    }
+    return 0;
+}
