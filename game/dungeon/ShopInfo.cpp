@@ -1,6 +1,7 @@
 #include "game/dungeon/ShopInfo.h"
 
 #include "engine/serialization/Serializer.h"
+#include "game/actor/Actor.h"
 #include "game/core/manager/GameManager.h"
 #include "game/dungeon/Dungeon.h"
 #include "game/dungeon/MapCell.h"
@@ -183,6 +184,77 @@ int32_t CShopInfo::getTotalBuyPrice() {
         return true;
     });
     return saturate(total / 2);
+}
+
+namespace {
+
+void setNotGoods(Item::CItem& item) {
+    item.getItemStatus().setShopItemID(Item::CItemStatus::kNoShopItem);
+}
+
+} // namespace
+
+void CShopInfo::settleSold(const Actor::CActor* player) {
+    if (player != nullptr) {
+        for (const auto& item : player->getItemList()) {
+            if (!item) {
+                continue;
+            }
+            setNotGoods(*item);
+            for (const auto& inside : item->getItemList()) {
+                if (inside) {
+                    setNotGoods(*inside);
+                }
+            }
+        }
+    }
+    for (size_t i = m_goods.size(); i-- > 0;) {
+        Item::CItem* item = findItem(m_goods[i].shopID);
+        if (item == nullptr) {
+            // Gone from the shop (paid for, or lost): its record goes too.
+            m_goods.erase(m_goods.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (item->getPrice() != m_goods[i].price) {
+            addItem(item);
+        }
+    }
+}
+
+void CShopInfo::settleBought() {
+    forEachFloorItem([&](Item::CItem& item) {
+        if (!liesInShop(item)) {
+            return true;
+        }
+        if (!item.getItemStatus().isShopItem()) {
+            addItem(&item);
+        }
+        for (const auto& inside : item.getItemList()) {
+            addItem(inside.get());
+        }
+        return true;
+    });
+}
+
+void CShopInfo::resetGoods() {
+    for (const CShopGoods& goods : m_goods) {
+        if (Item::CItem* item = findItem(goods.shopID)) {
+            setNotGoods(*item);
+        }
+    }
+    m_goods.clear();
+    forEachFloorItem([&](Item::CItem& item) {
+        setNotGoods(item);
+        if (!liesInShop(item)) {
+            return true;
+        }
+        addItem(&item);
+        for (const auto& inside : item.getItemList()) {
+            if (inside) {
+                setNotGoods(*inside);
+                addItem(inside.get());
+            }
+        }
+        return true;
+    });
 }
 
 } // namespace Fenmoor::Dungeon

@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+namespace Fenmoor::Actor {
+class CActor;
+}
+
 namespace Fenmoor::Item {
 class CItem;
 }
@@ -69,6 +73,17 @@ public:
     int32_t getTotalSellPrice() const;
     // Half of what the player's own items lying in shop rooms are worth, rounded down.
     static int32_t getTotalBuyPrice();
+
+    // Settling, after the player paid what they owed: everything the player carries (and what
+    // lies inside it) is theirs now; goods still in the shop take their current prices, and the
+    // records of goods no longer found are dropped.
+    void settleSold(const Actor::CActor* player);
+    // Settling, after the shop paid for the player's items lying in it: they, and what lies
+    // inside them, become goods.
+    void settleBought();
+    // The goods start afresh: exactly the items lying in the shop (and inside them), at their
+    // current prices.
+    void resetGoods();
 
     std::vector<CShopGoods>& getGoods() { return m_goods; }
     const std::vector<CShopGoods>& getGoods() const { return m_goods; }

@@ -3,6 +3,7 @@
 #include "game/core/script/ScriptController.h"
 #include "game/script/DungeonFloorFunctions.h"
 #include "game/script/DungeonObjectFunctions.h"
+#include "game/script/DungeonServiceFunctions.h"
 #include "game/script/DungeonTerrainFunctions.h"
 #include "game/script/ScriptTable.h"
 
@@ -13,6 +14,7 @@ namespace {
 namespace Floor = DungeonFloorFunctions;
 namespace Terrain = DungeonTerrainFunctions;
 namespace Objects = DungeonObjectFunctions;
+namespace Services = DungeonServiceFunctions;
 
 // The sub-table CellObject.
 constexpr ScriptTableEntry kCellObjectTable[] = {
@@ -24,9 +26,73 @@ constexpr ScriptTableEntry kCellObjectTable[] = {
     scriptTableEnd(),
 };
 
-// The whole table in its registration order. The sub-tables of the floor's services
-// (MonsterHouse, Shop, Event, Adventure, Font, MiniMap, Turn, Effect, Movie) follow CellObject
-// once they are bound.
+constexpr ScriptTableEntry kMonsterHouseTable[] = {
+    scriptFunction<Services::createMonsterHouse>("createMonsterHouse"),
+    scriptFunction<Services::canCreateMonsterHouse>("canCreateMonsterHouse"),
+    scriptTableEnd(),
+};
+
+constexpr ScriptTableEntry kShopTable[] = {
+    scriptFunction<Services::createShop>("createShop"),
+    scriptFunction<Services::addShopItem>("addItem"),
+    scriptFunction<Services::removeShopItem>("removeItem"),
+    scriptFunction<Services::getTotalSellPrice>("getTotalSellPrice"),
+    scriptFunction<Services::getTotalBuyPrice>("getTotalBuyPrice"),
+    scriptFunction<Services::sellItem>("sellItem"),
+    scriptFunction<Services::buyItem>("buyItem"),
+    scriptFunction<Services::resetShopItem>("resetShopItem"),
+    scriptFunction<Services::clearShop>("clearShop"),
+    scriptTableEnd(),
+};
+
+constexpr ScriptTableEntry kEventTable[] = {
+    scriptFunction<Services::doEventScript>("doEventScript"),
+    scriptTableEnd(),
+};
+
+constexpr ScriptTableEntry kAdventureTable[] = {
+    scriptFunction<Services::doAdventureScript>("doAdventureScript"),
+    scriptTableEnd(),
+};
+
+constexpr ScriptTableEntry kFontTable[] = {
+    scriptFunction<Services::drawText>("drawText"),
+    scriptTableEnd(),
+};
+
+constexpr ScriptTableEntry kMiniMapTable[] = {
+    scriptFunction<Services::showMiniMap>("showMiniMap"),
+    scriptFunction<Services::setMiniMapOffset>("setMiniMapOffset"),
+    scriptTableEnd(),
+};
+
+constexpr ScriptTableEntry kTurnTable[] = {
+    scriptFunction<Services::setTurnCount>("setTurnCount"),
+    scriptFunction<Services::getTurnCount>("getTurnCount"),
+    scriptFunction<Services::setSuspend>("setSuspend"),
+    scriptFunction<Services::collectDeadActor>("collectDeadActor"),
+    scriptTableEnd(),
+};
+
+constexpr ScriptTableEntry kEffectTable[] = {
+    scriptFunction<Services::isEffectActive>("isActive"),
+    scriptFunction<Services::setEffectActive>("setActive"),
+    scriptFunction<Services::addPopupText>("addPopupText"),
+    scriptFunction<Services::addScriptingEffect>("addScriptingEffect"),
+    scriptFunction<Services::addScreenEffect>("addScreenEffect"),
+    scriptFunction<Services::addActorEffect>("addActorEffect"),
+    scriptFunction<Services::addCellEffect>("addCellEffect"),
+    scriptTableEnd(),
+};
+
+constexpr ScriptTableEntry kMovieTable[] = {
+    scriptFunction<Services::playMovie>("play"),
+    scriptFunction<Services::stopMovie>("stop"),
+    scriptFunction<Services::isMoviePlaying>("isPlaying"),
+    scriptTableEnd(),
+};
+
+// The whole table in its registration order.
 constexpr ScriptTableEntry kDungeonTable[] = {
     scriptFunction<Floor::getBackgroundColor>("getBackgroundColor"),
     scriptFunction<Floor::setBackgroundColor>("setBackgroundColor"),
@@ -124,6 +190,15 @@ constexpr ScriptTableEntry kDungeonTable[] = {
     scriptFunction<Floor::setWallType>("setWallType"),
     scriptFunction<Floor::getWallType>("getWallType"),
     scriptSubTable("CellObject", kCellObjectTable),
+    scriptSubTable("MonsterHouse", kMonsterHouseTable),
+    scriptSubTable("Shop", kShopTable),
+    scriptSubTable("Event", kEventTable),
+    scriptSubTable("Adventure", kAdventureTable),
+    scriptSubTable("Font", kFontTable),
+    scriptSubTable("MiniMap", kMiniMapTable),
+    scriptSubTable("Turn", kTurnTable),
+    scriptSubTable("Effect", kEffectTable),
+    scriptSubTable("Movie", kMovieTable),
     scriptTableEnd(),
 };
 
