@@ -7,11 +7,6 @@ using Tavrin::Serialization::TvSerializer;
 // Each version's records after the global tables are read by that version's reader, which does
 // not exist yet: until then the load stops here and fails.
 
-bool CVersion2GameSerializer::readPayload(TvSerializer& serializer) {
-    readGlobalTables(serializer);
-    return false;
-}
-
 bool CVersion4GameSerializer::readPayload(TvSerializer& serializer) {
     readGlobalTables(serializer);
     return false;

@@ -24,6 +24,13 @@ inline constexpr size_t kGlobalTablesSize = 1024 + 1024 * 4 + 1024 * 4;
 inline constexpr size_t kAnimationStateSize = 34;
 inline constexpr int32_t kScriptMarker = 0x4D524B31;
 inline constexpr uint32_t kPlainItemID = 100;
+// The test item whose setup gives it 40 slots.
+inline constexpr uint32_t kSlottedItemID = 102;
+
+// The directory of the test actor, whose script reads the marker, and the demo player's, whose
+// script reads nothing.
+inline const std::u16string kTestActor = u"Actor/Test/HERO/";
+inline const std::u16string kDemoPlayer = u"Actor/Player/PLYR/";
 
 // A text with its terminating 0 unit, as a record stores a string.
 inline Bytes string16(const std::u16string& text) {
@@ -130,6 +137,55 @@ inline LegacyImage resultSetting1684() {
     return image;
 }
 
+// --- version 2 ---
+
+// The 196-byte item block of version 2: price 20, unit price 2, use count 3, base attack 5,
+// attack 7, base defense 1, defense 1, one seal (ability 4).
+inline LegacyImage version2ItemStatus() {
+    LegacyImage image(196);
+    image.u32(0, 20).u32(4, 2).u32(8, 3).i32(12, 5).i32(16, 7).i32(20, 1).i32(24, 1);
+    image.u32(32, 1).u32(36, 4);
+    return image;
+}
+
+// An item record of version 2: id, cell part (visible, no name, speed 1), the 196-byte block,
+// 12 weights (the first 2.0), the contents.
+inline Bytes version2Item(uint32_t itemID = kPlainItemID, const std::vector<Bytes>& contents = {},
+                          const LegacyImage& status = version2ItemStatus()) {
+    LegacyImage image(4 + 7 + 196 + 48 + 4);
+    image.u32(0, itemID).u8(4, 1).utf16(5, u"").f32(7, 1.0f);
+    image.place(11, status.bytes());
+    image.f32(207, 2.0f);
+    image.u32(255, static_cast<uint32_t>(contents.size()));
+    for (const Bytes& content : contents) {
+        image.append(content);
+    }
+    return image.bytes();
+}
+
+// An actor record of version 2: as version 3's with the 123-byte condition block and version-2
+// items.
+inline Bytes version2Actor(uint32_t kind = 1, const std::vector<Bytes>& held = {version2Item()},
+                           const LegacyImage& status = status64(),
+                           const std::u16string& directory = kTestActor) {
+    const size_t d = string16(directory).size();
+    LegacyImage image(d + 352);
+    image.utf16(0, directory).u32(d, kind);
+    image.utf16(d + 4, u"walk").u8(d + 4 + 128, 1).u8(d + 4 + 129, 1);
+    image.u8(d + 136, 0);
+    image.u8(d + 137, 1).utf16(d + 138, u"hero").f32(d + 148, 1.0f);
+    image.i32(d + 152, 2).i32(d + 156, 1).u8(d + 160, 0);
+    image.place(d + 161, status.bytes());
+    image.u8(d + 225, 1); // the condition block's all-allow byte
+    image.u32(d + 348, static_cast<uint32_t>(held.size()));
+    for (const Bytes& item : held) {
+        image.append(item);
+    }
+    const Bytes tail = actorTail();
+    image.append(directory == kTestActor ? tail : Bytes(tail.begin(), tail.end() - 4));
+    return image.bytes();
+}
+
 // --- version 3 ---
 
 // The 316-byte item status: price 30, unit price 3, use count 2, base attack 4, attack 6, base
@@ -155,11 +211,6 @@ inline Bytes version3Item(uint32_t itemID = kPlainItemID, const std::vector<Byte
     }
     return image.bytes();
 }
-
-// The directory of the test actor, whose script reads the marker, and the demo player's, whose
-// script reads nothing.
-inline const std::u16string kTestActor = u"Actor/Test/HERO/";
-inline const std::u16string kDemoPlayer = u"Actor/Player/PLYR/";
 
 // An actor record of version 3: directory, kind, the remembered motion "walk", no motion lock,
 // the cell part "hero", turn state 2 and count 1, the status above, a zero condition block with
@@ -410,6 +461,56 @@ inline Bytes minimalVersion1Payload() {
     image.u8(at + 1542, 1);
     at += 1544;
     image.place(at, dungeonBlock(1).bytes());
+    return image.bytes();
+}
+
+// The minimal version-2 save as sections: the filled result first and four zero results, money
+// 777, the weapon at inventory index 0, one unidentified name, the player holding one item,
+// storage list 0 holding a container with one item, the dungeon block (resume 1), the raw blocks
+// and the result block with its clear byte (1542) set.
+inline LegacySave minimalVersion2(const std::u16string& directory = kTestActor) {
+    LegacySave save;
+    save.version = 2;
+    save.rankings = {rankingEntry(2), LegacyImage(2392), LegacyImage(2392), LegacyImage(2392),
+                     LegacyImage(2392)};
+    save.money = 777;
+    save.equipment[0] = 0;
+    save.unidentified = {{kPlainItemID, unidentifiedEntry(kPlainItemID, u"なぞの草")}};
+    save.player = version2Actor(1, {version2Item()}, status64(), directory);
+    save.storage.assign(13, {});
+    save.storage[0] = {version2Item(kPlainItemID, {version2Item()})};
+    LegacyImage result = resultSetting1684();
+    result.u8(1542, 1);
+    save.handOver = {dungeonBlock(1), advBlock(), movieBlock(), worldMapBlock(), result};
+    return save;
+}
+
+// The same payload placed by hand: globals at 0, the five results at 9,216, money at 21,176, the
+// equipment at 21,180, the unidentified names at 21,192, the player at 21,464, then the storage
+// counts and the blocks in order.
+inline Bytes minimalVersion2Payload() {
+    const Bytes player = version2Actor();
+    const Bytes storage0 = version2Item(kPlainItemID, {version2Item()});
+    const size_t playerAt = 21'464;
+    const size_t storageAt = playerAt + player.size();
+    const size_t blocksAt = storageAt + 4 + storage0.size() + 12 * 4;
+    LegacyImage image(blocksAt + 264 + 260 + 260 + 516 + 1684);
+    image.place(0, globalTables().bytes());
+    image.place(9'216, rankingEntry(2).bytes());
+    image.u32(21'176, 777).i32(21'180, 0).i32(21'184, -1).i32(21'188, -1);
+    image.u32(21'192, 1)
+        .u32(21'196, kPlainItemID)
+        .place(21'200, unidentifiedEntry(kPlainItemID, u"なぞの草").bytes());
+    image.place(playerAt, player);
+    image.u32(storageAt, 1).place(storageAt + 4, storage0);
+    size_t at = blocksAt;
+    image.place(at, dungeonBlock(1).bytes());
+    image.place(at += 264, advBlock().bytes());
+    image.place(at += 260, movieBlock().bytes());
+    image.place(at += 260, worldMapBlock().bytes());
+    at += 516;
+    image.place(at, resultSetting1684().bytes());
+    image.u8(at + 1542, 1);
     return image.bytes();
 }
 

@@ -27,7 +27,7 @@ namespace Fenmoor::Test {
 //   actors: "Actor/Test/HERO/" sets up; its script's serialize writes its script integer 14 and
 //           deserialize reads it back; the Lollop's sprites "Actor/Enemy/LOLP/LOLP01/" mark
 //           the actor they dress (script integer 15 := 4242)
-//   items:  100 a plain good (type 8)
+//   items:  100 a plain good (type 8); 102 the same with 40 slots
 class LegacyFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,9 +49,15 @@ local actor
 function setActor(a) actor = a end
 function setupAnimation() Actor.Status.setIntValueAt(actor, 15, 4242) end
 )");
-        kit.scripts().add(Item::CItemFactory::kSetupScript,
-                          "function setup(factory) addItemInfo(factory, 100, \"Item/T/100/\", 8) end");
+        kit.scripts().add(Item::CItemFactory::kSetupScript, R"(
+function setup(factory)
+    addItemInfo(factory, 100, "Item/T/100/", 8)
+    addItemInfo(factory, 102, "Item/T/102/", 8)
+end
+)");
         kit.scripts().add(u"Item/T/100/setup.lua", "function initialize(item) end");
+        kit.scripts().add(u"Item/T/102/setup.lua",
+                          "function initialize(item) Item.Status.setSlotCount(item, 40) end");
         auto items = std::make_shared<Item::CItemFactory>();
         ASSERT_TRUE(items->setup());
         CGameManager::getInstance()->setItemFactory(items);
