@@ -1,6 +1,7 @@
 # The demo actors' sprite sheets, the demo items' and landforms' pictures and the demo signs'
 # icons, drawn at build time by texture-gen, in d100.bin beside the scripts of d400.bin that name
-# them. Layouts: tools/texture-gen/ActorSheets.h, ItemPictures.h and LandformPictures.h. The ".tga" picture is written as TGA.
+# them, and the player layer's turn arrows. Layouts: tools/texture-gen/ActorSheets.h, ItemPictures.h,
+# LandformPictures.h and HudPictures.h. The ".tga" pictures are written as TGA.
 set(sprite_dir "${CMAKE_BINARY_DIR}/generated/Sprite")
 foreach(entry "actor-player|Actor/Player/PLYR/Body.png" "actor-moss|Actor/Enemy/MOSS/MOSS01/Body.png"
               "actor-moss|Actor/Enemy/MOSS/MOSS02/Body.png"
@@ -12,6 +13,7 @@ foreach(entry "actor-player|Actor/Player/PLYR/Body.png" "actor-moss|Actor/Enemy/
               "item-herb-red|Item/Material/10102/Item.png" "item-herb-yellow|Item/Material/10103/Item.png"
               "item-powder|Item/Material/10501/Item.png"
               "landform-stairs|Landform/Stairs/Down/Stairs.png"
+              "hud-arrow4|HUD/Arrow4.tga" "hud-arrow8|HUD/Arrow8.tga"
               "sign-018|Sign/018/Icon.png" "sign-068|Sign/068/Icon.png" "sign-103|Sign/103/Icon.png"
               "sign-104|Sign/104/Icon.png" "sign-116|Sign/116/Icon.png" "sign-122|Sign/122/Icon.png"
               "sign-126|Sign/126/Icon.png" "sign-165|Sign/165/Icon.png")

@@ -132,8 +132,9 @@ bool CDungeon::checkActorExistInSight(const CCellObject* object) const {
         return false;
     }
     for (const auto& actor : m_pTurnController->getActorList()) {
-        if (actor && !actor->isCondition(kConditionStealth) && actor->getCell() != nullptr &&
-            checkPointInActorSight(actor->getCell()->getPoint(), object)) {
+        // The viewer is no company of its own: the player resting alone must see nobody.
+        if (actor && actor.get() != object && !actor->isCondition(kConditionStealth) &&
+            actor->getCell() != nullptr && checkPointInActorSight(actor->getCell()->getPoint(), object)) {
             return true;
         }
     }

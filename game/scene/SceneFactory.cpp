@@ -3,6 +3,7 @@
 #include "engine/system/DebugOutput.h"
 #include "game/scene/Adventure.h"
 #include "game/scene/Chronicle.h"
+#include "game/scene/Dungeon.h"
 #include "game/scene/Logo.h"
 #include "game/scene/Movie.h"
 #include "game/scene/PlayDemo.h"
@@ -34,10 +35,11 @@ struct SceneRow {
 
 // One row per scene type that has its class; the scenes still to come add theirs here.
 constexpr SceneRow kScenes[] = {
-    {Startup, &make<CStartUp>},   {Logo, &make<CLogo>},           {Movie, &make<CMovie>},
-    {PlayDemo, &make<CPlayDemo>}, {Promotion, &make<CPromotion>}, {Suggestion, &make<CSuggestion>},
-    {Title, &make<CTitle>},       {Adventure, &make<CAdventure>}, {WorldMap, &make<CWorldMap>},
-    {Result, &make<CResult>},     {Report, &make<CReport>},       {Chronicle, &make<CChronicle>},
+    {Startup, &make<CStartUp>},     {Logo, &make<CLogo>},           {Movie, &make<CMovie>},
+    {PlayDemo, &make<CPlayDemo>},   {Promotion, &make<CPromotion>}, {Suggestion, &make<CSuggestion>},
+    {Title, &make<CTitle>},         {Dungeon, &make<CDungeon>},     {Adventure, &make<CAdventure>},
+    {WorldMap, &make<CWorldMap>},   {Result, &make<CResult>},       {Report, &make<CReport>},
+    {Chronicle, &make<CChronicle>},
 };
 
 const SceneRow* findRow(int32_t type) {

@@ -5,6 +5,7 @@
 #include "game/ui/GeneralWindow.h"
 #include "game/ui/GeneralWindowLayer.h"
 #include "game/ui/ItemMenuLayer.h"
+#include "game/ui/PlayerLayer.h"
 
 namespace Fenmoor::SceneLayer {
 
@@ -23,6 +24,11 @@ std::shared_ptr<ISceneLayer> CGameSceneSide::createItemMenuLayer(const std::u16s
 
 std::shared_ptr<ISceneLayer> CGameSceneSide::createGeneralWindowLayer(const std::u16string& scriptPath) {
     return std::make_shared<CGeneralWindowLayer>(scriptPath);
+}
+
+std::shared_ptr<Actor::IPlayerLayerLink> CGameSceneSide::createPlayerLayer(Dungeon::CDungeon& dungeon,
+                                                                           Actor::CActor& player) {
+    return std::make_shared<CPlayerLayer>(dungeon, player);
 }
 
 std::shared_ptr<IGeneralWindow> CGameSceneSide::createGeneralWindow(int32_t frameStyle) {

@@ -12,7 +12,7 @@ namespace Fenmoor::SceneLayer {
 
 // The scenes' side as the application installs it: the layer stack is the game's one scene
 // layer manager, and the layers and windows made here are the interface's own. What the
-// scenes do not make yet (the event and player layers) is left to the
+// scenes do not make yet (the event layer) is left to the
 // side that makes nothing, which also forwards the fade to the game's screen fade.
 class CGameSceneSide final : public ISceneSide {
 public:
@@ -43,10 +43,9 @@ public:
                                                       void* second) override;
     std::shared_ptr<ISceneLayer> createItemMenuLayer(const std::u16string& scriptPath) override;
     std::shared_ptr<ISceneLayer> createGeneralWindowLayer(const std::u16string& scriptPath) override;
+    // The player's layer with its menus (CPlayerLayer).
     std::shared_ptr<Actor::IPlayerLayerLink> createPlayerLayer(Dungeon::CDungeon& dungeon,
-                                                               Actor::CActor& player) override {
-        return m_rest.createPlayerLayer(dungeon, player);
-    }
+                                                               Actor::CActor& player) override;
     std::shared_ptr<IGeneralWindow> createGeneralWindow(int32_t frameStyle) override;
     IEffectList& getEffectList() override { return m_effects; }
 

@@ -2,6 +2,7 @@
 
 #include "tools/texture-gen/ActorSheets.h"
 #include "tools/texture-gen/Canvas.h"
+#include "tools/texture-gen/HudPictures.h"
 #include "tools/texture-gen/ItemPictures.h"
 #include "tools/texture-gen/LandformPictures.h"
 #include "tools/texture-gen/MenuPictures.h"
@@ -329,6 +330,7 @@ const std::vector<std::string>& textureNames() {
         all.insert(all.end(), itemPictureNames().begin(), itemPictureNames().end());
         all.insert(all.end(), menuPictureNames().begin(), menuPictureNames().end());
         all.insert(all.end(), landformPictureNames().begin(), landformPictureNames().end());
+        all.insert(all.end(), hudPictureNames().begin(), hudPictureNames().end());
         return all;
     }();
     return names;
@@ -347,7 +349,7 @@ bool makeTexture(const std::string& name, BmfontGen::RgbaImage& image) {
         image = makePopupWindow();
     } else {
         return makeActorSheet(name, image) || makeItemPicture(name, image) || makeMenuPicture(name, image) ||
-               makeLandformPicture(name, image);
+               makeLandformPicture(name, image) || makeHudPicture(name, image);
     }
     return true;
 }

@@ -281,6 +281,14 @@ TEST(FloorQuery, ScreenSightIsHalfTheWindowInCellsPlusTwo) {
     EXPECT_TRUE(dungeon.checkActorExistInSight(target.get()));
 }
 
+TEST(FloorQuery, AnActorAloneOnTheFloorHasNobodyInSight) {
+    CFloorKit kit({".....", ".....", "....."});
+    CFakeActor& player = kit.placePlayer({1, 1});
+    EXPECT_FALSE(kit.dungeon().checkActorExistInSight(&player));
+    kit.addActor({3, 1});
+    EXPECT_TRUE(kit.dungeon().checkActorExistInSight(&player));
+}
+
 TEST(FloorQuery, GetAroundCellDrawsAmongTiesAndNotForOneCandidate) {
     // The mover at (2, 2), the target two cells north at (2, 0): (1, 1), (2, 1) and (3, 1) are
     // the nearest neighbours, but (2, 1) is taken, which leaves a tie of two.

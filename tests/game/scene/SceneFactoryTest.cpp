@@ -2,6 +2,7 @@
 #include "engine/thread/Singleton.h"
 #include "game/core/manager/GameManager.h"
 #include "game/data/setting/SettingDataManager.h"
+#include "game/scene/Dungeon.h"
 #include "game/scene/Logo.h"
 #include "game/scene/Movie.h"
 #include "game/scene/PlayDemo.h"
@@ -59,6 +60,7 @@ TEST(SceneFactory, BuildsTheClassOfEachBuiltTypeAndNothingElse) {
         {Types::PlayDemo, is(static_cast<Scene::CPlayDemo*>(nullptr))},
         {Types::Promotion, is(static_cast<Scene::CPromotion*>(nullptr))},
         {Types::Suggestion, is(static_cast<Scene::CSuggestion*>(nullptr))},
+        {Types::Dungeon, is(static_cast<Scene::CDungeon*>(nullptr))},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.type);

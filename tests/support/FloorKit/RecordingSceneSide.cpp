@@ -220,6 +220,11 @@ std::vector<std::string> CRecordingSceneSide::layers() const {
     return names;
 }
 
+std::vector<std::shared_ptr<ISceneLayer>> CRecordingSceneSide::layerObjects() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_layers;
+}
+
 std::vector<std::shared_ptr<CRecordingGeneralWindow>> CRecordingSceneSide::windows() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_windows;

@@ -160,6 +160,8 @@ public:
     void setFadeActive(bool active);
     // The names of the layers on the stack, bottom first.
     std::vector<std::string> layers() const;
+    // The layers on the stack themselves, bottom first.
+    std::vector<std::shared_ptr<ISceneLayer>> layerObjects() const;
     // Every window made, in order.
     std::vector<std::shared_ptr<CRecordingGeneralWindow>> windows() const;
     // Set by a test: windows cannot be made (the scenes' windows failing), pushes are refused.
