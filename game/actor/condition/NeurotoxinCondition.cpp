@@ -15,14 +15,27 @@ void CNeurotoxinCondition::serialize(Tavrin::Serialization::TvSerializer& serial
 
 void CNeurotoxinCondition::begin(int32_t turns) {
     beginCount(m_remainingTurns, turns, 30);
+    halveLifeRate();
 }
 
+// The lowered life rate is left as it is.
 void CNeurotoxinCondition::end() {
-    endCount(m_remainingTurns);
+    setActive(false);
+    m_remainingTurns = 0;
 }
 
 void CNeurotoxinCondition::onEnterTurn() {
     countDown(m_remainingTurns);
+    if (isActive()) {
+        halveLifeRate();
+    }
+}
+
+// Setting the life again holds it to the lowered total maximum.
+void CNeurotoxinCondition::halveLifeRate() {
+    CActorStatus& status = getOwner()->getActorStatus();
+    status.setLifeRate(status.getLifeRate() * 0.5f);
+    status.setLife(status.getLife());
 }
 
 void CNeurotoxinCondition::onChangeFloor() {

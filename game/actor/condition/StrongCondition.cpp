@@ -3,7 +3,14 @@
 #include "engine/serialization/Serializer.h"
 #include "game/actor/Actor.h"
 
+#include <algorithm>
+
 namespace Fenmoor::Actor::Condition {
+
+namespace {
+// The least attack rate of a strong owner; a higher rate is kept.
+constexpr float kStrongAttackRate = 1.5f;
+} // namespace
 
 CStrongCondition::CStrongCondition(CActor* owner) : CConditionBase(owner) {}
 
@@ -18,14 +25,26 @@ void CStrongCondition::begin(int32_t turns) {
         return;
     }
     beginCount(m_remainingTurns, turns, byOwner(20, kNoLimit));
+    raiseAttackRate();
 }
 
 void CStrongCondition::end() {
-    endCount(m_remainingTurns);
+    setActive(false);
+    m_remainingTurns = 0;
+    getOwner()->getActorStatus().setAttackRate(1.0f);
 }
 
+// The start of turn has set the rates back to 1.0, so the raise is made again.
 void CStrongCondition::onEnterTurn() {
     countDown(m_remainingTurns);
+    if (isActive()) {
+        raiseAttackRate();
+    }
+}
+
+void CStrongCondition::raiseAttackRate() {
+    CActorStatus& status = getOwner()->getActorStatus();
+    status.setAttackRate(std::max(status.getAttackRate(), kStrongAttackRate));
 }
 
 void CStrongCondition::onChangeFloor() {

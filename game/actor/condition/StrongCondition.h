@@ -4,7 +4,8 @@
 
 namespace Fenmoor::Actor::Condition {
 
-// Condition type 14, not harmful, shown as "怪力". The owner strikes harder.
+// Condition type 14, not harmful, shown as "怪力". The owner strikes harder: its attack rate is
+// at least 1.5 while the condition lasts, and 1.0 again at its end.
 class CStrongCondition : public CConditionBase {
 public:
     static constexpr int32_t kType = 14;
@@ -22,6 +23,8 @@ public:
     int32_t getRemainingTurns() const { return m_remainingTurns; }
 
 private:
+    void raiseAttackRate();
+
     int32_t m_remainingTurns = 0;
     // Saved with the condition, used for nothing else.
     float m_reserved = 0.0f;

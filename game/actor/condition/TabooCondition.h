@@ -4,7 +4,8 @@
 
 namespace Fenmoor::Actor::Condition {
 
-// Condition type 27, harmful. The owner is under a taboo.
+// Condition type 27, harmful, never shown by name. The owner is under a taboo: it goes berserk
+// for the same count, and its attack rate is at least 3.0 while the taboo lasts, 1.0 at its end.
 class CTabooCondition : public CConditionBase {
 public:
     static constexpr int32_t kType = 27;
@@ -22,6 +23,8 @@ public:
     int32_t getRemainingTurns() const { return m_remainingTurns; }
 
 private:
+    void raiseAttackRate();
+
     int32_t m_remainingTurns = 0;
     // Saved with the condition, used for nothing else.
     float m_reserved = 0.0f;

@@ -2,6 +2,7 @@
 
 #include "engine/serialization/Serializer.h"
 #include "game/actor/Actor.h"
+#include "game/actor/condition/ConditionEffects.h"
 
 namespace Fenmoor::Actor::Condition {
 
@@ -17,14 +18,25 @@ void CUnhingedCondition::begin(int32_t turns) {
         return;
     }
     beginCount(m_remainingTurns, turns, kNoLimit);
+    Effects::showConditionAnimation(*getOwner(), u"Unhinged");
 }
 
 void CUnhingedCondition::end() {
-    endCount(m_remainingTurns);
+    if (!isActive()) {
+        return;
+    }
+    setActive(false);
+    m_remainingTurns = 0;
+    Effects::stopConditionAnimation(*getOwner());
 }
 
+// Counted also while inactive: the end at 0 then does nothing.
 void CUnhingedCondition::onEnterTurn() {
-    countDown(m_remainingTurns);
+    if (m_remainingTurns > 0) {
+        --m_remainingTurns;
+    } else if (m_remainingTurns == 0) {
+        end();
+    }
 }
 
 void CUnhingedCondition::onChangeFloor() {

@@ -4,7 +4,8 @@
 
 namespace Fenmoor::Actor::Condition {
 
-// Condition type 22, harmful, shown as "動転". The owner panics.
+// Condition type 22, harmful, shown as "動転". An ordinary enemy panics, shown by the overlay
+// "Unhinged"; players, other actors, bosses and owners with stability bit 4 are never unhinged.
 class CUnhingedCondition : public CConditionBase {
 public:
     static constexpr int32_t kType = 22;
