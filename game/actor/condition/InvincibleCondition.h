@@ -4,7 +4,9 @@
 
 namespace Fenmoor::Actor::Condition {
 
-// Condition type 15, not harmful, shown as "無敵". Harmful conditions do not take hold of the owner.
+// Condition type 15, not harmful, shown as "無敵". Harmful conditions do not take hold of the owner
+// (the damage calculator asks). It lasts half as long on floors of type 1, and damage taken on
+// the owner's own "InvincibleTag" landform uses the tag up and ends it at the next start of turn.
 class CInvincibleCondition : public CConditionBase {
 public:
     static constexpr int32_t kType = 15;
@@ -17,6 +19,7 @@ public:
     void begin(int32_t turns) override;
     void end() override;
     void onEnterTurn() override;
+    void onDamage() override;
     void onChangeFloor() override;
 
     int32_t getRemainingTurns() const { return m_remainingTurns; }

@@ -4,7 +4,8 @@
 
 namespace Fenmoor::Actor::Condition {
 
-// Condition type 28, harmful, shown as "憂鬱". The owner is gloomy.
+// Condition type 28, harmful, shown as "憂鬱". The owner is gloomy: on a quarter of its turns it
+// cannot bring itself to act, and the gloom then reaches the eight actors around it.
 class CMelancholicCondition : public CConditionBase {
 public:
     static constexpr int32_t kType = 28;
@@ -22,6 +23,8 @@ public:
     int32_t getRemainingTurns() const { return m_remainingTurns; }
 
 private:
+    void spread();
+
     int32_t m_remainingTurns = 0;
 };
 

@@ -4,7 +4,8 @@
 
 namespace Fenmoor::Actor::Condition {
 
-// Condition type 31, not harmful, shown as "無意識". The owner moves unnoticed.
+// Condition type 31, not harmful, shown as "無意識". The owner moves unnoticed: it is not drawn
+// until the count runs out or the floor changes. Unlike stealth, no player sees through it.
 class CStealthExCondition : public CConditionBase {
 public:
     static constexpr int32_t kType = 31;

@@ -1,9 +1,19 @@
 #include "game/actor/condition/ThreeCountCondition.h"
 
 #include "engine/serialization/Serializer.h"
+#include "engine/system/Text.h"
 #include "game/actor/Actor.h"
+#include "game/actor/condition/ConditionEffects.h"
+#include "game/dungeon/Dungeon.h"
+#include "game/dungeon/FloorSeam.h"
+
+#include <string>
 
 namespace Fenmoor::Actor::Condition {
+
+namespace {
+constexpr int32_t kKilling = 34;
+} // namespace
 
 CThreeCountCondition::CThreeCountCondition(CActor* owner) : CConditionBase(owner) {}
 
@@ -17,11 +27,31 @@ void CThreeCountCondition::begin(int32_t turns) {
 }
 
 void CThreeCountCondition::end() {
-    endCount(m_remainingTurns);
+    setActive(false);
+    m_remainingTurns = 0;
 }
 
+// Each counted turn floats its number over the owner; the turn after the last turns the owner
+// killing. Without a limit nothing happens.
 void CThreeCountCondition::onEnterTurn() {
-    countDown(m_remainingTurns);
+    if (!isActive()) {
+        return;
+    }
+    if (m_remainingTurns > 0) {
+        showCount();
+        --m_remainingTurns;
+    } else if (m_remainingTurns == 0) {
+        end();
+        getOwner()->getConditionController().addCondition(kKilling, 0);
+    }
+}
+
+void CThreeCountCondition::showCount() const {
+    Dungeon::CDungeon* dungeon = Effects::currentDungeon();
+    if (Dungeon::IFloorSeam* seam = dungeon != nullptr ? dungeon->getFloorSeam() : nullptr) {
+        seam->addPopupText(getOwner()->getUniqueID(),
+                           Tavrin::Utility::widen(std::to_string(m_remainingTurns)));
+    }
 }
 
 void CThreeCountCondition::onChangeFloor() {

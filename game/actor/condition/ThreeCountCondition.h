@@ -4,7 +4,8 @@
 
 namespace Fenmoor::Actor::Condition {
 
-// Condition type 33, not harmful, shown as "三歩". The owner counts three steps.
+// Condition type 33, not harmful, shown as "三歩". The owner counts down three steps, the count
+// floating over it at each start of turn, and then turns killing.
 class CThreeCountCondition : public CConditionBase {
 public:
     static constexpr int32_t kType = 33;
@@ -22,6 +23,8 @@ public:
     int32_t getRemainingTurns() const { return m_remainingTurns; }
 
 private:
+    void showCount() const;
+
     int32_t m_remainingTurns = 0;
 };
 
