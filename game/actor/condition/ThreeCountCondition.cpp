@@ -47,11 +47,8 @@ void CThreeCountCondition::onEnterTurn() {
 }
 
 void CThreeCountCondition::showCount() const {
-    Dungeon::CDungeon* dungeon = Effects::currentDungeon();
-    if (Dungeon::IFloorSeam* seam = dungeon != nullptr ? dungeon->getFloorSeam() : nullptr) {
-        seam->addPopupText(getOwner()->getUniqueID(),
-                           Tavrin::Utility::widen(std::to_string(m_remainingTurns)));
-    }
+    Dungeon::addFloorPopupText(Effects::currentDungeon(), getOwner()->getUniqueID(),
+                               Tavrin::Utility::widen(std::to_string(m_remainingTurns)));
 }
 
 void CThreeCountCondition::onChangeFloor() {
