@@ -6,6 +6,7 @@ set(sprite_dir "${CMAKE_BINARY_DIR}/generated/Sprite")
 foreach(entry "actor-player|Actor/Player/PLYR/Body.png" "actor-moss|Actor/Enemy/MOSS/MOSS01/Body.png"
               "actor-moss|Actor/Enemy/MOSS/MOSS02/Body.png"
               "actor-lollop|Actor/Enemy/LOLP/LOLP01/Body.png"
+              "actor-glerm|Actor/Enemy/GLRM/GLRM01/Body.png"
               "item-weapon|Item/Weapon/110011/Item.png" "item-shield|Item/Shield/120011/Item.png"
               "item-amulet|Item/Amulet/100011/Item.png" "item-amulet-plain|Item/Amulet/100211/Item.png"
               "item-cake|Item/Cake/100/Item.png" "item-drug|Item/Drug/300/Item.png"

@@ -3,8 +3,7 @@
 # and the record notice's popup window; the suggestion screen's picture and the title sheet
 # with the title picture and the strip that screen animates; the result screen's meltdown
 # background; the world map and the prologue's backdrop. The ".tga" name holds a TGA file, the
-# others PNG; the game tells formats apart by their bytes, so the ".dds" name the game asks for
-# holds PNG too.
+# ".dds" name an uncompressed 32-bit DDS file, the others PNG.
 set(texture_dir "${CMAKE_BINARY_DIR}/generated/Texture")
 foreach(entry "frame|Common/Texture/GeneralWindow/Frame.png" "frame2|Common/Texture/GeneralWindow/Frame2.png"
               "icon|Common/Texture/GeneralWindow/Icon.png" "condition|Common/Texture/Condition.dds"

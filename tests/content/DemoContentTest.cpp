@@ -8,6 +8,7 @@
 #include "game/item/RecipeInfo.h"
 #include "game/item/Sign.h"
 #include "game/script/ScriptTableFactory.h"
+#include "platform/graphics/Image.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestPaths.h"
 #include "tools/lua-check/FolderReaderProvider.h"
@@ -22,6 +23,8 @@ extern "C" {
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -289,6 +292,43 @@ TEST_F(DemoContent, EachDemoSignIsSetUpFromTheBuiltArchives) {
     setScriptReaderProvider(previous);
     uninstallScriptBindings();
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+} // namespace
+} // namespace Fenmoor::Test
+
+namespace Fenmoor::Test {
+namespace {
+
+// The companion a guardian armour calls, and the effect sheets the armour and the killing aura
+// cut by fixed sizes: uncompressed DDS files 1024 pixels square.
+TEST_F(DemoContent, TheArmoursCompanionAndTheConditionEffectSheetsAreBuilt) {
+    const std::string scripts = list("d400");
+    const std::string pictures = list("d100");
+    const std::string companion = "Actor\\Enemy\\GLRM\\GLRM01\\";
+    for (const char* script : {"setup.lua.lcd", "actor.lua.lcd"}) {
+        EXPECT_NE(scripts.find(companion + script), std::string::npos) << script;
+    }
+    EXPECT_NE(pictures.find(companion + "Body.png"), std::string::npos);
+    const ProgramRun checked = runProgram(toolPath("lua-check") + " --actor enemy " +
+                                          unpackedData().string() + " Actor/Enemy/GLRM/GLRM01/");
+    EXPECT_EQ(checked.status, 0) << checked.out;
+    EXPECT_NE(checked.out.find("ran without errors"), std::string::npos) << checked.out;
+
+    for (const char* name : {"GlermArmor.dds", "aura_killing.dds"}) {
+        EXPECT_NE(pictures.find(std::string("Effect\\") + name), std::string::npos) << name;
+        std::ifstream file(unpackedData() / "d100" / "Effect" / name, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                         std::istreambuf_iterator<char>());
+        ASSERT_EQ(Tavrin::Platform::sniffImageFormat(bytes.data(), bytes.size()),
+                  Tavrin::Platform::ImageFormat::Dds)
+            << name;
+        Tavrin::Platform::Image image;
+        ASSERT_TRUE(Tavrin::Platform::decodeDds(bytes.data(), bytes.size(), image)) << name;
+        EXPECT_EQ(image.width, 1024) << name;
+        EXPECT_EQ(image.height, 1024) << name;
+        EXPECT_EQ(bytes.size(), 128u + 1024u * 1024u * 4u) << name << ": 32 bits a pixel, uncompressed";
+    }
 }
 
 } // namespace

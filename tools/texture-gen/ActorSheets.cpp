@@ -18,7 +18,7 @@ Rgba rgb(int r, int g, int b, float a = 1.0f) {
 constexpr std::array<std::array<float, 2>, 8> kSteps = {
     {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
 
-enum class Look { Player, Moss, Lollop };
+enum class Look { Player, Moss, Lollop, Glerm };
 
 struct Pose {
     float left; // the frame's top-left corner on the sheet
@@ -177,6 +177,41 @@ void drawLollop(Canvas& canvas, const Pose& p) {
     eyes(canvas, p, cx, cy - 2.0f, 9.0f);
 }
 
+// A glerm: a squat guardian of mossy stone with a brow plate and two stubby arms that swing
+// with the stride.
+void drawGlerm(Canvas& canvas, const Pose& p) {
+    const float cx = p.left + 64.0f;
+    const float feet = p.top + 112.0f;
+    const Rgba stone = rgb(128, 140, 132);
+    const Rgba shade = rgb(88, 98, 94);
+    const Rgba lichen = rgb(120, 176, 110);
+    const float lift = p.asleep ? -8.0f : p.bob;
+    const float cy = feet - 32.0f - lift;
+    for (float side : {-1.0f, 1.0f}) {
+        const float fx = cx + side * 14.0f;
+        shape(
+            canvas, p,
+            [=](float x, float y) { return boxDistance(x, y, fx - 8, feet - 14, fx + 8, feet, 3); }, shade);
+    }
+    shape(
+        canvas, p,
+        [=](float x, float y) { return boxDistance(x, y, cx - 30, cy - 26, cx + 30, cy + 22, 12); }, stone);
+    for (float side : {-1.0f, 1.0f}) {
+        const float ax = cx + side * 32.0f;
+        const float swing = p.asleep ? 0.0f : p.stride * side * 5.0f;
+        shape(
+            canvas, p,
+            [=](float x, float y) {
+                return segmentDistance(x, y, ax, cy - 8, ax + side * 4, cy + 14 + swing, 6);
+            },
+            shade);
+    }
+    shape(
+        canvas, p, [=](float x, float y) { return boxDistance(x, y, cx - 22, cy - 24, cx + 22, cy - 14, 4); },
+        lichen);
+    eyes(canvas, p, cx, cy - 4.0f, 10.0f);
+}
+
 void drawFrame(Canvas& canvas, Look look, const Pose& pose) {
     switch (look) {
     case Look::Player:
@@ -187,6 +222,9 @@ void drawFrame(Canvas& canvas, Look look, const Pose& pose) {
         break;
     case Look::Lollop:
         drawLollop(canvas, pose);
+        break;
+    case Look::Glerm:
+        drawGlerm(canvas, pose);
         break;
     }
 }
@@ -230,7 +268,8 @@ BmfontGen::RgbaImage makeSheet(Look look) {
 } // namespace
 
 const std::vector<std::string>& actorSheetNames() {
-    static const std::vector<std::string> names = {"actor-player", "actor-moss", "actor-lollop"};
+    static const std::vector<std::string> names = {"actor-player", "actor-moss", "actor-lollop",
+                                                   "actor-glerm"};
     return names;
 }
 
@@ -241,6 +280,8 @@ bool makeActorSheet(const std::string& name, BmfontGen::RgbaImage& image) {
         image = makeSheet(Look::Moss);
     } else if (name == "actor-lollop") {
         image = makeSheet(Look::Lollop);
+    } else if (name == "actor-glerm") {
+        image = makeSheet(Look::Glerm);
     } else {
         return false;
     }

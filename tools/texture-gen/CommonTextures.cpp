@@ -2,6 +2,7 @@
 
 #include "tools/texture-gen/ActorSheets.h"
 #include "tools/texture-gen/Canvas.h"
+#include "tools/texture-gen/EffectPictures.h"
 #include "tools/texture-gen/HudPictures.h"
 #include "tools/texture-gen/ItemPictures.h"
 #include "tools/texture-gen/LandformPictures.h"
@@ -331,6 +332,7 @@ const std::vector<std::string>& textureNames() {
         all.insert(all.end(), menuPictureNames().begin(), menuPictureNames().end());
         all.insert(all.end(), landformPictureNames().begin(), landformPictureNames().end());
         all.insert(all.end(), hudPictureNames().begin(), hudPictureNames().end());
+        all.insert(all.end(), effectPictureNames().begin(), effectPictureNames().end());
         return all;
     }();
     return names;
@@ -349,7 +351,8 @@ bool makeTexture(const std::string& name, BmfontGen::RgbaImage& image) {
         image = makePopupWindow();
     } else {
         return makeActorSheet(name, image) || makeItemPicture(name, image) || makeMenuPicture(name, image) ||
-               makeLandformPicture(name, image) || makeHudPicture(name, image);
+               makeLandformPicture(name, image) || makeHudPicture(name, image) ||
+               makeEffectPicture(name, image);
     }
     return true;
 }

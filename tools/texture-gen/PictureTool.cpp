@@ -1,5 +1,6 @@
 #include "tools/texture-gen/PictureTool.h"
 
+#include "tools/texture-gen/DdsWriter.h"
 #include "tools/texture-gen/TgaWriter.h"
 
 #include <cctype>
@@ -26,7 +27,9 @@ int runPictureTool(const PictureTool& tool, int argc, char** argv) {
     for (char& c : extension) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    const bool written = extension == ".tga" ? writeTga(argv[2], image) : BmfontGen::writePng(argv[2], image);
+    const bool written = extension == ".tga"   ? writeTga(argv[2], image)
+                         : extension == ".dds" ? writeDds(argv[2], image)
+                                               : BmfontGen::writePng(argv[2], image);
     if (!written) {
         std::fprintf(stderr, "%s: cannot write \"%s\"\n", tool.tool, argv[2]);
         return 1;
