@@ -8,6 +8,7 @@
 #include "game/dungeon/ItemAction.h"
 #include "game/dungeon/ItemHolderAction.h"
 #include "game/dungeon/Landform.h"
+#include "game/dungeon/ScriptingAction.h"
 
 namespace Fenmoor::Action {
 
@@ -49,6 +50,14 @@ void CDungeonActionRequests::pushItemAction(Actor::CActor* actor, Item::CItem* i
 void CDungeonActionRequests::pushPushItemAction(Actor::CActor* actor, Item::CItem* holder, Item::CItem* item,
                                                 bool flag1, bool flag2) {
     pushToFloor(std::make_shared<CPushItemAction>(actor, holder, item, flag1, flag2));
+}
+
+std::shared_ptr<CAction> CDungeonActionRequests::startDriven(const std::u16string& script,
+                                                             Actor::CActor* owner) {
+    auto action = std::make_shared<CScriptingAction>(script, owner);
+    action->load();
+    action->startAction();
+    return action;
 }
 
 void CDungeonActionRequests::pushDamage(Actor::CActor* owner, const CDamageResult& result) {

@@ -24,6 +24,9 @@ public:
     void pushItemAction(Actor::CActor* actor, Item::CItem* item) override;
     void pushPushItemAction(Actor::CActor* actor, Item::CItem* holder, Item::CItem* item, bool flag1,
                             bool flag2) override;
+    // A scripted action of the owner, loaded and started on the spot and never queued: it runs
+    // on any floor and between floors, driven by the caller.
+    std::shared_ptr<CAction> startDriven(const std::u16string& script, Actor::CActor* owner) override;
     void pushDamage(Actor::CActor* owner, const CDamageResult& result) override;
     void pushEnemyLevelUp(Actor::CActor* actor, int32_t grade, bool flag) override;
 

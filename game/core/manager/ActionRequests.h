@@ -3,8 +3,12 @@
 #include "engine/system/DebugOutput.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+namespace Fenmoor::Action {
+class CAction;
+}
 namespace Fenmoor::Actor {
 class CActor;
 }
@@ -58,6 +62,15 @@ public:
         (void)flag1;
         (void)flag2;
         Tavrin::Utility::debugPrint(u"pushPushItemAction: no action manager\n");
+    }
+    // Creates the scripted action running `script` with the owner as its actor, loads and
+    // starts it at once and hands it back without queueing it: the caller drives it itself
+    // (its updateAction and drawAction every frame). Without an action manager it is a debug
+    // line and nothing is returned.
+    virtual std::shared_ptr<Action::CAction> startDriven(const std::u16string& script, Actor::CActor* owner) {
+        (void)owner;
+        Tavrin::Utility::debugPrint(u"startDriven: no action manager for %s\n", script);
+        return nullptr;
     }
     // Queues the damage action of the owner: its damage script runs with the owner and a copy
     // of the result. Until the dungeon runs scripted actions it is a debug line.

@@ -347,6 +347,23 @@ TEST_F(ScriptingAction, AnItemsScriptRunsAtOnceWithoutTheQueue) {
     EXPECT_TRUE(kit.actions().pushed.empty());
 }
 
+TEST_F(ScriptingAction, ADrivenActionIsLoadedAndStartedAtOnceAndLeftToTheCaller) {
+    Action::CDungeonActionRequests requests;
+    const std::shared_ptr<Action::CAction> action = requests.startDriven(u"S/Act.lua", enemy.get());
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(probes.calls(), (Lines{"init,enemy", "start"}));
+    EXPECT_TRUE(kit.actions().pushed.empty()) << "never queued";
+    action->updateAction();
+    action->drawAction();
+    EXPECT_EQ(probes.calls(), (Lines{"init,enemy", "start", "update,1", "draw"}));
+
+    const std::shared_ptr<Dungeon::CDungeon> floor = game->getDungeon();
+    game->setDungeon(nullptr);
+    EXPECT_NE(requests.startDriven(u"S/Act.lua", enemy.get()), nullptr) << "between floors too";
+    game->setDungeon(floor);
+    EXPECT_TRUE(errors.errors().empty());
+}
+
 TEST_F(ScriptingAction, ThePickUpQueuesTheBurnoutTheUseAndThePushActions) {
     const auto sword = kit.makeItem(60);
     sword->setItemType(2);

@@ -34,6 +34,16 @@ void CRecordingActionRequests::pushScripting(const std::u16string& script, Actor
                     (target != nullptr ? " " + logName(target) : std::string()));
 }
 
+std::shared_ptr<Action::CAction> CRecordingActionRequests::startDriven(const std::u16string& script,
+                                                                       Actor::CActor* owner) {
+    calls.push_back("startDriven " + toLogText(script) + " " + logName(owner));
+    auto action = std::make_shared<CRecordingDrivenAction>();
+    action->load();
+    action->startAction();
+    driven.push_back(action);
+    return action;
+}
+
 void CRecordingActionRequests::pushDamage(Actor::CActor* owner, const CDamageResult& result) {
     calls.push_back("pushDamage " + logName(owner) + (result.hit ? " hit " : " miss ") +
                     toLogNumber(result.amount));

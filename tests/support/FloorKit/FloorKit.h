@@ -65,16 +65,34 @@ public:
     std::vector<std::shared_ptr<Action::CAction>> pushed;
 };
 
+// An action handed out by the recording requests' startDriven: it counts what is asked of it
+// and stays active.
+class CRecordingDrivenAction final : public Action::CAction {
+public:
+    void load() override { ++loads; }
+    void startAction() override { ++starts; }
+    void updateAction() override { ++updates; }
+    void drawAction() override { ++draws; }
+
+    int loads = 0;
+    int starts = 0;
+    int updates = 0;
+    int draws = 0;
+};
+
 // The requests for actions of the dungeon, one line each ("pushDamage A1 hit 10",
-// "pushEnemyLevelUp A2 99 0", "pushScripting S.lua A1"); nothing runs.
+// "pushEnemyLevelUp A2 99 0", "pushScripting S.lua A1", "startDriven S.lua A1"); nothing runs.
+// A driven action is a recording one, loaded and started, and kept in `driven` as well.
 class CRecordingActionRequests final : public IActionRequests {
 public:
     void pushScripting(const std::u16string& script, Actor::CActor* owner,
                        Dungeon::CCellObject* target) override;
+    std::shared_ptr<Action::CAction> startDriven(const std::u16string& script, Actor::CActor* owner) override;
     void pushDamage(Actor::CActor* owner, const CDamageResult& result) override;
     void pushEnemyLevelUp(Actor::CActor* actor, int32_t grade, bool flag) override;
 
     std::vector<std::string> calls;
+    std::vector<std::shared_ptr<CRecordingDrivenAction>> driven;
 };
 
 // Logs the effects' calls as text.
