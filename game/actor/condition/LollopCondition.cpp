@@ -1,15 +1,51 @@
 #include "game/actor/condition/LollopCondition.h"
 
 #include "engine/serialization/Serializer.h"
+#include "engine/sprite/ZimObject.h"
 #include "game/actor/Actor.h"
+#include "game/actor/condition/Appearance.h"
+#include "game/core/manager/ActionRequests.h"
+#include "game/core/manager/GameManager.h"
+#include "game/core/script/ScriptController.h"
+#include "game/dungeon/Action.h"
+#include "game/dungeon/ScriptFunctionCheck.h"
+#include "game/item/Item.h"
 
 namespace Fenmoor::Actor::Condition {
 
+namespace {
+// The chunk buffer of an attach script's state.
+constexpr uint32_t kAttachChunkCapacity = 0x20000;
+
+void clearAnimation(const std::shared_ptr<Tavrin::PellowLib::TvZimObject>& animation) {
+    if (animation) {
+        animation->clear();
+    }
+}
+} // namespace
+
 CLollopCondition::CLollopCondition(CActor* owner) : CConditionBase(owner) {}
+
+CLollopCondition::~CLollopCondition() = default;
 
 void CLollopCondition::serialize(Tavrin::Serialization::TvSerializer& serializer) {
     CConditionBase::serialize(serializer);
     serializer.serializeValue(m_remainingTurns);
+    if (isActive()) {
+        transform();
+    }
+}
+
+void CLollopCondition::update(float) {
+    if (m_levelUpAction) {
+        m_levelUpAction->updateAction();
+    }
+}
+
+void CLollopCondition::draw() {
+    if (m_levelUpAction) {
+        m_levelUpAction->drawAction();
+    }
 }
 
 void CLollopCondition::begin(int32_t turns) {
@@ -17,10 +53,79 @@ void CLollopCondition::begin(int32_t turns) {
         return;
     }
     beginCount(m_remainingTurns, turns, byOwner(15, kNoLimit));
+    transform();
+}
+
+void CLollopCondition::transform() {
+    CActor& owner = *getOwner();
+    if (!isOwnerPlayer() && Appearance::playerHallucinates()) {
+        return;
+    }
+    clearAnimation(owner.getWeaponAnimation());
+    clearAnimation(owner.getShieldAnimation());
+    Appearance::setSprite(owner, kLollopDirectory);
 }
 
 void CLollopCondition::end() {
+    if (!isActive()) {
+        return;
+    }
     endCount(m_remainingTurns);
+    CActor& owner = *getOwner();
+    const bool lock = owner.isMotionLock();
+    owner.setMotionLock(false);
+    // A lollop that died keeps the creature's look and gets no action.
+    if (!owner.isAlive()) {
+        return;
+    }
+    m_levelUpAction.reset();
+    owner.setupAnimation(u"");
+    owner.setMotionLock(lock);
+
+    if (isOwnerPlayer()) {
+        dressAgain(owner);
+    }
+    // Started even when the dressing stopped short, so the condition never drives an action
+    // that was not started.
+    m_levelUpAction =
+        CGameManager::getInstance()->getActionRequests().startDriven(kLevelUpActionScript, &owner);
+}
+
+void CLollopCondition::dressAgain(CActor& owner) {
+    if (Item::CItem* weapon = owner.getEquippedWeaponItem()) {
+        clearAnimation(owner.getWeaponAnimation());
+        if (!attachAgain(owner, *weapon)) {
+            return;
+        }
+    }
+    if (Item::CItem* shield = owner.getEquippedShieldItem()) {
+        clearAnimation(owner.getShieldAnimation());
+        if (!attachAgain(owner, *shield)) {
+            return;
+        }
+    }
+    if (Item::CItem* amulet = owner.getEquippedAmuletItem()) {
+        attachAgain(owner, *amulet);
+    }
+}
+
+bool CLollopCondition::attachAgain(CActor& owner, Item::CItem& item) {
+    // A state of its own, gone when the script is done. A script that cannot be read skips
+    // this item only.
+    CScriptController attach;
+    if (!attach.load(item.getItemAttachScriptFileName(), kAttachChunkCapacity)) {
+        return true;
+    }
+    if (!attach.addCommands({"Actor", "Game", "Item", "PellowLib"})) {
+        return false;
+    }
+    // A main chunk that fails has been reported and its state closed. An item whose script
+    // has no "attach" only wears.
+    if (attach.run() && Dungeon::hasScriptFunction(&attach, {"attach"})) {
+        attach.call("attach", 0,
+                    {CScriptValue(static_cast<void*>(&owner)), CScriptValue(static_cast<void*>(&item))});
+    }
+    return true;
 }
 
 void CLollopCondition::onEnterTurn() {
@@ -29,8 +134,11 @@ void CLollopCondition::onEnterTurn() {
 
 void CLollopCondition::onChangeFloor() {
     if (isActive()) {
+        m_remainingTurns = 0;
         end();
     }
+    // Whether or not the condition was active: the action belongs to the floor that is left.
+    m_levelUpAction.reset();
 }
 
 } // namespace Fenmoor::Actor::Condition
