@@ -138,6 +138,41 @@ TEST_F(DemoContent, TheCollapseActionsLieInTheArchivesAndLoadCleanly) {
     }
 }
 
+// The level-up action lies in the archives and loads with the action's tables. The lollop's
+// condition drives it every frame, past the update that answered false, and never ends it: the
+// blinking stops with the body as it was and later updates change nothing.
+TEST_F(DemoContent, TheLevelUpActionStopsBlinkingWithTheBodyAsItWasWhenDrivenPastItsEnd) {
+    const std::string stored = "Script\\Lib\\Game\\Action\\Action\\EnemyLevelUPAction.lua.lcd";
+    EXPECT_NE(list("d400").find(stored), std::string::npos);
+    const ProgramRun checked = runProgram(toolPath("lua-check") + " " + unpackedData().string() +
+                                          " Script/Lib/Game/Action/Action/EnemyLevelUPAction.lua");
+    EXPECT_EQ(checked.status, 0) << checked.out;
+
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    ASSERT_EQ(
+        luaL_dostring(L, "Game = {}\n"
+                         "Actor = {getBasicAnimation = function(a) return a end}\n"
+                         "alphas = {}\n"
+                         "PellowLib = {setColor = function(_, _, _, _, _, a) alphas[#alphas + 1] = a end}\n"),
+        0);
+    const std::string path = std::string(Tavrin::Test::sourceDir()) +
+                             "/content/d400/Script/Lib/Game/Action/Action/EnemyLevelUPAction.lua";
+    ASSERT_EQ(luaL_dofile(L, path.c_str()), 0) << lua_tostring(L, -1);
+    ASSERT_EQ(luaL_dostring(L, "Game.Action.initialize('body') Game.Action.startAction()\n"
+                               "answers = {}\n"
+                               "for i = 1, 40 do answers[i] = Game.Action.updateAction(1 / 60) end\n"
+                               "return #alphas, alphas[#alphas], answers[15], answers[16], answers[40]"),
+              0)
+        << lua_tostring(L, -1);
+    EXPECT_EQ(lua_tointeger(L, -5), 16) << "one colour a frame while it blinks, none after";
+    EXPECT_EQ(lua_tonumber(L, -4), 1.0) << "the last colour is the body's own";
+    EXPECT_TRUE(lua_toboolean(L, -3));
+    EXPECT_FALSE(lua_toboolean(L, -2));
+    EXPECT_FALSE(lua_toboolean(L, -1));
+    lua_close(L);
+}
+
 // The demo weapon's and shield's attach scripts load with their library and run "attach" (here
 // without an actor and item, as lua-check calls it) without a script error.
 TEST_F(DemoContent, TheAttachScriptsRunWithoutAScriptError) {

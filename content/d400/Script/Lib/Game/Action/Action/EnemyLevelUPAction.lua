@@ -1,4 +1,6 @@
--- An enemy changes its level: its body blinks white twice.
+-- An enemy changes its level, or a lollop turns back: its body blinks white twice. The lollop's
+-- condition keeps updating this action after it has answered false and never ends it, so the
+-- last frame leaves the body as it was and later updates change nothing.
 Game.Action = {}
 
 local FRAMES = 16
@@ -14,8 +16,11 @@ function Game.Action.startAction()
 end
 
 function Game.Action.updateAction(dt)
+    if frame >= FRAMES then
+        return false
+    end
     frame = frame + 1
-    local alpha = (frame % 8 < 4) and 0.4 or 1
+    local alpha = (frame < FRAMES and frame % 8 < 4) and 0.4 or 1
     PellowLib.setColor(Actor.getBasicAnimation(actor), -1, 1, 1, 1, alpha)
     return frame < FRAMES
 end
