@@ -1,5 +1,6 @@
 #include "app/RunGame.h"
 
+#include "app/CommandLine.h"
 #include "app/MainApp.h"
 #include "engine/system/Text.h"
 #include "engine/thread/Singleton.h"
@@ -16,6 +17,7 @@
 #include <pthread.h>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace Fenmoor {
 
@@ -71,6 +73,12 @@ int runGame(int argc, char** argv) {
 }
 
 int runGameOnCurrentPlatform(int argc, char** argv) {
+    CCommandLine options;
+    std::string optionError;
+    if (!parseCommandLine(argc, argv, options, optionError)) {
+        std::fprintf(stderr, "%s\n", optionError.c_str());
+        return 1;
+    }
     bool initialized = false;
     std::string failedStep;
     {
@@ -81,6 +89,11 @@ int runGameOnCurrentPlatform(int argc, char** argv) {
             return 1;
         }
         std::shared_ptr<CMainApp> app(CMainApp::ms_pApp.load());
+        if (options.startScene) {
+            CGameManagerEnvironment environment = CGameManager::getInstance()->getEnvironment();
+            environment.startupSceneID = *options.startScene;
+            CGameManager::getInstance()->setEnvironment(std::move(environment));
+        }
         {
             CTerminationWatcher watcher(*app);
             if (Tavrin::Thread::TvThreadManager::getInstance()->startThread(app) != 0) {

@@ -12,6 +12,7 @@
 #include "game/scene/Result.h"
 #include "game/scene/StartUp.h"
 #include "game/scene/Suggestion.h"
+#include "game/scene/Summary.h"
 #include "game/scene/Title.h"
 #include "game/scene/WorldMap.h"
 
@@ -39,7 +40,7 @@ constexpr SceneRow kScenes[] = {
     {PlayDemo, &make<CPlayDemo>},   {Promotion, &make<CPromotion>}, {Suggestion, &make<CSuggestion>},
     {Title, &make<CTitle>},         {Dungeon, &make<CDungeon>},     {Adventure, &make<CAdventure>},
     {WorldMap, &make<CWorldMap>},   {Result, &make<CResult>},       {Report, &make<CReport>},
-    {Chronicle, &make<CChronicle>},
+    {Chronicle, &make<CChronicle>}, {Summary, &make<CSummary>},
 };
 
 const SceneRow* findRow(int32_t type) {

@@ -27,7 +27,8 @@ std::string readFile(const std::string& path) {
 
 // Starts the program in `dataDir` with the dummy drivers and, unless told otherwise, debug
 // output on; stderr to a file.
-pid_t startFenmoor(const std::string& dataDir, const std::string& stderrPath, bool debug = true) {
+pid_t startFenmoor(const std::string& dataDir, const std::string& stderrPath, bool debug = true,
+                   std::vector<std::string> arguments = {}) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
@@ -51,9 +52,13 @@ pid_t startFenmoor(const std::string& dataDir, const std::string& stderrPath, bo
     posix_spawn_file_actions_addopen(&actions, 2, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, dataDir.c_str());
     std::string program = Tavrin::Test::fenmoorExecutable();
-    char* argv[] = {program.data(), nullptr};
+    std::vector<char*> argv{program.data()};
+    for (auto& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
     pid_t pid = -1;
-    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? pid : -1;
 }
@@ -152,4 +157,14 @@ TEST(Fenmoor, UnreadableArchiveSaysWhichAndWhyAndFails) {
         EXPECT_NE(text.find(c.reason + "\n"), std::string::npos) << text;
         fs::remove_all(dir);
     }
+}
+
+// An option the program does not know ends it before anything starts, with one line that
+// names it.
+TEST(Fenmoor, UnknownOptionPrintsOneLineAndEndsWithStatusOne) {
+    const std::string log = scratchPath("fenmoor_bogus_stderr.txt");
+    const pid_t pid = startFenmoor(testing::TempDir(), log, /*debug=*/false, {"--bogus"});
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(waitForExit(pid, kExitLimitMs), 1);
+    EXPECT_EQ(readFile(log), "fenmoor: unknown option '--bogus'\n");
 }

@@ -11,7 +11,9 @@ void CGameManager::gameThreadMain() {
     Tavrin::InputSystem::TvInputSystem* input = Tavrin::InputSystem::TvInputSystem::getInstance();
     m_sceneController.setSceneFactory(m_environment.createSceneFactory ? m_environment.createSceneFactory()
                                                                        : m_pSceneFactory);
-    m_sceneController.jumpScene(m_environment.startupSceneID);
+    // Through the scene-number check: a developer's start scene that names no scene is named on
+    // the debug output and the title comes instead.
+    requestSceneJump(m_environment.startupSceneID);
     m_frameTimer.reset();
     const int32_t frameSkip = getSetting().getFrameSkip();
     int32_t frameSkipCount = 0;

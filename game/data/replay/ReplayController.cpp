@@ -3,7 +3,7 @@
 #include "engine/io/FileUtility.h"
 #include "engine/system/RandomGenerator.h"
 #include "game/core/manager/GameManager.h"
-#include "game/data/save/SaveDataController.h"
+#include "game/data/replay/ReplayFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,33 +23,6 @@ std::u16string widen(const char* text) {
         wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(*text)));
     }
     return wide;
-}
-
-// Replay files hold only the replay's own payload: no game data, floor or older format ever
-// goes through this context.
-class CReplayFileContext final : public ISaveDataContext {
-public:
-    bool serializeGameData(Tavrin::Serialization::TvSerializer&) override { return false; }
-    bool deserializeGameData(Tavrin::Serialization::TvSerializer&) override { return false; }
-    void updateImitatorName() override {}
-    bool serializeDungeon(Dungeon::CDungeon&, Tavrin::Serialization::TvSerializer&) override { return false; }
-    bool deserializeDungeon(Dungeon::CDungeon&, Tavrin::Serialization::TvSerializer&) override {
-        return false;
-    }
-    void setGlobalFlag(int32_t, bool) override {}
-    void setGlobalInteger(int32_t, int32_t) override {}
-    int32_t getRandomRange(int32_t min, int32_t) override { return min; }
-    bool loadLegacyGameData(uint8_t, const std::u16string&) override { return false; }
-};
-
-bool saveReplayAt(CReplayInfo& replay, const std::u16string& path) {
-    CReplayFileContext context;
-    return CSaveDataController(context).saveReplay(replay, path);
-}
-
-bool loadReplayFrom(CReplayInfo& replay, const std::u16string& path) {
-    CReplayFileContext context;
-    return CSaveDataController(context).loadReplay(replay, path);
 }
 
 } // namespace
@@ -115,7 +88,7 @@ std::vector<std::u16string> CReplayController::mergeTempReplays(CReplayInfo& mer
     for (uint32_t n = 0; n <= kLastChunk; ++n) {
         const std::u16string path = makeChunkFileName(n);
         CReplayInfo chunk;
-        if (!loadReplayFrom(chunk, path)) {
+        if (!readReplayFile(chunk, path)) {
             break;
         }
         merged.copyHeader(chunk);
@@ -142,18 +115,18 @@ bool CReplayController::saveReplayFile(CReplayInfo& replay) {
     for (uint32_t suffix = 2; Tavrin::IO::isFileExist(path); ++suffix) {
         path = makeReplayFileName(local, suffix);
     }
-    if (saveReplayAt(replay, path)) {
+    if (writeReplayFile(replay, path)) {
         return true;
     }
     Tavrin::IO::createDirectory(kReplayDirectory);
-    return saveReplayAt(replay, path);
+    return writeReplayFile(replay, path);
 }
 
 bool CReplayController::writeChunk() {
     const std::u16string path = makeChunkFileName(m_chunkCounter);
-    if (!saveReplayAt(*m_replay, path)) {
+    if (!writeReplayFile(*m_replay, path)) {
         Tavrin::IO::createDirectory(kTempDirectory);
-        if (!saveReplayAt(*m_replay, path)) {
+        if (!writeReplayFile(*m_replay, path)) {
             // The frames stay and go with the next chunk under the same number.
             return false;
         }
@@ -167,7 +140,7 @@ bool CReplayController::loadReplayFile(const std::u16string& path) {
     Lock lock(m_mutex);
     reset();
     CReplayInfo loaded;
-    if (!loadReplayFrom(loaded, path)) {
+    if (!readReplayFile(loaded, path)) {
         return false;
     }
     *m_replay = std::move(loaded);

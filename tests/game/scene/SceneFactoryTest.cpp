@@ -10,6 +10,7 @@
 #include "game/scene/SceneHandOver.h"
 #include "game/scene/StartUp.h"
 #include "game/scene/Suggestion.h"
+#include "game/scene/Summary.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,7 @@ TEST(SceneFactory, BuildsTheClassOfEachBuiltTypeAndNothingElse) {
         {Types::Promotion, is(static_cast<Scene::CPromotion*>(nullptr))},
         {Types::Suggestion, is(static_cast<Scene::CSuggestion*>(nullptr))},
         {Types::Dungeon, is(static_cast<Scene::CDungeon*>(nullptr))},
+        {Types::Summary, is(static_cast<Scene::CSummary*>(nullptr))},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.type);

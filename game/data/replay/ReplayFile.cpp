@@ -1,0 +1,40 @@
+#include "game/data/replay/ReplayFile.h"
+
+#include "game/data/replay/ReplayInfo.h"
+#include "game/data/save/SaveDataContext.h"
+#include "game/data/save/SaveDataController.h"
+
+namespace Fenmoor::Replay {
+
+namespace {
+
+// Replay files hold only the replay's own payload: no game data, floor or older format ever
+// goes through this context.
+class CReplayFileContext final : public ISaveDataContext {
+public:
+    bool serializeGameData(Tavrin::Serialization::TvSerializer&) override { return false; }
+    bool deserializeGameData(Tavrin::Serialization::TvSerializer&) override { return false; }
+    void updateImitatorName() override {}
+    bool serializeDungeon(Dungeon::CDungeon&, Tavrin::Serialization::TvSerializer&) override { return false; }
+    bool deserializeDungeon(Dungeon::CDungeon&, Tavrin::Serialization::TvSerializer&) override {
+        return false;
+    }
+    void setGlobalFlag(int32_t, bool) override {}
+    void setGlobalInteger(int32_t, int32_t) override {}
+    int32_t getRandomRange(int32_t min, int32_t) override { return min; }
+    bool loadLegacyGameData(uint8_t, const std::u16string&) override { return false; }
+};
+
+} // namespace
+
+bool writeReplayFile(CReplayInfo& replay, const std::u16string& path) {
+    CReplayFileContext context;
+    return CSaveDataController(context).saveReplay(replay, path);
+}
+
+bool readReplayFile(CReplayInfo& replay, const std::u16string& path) {
+    CReplayFileContext context;
+    return CSaveDataController(context).loadReplay(replay, path);
+}
+
+} // namespace Fenmoor::Replay

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace Fenmoor::Replay {
+
+class CReplayInfo;
+
+// A replay file written or read on its own, through the save container: no game data, floor
+// or older save format goes with it. Reading refuses a short or corrupt file.
+bool writeReplayFile(CReplayInfo& replay, const std::u16string& path);
+bool readReplayFile(CReplayInfo& replay, const std::u16string& path);
+
+} // namespace Fenmoor::Replay
