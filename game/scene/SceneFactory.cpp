@@ -2,14 +2,22 @@
 
 #include "engine/system/DebugOutput.h"
 #include "game/scene/Adventure.h"
+#include "game/scene/AudioTest.h"
 #include "game/scene/Chronicle.h"
+#include "game/scene/DebugRoom.h"
 #include "game/scene/Dungeon.h"
+#include "game/scene/DungeonDebug.h"
+#include "game/scene/InputTest.h"
 #include "game/scene/Logo.h"
 #include "game/scene/Movie.h"
+#include "game/scene/PellowTest.h"
 #include "game/scene/PlayDemo.h"
 #include "game/scene/Promotion.h"
 #include "game/scene/Report.h"
 #include "game/scene/Result.h"
+#include "game/scene/SceneSelector.h"
+#include "game/scene/ScriptTest.h"
+#include "game/scene/SpriteTest.h"
 #include "game/scene/StartUp.h"
 #include "game/scene/Suggestion.h"
 #include "game/scene/Summary.h"
@@ -36,11 +44,17 @@ struct SceneRow {
 
 // One row per scene type that has its class; the scenes still to come add theirs here.
 constexpr SceneRow kScenes[] = {
-    {Startup, &make<CStartUp>},     {Logo, &make<CLogo>},           {Movie, &make<CMovie>},
-    {PlayDemo, &make<CPlayDemo>},   {Promotion, &make<CPromotion>}, {Suggestion, &make<CSuggestion>},
-    {Title, &make<CTitle>},         {Dungeon, &make<CDungeon>},     {Adventure, &make<CAdventure>},
-    {WorldMap, &make<CWorldMap>},   {Result, &make<CResult>},       {Report, &make<CReport>},
-    {Chronicle, &make<CChronicle>}, {Summary, &make<CSummary>},
+    {Startup, &make<CStartUp>},       {Logo, &make<CLogo>},
+    {Movie, &make<CMovie>},           {PlayDemo, &make<CPlayDemo>},
+    {Promotion, &make<CPromotion>},   {Suggestion, &make<CSuggestion>},
+    {Title, &make<CTitle>},           {Dungeon, &make<CDungeon>},
+    {Adventure, &make<CAdventure>},   {WorldMap, &make<CWorldMap>},
+    {Result, &make<CResult>},         {Report, &make<CReport>},
+    {Chronicle, &make<CChronicle>},   {SceneSelector, &make<CSceneSelector>},
+    {DebugRoom, &make<CDebugRoom>},   {DungeonDebug, &make<CDungeonDebug>},
+    {SpriteTest, &make<CSpriteTest>}, {InputTest, &make<CInputTest>},
+    {AudioTest, &make<CAudioTest>},   {SpriteAnimationTest, &make<CPellowTest>},
+    {ScriptTest, &make<CScriptTest>}, {Summary, &make<CSummary>},
 };
 
 const SceneRow* findRow(int32_t type) {

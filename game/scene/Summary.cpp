@@ -113,7 +113,7 @@ bool CSummary::draw() {
 }
 
 std::vector<CDebugTextLine> CSummary::getTextLines() const {
-    if (!m_done || !m_text.isCreated()) {
+    if (!m_done) {
         return {};
     }
     return {{100, 115, kDoneText, CDebugText::kWhite}};

@@ -2,6 +2,7 @@
 
 #include "tools/texture-gen/ActorSheets.h"
 #include "tools/texture-gen/Canvas.h"
+#include "tools/texture-gen/DeveloperPictures.h"
 #include "tools/texture-gen/EffectPictures.h"
 #include "tools/texture-gen/HudPictures.h"
 #include "tools/texture-gen/ItemPictures.h"
@@ -333,6 +334,7 @@ const std::vector<std::string>& textureNames() {
         all.insert(all.end(), landformPictureNames().begin(), landformPictureNames().end());
         all.insert(all.end(), hudPictureNames().begin(), hudPictureNames().end());
         all.insert(all.end(), effectPictureNames().begin(), effectPictureNames().end());
+        all.insert(all.end(), developerPictureNames().begin(), developerPictureNames().end());
         return all;
     }();
     return names;
@@ -352,7 +354,7 @@ bool makeTexture(const std::string& name, BmfontGen::RgbaImage& image) {
     } else {
         return makeActorSheet(name, image) || makeItemPicture(name, image) || makeMenuPicture(name, image) ||
                makeLandformPicture(name, image) || makeHudPicture(name, image) ||
-               makeEffectPicture(name, image);
+               makeEffectPicture(name, image) || makeDeveloperPicture(name, image);
     }
     return true;
 }

@@ -29,6 +29,9 @@ public:
         }
     }
 
+    // Also down in this frame.
+    void hold(uint32_t key) { m_now[key] = true; }
+
     Tavrin::InputSystem::InputDeviceState getState() const override {
         return Tavrin::InputSystem::InputDeviceState::Use;
     }

@@ -2,12 +2,20 @@
 #include "engine/thread/Singleton.h"
 #include "game/core/manager/GameManager.h"
 #include "game/data/setting/SettingDataManager.h"
+#include "game/scene/AudioTest.h"
+#include "game/scene/DebugRoom.h"
 #include "game/scene/Dungeon.h"
+#include "game/scene/DungeonDebug.h"
+#include "game/scene/InputTest.h"
 #include "game/scene/Logo.h"
 #include "game/scene/Movie.h"
+#include "game/scene/PellowTest.h"
 #include "game/scene/PlayDemo.h"
 #include "game/scene/Promotion.h"
 #include "game/scene/SceneHandOver.h"
+#include "game/scene/SceneSelector.h"
+#include "game/scene/ScriptTest.h"
+#include "game/scene/SpriteTest.h"
 #include "game/scene/StartUp.h"
 #include "game/scene/Suggestion.h"
 #include "game/scene/Summary.h"
@@ -63,6 +71,14 @@ TEST(SceneFactory, BuildsTheClassOfEachBuiltTypeAndNothingElse) {
         {Types::Suggestion, is(static_cast<Scene::CSuggestion*>(nullptr))},
         {Types::Dungeon, is(static_cast<Scene::CDungeon*>(nullptr))},
         {Types::Summary, is(static_cast<Scene::CSummary*>(nullptr))},
+        {Types::SceneSelector, is(static_cast<Scene::CSceneSelector*>(nullptr))},
+        {Types::DebugRoom, is(static_cast<Scene::CDebugRoom*>(nullptr))},
+        {Types::DungeonDebug, is(static_cast<Scene::CDungeonDebug*>(nullptr))},
+        {Types::SpriteTest, is(static_cast<Scene::CSpriteTest*>(nullptr))},
+        {Types::InputTest, is(static_cast<Scene::CInputTest*>(nullptr))},
+        {Types::AudioTest, is(static_cast<Scene::CAudioTest*>(nullptr))},
+        {Types::SpriteAnimationTest, is(static_cast<Scene::CPellowTest*>(nullptr))},
+        {Types::ScriptTest, is(static_cast<Scene::CScriptTest*>(nullptr))},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.type);
