@@ -7,6 +7,7 @@
 #include "game/scene/DebugRoom.h"
 #include "game/scene/Dungeon.h"
 #include "game/scene/DungeonDebug.h"
+#include "game/scene/FontTest.h"
 #include "game/scene/InputTest.h"
 #include "game/scene/Logo.h"
 #include "game/scene/Movie.h"
@@ -44,17 +45,29 @@ struct SceneRow {
 
 // One row per scene type that has its class; the scenes still to come add theirs here.
 constexpr SceneRow kScenes[] = {
-    {Startup, &make<CStartUp>},       {Logo, &make<CLogo>},
-    {Movie, &make<CMovie>},           {PlayDemo, &make<CPlayDemo>},
-    {Promotion, &make<CPromotion>},   {Suggestion, &make<CSuggestion>},
-    {Title, &make<CTitle>},           {Dungeon, &make<CDungeon>},
-    {Adventure, &make<CAdventure>},   {WorldMap, &make<CWorldMap>},
-    {Result, &make<CResult>},         {Report, &make<CReport>},
-    {Chronicle, &make<CChronicle>},   {SceneSelector, &make<CSceneSelector>},
-    {DebugRoom, &make<CDebugRoom>},   {DungeonDebug, &make<CDungeonDebug>},
-    {SpriteTest, &make<CSpriteTest>}, {InputTest, &make<CInputTest>},
-    {AudioTest, &make<CAudioTest>},   {SpriteAnimationTest, &make<CPellowTest>},
-    {ScriptTest, &make<CScriptTest>}, {Summary, &make<CSummary>},
+    {Startup, &make<CStartUp>},
+    {Logo, &make<CLogo>},
+    {Movie, &make<CMovie>},
+    {PlayDemo, &make<CPlayDemo>},
+    {Promotion, &make<CPromotion>},
+    {Suggestion, &make<CSuggestion>},
+    {Title, &make<CTitle>},
+    {Dungeon, &make<CDungeon>},
+    {Adventure, &make<CAdventure>},
+    {WorldMap, &make<CWorldMap>},
+    {Result, &make<CResult>},
+    {Report, &make<CReport>},
+    {Chronicle, &make<CChronicle>},
+    {SceneSelector, &make<CSceneSelector>},
+    {DebugRoom, &make<CDebugRoom>},
+    {DungeonDebug, &make<CDungeonDebug>},
+    {FontTest, &make<CFontTest>},
+    {SpriteTest, &make<CSpriteTest>},
+    {InputTest, &make<CInputTest>},
+    {AudioTest, &make<CAudioTest>},
+    {SpriteAnimationTest, &make<CPellowTest>},
+    {ScriptTest, &make<CScriptTest>},
+    {Summary, &make<CSummary>},
 };
 
 const SceneRow* findRow(int32_t type) {

@@ -1,3 +1,6 @@
+#include "game/data/replay/ReplayFile.h"
+#include "game/data/replay/ReplayInfo.h"
+#include "platform/File.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -167,4 +170,76 @@ TEST(Fenmoor, UnknownOptionPrintsOneLineAndEndsWithStatusOne) {
     ASSERT_GT(pid, 0);
     EXPECT_EQ(waitForExit(pid, kExitLimitMs), 1);
     EXPECT_EQ(readFile(log), "fenmoor: unknown option '--bogus'\n");
+}
+
+// Copies the built data into a folder of its own for one run.
+std::filesystem::path copyData(const std::string& name) {
+    namespace fs = std::filesystem;
+    const fs::path dir = scratchPath(name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& entry : fs::directory_iterator(Tavrin::Test::dataDir())) {
+        fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive);
+    }
+    return dir;
+}
+
+// The developer start option: the first jump goes to the scene asked for, through the scene
+// factory's check (a number without a scene is named and the title comes instead).
+TEST(Fenmoor, StartSceneJumpsThroughTheSceneCheck) {
+    if (!hasData()) {
+        GTEST_SKIP() << "the game data was not built";
+    }
+    const std::filesystem::path dir = copyData("fenmoor_start_scene");
+    for (const auto& [scene, refused] : {std::pair{"1", false}, std::pair{"14", true}}) {
+        SCOPED_TRACE(scene);
+        const std::string log = scratchPath("fenmoor_start_scene_stderr.txt");
+        const pid_t pid = startFenmoor(dir.string(), log, /*debug=*/true, {"--start-scene", scene});
+        ASSERT_GT(pid, 0);
+        for (int i = 0; i < 3000 && readFile(log).find("GameThread h=") == std::string::npos; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_EQ(kill(pid, SIGTERM), 0);
+        EXPECT_EQ(waitForExit(pid, kExitLimitMs), 0);
+        const std::string text = readFile(log);
+        EXPECT_EQ(text.find("No scene of type " + std::string(scene) + ": jumping to the title.") !=
+                      std::string::npos,
+                  refused)
+            << text;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// `fenmoor --start-scene 24` in a data folder with a source log and a replay writes the
+// summary's result.csv.
+TEST(Fenmoor, StartSceneTwentyFourWritesTheReplaySummary) {
+    if (!hasData()) {
+        GTEST_SKIP() << "the game data was not built";
+    }
+    namespace fs = std::filesystem;
+    const fs::path dir = copyData("fenmoor_summary");
+    fs::create_directories(dir / "Replay");
+    Fenmoor::Replay::CReplayInfo replay;
+    replay.setVersion(u"1.00");
+    replay.setPlayerName(u"試験");
+    replay.setTimeStamp(1281776703);
+    replay.getResultInfo().score = 5000;
+    ASSERT_TRUE(Fenmoor::Replay::writeReplayFile(
+        replay, Tavrin::Platform::toProgramPath((dir / "Replay" / "up001.rpl").string())));
+    std::ofstream(dir / "sourcelog.txt") << "001\trpl\t手元の記録\n";
+
+    const std::string log = scratchPath("fenmoor_summary_stderr.txt");
+    const pid_t pid = startFenmoor(dir.string(), log, /*debug=*/true, {"--start-scene", "24"});
+    ASSERT_GT(pid, 0);
+    const std::string row =
+        "\"試験\",\"手元の記録\",\"5000\",\"0\",\"0\",\"0\",\"\",\"1281776703\",\"up001.rpl\","
+        "\"1.00\",\r\n";
+    for (int i = 0; i < 6000 && readFile((dir / "result.csv").string()) != row; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    EXPECT_EQ(waitForExit(pid, kExitLimitMs), 0);
+    EXPECT_EQ(readFile((dir / "result.csv").string()), row) << readFile(log);
+    fs::remove_all(dir);
 }

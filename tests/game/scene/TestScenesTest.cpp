@@ -4,12 +4,14 @@
 #include "engine/scene/SceneController.h"
 #include "engine/system/Text.h"
 #include "game/scene/AudioTest.h"
+#include "game/scene/FontTest.h"
 #include "game/scene/InputTest.h"
 #include "game/scene/PellowTest.h"
 #include "game/scene/ScriptTest.h"
 #include "game/scene/SpriteTest.h"
 #include "tests/game/scene/DeveloperSceneSupport.h"
 #include "tests/game/scene/ScriptSceneTest.h"
+#include "tests/support/LogCapture.h"
 #include "tools/texture-gen/DeveloperPictures.h"
 
 #include <gtest/gtest.h>
@@ -236,6 +238,13 @@ TEST_F(TestScenesTest, SpriteAnimationTestSwapsTexturesAndStepsFrames) {
     step(scene, {Keys::Z});
     EXPECT_EQ(scene.getObject().getPlayState(), Tavrin::PellowLib::TvZimObject::kStopped);
     EXPECT_EQ(scene.getTextLines().back().text, u"Stop");
+}
+
+// A font that cannot be loaded is named on the debug output and the scene does not start.
+TEST_F(TestScenesTest, FontTestWithoutItsFontSaysSoAndDoesNotStart) {
+    Tavrin::Test::LogCapture log;
+    EXPECT_FALSE(Scene::CFontTest().initialize());
+    EXPECT_TRUE(log.contains("TvBitmapFont::create() failed.")) << log.lines().size();
 }
 
 TEST_F(TestScenesTest, SpriteTestNeedsItsPicture) {
