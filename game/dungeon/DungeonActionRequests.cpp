@@ -43,13 +43,22 @@ void CDungeonActionRequests::pushScriptingForItem(const std::u16string& script, 
     pushToFloor(std::make_shared<CScriptingAction>(script, item));
 }
 
-void CDungeonActionRequests::pushItemAction(Actor::CActor* actor, Item::CItem* item) {
-    pushToFloor(std::make_shared<CItemAction>(actor, item));
+void CDungeonActionRequests::pushItem(Actor::CActor* owner, Item::CItem* item) {
+    pushToFloor(std::make_shared<CItemAction>(owner, item));
 }
 
-void CDungeonActionRequests::pushPushItemAction(Actor::CActor* actor, Item::CItem* holder, Item::CItem* item,
-                                                bool flag1, bool flag2) {
-    pushToFloor(std::make_shared<CPushItemAction>(actor, holder, item, flag1, flag2));
+void CDungeonActionRequests::pushUseItem(Actor::CActor* owner, Item::CItem* holder, Item::CItem* item) {
+    pushToFloor(std::make_shared<CUseItemAction>(owner, item, holder));
+}
+
+void CDungeonActionRequests::pushPushItem(Actor::CActor* owner, Item::CItem* holder, Item::CItem* item,
+                                          bool flag1, bool flag2) {
+    pushToFloor(std::make_shared<CPushItemAction>(owner, holder, item, flag1, flag2));
+}
+
+void CDungeonActionRequests::pushThrowItem(Actor::CActor* owner, Item::CItem* item, bool flag,
+                                           int32_t direction) {
+    pushToFloor(std::make_shared<CThrowItemAction>(owner, item, flag, direction));
 }
 
 std::shared_ptr<CAction> CDungeonActionRequests::startDriven(const std::u16string& script,

@@ -21,9 +21,12 @@ public:
     // Loads and starts the player's item action with the script at once, then drops it.
     void runItemScriptNow(Actor::CActor* player, Item::CItem* item, const std::u16string& script) override;
     void pushScriptingForItem(const std::u16string& script, Item::CItem* item) override;
-    void pushItemAction(Actor::CActor* actor, Item::CItem* item) override;
-    void pushPushItemAction(Actor::CActor* actor, Item::CItem* holder, Item::CItem* item, bool flag1,
-                            bool flag2) override;
+    void pushItem(Actor::CActor* owner, Item::CItem* item) override;
+    // The roles map onto the action's own order: item first, then the holder.
+    void pushUseItem(Actor::CActor* owner, Item::CItem* holder, Item::CItem* item) override;
+    void pushPushItem(Actor::CActor* owner, Item::CItem* holder, Item::CItem* item, bool flag1,
+                      bool flag2) override;
+    void pushThrowItem(Actor::CActor* owner, Item::CItem* item, bool flag, int32_t direction) override;
     // A scripted action of the owner, loaded and started on the spot and never queued: it runs
     // on any floor and between floors, driven by the caller.
     std::shared_ptr<CAction> startDriven(const std::u16string& script, Actor::CActor* owner) override;

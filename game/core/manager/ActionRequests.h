@@ -45,23 +45,39 @@ public:
         (void)item;
         Tavrin::Utility::debugPrint(u"pushScriptingForItem: no action manager for %s\n", script);
     }
-    // Queues the use of the item by the actor (its action script), as an item the actor picks up
-    // that is used at once. Until the dungeon runs scripted actions it is a debug line.
-    virtual void pushItemAction(Actor::CActor* actor, Item::CItem* item) {
-        (void)actor;
+    // Queues the use of the item by the owner (the item's action script). Until the dungeon runs
+    // scripted actions it is a debug line.
+    virtual void pushItem(Actor::CActor* owner, Item::CItem* item) {
+        (void)owner;
         (void)item;
-        Tavrin::Utility::debugPrint(u"pushItemAction: no action manager\n");
+        Tavrin::Utility::debugPrint(u"pushItem: no action manager\n");
+    }
+    // Queues the use of the item on the holder it lies in (the item's action script with both).
+    // Until the dungeon runs scripted actions it is a debug line.
+    virtual void pushUseItem(Actor::CActor* owner, Item::CItem* holder, Item::CItem* item) {
+        (void)owner;
+        (void)holder;
+        (void)item;
+        Tavrin::Utility::debugPrint(u"pushUseItem: no action manager\n");
     }
     // Queues putting the item into the holder (the holder's push script) with the two script
     // flags. Until the dungeon runs scripted actions it is a debug line.
-    virtual void pushPushItemAction(Actor::CActor* actor, Item::CItem* holder, Item::CItem* item, bool flag1,
-                                    bool flag2) {
-        (void)actor;
+    virtual void pushPushItem(Actor::CActor* owner, Item::CItem* holder, Item::CItem* item, bool flag1,
+                              bool flag2) {
+        (void)owner;
         (void)holder;
         (void)item;
         (void)flag1;
         (void)flag2;
-        Tavrin::Utility::debugPrint(u"pushPushItemAction: no action manager\n");
+        Tavrin::Utility::debugPrint(u"pushPushItem: no action manager\n");
+    }
+    // Queues the owner's throw of the item (its throw script with the flag and the direction, -1
+    // when none is given). Until the dungeon runs scripted actions it is a debug line.
+    virtual void pushThrowItem(Actor::CActor* owner, Item::CItem* item, bool flag, int32_t direction) {
+        (void)owner;
+        (void)item;
+        (void)flag;
+        Tavrin::Utility::debugPrint(u"pushThrowItem: no action manager toward %d\n", direction);
     }
     // Creates the scripted action running `script` with the owner as its actor, loads and
     // starts it at once and hands it back without queueing it: the caller drives it itself

@@ -290,8 +290,16 @@ std::string describe(const Action::CAction& action) {
                std::to_string(push->getItem()->getItemID()) + (push->getFlag1() ? " 1" : " 0") +
                (push->getFlag2() ? " 1" : " 0");
     }
+    if (const auto* use = dynamic_cast<const Action::CUseItemAction*>(&action)) {
+        return "use holder " + std::to_string(use->getHolder()->getItemID()) + " item " +
+               std::to_string(use->getItem()->getItemID());
+    }
     if (const auto* use = dynamic_cast<const Action::CItemAction*>(&action)) {
         return "item " + std::to_string(use->getItem()->getItemID());
+    }
+    if (const auto* toss = dynamic_cast<const Action::CThrowItemAction*>(&action)) {
+        return "throw " + std::to_string(toss->getItem()->getItemID()) + (toss->getFlag() ? " 1 " : " 0 ") +
+               std::to_string(toss->getValue());
     }
     if (const auto* damage = dynamic_cast<const Action::CDamageAction*>(&action)) {
         return "damage " + std::to_string(static_cast<int>(damage->getResult().amount));
@@ -325,17 +333,20 @@ TEST_F(ScriptingAction, TheRequestsQueueTheirActionsOnTheCurrentFloor) {
     requests.pushScripting(u"S/A.lua", enemy.get(), player);
     requests.pushScripting(u"S/Talk.lua", nullptr, landform.get());
     requests.pushScriptingForItem(u"S/I.lua", item.get());
-    requests.pushItemAction(enemy.get(), item.get());
-    requests.pushPushItemAction(enemy.get(), holder.get(), item.get(), false, true);
+    requests.pushItem(enemy.get(), item.get());
+    requests.pushPushItem(enemy.get(), holder.get(), item.get(), false, true);
+    requests.pushUseItem(enemy.get(), holder.get(), item.get());
+    requests.pushThrowItem(enemy.get(), item.get(), true, -1);
     requests.pushDamage(enemy.get(), result);
-    EXPECT_EQ(pushed(kit), (Lines{"script S/A.lua actor target 1", "script S/Talk.lua landform",
-                                  "script S/I.lua item", "item 41", "push 40 41 0 1", "damage 12"}));
+    EXPECT_EQ(pushed(kit),
+              (Lines{"script S/A.lua actor target 1", "script S/Talk.lua landform", "script S/I.lua item",
+                     "item 41", "push 40 41 0 1", "use holder 40 item 41", "throw 41 1 -1", "damage 12"}));
 
     const std::shared_ptr<Dungeon::CDungeon> floor = game->getDungeon();
     game->setDungeon(nullptr);
     requests.pushDamage(enemy.get(), result);
     game->setDungeon(floor);
-    EXPECT_EQ(kit.actions().pushed.size(), 6u) << "between floors a request is dropped";
+    EXPECT_EQ(kit.actions().pushed.size(), 8u) << "between floors a request is dropped";
 }
 
 TEST_F(ScriptingAction, AnItemsScriptRunsAtOnceWithoutTheQueue) {

@@ -54,6 +54,27 @@ void CRecordingActionRequests::pushEnemyLevelUp(Actor::CActor* actor, int32_t gr
                     (flag ? " 1" : " 0"));
 }
 
+void CRecordingActionRequests::pushItem(Actor::CActor* owner, Item::CItem* item) {
+    calls.push_back("pushItem " + logName(owner) + " " + logName(item));
+}
+
+void CRecordingActionRequests::pushUseItem(Actor::CActor* owner, Item::CItem* holder, Item::CItem* item) {
+    calls.push_back("pushUseItem " + logName(owner) + " holder " + logName(holder) + " item " +
+                    logName(item));
+}
+
+void CRecordingActionRequests::pushPushItem(Actor::CActor* owner, Item::CItem* holder, Item::CItem* item,
+                                            bool flag1, bool flag2) {
+    calls.push_back("pushPushItem " + logName(owner) + " holder " + logName(holder) + " item " +
+                    logName(item) + (flag1 ? " 1" : " 0") + (flag2 ? " 1" : " 0"));
+}
+
+void CRecordingActionRequests::pushThrowItem(Actor::CActor* owner, Item::CItem* item, bool flag,
+                                             int32_t direction) {
+    calls.push_back("pushThrowItem " + logName(owner) + " " + logName(item) + (flag ? " 1 " : " 0 ") +
+                    std::to_string(direction));
+}
+
 // --- scripts from memory ---
 
 namespace {

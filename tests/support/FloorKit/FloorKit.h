@@ -90,6 +90,14 @@ public:
     std::shared_ptr<Action::CAction> startDriven(const std::u16string& script, Actor::CActor* owner) override;
     void pushDamage(Actor::CActor* owner, const CDamageResult& result) override;
     void pushEnemyLevelUp(Actor::CActor* actor, int32_t grade, bool flag) override;
+    // "pushItem A<owner> I<item>", "pushUseItem A<owner> holder I<id> item I<id>",
+    // "pushPushItem A<owner> holder I<id> item I<id> <0|1> <0|1>",
+    // "pushThrowItem A<owner> I<item> <0|1> <direction>".
+    void pushItem(Actor::CActor* owner, Item::CItem* item) override;
+    void pushUseItem(Actor::CActor* owner, Item::CItem* holder, Item::CItem* item) override;
+    void pushPushItem(Actor::CActor* owner, Item::CItem* holder, Item::CItem* item, bool flag1,
+                      bool flag2) override;
+    void pushThrowItem(Actor::CActor* owner, Item::CItem* item, bool flag, int32_t direction) override;
 
     std::vector<std::string> calls;
     std::vector<std::shared_ptr<CRecordingDrivenAction>> driven;
