@@ -31,7 +31,8 @@ CLollopCondition::~CLollopCondition() = default;
 void CLollopCondition::serialize(Tavrin::Serialization::TvSerializer& serializer) {
     CConditionBase::serialize(serializer);
     serializer.serializeValue(m_remainingTurns);
-    if (isActive()) {
+    // A controller read without an owner (a saved block checked on its own) has no look to change.
+    if (isActive() && getOwner() != nullptr) {
         transform();
     }
 }

@@ -35,7 +35,7 @@ void CTripCondition::serialize(Tavrin::Serialization::TvSerializer& serializer) 
     serializer.serializeValue(m_remainingTurns);
     // A non-player loaded during the hallucination is seen as a lollop again. The player is
     // asked first: an owner is looked at only while it matters.
-    if (Appearance::playerHallucinates() && !isOwnerPlayer()) {
+    if (getOwner() != nullptr && Appearance::playerHallucinates() && !isOwnerPlayer()) {
         Appearance::reskin(*getOwner(), CLollopCondition::kLollopDirectory);
     }
 }
