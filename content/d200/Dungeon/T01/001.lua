@@ -1,0 +1,68 @@
+-- T01, floor 1 (地下1階): four rooms joined by corridors. The world map enters the dungeon here.
+-- The floor set-up calls the getters once, then generate, setup, getInitialEnemyCount (when the
+-- enemy list is not empty) and setupEvent.
+local Floor = Lua.require("Dungeon.T01.Floor")
+
+function getFloorNumber()
+    return 1
+end
+
+function getPrevScene()
+    return 0
+end
+
+function getNextScene()
+    return 0
+end
+
+function getPrevDungeon()
+    return ""
+end
+
+function getNextDungeon()
+    return "Dungeon/T01/002.lua"
+end
+
+function getBackMovieFilePath()
+    return ""
+end
+
+function getMapEffectFilePath()
+    return ""
+end
+
+function getMaxAutoGenerateEnemyCount()
+    return 4
+end
+
+function getEnemyAutoGenerateTurnCount()
+    return 40
+end
+
+function generate()
+    Floor.generate("Dungeon\\T01\\Plan\\001.lua")
+    Floor.addEnemies({
+        { "Actor/Enemy/MOSS/MOSS01/", 70 },
+        { "Actor/Enemy/LOLP/LOLP01/", 30 },
+    })
+end
+
+-- The start room is the north-west one; the stairs lie in the south-east room, the trap in the
+-- north-east room on the way.
+function setup()
+    Floor.placeStairs(32, 16)
+    Floor.placeSpikeTrap(28, 5)
+    Floor.placeItems({
+        { 100, 8, 2 },
+        { 300, 30, 3 },
+        { 10102, 10, 16 },
+        { 120011, 34, 13 },
+    })
+end
+
+function getInitialEnemyCount()
+    return 3
+end
+
+function setupEvent()
+end

@@ -1,0 +1,82 @@
+-- T01, floor 3 (地下3階), the last: five rooms around a crossing. The south-east room is a
+-- monster house; the stairs in the north-east room end the expedition (the next scene is the
+-- result). A short story plays after the player's first turn on the floor.
+local Floor = Lua.require("Dungeon.T01.Floor")
+
+local HOUSE_SCRIPT = "Dungeon/T01/MonsterHouse.lua"
+local STORY_EVENT = "Script/Lib/Game/Action/ActionEvent/T01Story.lua"
+
+function getFloorNumber()
+    return 3
+end
+
+function getPrevScene()
+    return 0
+end
+
+-- The result scene.
+function getNextScene()
+    return 10
+end
+
+function getPrevDungeon()
+    return "Dungeon/T01/002.lua"
+end
+
+function getNextDungeon()
+    return ""
+end
+
+function getBackMovieFilePath()
+    return ""
+end
+
+function getMapEffectFilePath()
+    return ""
+end
+
+function getMaxAutoGenerateEnemyCount()
+    return 6
+end
+
+function getEnemyAutoGenerateTurnCount()
+    return 30
+end
+
+function generate()
+    Floor.generate("Dungeon\\T01\\Plan\\003.lua")
+    Floor.addEnemies({
+        { "Actor/Enemy/MOSS/MOSS02/", 40 },
+        { "Actor/Enemy/LOLP/LOLP01/", 30 },
+        { "Actor/Enemy/GLRM/GLRM01/", 30 },
+    })
+end
+
+function setup()
+    Floor.placeStairs(36, 3)
+    Floor.placeSpikeTrap(21, 12)
+    Floor.placeItems({
+        { 300, 6, 3 },
+        { 100011, 20, 9 },
+        { 110011, 5, 17 },
+        { 400, 11, 18 },
+    })
+    if Dungeon.MonsterHouse ~= nil then
+        local room = Floor.roomAt(32, 16)
+        if room ~= nil and Dungeon.MonsterHouse.canCreateMonsterHouse(room) then
+            Dungeon.MonsterHouse.createMonsterHouse(HOUSE_SCRIPT, room, false)
+        end
+    end
+end
+
+function getInitialEnemyCount()
+    return 4
+end
+
+-- The story waits for the end of the player's first turn, when the floor is on the screen.
+function setupEvent()
+    local player = Dungeon.getPlayer()
+    if player ~= nil then
+        Actor.Event.addTurnEvent(player, STORY_EVENT, 0)
+    end
+end

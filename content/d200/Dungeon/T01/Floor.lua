@@ -1,0 +1,114 @@
+-- What the three floors of T01 share: building the map from a floor plan, and putting things
+-- on cells that are known to be free floor in a room. Each floor script takes this table with
+-- Lua.require("Dungeon.T01.Floor").
+--
+-- A floor plan ("Dungeon/T01/Plan/00N.lua", made at build time from content/plans/T01/00N.txt)
+-- returns the floor's size, its start, the cell-type and room arrays and the chip layers in the
+-- order the map adds them.
+
+local Floor = {}
+
+local CELL_SIZE = 96
+local CELL_FLOOR = 1
+
+-- Builds the map of a plan: cells, rooms with their gates, the chip layers and the ponds. The
+-- rooms' cells are pointed to their rooms here, so that a room is known to everything the
+-- floor's "setup" places.
+function Floor.generate(planPath)
+    local plan = Lua.dofile(planPath)
+    Map.create(CELL_SIZE, plan.width, plan.height)
+    Map.Cell.setCellTypeArrayFromBase64(plan.cellTypes)
+    Map.clearRoom()
+    Map.Room.setRoomDataArrayFromBase64(plan.rooms)
+    for i = 0, Map.getRoomCount() - 1 do
+        Map.setRoom(Map.getRoom(i))
+    end
+    for _, chip in ipairs(plan.chips) do
+        local layer = Map.Chip.addLayer()
+        Map.Chip.setLayerName(layer, chip.name)
+        Map.Chip.setMapChipTexturePath(layer, chip.picture, chip.edge)
+        Map.Chip.reloadMapChipTexture(layer)
+        Map.Chip.setChipDataArrayFromBase64(layer, chip.cells)
+        Map.Chip.setLayerVisible(layer, true)
+    end
+    Map.rebuildPonds()
+    Map.setStartPosition(plan.startX, plan.startY)
+    return plan
+end
+
+-- Whether the cell is floor of a room with nothing on it.
+function Floor.isFreeRoomCell(x, y)
+    if not Map.Cell.isRoom(x, y) or Map.Cell.getCellType(x, y) ~= CELL_FLOOR then
+        return false
+    end
+    local count = Dungeon.getCellObjects(x, y)
+    return count == 0
+end
+
+-- The cell itself when it is free room floor, otherwise the first free cell of the same room in
+-- row order; nil when the room has none. The walk visits each cell of the room once, so it ends
+-- even in a full room.
+function Floor.freeCellNear(x, y)
+    if Floor.isFreeRoomCell(x, y) then
+        return x, y
+    end
+    local room = Map.Cell.getRoom(x, y)
+    if room == nil then
+        return nil
+    end
+    local top, left, right, bottom = Map.Room.getRoomRect(room)
+    for cy = top, bottom do
+        for cx = left, right do
+            if Floor.isFreeRoomCell(cx, cy) then
+                return cx, cy
+            end
+        end
+    end
+    return nil
+end
+
+local function placeLandform(directory, x, y)
+    local px, py = Floor.freeCellNear(x, y)
+    if px == nil then
+        return nil
+    end
+    return Dungeon.createLandform(directory, px, py)
+end
+
+-- The stairs down: on the last floor they end the expedition (the floor's next scene).
+function Floor.placeStairs(x, y)
+    return placeLandform("Landform/Stairs/Down/", x, y)
+end
+
+function Floor.placeSpikeTrap(x, y)
+    return placeLandform("Landform/Trap/Spike/", x, y)
+end
+
+-- items: { { itemID, x, y }, ... }; answers the items made.
+function Floor.placeItems(items)
+    local made = {}
+    for _, entry in ipairs(items) do
+        local px, py = Floor.freeCellNear(entry[2], entry[3])
+        if px ~= nil then
+            local item = Dungeon.createItem(entry[1], px, py)
+            if item ~= nil then
+                made[#made + 1] = item
+            end
+        end
+    end
+    return made
+end
+
+-- The enemies of the floor's list: { { directory, odds }, ... }.
+function Floor.addEnemies(enemies)
+    for _, entry in ipairs(enemies) do
+        Dungeon.addEnemyList(entry[1], entry[2], 0)
+    end
+end
+
+-- The room whose rectangle holds the cell, or nil.
+function Floor.roomAt(x, y)
+    return Map.Cell.getRoom(x, y)
+end
+
+return Floor
