@@ -1,0 +1,97 @@
+-- The loading screen shown while a floor is set up: the dungeon's name and "地下N階" on black.
+-- The dungeon calls initialize(floor script, floor folder, resource folder, floor number) once
+-- the floor's fixed settings are read, update(dt) every frame (true asks for more time) and
+-- draw() at the screen-effect layer. The screen stays up for at least MIN_SECONDS, so that a
+-- quick set-up does not flash it.
+--
+-- This script has the Graphics and Game tables only, so it draws its lettering from a glyph
+-- page made at build time (LoadingGlyphs.lua lists the rectangles).
+
+local MIN_SECONDS = 1.0
+local SCREEN_WIDTH, SCREEN_HEIGHT = 800, 600
+
+-- Dungeon names by resource folder.
+local NAMES = {
+    ["Dungeon/T01/"] = "灰の坑道",
+}
+
+local font = Lua.dofile("Script\\Dungeon\\LoadingGlyphs.lua")
+local page = nil
+local name = ""
+local floorLine = ""
+local shown = 0
+
+-- The code points of a UTF-8 text.
+local function codePoints(text)
+    local points = {}
+    for character in string.gmatch(text, "[%z\1-\127\194-\244][\128-\191]*") do
+        local first = string.byte(character, 1)
+        local value
+        if first < 0x80 then
+            value = first
+        elseif first < 0xE0 then
+            value = first % 0x20
+        elseif first < 0xF0 then
+            value = first % 0x10
+        else
+            value = first % 0x08
+        end
+        for i = 2, #character do
+            value = value * 64 + string.byte(character, i) % 0x40
+        end
+        points[#points + 1] = value
+    end
+    return points
+end
+
+local function textWidth(text)
+    local width = 0
+    for _, point in ipairs(codePoints(text)) do
+        local glyph = font.glyphs[point]
+        if glyph ~= nil then
+            width = width + glyph[7]
+        end
+    end
+    return width
+end
+
+-- The text centred on the row, in white at the given opacity; characters without a glyph are
+-- left out.
+local function drawCentred(text, top, alpha)
+    local x = math.floor((SCREEN_WIDTH - textWidth(text)) / 2)
+    for _, point in ipairs(codePoints(text)) do
+        local glyph = font.glyphs[point]
+        if glyph ~= nil then
+            if glyph[3] > 0 and glyph[4] > 0 then
+                local left, up = x + glyph[5], top + glyph[6]
+                Graphics.SpriteDraw.draw(page, left, up, left + glyph[3], up + glyph[4],
+                    glyph[1], glyph[2], glyph[1] + glyph[3], glyph[2] + glyph[4], 2, 1, 1, 1, alpha)
+            end
+            x = x + glyph[7]
+        end
+    end
+end
+
+function initialize(floorScriptPath, floorDirectory, resourceDirectory, floorNumber)
+    page = Graphics.createTextureFromFile(font.page)
+    name = NAMES[resourceDirectory] or NAMES[floorDirectory] or ""
+    floorLine = "地下" .. tostring(math.floor(tonumber(floorNumber) or 0)) .. "階"
+    shown = 0
+end
+
+function update(dt)
+    shown = shown + (tonumber(dt) or 0)
+    return shown < MIN_SECONDS
+end
+
+function draw()
+    Graphics.SpriteDraw.drawFill(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0, 0, 1)
+    if page == nil then
+        return
+    end
+    local middle = SCREEN_HEIGHT / 2
+    if name ~= "" then
+        drawCentred(name, middle - font.lineHeight - 8, 0.7)
+    end
+    drawCentred(floorLine, middle + 8, 1)
+end

@@ -1,0 +1,43 @@
+-- The player's gauge at the top of the floor: the floor, the level and the life with its bar.
+-- The dungeon calls setPlayer(player) when the floor is set up or resumed, update(dt) every
+-- frame and draw() at the HUD layer while the HUD is shown.
+
+local LEFT, TOP = 16, 10
+local BAR_LEFT, BAR_TOP, BAR_WIDTH, BAR_HEIGHT = 330, 16, 200, 10
+local PINCH = 0.25
+
+local player = nil
+local flash = 0
+
+function setPlayer(actor)
+    player = actor
+end
+
+function update(dt)
+    flash = (flash + (tonumber(dt) or 0)) % 1
+end
+
+function draw()
+    if player == nil then
+        return
+    end
+    local life = math.max(0, math.floor(Actor.Status.getLife(player) or 0))
+    local maxLife = math.max(1, math.floor(Actor.Status.getMaxLife(player) or 1))
+    local level = Actor.Status.getLevel(player) or 1
+    local floor = Dungeon.getFloorNumber() or 0
+    local rate = math.min(1, life / maxLife)
+    -- Life at a quarter or less blinks red.
+    local lifeText = tostring(life)
+    if rate <= PINCH and flash < 0.5 then
+        lifeText = "<2:COLOR>" .. lifeText .. "</COLOR>"
+    end
+    Dungeon.Font.drawText(string.format("地下%d階　Lv %d　HP %s/%d", floor, level, lifeText, maxLife), LEFT, TOP)
+
+    Graphics.SpriteDraw.drawFill(BAR_LEFT - 1, BAR_TOP - 1, BAR_LEFT + BAR_WIDTH + 1, BAR_TOP + BAR_HEIGHT + 1,
+        0, 0, 0, 0.6)
+    if rate > 0 then
+        local green = rate > PINCH and 0.85 or 0.2
+        Graphics.SpriteDraw.drawFill(BAR_LEFT, BAR_TOP, BAR_LEFT + BAR_WIDTH * rate, BAR_TOP + BAR_HEIGHT,
+            0.3, green, 0.3, 1)
+    end
+end
