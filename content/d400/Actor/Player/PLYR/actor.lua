@@ -1,6 +1,6 @@
 -- The player, ミオ. The user moves her through the player layer, which ends her turns, so her
--- turn hooks are left out; this script sets her numbers and answers what the compiled game
--- asks through Actor.Methods.call.
+-- turn hooks are left out; this script sets her numbers, carries out the layer's attack and
+-- shoot commands and answers what the compiled game asks through Actor.Methods.call.
 Lua.require("Script.Lib.Actor.Ability")
 
 local player = nil
@@ -41,10 +41,23 @@ function methods.checkAbility(n)
     return Actor.Ability.check(player, n)
 end
 
--- An attack in the direction she faces, asked for by a condition that takes her control away.
--- Answers whether an attack was started: none yet, the game has no attack action to start.
+local ATTACK_ACTION = "Script/Lib/Game/Action/Action/AttackAction.lua"
+local SHOOT_ACTION = "Script/Lib/Game/Action/Action/ShootAction.lua"
+
+-- A blow at the cell she faces: the attack action lunges and strikes whoever stands there when
+-- it lands. Answers whether the action was queued (not without a floor).
+local function startAttack()
+    if player == nil or not Dungeon.isAvailable() then
+        return false
+    end
+    Actor.Action.doActionScript(player, ATTACK_ACTION)
+    return true
+end
+
+-- An attack in the direction she faces, asked for by a condition that takes her control away;
+-- the condition ends her turn itself. Answers whether an attack was started.
 function methods.command_doActorAttack()
-    return false
+    return startAttack()
 end
 
 -- The equipment changed. Her abilities are those of her status block, read whenever they are
@@ -53,6 +66,24 @@ function methods.reloadSignsAndAbilities()
 end
 
 Actor.Ability.installMethods(methods)
+
+-- The player layer's commands: the attack key (Z) strikes the facing cell, the shoot key (Q)
+-- throws a pebble along her facing. Each uses her turn once its action is queued.
+Actor.Command = Actor.Command or {}
+
+function Actor.Command.doActorAttack()
+    if startAttack() then
+        Actor.endPlayerTurn(player)
+    end
+end
+
+function Actor.Command.doActorShoot()
+    if player == nil or not Dungeon.isAvailable() then
+        return
+    end
+    Actor.Action.doActionScript(player, SHOOT_ACTION)
+    Actor.endPlayerTurn(player)
+end
 
 -- Her state lives in her status block, which the game saves itself: the script writes nothing
 -- of its own, and reading takes back exactly what writing wrote.
