@@ -1,0 +1,151 @@
+// The demo dungeon's scripts from the built archives: each floor script loads with the binding
+// tables of the floor set-up and answers its getters, and the cases of lua/DemoFloors.lua run
+// the floors, the shop and house, the player's attack and the loading screen over a current
+// dungeon of the Lua conformance host.
+
+#include "game/core/script/ScriptController.h"
+#include "game/core/script/ScriptError.h"
+#include "game/script/ScriptTableFactory.h"
+#include "tests/game/script/ConformanceHost.h"
+#include "tests/game/script/ScriptRunner.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TestPaths.h"
+
+#include <gtest/gtest.h>
+#include <lua5.1/lua.hpp>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Fenmoor::Test {
+namespace {
+
+using Tavrin::Test::ProgramRun;
+using Tavrin::Test::runProgram;
+using Tavrin::Test::toolPath;
+
+constexpr const char* kArchives[] = {"d000", "d100", "d200", "d300", "d400", "d500", "d900"};
+
+std::filesystem::path archive(const std::string& name) {
+    return std::filesystem::path(Tavrin::Test::dataDir()) / (name + ".bin");
+}
+
+class DemoFloorScripts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(archive("d200"))) {
+            GTEST_SKIP() << "the content was not built";
+        }
+        m_host.host->entries->addFolder(unpacked());
+    }
+
+    static void TearDownTestSuite() {
+        if (!s_unpacked.empty()) {
+            std::filesystem::remove_all(s_unpacked);
+            s_unpacked.clear();
+        }
+    }
+
+    // The archives' entries in one folder, as the game's data: unpacked once.
+    static const std::filesystem::path& unpacked() {
+        if (s_unpacked.empty()) {
+            const std::filesystem::path folder =
+                std::filesystem::temp_directory_path() / ("tavrin-demo-floors-" + std::to_string(getpid()));
+            std::filesystem::remove_all(folder);
+            for (const char* name : kArchives) {
+                const ProgramRun extracted = runProgram(toolPath("tfa-pack") + " extract " +
+                                                        archive(name).string() + " " + folder.string());
+                EXPECT_EQ(extracted.status, 0) << name << ": " << extracted.out;
+            }
+            s_unpacked = folder;
+        }
+        return s_unpacked;
+    }
+
+    ScopedConformanceHost m_host;
+    static inline std::filesystem::path s_unpacked;
+};
+
+struct FloorAnswers {
+    const char16_t* path;
+    double floorNumber;
+    double nextScene;
+    const char* prevDungeon;
+    const char* nextDungeon;
+    const char* mapEffect;
+};
+
+// Loaded as the floor set-up loads it: its chunk buffer and the eight tables, nothing more; the
+// getters answer numbers and texts, the functions it calls later exist.
+TEST_F(DemoFloorScripts, EachFloorLoadsWithTheSetupTablesAndAnswersItsGetters) {
+    const FloorAnswers floors[] = {
+        {u"Dungeon/T01/001.lua", 1, 0, "", "Dungeon/T01/002.lua", ""},
+        {u"Dungeon/T01/002.lua", 2, 0, "Dungeon/T01/001.lua", "Dungeon/T01/003.lua",
+         "Script/Lib/Game/MapEffect/Mist.lua"},
+        {u"Dungeon/T01/003.lua", 3, 10, "Dungeon/T01/002.lua", "", ""},
+    };
+    ScriptRunner runner(m_host.host); // installs the bindings
+    std::vector<std::string> errors;
+    CScopedScriptErrorHandler handler([&](const ScriptError& error) { errors.push_back(error.message); });
+    for (const FloorAnswers& floor : floors) {
+        const std::string name(floor.path, floor.path + std::char_traits<char16_t>::length(floor.path));
+        CScriptController controller(m_host.host->provider);
+        ASSERT_TRUE(controller.load(floor.path, 1048576)) << name;
+        ASSERT_TRUE(controller.addCommands(
+            {"Game", "Map", "Dungeon", "Sign", "Item", "Actor", "DamageCalculate", "Landform"}))
+            << name;
+        ASSERT_TRUE(controller.run()) << name;
+
+        EXPECT_EQ(controller.callGetter("getFloorNumber").getNumber(), floor.floorNumber) << name;
+        EXPECT_EQ(controller.callGetter("getPrevScene").getNumber(), 0) << name;
+        EXPECT_EQ(controller.callGetter("getNextScene").getNumber(), floor.nextScene) << name;
+        EXPECT_EQ(controller.callGetter("getPrevDungeon").getString(), floor.prevDungeon) << name;
+        EXPECT_EQ(controller.callGetter("getNextDungeon").getString(), floor.nextDungeon) << name;
+        EXPECT_EQ(controller.callGetter("getBackMovieFilePath").getType(), ScriptValueType::String) << name;
+        EXPECT_EQ(controller.callGetter("getMapEffectFilePath").getString(), floor.mapEffect) << name;
+        EXPECT_GT(controller.callGetter("getMaxAutoGenerateEnemyCount").getNumber(), 0) << name;
+        EXPECT_GT(controller.callGetter("getEnemyAutoGenerateTurnCount").getNumber(), 0) << name;
+        EXPECT_GT(controller.callGetter("getInitialEnemyCount").getNumber(), 0) << name;
+        lua_State* L = controller.getLuaState();
+        for (const char* function : {"generate", "setup", "setupEvent"}) {
+            lua_getglobal(L, function);
+            EXPECT_TRUE(lua_isfunction(L, -1)) << name << ": " << function;
+            lua_pop(L, 1);
+        }
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+
+    // The dungeon's own script, and the scripts the floors name.
+    for (const char16_t* entry :
+         {u"Dungeon/T01/Setup.lua.lcd", u"Dungeon/T01/Shop.lua.lcd", u"Dungeon/T01/MonsterHouse.lua.lcd",
+          u"Script/Lib/Game/MapEffect/Mist.lua.lcd", u"Script/HUD/PLYR/PlayerGauge.lua.lcd",
+          u"Script/Lib/Game/Action/ActionEvent/caution700.lua.lcd",
+          u"Script/Lib/Game/Action/ActionEvent/caution800.lua.lcd",
+          u"Script/Lib/Game/Action/ActionEvent/meltdown.lua.lcd", u"Menu/Loading/Letters_0.png"}) {
+        EXPECT_TRUE(m_host.host->provider->hasEntry(entry))
+            << std::string(entry, entry + std::char_traits<char16_t>::length(entry));
+    }
+}
+
+TEST_F(DemoFloorScripts, TheFloorsShopHouseAttackAndLoadingScreenRunOverAFloor) {
+    // The recording texture manager takes only its own stand-in pictures: the loading screen's
+    // glyph page becomes one.
+    m_host.host->entries->put(u"Menu/Loading/Letters_0.png", std::string("PNG page"));
+    ScriptRunner runner(m_host.host);
+    ASSERT_TRUE(m_host.host->setupFactories());
+    const ScriptRunResult result = runner.runFile(std::filesystem::path(TAVRIN_SOURCE_DIR) / "tests" /
+                                                  "content" / "lua" / "DemoFloors.lua");
+    for (const std::string& error : result.errors) {
+        ADD_FAILURE() << error;
+    }
+    for (const auto& [name, message] : result.failures) {
+        ADD_FAILURE() << "case \"" << name << "\":\n" << message;
+    }
+    EXPECT_EQ(result.caseCount, 8);
+}
+
+} // namespace
+} // namespace Fenmoor::Test

@@ -1,0 +1,295 @@
+-- The demo dungeon's floor scripts over a fresh current dungeon, as the floor set-up runs them:
+-- "generate" builds the map, the player stands on the start, "setup" places what the floor
+-- holds. The entries are the built archives. Cell type 1 is Floor.
+
+local FLOORS = {
+    "Dungeon\\T01\\001.lua",
+    "Dungeon\\T01\\002.lua",
+    "Dungeon\\T01\\003.lua",
+}
+
+-- The start of a floor, from its plan.
+local function startOf(path)
+    local plan = Lua.dofile((path:gsub("T01\\", "T01\\Plan\\")))
+    return plan.startX, plan.startY
+end
+
+local function at(x, y)
+    return "(" .. tostring(x) .. ", " .. tostring(y) .. ")"
+end
+
+local function expectRoomFloor(x, y, what)
+    expect_true(Map.Cell.isRoom(x, y), what .. " on a room cell " .. at(x, y))
+    expect_eq(Map.Cell.getCellType(x, y), 1, what .. " on floor " .. at(x, y))
+end
+
+-- Loads the floor script into this state and runs the set-up's steps up to "setup"; answers the
+-- player.
+local function setUpFloor(path)
+    Test.setDungeon(true)
+    Lua.dofile(path)
+    generate()
+    local player = Test.newPlayer()
+    Test.setDungeonPlayer(player)
+    local x, y = startOf(path)
+    Test.putOnCell(player, x, y)
+    setup()
+    return player, x, y
+end
+
+local function roomTypes()
+    local types = {}
+    for i = 0, Map.getRoomCount() - 1 do
+        types[#types + 1] = Map.Room.getRoomType(Map.getRoom(i))
+    end
+    return types
+end
+
+local function count(list)
+    local n = 0
+    for _ in pairs(list) do
+        n = n + 1
+    end
+    return n
+end
+
+case("each floor builds its plan's map with rooms and starts the player in a room", function()
+    for _, path in ipairs(FLOORS) do
+        local _, x, y = setUpFloor(path)
+        local width, height = Map.getMapSize()
+        expect_eq(width, 40, path)
+        expect_eq(height, 21, path)
+        expect_true(Map.getRoomCount() >= 3, path .. ": rooms")
+        expectRoomFloor(x, y, path .. ": the start")
+        expect_eq(Map.Cell.getCellType(0, 0), 3, path .. ": the border is hard wall")
+        expect_true(Map.Chip.getLayerVisible(3) == true, path .. ": four visible chip layers")
+        expect_eq(select("#", Map.Chip.getLayerVisible(4)), 0, path .. ": no fifth layer")
+        expect_true(count(Dungeon.getEnemyList()) >= 2, path .. ": an enemy list")
+    end
+end)
+
+case("setup puts the stairs, the trap and the items on free room floor", function()
+    for _, path in ipairs(FLOORS) do
+        local _, sx, sy = setUpFloor(path)
+        local landforms = Dungeon.getLandformList()
+        local names = {}
+        for _, landform in ipairs(landforms) do
+            local x, y = Landform.getCellPoint(landform)
+            expectRoomFloor(x, y, path .. ": " .. Landform.getName(landform))
+            names[#names + 1] = Landform.getName(landform)
+        end
+        table.sort(names)
+        expect_eq(table.concat(names, ","), "トゲの罠,下り階段", path)
+        local items = Dungeon.getItemList(true)
+        expect_true(#items >= 3, path .. ": items")
+        for _, item in ipairs(items) do
+            local x, y = Item.getCellPoint(item)
+            expectRoomFloor(x, y, path .. ": an item")
+            expect_false(x == sx and y == sy, path .. ": nothing under the player")
+        end
+    end
+end)
+
+case("floor 2 opens a shop with its goods; floor 3 fills a monster house", function()
+    setUpFloor(FLOORS[1])
+    expect_eq(table.concat(roomTypes(), ","), "0,0,0,0", "floor 1 has plain rooms")
+
+    setUpFloor(FLOORS[2])
+    expect_eq(table.concat(roomTypes(), ","), "0,0,2", "the south-west room is the shop")
+    local goods = 0
+    for _, item in ipairs(Dungeon.getItemList(true)) do
+        if Item.Status.getShopItemID(item) ~= -1 then
+            goods = goods + 1
+            local x, y = Item.getCellPoint(item)
+            expect_eq(Map.Room.getRoomType(Map.Cell.getRoom(x, y)), 2, "goods lie in the shop " .. at(x, y))
+        end
+    end
+    expect_eq(goods, 6)
+    expect_eq(Dungeon.Shop.getTotalSellPrice(), 0, "nothing taken yet")
+
+    setUpFloor(FLOORS[3])
+    expect_eq(table.concat(roomTypes(), ","), "0,0,0,0,1", "the south-east room is the house")
+    local house = Map.getRoom(4)
+    local dwellers = Dungeon.getRoomActorList(house, 3)
+    expect_eq(#dwellers, 6)
+    expect_false(Dungeon.MonsterHouse.canCreateMonsterHouse(nil), "one house a floor")
+end)
+
+-- Test.log() lines of the blows the damage calculation resolved ("pushDamage <id> hit|miss ...").
+local function blowsOn(actor)
+    local prefix = "pushDamage " .. Actor.getUniqueID(actor) .. " "
+    local n = 0
+    for _, line in ipairs(Test.log()) do
+        if line:sub(1, #prefix) == prefix then
+            n = n + 1
+        end
+    end
+    return n
+end
+
+local function runAttack(attacker)
+    Lua.dofile("Script\\Lib\\Game\\Action\\Action\\AttackAction.lua")
+    Game.Action.initialize(attacker)
+    Game.Action.startAction()
+    local frames = 1
+    while Game.Action.updateAction(1 / 60) do
+        frames = frames + 1
+        expect_true(frames < 100, "the attack ends")
+        if frames >= 100 then
+            break
+        end
+    end
+    Game.Action.endAction()
+    return frames
+end
+
+case("the player's attack queues the attack action, which strikes the actor it faces only", function()
+    Test.setFloor({
+        "#####",
+        "#...#",
+        "#####",
+    })
+    local player = Test.newScriptedActor("Actor/Player/PLYR/", 1)
+    Test.putOnCell(player, 2, 1)
+    local moss = Dungeon.createEnemy("Actor/Enemy/MOSS/MOSS01/", 3, 1)
+    expect_eq(type(moss), "userdata")
+    Test.clearLog()
+
+    expect_true(Actor.callMethod(player, 1, "command_doActorAttack"), "a condition's attack starts")
+    expect_lines(Test.log(), {
+        "pushAction script Script/Lib/Game/Action/Action/AttackAction.lua owner " .. Actor.getUniqueID(player) ..
+            " target -",
+    })
+
+    Test.clearLog()
+    Actor.Status.setDirection(player, 2)
+    expect_eq(runAttack(player), 10)
+    expect_eq(blowsOn(moss), 1, "east: the moss")
+    local x, y = Actor.getDrawOffset(player)
+    expect_eq(x, 0, "the lunge is undone")
+    expect_eq(y, 0)
+
+    Test.clearLog()
+    Actor.Status.setDirection(player, 6)
+    runAttack(player)
+    expect_eq(blowsOn(moss), 0, "west: nobody")
+    Actor.Status.setDirection(player, 0)
+    runAttack(player)
+    expect_eq(blowsOn(moss), 0, "north: a wall")
+end)
+
+case("the loading screen wants a second, then draws the dungeon's name and floor", function()
+    Lua.dofile("Script\\Dungeon\\Loading.lua")
+    initialize("Dungeon/T01/002.lua", "Dungeon/T01/", "Dungeon/T01/", 2)
+    expect_true(update(0.6))
+    expect_true(update(0.3))
+    expect_false(update(0.2), "a second has passed")
+    Test.clearLog()
+    draw()
+    local glyphs, fills = 0, 0
+    for _, line in ipairs(Test.log()) do
+        if line:sub(1, 5) == "draw " then
+            glyphs = glyphs + 1
+        elseif line:sub(1, 5) == "fill " then
+            fills = fills + 1
+        end
+    end
+    expect_eq(fills, 1, "the black ground")
+    expect_eq(glyphs, 8, "灰の坑道 and 地下2階")
+end)
+
+-- Runs a scripted action's script the way the action manager does, at most `limit` updates;
+-- answers the number of updates it ran.
+local function runAction(path, owner, limit)
+    Game.Action = nil
+    Lua.dofile(path)
+    Game.Action.initialize(owner)
+    Game.Action.startAction()
+    local updates = 1
+    while Game.Action.updateAction(1 / 60) and updates < limit do
+        updates = updates + 1
+    end
+    Game.Action.endAction()
+    return updates
+end
+
+case("the turn-count events warn twice, then the meltdown ends the run", function()
+    Test.setFloor({ "ooo" })
+    Test.useSceneLayers()
+    local player = Test.newScriptedActor("Actor/Player/PLYR/", 1)
+    Test.putOnCell(player, 1, 0)
+    for _, name in ipairs({ "caution700", "caution800" }) do
+        Test.clearLog()
+        expect_eq(runAction("Script\\Lib\\Game\\Action\\ActionEvent\\" .. name .. ".lua", player, 100), 1, name)
+        expect_eq(#Test.messages(), 2, name .. ": a warning")
+        expect_true(Actor.Status.getLife(player) > 0, name)
+    end
+    Test.clearLog()
+    local updates = runAction("Script\\Lib\\Game\\Action\\ActionEvent\\meltdown.lua", player, 1000)
+    expect_true(updates > 1 and updates < 1000, "it ends after its flash")
+    expect_eq(Actor.Status.getLife(player), 0, "the player falls")
+    local result = Test.resultSetting()
+    expect_eq(result.dead, 1)
+    expect_eq(result.cause, "核の炎に包まれた。")
+    Test.clearLayers()
+end)
+
+case("a pebble hits the first actor in the line of fire; a wall or nobody stops it", function()
+    Test.setFloor({
+        "########",
+        "#......#",
+        "########",
+    })
+    local player = Test.newScriptedActor("Actor/Player/PLYR/", 1)
+    Test.putOnCell(player, 1, 1)
+    local moss = Dungeon.createEnemy("Actor/Enemy/MOSS/MOSS01/", 4, 1)
+    local life = Actor.Status.getLife(moss)
+    Actor.Status.setDirection(player, 2)
+    Test.clearLog()
+    runAction("Script\\Lib\\Game\\Action\\Action\\ShootAction.lua", player, 100)
+    expect_eq(blowsOn(moss), 1, "east: the moss three cells away")
+    expect_eq(Actor.Status.getLife(moss), life - 2)
+
+    Actor.Status.setDirection(player, 6)
+    Test.clearLog()
+    runAction("Script\\Lib\\Game\\Action\\Action\\ShootAction.lua", player, 100)
+    expect_eq(blowsOn(moss), 0, "west: the wall")
+    local messages = Test.messages()
+    expect_eq(messages[#messages], "1 石は何にも当たらなかった。")
+end)
+
+case("the mist drifts for as long as the floor lasts; the gauge shows the player", function()
+    Test.setFloor({ "ooo" })
+    Game.Effect = nil
+    Lua.dofile("Script\\Lib\\Game\\MapEffect\\Mist.lua")
+    Game.Effect.initialize()
+    for _ = 1, 600 do
+        expect_true(Game.Effect.update(1 / 60))
+    end
+    Test.clearRenderQueue()
+    Test.clearLog()
+    Game.Effect.draw()
+    Test.runRenderQueue()
+    local fills = 0
+    for _, line in ipairs(Test.log()) do
+        if line:sub(1, 5) == "fill " then
+            fills = fills + 1
+        end
+    end
+    expect_eq(fills, 6, "six veils")
+    Game.Effect.terminate()
+
+    local player = Test.newScriptedActor("Actor/Player/PLYR/", 1)
+    Lua.dofile("Script\\HUD\\PLYR\\PlayerGauge.lua")
+    setPlayer(player)
+    update(1 / 60)
+    Test.clearLog()
+    draw()
+    fills = 0
+    for _, line in ipairs(Test.log()) do
+        if line:sub(1, 5) == "fill " then
+            fills = fills + 1
+        end
+    end
+    expect_eq(fills, 2, "the life bar and its frame")
+end)
