@@ -1,0 +1,261 @@
+#pragma once
+
+#include "tests/support/legacy/LegacyFiles.h"
+#include "tests/support/legacy/LegacyImage.h"
+#include "tests/support/legacy/LegacySaves.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Sample saves of the older formats for a maintainer: one game (the demo player, its items and
+// its script data, as the built archives make them) written in each older version's layout, so
+// that an old save can be continued in the game. The game is described once; each version has
+// a writer that lays it out in that version's records. A version is added with its writer and
+// a line in `sampleFormats`.
+namespace Fenmoor::Test::LegacySamples {
+
+using LegacySaves::Bytes;
+
+inline constexpr size_t kWeightCount = 24;
+
+// One item as the item factory sets it up, with its contents.
+struct SampleItem {
+    uint32_t id = 0;
+    uint32_t price = 0;
+    uint32_t unitPrice = 0;
+    uint32_t useCount = 0;
+    int32_t baseAttack = 0;
+    int32_t attack = 0;
+    int32_t baseDefense = 0;
+    int32_t defense = 0;
+    std::vector<uint32_t> slotAbilities; // one per slot
+    bool itemHolder = false;
+    std::array<float, kWeightCount> weights{};
+    // The 324-byte status image in the current layout, which version 1 stores raw.
+    Bytes statusImage;
+    std::vector<SampleItem> contents;
+};
+
+// The player as its setup leaves it.
+struct SamplePlayer {
+    std::u16string directory;
+    uint32_t direction = 2;
+    int32_t level = 1;
+    float maxLife = 0.0f;
+    float life = 0.0f;
+    float maxHunger = 0.0f;
+    float hunger = 0.0f;
+    int32_t maxForce = 0;
+    int32_t force = 0;
+    float attack = 0.0f;
+    float defense = 0.0f;
+    float power = 0.0f;
+    int32_t exp = 0;
+    // The 552-byte status image in the current layout, which version 1 stores raw.
+    Bytes statusImage;
+    // What the actor script's `Actor.Command.serialize` writes: the record's last part.
+    Bytes scriptData;
+    std::vector<SampleItem> items;
+    // Inventory indices of the weapon, shield and amulet worn (-1: none).
+    std::array<int32_t, 3> equipment{-1, -1, -1};
+};
+
+// The whole sample game.
+struct SampleGame {
+    SamplePlayer player;
+    uint32_t money = 0;
+    std::vector<SampleItem> storage; // the first storage list
+};
+
+// --- records shared by the writers ---
+
+// An item record: id, cell part (visible, no name, speed 1), the version's status block, the
+// weights the version keeps, the contents.
+template <typename StatusBlock>
+Bytes itemRecord(const SampleItem& item, size_t weightCount, const StatusBlock& status) {
+    const Bytes block = status(item);
+    LegacyImage image(4 + 7 + block.size() + 4 * weightCount + 4);
+    image.u32(0, item.id).u8(4, 1).utf16(5, u"").f32(7, 1.0f);
+    image.place(11, block);
+    const size_t weightsAt = 11 + block.size();
+    for (size_t i = 0; i < weightCount; ++i) {
+        image.f32(weightsAt + 4 * i, item.weights[i]);
+    }
+    image.u32(weightsAt + 4 * weightCount, static_cast<uint32_t>(item.contents.size()));
+    for (const SampleItem& content : item.contents) {
+        image.append(itemRecord(content, weightCount, status));
+    }
+    return image.bytes();
+}
+
+template <typename Record> std::vector<Bytes> records(const std::vector<SampleItem>& items, Record record) {
+    std::vector<Bytes> out;
+    for (const SampleItem& item : items) {
+        out.push_back(record(item));
+    }
+    return out;
+}
+
+// The record's bytes with a block written over them at the offset.
+inline Bytes overwritten(const Bytes& record, size_t offset, const Bytes& block) {
+    LegacyImage image(record.size());
+    image.place(0, record).place(offset, block);
+    return image.bytes();
+}
+
+// The 64-byte actor status of versions 2 and 3, from the player's numbers.
+inline LegacyImage status64(const SamplePlayer& player) {
+    LegacyImage image(64);
+    image.u32(0, player.direction).i32(4, 1).i32(8, player.level);
+    image.f32(12, player.maxLife).f32(16, player.life).f32(20, player.maxHunger).f32(24, player.hunger);
+    image.i32(28, player.maxForce).i32(32, player.force);
+    image.f32(36, player.attack).f32(40, player.defense).f32(44, player.power).i32(48, player.exp);
+    image.u8(60, 1);
+    return image;
+}
+
+// The version's fixed fields of the payload, shared by every version: zero global tables (no
+// suspended game, so the title starts the story), money, the equipment, the player and the
+// first storage list of `storageLists`.
+inline LegacySaves::LegacySave commonSave(uint8_t version, const SampleGame& game, Bytes player,
+                                          std::vector<Bytes> storage, size_t storageLists) {
+    LegacySaves::LegacySave save;
+    save.version = version;
+    save.globals = LegacyImage(LegacySaves::kGlobalTablesSize);
+    save.money = game.money;
+    for (size_t i = 0; i < 3; ++i) {
+        save.equipment[i] = game.player.equipment[i];
+    }
+    save.player = std::move(player);
+    save.storage.assign(storageLists, {});
+    save.storage[0] = std::move(storage);
+    return save;
+}
+
+// --- version 1 ---
+
+inline Bytes version1Item(const SampleItem& item) {
+    return itemRecord(item, kWeightCount, [](const SampleItem& i) { return i.statusImage; });
+}
+
+// Version 1 stores the actor's and items' status blocks raw, in the current layout. Its record
+// puts the status after the directory, the kind, the lock byte and the 14-byte cell part. It has
+// no ranking; its hand-over blocks are empty but for the dungeon's script path.
+inline Bytes version1Payload(const SampleGame& game) {
+    const SamplePlayer& p = game.player;
+    Bytes player = LegacySaves::version1Actor(1, records(p.items, version1Item), p.directory);
+    player = overwritten(player, LegacySaves::string16(p.directory).size() + 20, p.statusImage);
+    player.insert(player.end(), p.scriptData.begin(), p.scriptData.end());
+    LegacySaves::LegacySave save = commonSave(1, game, player, records(game.storage, version1Item), 19);
+    save.handOver = {
+        LegacySaves::dungeonBlock(0), LegacyImage(260), LegacyImage(260), LegacyImage(516), LegacyImage(1544),
+        LegacySaves::dungeonBlock(0)};
+    return save.payload();
+}
+
+// --- version 2 ---
+
+// The 196-byte item block: prices, use count, attack and defense, the slots' abilities as
+// seals, the holder flag.
+inline Bytes version2ItemStatus(const SampleItem& item) {
+    LegacyImage image(196);
+    image.u32(0, item.price).u32(4, item.unitPrice).u32(8, item.useCount);
+    image.i32(12, item.baseAttack).i32(16, item.attack).i32(20, item.baseDefense).i32(24, item.defense);
+    image.u32(32, static_cast<uint32_t>(item.slotAbilities.size()));
+    for (size_t i = 0; i < item.slotAbilities.size() && i < 37; ++i) {
+        image.u32(36 + 4 * i, item.slotAbilities[i]);
+    }
+    image.u8(188, item.itemHolder ? 1 : 0);
+    return image.bytes();
+}
+
+inline Bytes version2Item(const SampleItem& item) {
+    return itemRecord(item, 12, version2ItemStatus);
+}
+
+// The ranking holds the fixtures' filled entry and four empty ones; of the hand-over blocks only
+// the dungeon's holds anything (its script path, no floor to resume), in this version and the
+// next.
+inline Bytes version2Payload(const SampleGame& game) {
+    const SamplePlayer& p = game.player;
+    Bytes player = LegacySaves::version2Actor(1, records(p.items, version2Item), status64(p), p.directory);
+    player.insert(player.end(), p.scriptData.begin(), p.scriptData.end());
+    LegacySaves::LegacySave save = commonSave(2, game, player, records(game.storage, version2Item), 13);
+    save.rankings = {LegacySaves::rankingEntry(2), LegacyImage(2392), LegacyImage(2392), LegacyImage(2392),
+                     LegacyImage(2392)};
+    save.handOver = {LegacySaves::dungeonBlock(0), LegacyImage(260), LegacyImage(260), LegacyImage(516),
+                     LegacyImage(1684)};
+    return save.payload();
+}
+
+// --- version 3 ---
+
+// The 316-byte item block: as version 2's with up to 64 slots, and not a shop item.
+inline Bytes version3ItemStatus(const SampleItem& item) {
+    LegacyImage image(316);
+    image.u32(0, item.price).u32(4, item.unitPrice).u32(8, item.useCount);
+    image.i32(12, item.baseAttack).i32(16, item.attack).i32(20, item.baseDefense).i32(24, item.defense);
+    image.u32(32, static_cast<uint32_t>(item.slotAbilities.size()));
+    for (size_t i = 0; i < item.slotAbilities.size() && i < 64; ++i) {
+        image.u32(36 + 4 * i, item.slotAbilities[i]);
+    }
+    image.u8(296, item.itemHolder ? 1 : 0).i32(304, -1);
+    return image.bytes();
+}
+
+inline Bytes version3Item(const SampleItem& item) {
+    return itemRecord(item, 14, version3ItemStatus);
+}
+
+inline Bytes version3Payload(const SampleGame& game) {
+    const SamplePlayer& p = game.player;
+    Bytes player = LegacySaves::version3Actor(1, records(p.items, version3Item), status64(p), p.directory);
+    player.insert(player.end(), p.scriptData.begin(), p.scriptData.end());
+    LegacySaves::LegacySave save = commonSave(3, game, player, records(game.storage, version3Item), 13);
+    save.rankings = {LegacySaves::rankingEntry(3), LegacyImage(2404), LegacyImage(2404), LegacyImage(2404),
+                     LegacyImage(2404)};
+    save.handOver = {LegacySaves::version3DungeonBlock(0),
+                     LegacyImage(260),
+                     LegacyImage(260),
+                     LegacyImage(516),
+                     LegacyImage(1684),
+                     LegacySaves::version3DungeonBlock(0)};
+    return save.payload();
+}
+
+// --- the formats ---
+
+// One older version's sample: its version byte and the writer of its payload.
+struct SampleFormat {
+    uint8_t version;
+    Bytes (*payload)(const SampleGame&);
+};
+
+inline const std::vector<SampleFormat>& sampleFormats() {
+    static const std::vector<SampleFormat> formats = {
+        {1, version1Payload},
+        {2, version2Payload},
+        {3, version3Payload},
+    };
+    return formats;
+}
+
+// The files a sample of the version is written as, in its own folder. The slot's game-data file
+// "c.bin000.bin" carries the version byte that sends a load of slot 0 to the older reader;
+// versions 1 to 4 then read the fixed "c000.bin", version 5 the slot's file itself.
+inline std::vector<std::string> sampleFileNames(uint8_t version) {
+    if (version <= 4) {
+        return {"c000.bin", "c.bin000.bin"};
+    }
+    return {"c.bin000.bin"};
+}
+
+// The whole file of the version's sample.
+inline Bytes sampleFile(const SampleFormat& format, const SampleGame& game) {
+    return writeLegacyFile(format.version, format.payload(game));
+}
+
+} // namespace Fenmoor::Test::LegacySamples
