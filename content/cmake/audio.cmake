@@ -1,7 +1,8 @@
 # The game's own sounds, synthesized at build time by sound-gen, all in d100.bin: the system
 # sounds SE/SystemSE/se000..se004.wav and jingles SE/Jingle/jg000..jg006.wav (canonical
-# 44-byte-header PCM WAV), and the looping music BGM/bgm000.ogg (Ogg Vorbis whose LOOP_START
-# comment names where it continues after its end).
+# 44-byte-header PCM WAV), and the looping music BGM/bgm000..bgm002.ogg (Ogg Vorbis whose
+# LOOP_START comment names where it continues after its end): bgm000 the dungeon, bgm001 a
+# shop, bgm002 a monster house.
 set(sound_dir "${CMAKE_BINARY_DIR}/generated/Sound")
 set(sound_entries)
 foreach(index 0 1 2 3 4)
@@ -10,7 +11,9 @@ endforeach()
 foreach(index 0 1 2 3 4 5 6)
   list(APPEND sound_entries "jg00${index}|SE/Jingle/jg00${index}.wav")
 endforeach()
-list(APPEND sound_entries "bgm000|BGM/bgm000.ogg")
+foreach(index 0 1 2)
+  list(APPEND sound_entries "bgm00${index}|BGM/bgm00${index}.ogg")
+endforeach()
 
 foreach(entry IN LISTS sound_entries)
   string(REPLACE "|" ";" entry "${entry}")

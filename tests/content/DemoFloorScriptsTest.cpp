@@ -116,6 +116,22 @@ TEST_F(DemoFloorScripts, EachFloorLoadsWithTheSetupTablesAndAnswersItsGetters) {
             lua_pop(L, 1);
         }
     }
+    // The dungeon's music, named by the dungeon's "Setup.lua" that runs without tables.
+    CScriptController setup(m_host.host->provider);
+    ASSERT_TRUE(setup.load(u"Dungeon/T01/Setup.lua", 131072));
+    ASSERT_TRUE(setup.run());
+    const std::string music = setup.callGetter("getBGM").getString();
+    EXPECT_TRUE(m_host.host->provider->hasEntry(std::u16string(music.begin(), music.end()))) << music;
+    EXPECT_EQ(setup.callGetter("getResourceDirectory").getString(), "Dungeon/T01/");
+    // The shop and the house play music of their own.
+    for (const char16_t* room : {u"Dungeon/T01/Shop.lua", u"Dungeon/T01/MonsterHouse.lua"}) {
+        CScriptController script(m_host.host->provider);
+        ASSERT_TRUE(script.load(room, 131072));
+        ASSERT_TRUE(script.run());
+        const std::string own = script.callGetter("getBGMFilePath").getString();
+        EXPECT_NE(own, music);
+        EXPECT_TRUE(m_host.host->provider->hasEntry(std::u16string(own.begin(), own.end()))) << own;
+    }
     EXPECT_TRUE(errors.empty()) << errors.front();
 
     // The dungeon's own script, and the scripts the floors name.
@@ -124,7 +140,9 @@ TEST_F(DemoFloorScripts, EachFloorLoadsWithTheSetupTablesAndAnswersItsGetters) {
           u"Script/Lib/Game/MapEffect/Mist.lua.lcd", u"Script/HUD/PLYR/PlayerGauge.lua.lcd",
           u"Script/Lib/Game/Action/ActionEvent/caution700.lua.lcd",
           u"Script/Lib/Game/Action/ActionEvent/caution800.lua.lcd",
-          u"Script/Lib/Game/Action/ActionEvent/meltdown.lua.lcd", u"Menu/Loading/Letters_0.png"}) {
+          u"Script/Lib/Game/Action/ActionEvent/meltdown.lua.lcd",
+          u"Script/Lib/Game/Action/ActionEvent/T01Story.lua.lcd",
+          u"Script/ADV/Script/Plus/Dungeon/T01_003.lua.lcd", u"Menu/Loading/Letters_0.png"}) {
         EXPECT_TRUE(m_host.host->provider->hasEntry(entry))
             << std::string(entry, entry + std::char_traits<char16_t>::length(entry));
     }

@@ -119,27 +119,74 @@ bool jingle(int index, Sound& sound) {
     return true;
 }
 
+// A piece of looping music: its tempo, two bars of introduction over a bass of two notes, then
+// the loop's melody over its bass (one note a bar) and a soft pad of two notes.
+struct MusicPiece {
+    const char* title;
+    double tempo;
+    std::vector<Note> intro;
+    std::vector<Note> introBass;
+    std::vector<Note> melody;
+    std::vector<Note> bass;
+    int padLeft;
+    int padRight;
+};
+
+const MusicPiece& musicPiece(int index) {
+    static const std::vector<MusicPiece> pieces = {
+        // bgm000: the dungeon's floors.
+        {"bgm000",
+         120.0,
+         {{60, 1}, {64, 1}, {67, 1}, {72, 1}, {67, 1}, {64, 1}, {62, 2}},
+         {{48, 4}, {43, 4}},
+         {{64, 1}, {67, 1}, {69, 2}, {67, 1}, {64, 1}, {62, 2}, {60, 1}, {62, 1},
+          {64, 1}, {67, 1}, {65, 2}, {64, 2}, {69, 1}, {72, 1}, {74, 2}, {72, 1},
+          {69, 1}, {67, 2}, {65, 1}, {64, 1}, {62, 1}, {59, 1}, {60, 4}},
+         {{48, 4}, {45, 4}, {41, 4}, {43, 4}, {45, 4}, {40, 4}, {41, 4}, {43, 4}},
+         55,
+         60},
+        // bgm001: a shop, light and skipping.
+        {"bgm001",
+         132.0,
+         {{67, 0.5}, {69, 0.5}, {71, 1}, {74, 1}, {72, 0.5}, {71, 0.5}, {69, 1}, {67, 3}},
+         {{43, 4}, {50, 4}},
+         {{71, 0.5}, {72, 0.5}, {74, 1}, {71, 1}, {67, 1}, {69, 0.5}, {71, 0.5}, {72, 1}, {69, 2},
+          {67, 0.5}, {69, 0.5}, {71, 1}, {74, 1}, {79, 1}, {78, 1},   {76, 1},   {74, 2}, {72, 0.5},
+          {71, 0.5}, {69, 1},   {72, 1}, {71, 1}, {69, 1}, {67, 1},   {66, 1},   {67, 4}},
+         {{43, 4}, {48, 4}, {50, 4}, {43, 4}, {40, 4}, {45, 4}, {50, 4}, {43, 4}},
+         59,
+         62},
+        // bgm002: a monster house, fast and dark.
+        {"bgm002",
+         156.0,
+         {{57, 0.5}, {57, 0.5}, {60, 1}, {57, 0.5}, {57, 0.5}, {63, 1}, {62, 2}, {57, 2}},
+         {{33, 4}, {33, 4}},
+         {{69, 1}, {68, 1}, {69, 1}, {72, 1}, {71, 1}, {69, 1}, {68, 2}, {64, 1},
+          {65, 1}, {68, 1}, {69, 1}, {71, 2}, {64, 2}, {72, 1}, {71, 1}, {69, 1},
+          {68, 1}, {69, 2}, {65, 2}, {64, 1}, {65, 1}, {64, 1}, {62, 1}, {64, 4}},
+         {{33, 4}, {29, 4}, {31, 4}, {28, 4}, {33, 4}, {29, 4}, {26, 4}, {28, 4}},
+         52,
+         57},
+    };
+    return pieces[static_cast<size_t>(index)];
+}
+
 // Music: two bars of introduction, then an eight-bar loop; the loop point is named in the
 // LOOP_START comment, so the music continues there after its end.
-bool music(Sound& sound) {
-    const double tempo = 120.0;
+bool music(const MusicPiece& piece, Sound& sound) {
+    const double tempo = piece.tempo;
     const double beat = 60.0 / tempo;
     std::vector<float> left;
     std::vector<float> right;
-    const std::vector<Note> intro = {{60, 1}, {64, 1}, {67, 1}, {72, 1}, {67, 1}, {64, 1}, {62, 2}};
-    const double loopStart = playMelody(left, sound.rate, 0.0, tempo, intro, 0.3, 3, 1.5);
-    playMelody(right, sound.rate, 0.0, tempo, {{48, 4}, {43, 4}}, 0.3, 2, 0.6);
+    const double loopStart = playMelody(left, sound.rate, 0.0, tempo, piece.intro, 0.3, 3, 1.5);
+    playMelody(right, sound.rate, 0.0, tempo, piece.introBass, 0.3, 2, 0.6);
 
-    const std::vector<Note> melody = {{64, 1}, {67, 1}, {69, 2}, {67, 1}, {64, 1}, {62, 2}, {60, 1}, {62, 1},
-                                      {64, 1}, {67, 1}, {65, 2}, {64, 2}, {69, 1}, {72, 1}, {74, 2}, {72, 1},
-                                      {69, 1}, {67, 2}, {65, 1}, {64, 1}, {62, 1}, {59, 1}, {60, 4}};
-    const std::vector<Note> bass = {{48, 4}, {45, 4}, {41, 4}, {43, 4}, {45, 4}, {40, 4}, {41, 4}, {43, 4}};
-    const double end = playMelody(left, sound.rate, loopStart, tempo, melody, 0.3, 3, 1.5);
-    playMelody(right, sound.rate, loopStart, tempo, bass, 0.3, 2, 0.6);
+    const double end = playMelody(left, sound.rate, loopStart, tempo, piece.melody, 0.3, 3, 1.5);
+    playMelody(right, sound.rate, loopStart, tempo, piece.bass, 0.3, 2, 0.6);
     // A soft pad on both sides so the stereo image is not too hard.
     for (double at = loopStart; at + 4 * beat <= end + 1e-9; at += 4 * beat) {
-        addNote(left, sound.rate, at, 4 * beat, midiFrequency(55), 0.08, 1, 0.3);
-        addNote(right, sound.rate, at, 4 * beat, midiFrequency(60), 0.08, 1, 0.3);
+        addNote(left, sound.rate, at, 4 * beat, midiFrequency(piece.padLeft), 0.08, 1, 0.3);
+        addNote(right, sound.rate, at, 4 * beat, midiFrequency(piece.padRight), 0.08, 1, 0.3);
     }
     const auto frames = static_cast<size_t>(end * sound.rate);
     left.resize(frames, 0.0f);
@@ -149,7 +196,7 @@ bool music(Sound& sound) {
     sound.samples = toSamples(left, &right);
     char text[64];
     std::snprintf(text, sizeof text, "LOOP_START=%.3f", loopStart);
-    sound.comments = {"TITLE=bgm000", text};
+    sound.comments = {std::string("TITLE=") + piece.title, text};
     return true;
 }
 
@@ -178,8 +225,8 @@ std::vector<int16_t> sineTone(double frequency, double seconds, uint32_t rate, u
 }
 
 std::vector<std::string> presetNames() {
-    return {"se000", "se001", "se002", "se003", "se004", "jg000", "jg001",
-            "jg002", "jg003", "jg004", "jg005", "jg006", "bgm000"};
+    return {"se000", "se001", "se002", "se003", "se004",  "jg000",  "jg001", "jg002",
+            "jg003", "jg004", "jg005", "jg006", "bgm000", "bgm001", "bgm002"};
 }
 
 bool synthesizePreset(const std::string& name, Sound& sound) {
@@ -192,8 +239,8 @@ bool synthesizePreset(const std::string& name, Sound& sound) {
         name[4] >= '0' && name[4] <= '6') {
         return jingle(name[4] - '0', sound);
     }
-    if (name == "bgm000") {
-        return music(sound);
+    if (name.size() == 6 && name.compare(0, 5, "bgm00") == 0 && name[5] >= '0' && name[5] <= '2') {
+        return music(musicPiece(name[5] - '0'), sound);
     }
     return false;
 }

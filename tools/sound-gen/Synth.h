@@ -20,7 +20,8 @@ std::vector<int16_t> sineTone(double frequency, double seconds, uint32_t rate, u
                               double amplitude = 0.5);
 
 // The game's own sounds: "se000".."se004" (system sounds), "jg000".."jg006" (jingles) and
-// "bgm000" (looping music whose loop starts after a short introduction).
+// "bgm000".."bgm002" (looping music whose loop starts after a short introduction: the dungeon,
+// a shop, a monster house).
 std::vector<std::string> presetNames();
 bool synthesizePreset(const std::string& name, Sound& sound);
 

@@ -19,7 +19,7 @@ function getHouseName()
 end
 
 function getBGMFilePath()
-    return "BGM/bgm000.ogg"
+    return "BGM/bgm002.ogg"
 end
 
 -- room: the house's room; the flag is the creator's set-up flag. Every other free floor cell of

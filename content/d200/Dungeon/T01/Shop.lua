@@ -5,7 +5,7 @@
 local GOODS = { 100, 300, 20001, 10501, 100211, 120011 }
 
 function getBGMFilePath()
-    return "BGM/bgm000.ogg"
+    return "BGM/bgm001.ogg"
 end
 
 -- room: the shop's room. The goods take the free floor cells of the room's inner part in row
