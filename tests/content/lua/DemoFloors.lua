@@ -293,3 +293,42 @@ case("the mist drifts for as long as the floor lasts; the gauge shows the player
     end
     expect_eq(fills, 2, "the life bar and its frame")
 end)
+
+case("going out with unpaid goods asks for the price, and pays it from a purse that holds it", function()
+    Test.useGameData()
+    Test.setDungeon(true)
+    Lua.dofile(FLOORS[2])
+    generate()
+    local player = Test.newScriptedActor("Actor/Player/PLYR/", 1)
+    Test.setDungeonPlayer(player)
+    Test.putOnCell(player, startOf(FLOORS[2]))
+    setup()
+    local goods = nil
+    for _, item in ipairs(Dungeon.getItemList(true)) do
+        if Item.Status.getShopItemID(item) ~= -1 then
+            goods = item
+            break
+        end
+    end
+    expect_eq(type(goods), "userdata")
+    -- Picked up in the shop, then carried back out to the start.
+    Test.putOnCell(player, Item.getCellPoint(goods))
+    Dungeon.toPlayerItem(goods)
+    Test.putOnCell(player, startOf(FLOORS[2]))
+    local owed = Dungeon.Shop.getTotalSellPrice()
+    expect_true(owed > 0, "the goods left the shop")
+
+    Game.Data.setPlayerMoney(owed - 1)
+    Test.clearLog()
+    Actor.callEvent(player, "onRoomOut")
+    expect_eq(Game.Data.getPlayerMoney(), owed - 1, "too little: nothing paid")
+    local messages = Test.messages()
+    expect_true(messages[#messages]:find("お支払いください") ~= nil, messages[#messages])
+
+    Game.Data.setPlayerMoney(owed + 5)
+    Actor.callEvent(player, "onRoomOut")
+    expect_eq(Game.Data.getPlayerMoney(), 5)
+    expect_eq(Dungeon.Shop.getTotalSellPrice(), 0, "paid")
+    Actor.callEvent(player, "onRoomOut")
+    expect_eq(Game.Data.getPlayerMoney(), 5, "paid once")
+end)

@@ -85,6 +85,47 @@ function Actor.Command.doActorShoot()
     Actor.endPlayerTurn(player)
 end
 
+-- Shops. Coming into one, the keeper greets her. Going out of a room, what she carries unpaid is
+-- paid from her purse when it holds enough (otherwise the keeper asks for it, and asks again
+-- at the next room she leaves), and what she put down in a shop is bought from her.
+local ROOM_SHOP = 2
+
+Actor.Event = Actor.Event or {}
+
+function Actor.Event.onRoomIn()
+    if player == nil or not Dungeon.isAvailable() then
+        return
+    end
+    local room = Actor.getRoom(player)
+    if room ~= nil and Map.Room.getRoomType(room) == ROOM_SHOP then
+        Dungeon.addLogMessage("「いらっしゃいませ！　お代は出口でいただきます。」")
+    end
+end
+
+function Actor.Event.onRoomOut()
+    if player == nil or not Dungeon.isAvailable() or Dungeon.Shop == nil then
+        return
+    end
+    local room = Actor.getRoom(player)
+    if room ~= nil and Map.Room.getRoomType(room) == ROOM_SHOP then
+        return
+    end
+    local owed = Dungeon.Shop.getTotalSellPrice()
+    if owed > 0 and Actor.Item.hasShopItem(player) then
+        if Game.Data.getPlayerMoney() >= owed then
+            Dungeon.Shop.sellItem()
+            Dungeon.addLogMessage("代金" .. owed .. "ゴールドを支払った。")
+        else
+            Dungeon.addLogMessage("「お客さん、代金" .. owed .. "ゴールドをお支払いください！」")
+        end
+    end
+    local offered = Dungeon.Shop.getTotalBuyPrice()
+    if offered > 0 then
+        Dungeon.Shop.buyItem()
+        Dungeon.addLogMessage("置いていった品物を" .. offered .. "ゴールドで買い取ってもらった。")
+    end
+end
+
 -- Her state lives in her status block, which the game saves itself: the script writes nothing
 -- of its own, and reading takes back exactly what writing wrote.
 Actor.Command = Actor.Command or {}
