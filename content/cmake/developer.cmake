@@ -35,3 +35,8 @@ foreach(entry "jg000|SE/jg000.wav" "bgm000|BGM/test2.ogg")
     VERBATIM)
   tavrin_content_generated(ARCHIVE d100.bin PATH "${archive_path}" FILE "${output}" DEPENDS "${output}")
 endforeach()
+
+# The script test's sample, stored under the very name the scene asks for ("../sample/...");
+# the game finds entries by their whole name, so it reaches nothing outside the archives.
+tavrin_content_generated(ARCHIVE d400.bin PATH "../sample/PellowLib.lua"
+                         FILE "${CMAKE_CURRENT_SOURCE_DIR}/developer/sample/PellowLib.lua" NAMED)

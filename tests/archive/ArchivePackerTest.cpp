@@ -218,12 +218,60 @@ TEST_F(ArchivePackerTest, ReadAndWriteFailuresSayWhy) {
 
 TEST_F(ArchivePackerTest, ExtractRefusesNamesThatLeaveTheFolder) {
     for (const std::u16string name :
-         {u"..\\evil.txt", u"a\\..\\..\\evil.txt", u"C:\\evil.txt", u"\\evil.txt"}) {
+         {u"a\\..\\..\\evil.txt", u"C:\\evil.txt", u"\\evil.txt", u"..\\..", u"..\\a\\..\\evil.txt"}) {
         Tavrin::Test::ArchiveBuilder().add(name, "x").writeTo(m_dir.path() / "bad.bin");
         std::string error;
         EXPECT_FALSE(Tools::extractArchive(m_dir.path() / "bad.bin", 0, m_dir.path() / "out/inner", error));
         EXPECT_FALSE(std::filesystem::exists(m_dir.path() / "out/evil.txt"));
         EXPECT_FALSE(std::filesystem::exists(m_dir.path() / "evil.txt"));
+    }
+}
+
+// A named file keeps the name the game asks for, leading ".." folders included; the reader
+// finds it by that whole name only. Other names may not climb, named or not.
+TEST_F(ArchivePackerTest, NamedFilesKeepTheirClimbingNameAndAreFoundByItWhole) {
+    Tools::PackOptions options;
+    options.namedFiles = {{"../sample/Lib.lua", m_dir.path() / "generated.ogg"},
+                          {"../../up.dat", m_dir.path() / "generated.ogg"}};
+    std::string error;
+    ASSERT_TRUE(Tools::packFolder(m_dir.path() / "tree", m_dir.path() / "d400.bin", options, error)) << error;
+
+    FileArchiver::TvPackedStreamReader reader;
+    ASSERT_EQ(Tavrin::Test::mountArchives(reader, {m_dir.path() / "d400.bin"}), 0u);
+    ASSERT_TRUE(reader.open(u"../sample/lib.lua.lcd"));
+    Bytes bytes;
+    EXPECT_TRUE(reader.readBuffer(bytes, 0));
+    EXPECT_EQ(bytes, m_dir.read("generated.ogg"));
+    reader.close();
+    for (const std::u16string other : {u"sample/Lib.lua.lcd", u"x/../sample/Lib.lua.lcd",
+                                       u"./../sample/Lib.lua.lcd", u"../../sample/Lib.lua.lcd"}) {
+        EXPECT_FALSE(reader.open(other)) << "no name resolving";
+    }
+
+    // Extracting leaves the named entries out, says which, and writes the rest.
+    std::vector<std::u16string> leftOut;
+    ASSERT_TRUE(Tools::extractArchive(m_dir.path() / "d400.bin", FileArchiver::kGameArchiveKey,
+                                      m_dir.path() / "out/copy", error, &leftOut))
+        << error;
+    EXPECT_EQ(leftOut, (std::vector<std::u16string>{u"..\\..\\up.dat", u"..\\sample\\Lib.lua.lcd"}));
+    EXPECT_TRUE(std::filesystem::exists(m_dir.path() / "out/copy/Map/chip.png"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.path() / "out/sample"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.path() / "up.dat"));
+
+    const std::pair<std::string, std::string> refused[] = {
+        {"../a/../../evil.txt", "would leave the folder"},
+        {"..", "would leave the folder"},
+        {"../", "empty folder or file name"},
+        {"../C:/evil.txt", "drive"},
+        {"/../evil.txt", "empty folder or file name"},
+        {"sample/../../evil.txt", "would leave the folder"},
+    };
+    for (const auto& [name, message] : refused) {
+        SCOPED_TRACE(name);
+        Tools::PackOptions named;
+        named.namedFiles = {{name, m_dir.path() / "generated.ogg"}};
+        EXPECT_FALSE(Tools::packFolder({}, m_dir.path() / "x.bin", named, error));
+        EXPECT_NE(error.find(message), std::string::npos) << error;
     }
 }
 

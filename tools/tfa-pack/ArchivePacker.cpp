@@ -130,8 +130,11 @@ std::u16string storedName(const std::string& relativePath) {
     return name;
 }
 
-std::string entryNameProblem(const std::u16string& name) {
+std::string entryNameProblem(const std::u16string& name, bool leadingParents) {
     size_t start = 0;
+    while (leadingParents && name.compare(start, 3, u"..\\") == 0) {
+        start += 3;
+    }
     while (start <= name.size()) {
         size_t end = name.find(u'\\', start);
         if (end == std::u16string::npos) {
@@ -155,6 +158,10 @@ std::string entryNameProblem(const std::u16string& name) {
     return std::string();
 }
 
+bool isNamedAboveFolder(const std::u16string& name) {
+    return name.rfind(u"..\\", 0) == 0 && entryNameProblem(name, true).empty();
+}
+
 bool collectEntries(const std::filesystem::path& folder, const PackOptions& options,
                     std::vector<PackedEntry>& entries, std::string& error,
                     const std::filesystem::path& archive) {
@@ -170,7 +177,12 @@ bool collectEntries(const std::filesystem::path& folder, const PackOptions& opti
         return std::find(ownFiles.begin(), ownFiles.end(), resolved(file)) != ownFiles.end();
     };
 
-    std::vector<std::pair<std::string, std::filesystem::path>> files;
+    struct Source {
+        std::string relative;
+        std::filesystem::path file;
+        bool named = false; // stored under the name as given, which may climb
+    };
+    std::vector<Source> files;
     if (!folder.empty()) {
         std::error_code code;
         if (!std::filesystem::is_directory(folder, code)) {
@@ -187,7 +199,7 @@ bool collectEntries(const std::filesystem::path& folder, const PackOptions& opti
                 continue;
             }
             if (it->is_regular_file() && !isOwnFile(it->path())) {
-                files.emplace_back(relative.generic_string(), it->path());
+                files.push_back({relative.generic_string(), it->path()});
             }
         }
         if (code) {
@@ -195,18 +207,20 @@ bool collectEntries(const std::filesystem::path& folder, const PackOptions& opti
             return false;
         }
     }
-    for (const auto& extra : options.extraFiles) {
-        if (isOwnFile(extra.second)) {
-            error = "cannot pack the archive into itself: " + extra.second.string();
-            return false;
+    for (const auto* list : {&options.extraFiles, &options.namedFiles}) {
+        for (const auto& [name, file] : *list) {
+            if (isOwnFile(file)) {
+                error = "cannot pack the archive into itself: " + file.string();
+                return false;
+            }
+            files.push_back({name, file, list == &options.namedFiles});
         }
-        files.push_back(extra);
     }
 
     // The game looks names up lower-cased, so of two names that differ only in case it would
     // keep one without a word.
     std::map<std::u16string, std::string> seen;
-    for (const auto& [relative, source] : files) {
+    for (const auto& [relative, source, named] : files) {
         std::u16string checked;
         if (!Platform::utf8ToUtf16(relative, checked)) {
             error = "name is not valid UTF-8: " + relative;
@@ -221,7 +235,7 @@ bool collectEntries(const std::filesystem::path& folder, const PackOptions& opti
                     ", at most " + std::to_string(kArchiveNameUnits - 1) + ": " + relative;
             return false;
         }
-        if (const std::string problem = entryNameProblem(entry.name); !problem.empty()) {
+        if (const std::string problem = entryNameProblem(entry.name, named); !problem.empty()) {
             error = "name not allowed, " + problem + ": " + relative;
             return false;
         }
@@ -364,18 +378,26 @@ bool listArchive(const std::filesystem::path& archive, uint8_t key, std::ostream
 }
 
 bool extractArchive(const std::filesystem::path& archive, uint8_t key, const std::filesystem::path& folder,
-                    std::string& error) {
+                    std::string& error, std::vector<std::u16string>* leftOut) {
     TvPackedStreamReader reader;
     if (!mountOne(reader, archive, key, error)) {
         return false;
     }
     std::vector<std::u16string> names;
+    std::vector<std::u16string> above;
     for (const auto& node : reader.getArchives().front()->getIndex()) {
+        if (isNamedAboveFolder(node.key)) {
+            above.push_back(node.key);
+            continue;
+        }
         if (const std::string problem = entryNameProblem(node.key); !problem.empty()) {
             error = "refusing entry name, " + problem + ": " + Platform::utf16ToUtf8Lenient(node.key);
             return false;
         }
         names.push_back(node.key);
+    }
+    if (leftOut != nullptr) {
+        leftOut->insert(leftOut->end(), above.begin(), above.end());
     }
     // The folder exists afterwards even when the archive is empty.
     std::error_code code;

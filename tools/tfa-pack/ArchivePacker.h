@@ -18,6 +18,11 @@ struct PackOptions {
     std::vector<std::string> residentPatterns;
     // Extra files from elsewhere: the name inside the archive (slashes allowed) and the file.
     std::vector<std::pair<std::string, std::filesystem::path>> extraFiles;
+    // Files stored under a name the game asks for as it stands, which may begin with ".."
+    // folders ("../sample/x.lua"): the game finds entries by their whole name and never
+    // resolves one against a folder, so such a name reaches nothing outside the archives.
+    // Only these names may climb; a name taken from a folder or an extra file may not.
+    std::vector<std::pair<std::string, std::filesystem::path>> namedFiles;
 };
 
 struct PackedEntry {
@@ -33,7 +38,12 @@ std::u16string storedName(const std::string& relativePath);
 
 // What makes a stored name unfit to be a path below a folder ("", ".", ".." or a drive as a
 // component, a slash inside one); empty for a fit name. Packing and extracting refuse alike.
-std::string entryNameProblem(const std::u16string& name);
+// With `leadingParents`, ".." folders at the start are allowed (a named file's name).
+std::string entryNameProblem(const std::u16string& name, bool leadingParents = false);
+
+// Whether a stored name is a fit name behind one or more leading ".." folders: the only
+// climbing name the packer writes (for a named file).
+bool isNamedAboveFolder(const std::u16string& name);
 
 // Collects the entries of a folder tree (files and folders whose names start with a dot are
 // left out, and so are `archive` and its temporary file) plus the extra files, sorted by
@@ -53,10 +63,12 @@ bool packFolder(const std::filesystem::path& folder, const std::filesystem::path
 bool listArchive(const std::filesystem::path& archive, uint8_t key, std::ostream& out, std::string& error);
 
 // Writes every entry below the folder (created also for an empty archive); "\" becomes a
-// folder separator and ".lua.lcd" (in any case) becomes ".lua" again. Names that would leave
-// the folder (absolute, drive, "..") are refused before anything is written. An archive that
+// folder separator and ".lua.lcd" (in any case) becomes ".lua" again. Entries stored by name
+// above the folder (leading ".." folders, as named files are) have no place in it: they are
+// left out and their names added to `leftOut`. Any other name that would leave the folder
+// (absolute, drive, ".." further in) is refused before anything is written. An archive that
 // mounts only with another key is reported as such, apart from a damaged one.
 bool extractArchive(const std::filesystem::path& archive, uint8_t key, const std::filesystem::path& folder,
-                    std::string& error);
+                    std::string& error, std::vector<std::u16string>* leftOut = nullptr);
 
 } // namespace Tavrin::Tools

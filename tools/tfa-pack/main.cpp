@@ -1,5 +1,7 @@
 #include "tools/tfa-pack/ArchivePacker.h"
 
+#include "platform/Unicode.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -9,14 +11,17 @@ namespace {
 int usage() {
     std::cerr << "usage:\n"
                  "  tfa-pack pack <folder> <archive> [--plain] [--key N] [--resident PATTERN]...\n"
-                 "                [--add NAME=FILE]...\n"
+                 "                [--add NAME=FILE]... [--add-named NAME=FILE]...\n"
                  "      Packs every file below the folder (dot files left out; \"-\" for no folder).\n"
                  "      Names are relative paths with backslashes; .lua sources (any case) get \".lcd\"\n"
                  "      appended; names differing only in case are refused; the archive itself is left out.\n"
                  "      Scrambled with the game's key unless --plain; --resident marks matching\n"
                  "      entries ('*' and '?' wildcards) to be loaded when the archive is mounted.\n"
+                 "      --add stores a file under a name below the folder; --add-named under the\n"
+                 "      name the game asks for, which may begin with \"..\" folders.\n"
                  "  tfa-pack list <archive> [--key N]\n"
-                 "  tfa-pack extract <archive> <folder> [--key N]\n";
+                 "  tfa-pack extract <archive> <folder> [--key N]\n"
+                 "      Entries named above the folder (leading \"..\") are left out and listed.\n";
     return 2;
 }
 
@@ -52,14 +57,15 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--resident" && hasValue) {
             options.residentPatterns.push_back(argv[++i]);
-        } else if (arg == "--add" && hasValue) {
+        } else if ((arg == "--add" || arg == "--add-named") && hasValue) {
             const std::string argument = argv[++i];
             const size_t equals = argument.find('=');
             if (equals == std::string::npos || equals == 0 || equals + 1 == argument.size()) {
-                std::cerr << "tfa-pack: --add wants NAME=FILE: " << argument << "\n";
+                std::cerr << "tfa-pack: " << arg << " wants NAME=FILE: " << argument << "\n";
                 return 2;
             }
-            options.extraFiles.emplace_back(argument.substr(0, equals), argument.substr(equals + 1));
+            (arg == "--add" ? options.extraFiles : options.namedFiles)
+                .emplace_back(argument.substr(0, equals), argument.substr(equals + 1));
         } else if (arg.rfind("--", 0) == 0) {
             return usage();
         } else {
@@ -76,7 +82,12 @@ int main(int argc, char** argv) {
     } else if (command == "list" && positional.size() == 1) {
         ok = listArchive(positional[0], options.key, std::cout, error);
     } else if (command == "extract" && positional.size() == 2) {
-        ok = extractArchive(positional[0], options.key, positional[1], error);
+        std::vector<std::u16string> leftOut;
+        ok = extractArchive(positional[0], options.key, positional[1], error, &leftOut);
+        for (const std::u16string& name : leftOut) {
+            std::cerr << "tfa-pack: left out, named above the folder: "
+                      << Tavrin::Platform::utf16ToUtf8Lenient(name) << "\n";
+        }
     } else {
         return usage();
     }

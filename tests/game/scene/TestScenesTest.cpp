@@ -1,5 +1,6 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/graphics/RenderQueue.h"
 #include "engine/input/GamePadKeyBind.h"
 #include "engine/scene/SceneController.h"
 #include "engine/system/Text.h"
@@ -18,6 +19,8 @@
 
 #include <lua5.1/lua.hpp>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -357,6 +360,64 @@ TEST_F(ScriptTestSceneTest, GetObjHandsOutTheSixteenObjectsAndNilOutside) {
     EXPECT_EQ(scene.getTextLines().front(), (Scene::CDebugTextLine{10, 400, u"FPS: 30.00"}));
     EXPECT_TRUE(scene.finalize());
     EXPECT_FALSE(scene.getScript().hasState());
+}
+
+// The demo sample, as the scene asks for it: a walking figure and a ring of six built in the
+// scene's objects 0 to 6, turned by the arrow keys and paused and resumed by Space.
+TEST_F(ScriptTestSceneTest, TheSampleBuildsAndWalksItsFiguresInTheScenesObjects) {
+    std::ifstream file(std::string(Tavrin::Test::sourceDir()) + "/content/developer/sample/PellowLib.lua");
+    ASSERT_TRUE(file);
+    scripts->add(Scene::CScriptTest::kScriptPath,
+                 std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+    scripts->addFile(u"sample/tomla.png", picture("walker"));
+    scripts->addFile(u"sample/tomla_d.png", picture("walker-dark"));
+
+    auto input = std::make_shared<FakeDeveloperInput>();
+    Scene::CScriptTest scene(input);
+    ASSERT_TRUE(scene.initialize());
+    using Tavrin::PellowLib::TvZimObject;
+    for (int64_t i = 0; i <= 6; ++i) {
+        SCOPED_TRACE(i);
+        TvZimObject& object = *scene.getObject(i);
+        EXPECT_EQ(object.getTextureCount(), 1u);
+        EXPECT_EQ(object.getAnimationList().size(), 24u);
+        EXPECT_EQ(object.getPlayRangeList().size(), 4u);
+        EXPECT_EQ(object.getPlayState(), TvZimObject::kPlaying);
+        EXPECT_FLOAT_EQ(object.getFPS(), 60.0f);
+    }
+    EXPECT_TRUE(scene.getObject(0)->isPlayingFromPlayRangeName(u"down"));
+    EXPECT_FLOAT_EQ(scene.getObject(1)->getAnimationList()[0]->drawScaleX, 0.5f);
+    EXPECT_EQ(scene.getObject(7)->getTextureCount(), 0u) << "the rest are left alone";
+
+    auto update = [&](std::initializer_list<uint32_t> held) {
+        game->setFrameStep(0.05f);
+        input->keyboard.step(held);
+        ASSERT_TRUE(scene.update());
+    };
+    update({Keys::Right});
+    EXPECT_TRUE(scene.getObject(0)->isPlayingFromPlayRangeName(u"right"));
+    update({Keys::Space});
+    for (int64_t i = 0; i <= 6; ++i) {
+        EXPECT_EQ(scene.getObject(i)->getPlayState(), TvZimObject::kPaused) << i;
+    }
+    const float held = scene.getObject(0)->getCurrentTime();
+    update({Keys::Up});
+    EXPECT_TRUE(scene.getObject(0)->isPlayingFromPlayRangeName(u"right")) << "a paused figure does not turn";
+    EXPECT_FLOAT_EQ(scene.getObject(0)->getCurrentTime(), held);
+    update({});
+    update({Keys::Space});
+    EXPECT_EQ(scene.getObject(3)->getPlayState(), TvZimObject::kPlaying);
+
+    game->getRenderQueue()->clear();
+    ASSERT_TRUE(scene.draw());
+    Tavrin::Graphics::ITavrinRenderer* renderer = game->getRenderer();
+    renderer->beginScene();
+    renderer->getSprite()->begin();
+    game->getRenderQueue()->execute();
+    renderer->getSprite()->end();
+    renderer->endScene();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(scene.finalize());
 }
 
 } // namespace
