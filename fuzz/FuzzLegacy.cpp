@@ -17,8 +17,12 @@
 #include "game/save/legacy/Version1GameSerializer.h"
 #elif TAVRIN_LEGACY_VERSION == 2
 #include "game/save/legacy/Version2GameSerializer.h"
-#else
+#elif TAVRIN_LEGACY_VERSION == 3
 #include "game/save/legacy/Version3GameSerializer.h"
+#elif TAVRIN_LEGACY_VERSION == 4
+#include "game/save/legacy/Version4GameSerializer.h"
+#else
+#include "game/save/legacy/Version5GameSerializer.h"
 #endif
 
 #include <cstdint>
@@ -55,9 +59,15 @@ struct CGameUnderTest {
 #elif TAVRIN_LEGACY_VERSION == 2
         Fenmoor::CVersion2SaveDataController controller(gameData);
         return Fenmoor::CVersion2GameSerializer(&controller).deserialize(reader);
-#else
+#elif TAVRIN_LEGACY_VERSION == 3
         Fenmoor::CVersion3SaveDataController controller(gameData);
         return Fenmoor::CVersion3GameSerializer(&controller).deserialize(reader);
+#elif TAVRIN_LEGACY_VERSION == 4
+        Fenmoor::CVersion4SaveDataController controller(gameData);
+        return Fenmoor::CVersion4GameSerializer(&controller).deserialize(reader);
+#else
+        Fenmoor::CVersion5SaveDataController controller(gameData);
+        return Fenmoor::CVersion5GameSerializer(&controller).deserialize(reader);
 #endif
     }
 

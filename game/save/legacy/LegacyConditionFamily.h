@@ -173,6 +173,12 @@ public:
 
     explicit CConditionController(::Fenmoor::Actor::CActor* owner)
         : LegacyCondition::CConditionController(owner, family()) {}
+
+    // The block of an actor record, read by a temporary controller built for the actor.
+    static void readBlock(Tavrin::Serialization::TvSerializer& serializer, ::Fenmoor::Actor::CActor& actor) {
+        CConditionController conditions(&actor);
+        conditions.serialize(serializer);
+    }
 };
 
 } // namespace Fenmoor::Version4::Actor::Condition

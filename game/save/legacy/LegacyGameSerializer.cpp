@@ -11,6 +11,7 @@
 #include "game/data/setting/SettingDataManager.h"
 #include "game/item/ItemFactory.h"
 #include "game/save/legacy/LegacyRecords.h"
+#include "game/save/legacy/LegacyResultBlocks.h"
 #include "game/save/legacy/LegacySaveDataController.h"
 
 #include <algorithm>
@@ -169,6 +170,25 @@ bool CLegacyGameSerializer::readADVMovieWorldMap(TvSerializer& serializer) {
     worldMap.previousDungeonScriptPath.assign(worldMap.previousDungeonScriptPath.view());
     worldMap.nextDungeonScriptPath.assign(worldMap.nextDungeonScriptPath.view());
     blocks.getWorldMapSetting() = worldMap;
+    return true;
+}
+
+bool CLegacyGameSerializer::readShortDungeonHandOver(TvSerializer& serializer) {
+    Version3::CDungeonSetting dungeon;
+    serializer.read(dungeon);
+    if (serializer.hasFailed() || !readADVMovieWorldMap(serializer)) {
+        return false;
+    }
+    Version2::CResultSetting result;
+    serializer.read(result);
+    // The block comes again at the end; the second copy is the one carried over.
+    serializer.read(dungeon);
+    if (serializer.hasFailed()) {
+        return false;
+    }
+    CSettingDataManager& blocks = settings();
+    Version3::carryOver(dungeon, blocks.getDungeonSetting());
+    Version2::carryOverVersion3(result, blocks.getResultSetting());
     return true;
 }
 

@@ -154,6 +154,10 @@ protected:
     bool readDungeonSetting(Tavrin::Serialization::TvSerializer& serializer);
     // The adventure, movie and world-map blocks, raw into the current ones, texts terminated.
     bool readADVMovieWorldMap(Tavrin::Serialization::TvSerializer& serializer);
+    // The hand-over blocks of versions 3 and 4: the short dungeon block, the raw blocks, the
+    // 1,684-byte result block in its later meaning and the dungeon block again, whose flag alone
+    // becomes the current block's resume byte.
+    bool readShortDungeonHandOver(Tavrin::Serialization::TvSerializer& serializer);
 
 private:
     CLegacySaveDataController* m_pController;

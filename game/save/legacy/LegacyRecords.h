@@ -1,12 +1,10 @@
 #pragma once
 
+#include "engine/serialization/Serializer.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
-
-namespace Tavrin::Serialization {
-class TvSerializer;
-}
 
 namespace Fenmoor::Actor {
 class CActor;
@@ -46,6 +44,22 @@ struct CActorLayout {
     // Held items must be plain items (version 3).
     bool heldItemsMustBePlain;
 };
+
+// The item blocks of versions 2 to 4: an old status block and a weight block, each read raw and
+// carried over into the item (by the `carryOver` of the block's own version).
+template <typename Status, typename Weights>
+bool readItemBlocks(Tavrin::Serialization::TvSerializer& serializer, Item::CItem& item) {
+    Status status;
+    Weights weights;
+    serializer.read(status);
+    serializer.read(weights);
+    if (serializer.hasFailed()) {
+        return false;
+    }
+    carryOver(status, item);
+    carryOver(weights, item);
+    return true;
+}
 
 // One item record: id (an id the item factory lacks fails it), cell part, the version's blocks,
 // the contents, then the clamp.

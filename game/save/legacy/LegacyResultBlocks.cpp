@@ -20,7 +20,8 @@ template <typename Old> void convertCommon(const Old& old, CResultInfo& record, 
     record.score = old.score;
     record.money = old.money;
     Serializer::copyText(record.playerName, old.playerName, 64);
-    Version3::carryOverIntoRecord(old.status, record.status);
+    // The version's own status block (found by its namespace).
+    carryOverIntoRecord(old.status, record.status);
     Serializer::copyRecordText(record.damageSourceName, old.damageSourceName,
                                std::size(old.damageSourceName));
     Serializer::copyRecordText(record.damageName, old.damageName, std::size(old.damageName));
@@ -30,6 +31,14 @@ template <typename Old> void convertCommon(const Old& old, CResultInfo& record, 
     record.lastFloorNumber = old.lastFloorNumber;
     Serializer::copyRecordText(record.lastFloorName, old.lastFloorName, std::size(old.lastFloorName));
     Serializer::applyRankingOutcome(record, old.retired != 0, old.returned != 0, anyClear, old.meltdown != 0);
+}
+
+// The time of the run. A time the file cannot hold (NaN, infinite, negative) is no time: the
+// result screen turns it into minutes and seconds.
+template <typename Old> void convertTime(const Old& old, CResultInfo& record) {
+    record.elapsedSeconds =
+        std::isfinite(old.elapsedSeconds) && old.elapsedSeconds >= 0.0f ? old.elapsedSeconds : 0.0f;
+    record.frameCount = old.frameCount;
 }
 
 // The three texts and the floor number every old result hand-over block carries.
@@ -109,11 +118,7 @@ namespace Version3 {
 
 void convert(const CResultInfo& old, Fenmoor::CResultInfo& record) {
     convertCommon(old, record, old.cleared != 0 || old.secondClear != 0 || old.thirdClear != 0);
-    // A time the file cannot hold (NaN, infinite, negative) is no time: the result screen turns
-    // it into minutes and seconds.
-    record.elapsedSeconds =
-        std::isfinite(old.elapsedSeconds) && old.elapsedSeconds >= 0.0f ? old.elapsedSeconds : 0.0f;
-    record.frameCount = old.frameCount;
+    convertTime(old, record);
 }
 
 void carryOver(const CDungeonSetting& old, Fenmoor::CDungeonSetting& dungeon) {
@@ -121,5 +126,14 @@ void carryOver(const CDungeonSetting& old, Fenmoor::CDungeonSetting& dungeon) {
 }
 
 } // namespace Version3
+
+namespace Version4 {
+
+void convert(const CResultInfo& old, Fenmoor::CResultInfo& record) {
+    convertCommon(old, record, old.cleared != 0 || old.secondClear != 0 || old.thirdClear != 0);
+    convertTime(old, record);
+}
+
+} // namespace Version4
 
 } // namespace Fenmoor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/save/legacy/Version3Blocks.h"
+#include "game/save/legacy/Version4Blocks.h"
 
 #include <array>
 #include <cstddef>
@@ -14,7 +15,7 @@ struct CDungeonSetting;
 } // namespace Fenmoor
 
 // The result records and hand-over blocks of the older formats: the stored ranking entries of
-// versions 2 and 3, the result hand-over blocks of versions 1 to 4 and the shorter dungeon block
+// versions 2 to 4, the result hand-over blocks of versions 1 to 4 and the shorter dungeon block
 // of versions 3 and 4. Each is read raw into a zeroed block and converted into the current
 // record; every text is cut to the current field (127 units) and terminated.
 
@@ -185,3 +186,48 @@ void convert(const CResultInfo& old, Fenmoor::CResultInfo& record);
 void carryOver(const CDungeonSetting& old, Fenmoor::CDungeonSetting& dungeon);
 
 } // namespace Fenmoor::Version3
+
+namespace Fenmoor::Version4 {
+
+// A stored result of version 4, 2,560 bytes: version 3's entry with a 128-unit name and the
+// 220-byte status block.
+struct CResultInfo {
+    uint8_t valid = 0;
+    std::array<uint8_t, 3> reservedAfterValid{};
+    int32_t score = 0;
+    int32_t money = 0;
+    char16_t playerName[128]{}; // only the first 64 units are carried over
+    CActorStatus status;
+    char16_t damageSourceName[128]{};
+    char16_t damageName[128]{};
+    char16_t weaponName[128]{};
+    char16_t shieldName[128]{};
+    char16_t amuletName[128]{};
+    uint8_t retired = 0;
+    uint8_t returned = 0;
+    uint8_t cleared = 0;
+    uint8_t secondClear = 0;
+    uint8_t meltdown = 0;
+    std::array<uint8_t, 3> reservedAfterMeltdown{};
+    int32_t lastFloorNumber = 0;
+    char16_t lastFloorName[128]{};
+    float elapsedSeconds = 0.0f;
+    int32_t frameCount = 0;
+    uint8_t thirdClear = 0;
+    std::array<uint8_t, 515> reserved{};
+};
+
+static_assert(sizeof(CResultInfo) == 2560 && std::is_trivially_copyable_v<CResultInfo>);
+static_assert(offsetof(CResultInfo, playerName) == 12 && offsetof(CResultInfo, status) == 268);
+static_assert(offsetof(CResultInfo, damageSourceName) == 488 && offsetof(CResultInfo, amuletName) == 1512);
+static_assert(offsetof(CResultInfo, retired) == 1768 && offsetof(CResultInfo, meltdown) == 1772);
+static_assert(offsetof(CResultInfo, lastFloorNumber) == 1776 && offsetof(CResultInfo, lastFloorName) == 1780);
+static_assert(offsetof(CResultInfo, elapsedSeconds) == 2036 && offsetof(CResultInfo, thirdClear) == 2044);
+
+// The dungeon hand-over block kept version 3's layout.
+using CDungeonSetting = Version3::CDungeonSetting;
+
+// As version 3's entry, its status through the 220-byte block's carry-over.
+void convert(const CResultInfo& old, Fenmoor::CResultInfo& record);
+
+} // namespace Fenmoor::Version4

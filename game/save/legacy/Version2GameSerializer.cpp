@@ -18,19 +18,6 @@ using Tavrin::Serialization::TvSerializer;
 
 namespace {
 
-bool readItemBlocks(TvSerializer& serializer, Item::CItem& item) {
-    Version2Item::CItemStatus status;
-    Version2Item::CWeights weights;
-    serializer.read(status);
-    serializer.read(weights);
-    if (serializer.hasFailed()) {
-        return false;
-    }
-    Version2Item::carryOver(status, item);
-    Version2Item::carryOver(weights, item);
-    return true;
-}
-
 bool readStatus(TvSerializer& serializer, Actor::CActor& actor) {
     Version3::CActorStatus status;
     serializer.read(status);
@@ -47,9 +34,9 @@ void readConditions(TvSerializer& serializer, Actor::CActor& actor) {
 }
 
 // Id, cell part with an empty name, the two blocks, an empty contents count.
-constexpr Legacy::CItemLayout kItemLayout{4 + (1 + 2 + 4) + sizeof(Version2Item::CItemStatus) +
-                                              sizeof(Version2Item::CWeights) + 4,
-                                          readItemBlocks, false};
+constexpr Legacy::CItemLayout kItemLayout{
+    4 + (1 + 2 + 4) + sizeof(Version2Item::CItemStatus) + sizeof(Version2Item::CWeights) + 4,
+    Legacy::readItemBlocks<Version2Item::CItemStatus, Version2Item::CWeights>, false};
 constexpr Legacy::CActorLayout kActorLayout{true, readStatus, readConditions, kItemLayout, false};
 
 } // namespace

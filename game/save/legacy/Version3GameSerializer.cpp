@@ -18,20 +18,6 @@ using Tavrin::Serialization::TvSerializer;
 
 namespace {
 
-bool readItemBlocks(TvSerializer& serializer, Item::CItem& item) {
-    Version3::CItemStatus status;
-    Version4::CFloatBlock weights;
-    serializer.read(status);
-    serializer.read(weights);
-    if (serializer.hasFailed()) {
-        return false;
-    }
-    Version3::carryOver(status, item);
-    // The first 14 of the 24 weights; the others keep the factory's values.
-    Version4::carryOver(weights, item);
-    return true;
-}
-
 bool readStatus(TvSerializer& serializer, Actor::CActor& actor) {
     Version3::CActorStatus status;
     serializer.read(status);
@@ -42,16 +28,12 @@ bool readStatus(TvSerializer& serializer, Actor::CActor& actor) {
     return true;
 }
 
-void readConditions(TvSerializer& serializer, Actor::CActor& actor) {
-    Version4::Actor::Condition::CConditionController conditions(&actor);
-    conditions.serialize(serializer);
-}
-
 // Id, cell part with an empty name, the two blocks, an empty contents count.
-constexpr Legacy::CItemLayout kItemLayout{4 + (1 + 2 + 4) + sizeof(Version3::CItemStatus) +
-                                              sizeof(Version4::CFloatBlock) + 4,
-                                          readItemBlocks, true};
-constexpr Legacy::CActorLayout kActorLayout{true, readStatus, readConditions, kItemLayout, true};
+constexpr Legacy::CItemLayout kItemLayout{
+    4 + (1 + 2 + 4) + sizeof(Version3::CItemStatus) + sizeof(Version4::CFloatBlock) + 4,
+    Legacy::readItemBlocks<Version3::CItemStatus, Version4::CFloatBlock>, true};
+constexpr Legacy::CActorLayout kActorLayout{
+    true, readStatus, Version4::Actor::Condition::CConditionController::readBlock, kItemLayout, true};
 
 } // namespace
 
@@ -98,23 +80,7 @@ bool CVersion3GameSerializer::readPayload(TvSerializer& serializer) {
         !readStorageLists(serializer, kItemLayout, kStorageListCount, true)) {
         return false;
     }
-
-    Version3::CDungeonSetting dungeon;
-    serializer.read(dungeon);
-    if (serializer.hasFailed() || !readADVMovieWorldMap(serializer)) {
-        return false;
-    }
-    Version2::CResultSetting result;
-    serializer.read(result);
-    // The block comes again at the end; the second copy is the one carried over.
-    serializer.read(dungeon);
-    if (serializer.hasFailed()) {
-        return false;
-    }
-    CSettingDataManager& blocks = settings();
-    Version3::carryOver(dungeon, blocks.getDungeonSetting());
-    Version2::carryOverVersion3(result, blocks.getResultSetting());
-    return true;
+    return readShortDungeonHandOver(serializer);
 }
 
 } // namespace Fenmoor

@@ -1,13 +1,15 @@
 #include "game/save/legacy/VersionSaveDataControllers.h"
 
 #include "engine/serialization/Serializer.h"
+#include "game/data/game/GameDataManager.h"
 #include "game/data/save/SaveContainer.h"
 #include "game/data/save/SaveDataController.h"
 #include "game/save/legacy/LegacyFile.h"
 #include "game/save/legacy/Version1GameSerializer.h"
 #include "game/save/legacy/Version2GameSerializer.h"
 #include "game/save/legacy/Version3GameSerializer.h"
-#include "game/save/legacy/VersionGameSerializers.h"
+#include "game/save/legacy/Version4GameSerializer.h"
+#include "game/save/legacy/Version5GameSerializer.h"
 
 #include <cstring>
 #include <vector>
@@ -89,7 +91,12 @@ CVersion5SaveDataController::CVersion5SaveDataController(CGameDataManager* gameD
     : CLegacySaveDataController(5, gameData) {}
 
 bool CVersion5SaveDataController::load(const std::u16string& path) {
-    return loadFile(path);
+    if (!loadFile(path)) {
+        return false;
+    }
+    // As after a load of the current format.
+    getGameData()->updateImitatorName();
+    return true;
 }
 
 bool CVersion5SaveDataController::loadSlot(int32_t slot) {

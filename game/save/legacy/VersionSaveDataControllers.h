@@ -60,6 +60,7 @@ protected:
 class CVersion5SaveDataController : public CLegacySaveDataController {
 public:
     explicit CVersion5SaveDataController(CGameDataManager* gameData = nullptr);
+    // The file read, then the imitator name updated as after a current load.
     bool load(const std::u16string& path);
     // The slot's game-data file, named as the save-data controller names it.
     bool loadSlot(int32_t slot);

@@ -318,28 +318,246 @@ inline LegacyImage version1ResultSetting() {
     return image;
 }
 
+// --- version 4 ---
+
+// The 220-byte actor status of version 4 (every actor and every ranking entry): direction 2,
+// turn count 1, level 5, max life 120, life 90, max hunger 100, hunger 80, max force 8, force 7,
+// base attack 10, attack 12, base defense 3, defense 4, power 3, EXP 500, visible, the value at 72
+// (never carried) 77, script integer 3 = 33.
+inline LegacyImage status220() {
+    LegacyImage image(220);
+    image.u32(0, 2).i32(4, 1).i32(8, 5).f32(12, 120.0f).f32(16, 90.0f).f32(20, 100.0f).f32(24, 80.0f);
+    image.i32(28, 8).i32(32, 7).f32(36, 10.0f).f32(40, 12.0f).f32(44, 3.0f).f32(48, 4.0f).f32(52, 3.0f);
+    image.i32(56, 500).u8(68, 1).i32(72, 77).i32(92 + 3 * 4, 33);
+    return image;
+}
+
+// The 304-byte item block of version 4: price 30, unit price 3, use count 2, base attack 4,
+// attack 6, base defense 1, defense 2, two slots holding abilities 5 and 9, not a shop item.
+inline LegacyImage version4ItemStatus() {
+    LegacyImage image(304);
+    image.u32(0, 30).u32(4, 3).u32(8, 2).i32(12, 4).i32(16, 6).i32(20, 1).i32(24, 2);
+    image.u32(28, 2).u32(32, 5).u32(36, 9).i32(300, -1);
+    return image;
+}
+
+// An item record of version 4: id, cell part (visible, no name, speed 1), the block above, 14
+// weights (the first 2.0), the contents.
+inline Bytes version4Item(uint32_t itemID = kPlainItemID, const std::vector<Bytes>& contents = {},
+                          const LegacyImage& status = version4ItemStatus()) {
+    LegacyImage image(4 + 7 + 304 + 56 + 4);
+    image.u32(0, itemID).u8(4, 1).utf16(5, u"").f32(7, 1.0f);
+    image.place(11, status.bytes());
+    image.f32(315, 2.0f);
+    image.u32(371, static_cast<uint32_t>(contents.size()));
+    for (const Bytes& content : contents) {
+        image.append(content);
+    }
+    return image.bytes();
+}
+
+// An actor record of version 4: version 3's with the 220-byte status.
+inline Bytes version4Actor(uint32_t kind = 1, const std::vector<Bytes>& held = {version4Item()},
+                           const LegacyImage& status = status220(),
+                           const std::u16string& directory = kTestActor) {
+    const size_t d = string16(directory).size();
+    LegacyImage image(d + 510);
+    image.utf16(0, directory).u32(d, kind);
+    image.utf16(d + 4, u"walk").u8(d + 4 + 128, 1).u8(d + 4 + 129, 1);
+    image.u8(d + 136, 0);
+    image.u8(d + 137, 1).utf16(d + 138, u"hero").f32(d + 148, 1.0f);
+    image.i32(d + 152, 2).i32(d + 156, 1).u8(d + 160, 0);
+    image.place(d + 161, status.bytes());
+    image.u8(d + 381, 1); // the condition block's all-allow byte
+    image.u32(d + 506, static_cast<uint32_t>(held.size()));
+    for (const Bytes& item : held) {
+        image.append(item);
+    }
+    const Bytes tail = actorTail();
+    image.append(directory == kTestActor ? tail : Bytes(tail.begin(), tail.end() - 4));
+    return image.bytes();
+}
+
+// A stored result of version 4 (2,560 bytes): valid, score 1234, money 50, a name, the status
+// above, the texts, retired, floor 3 "地下3階", 12.5 seconds and 750 frames.
+inline LegacyImage version4RankingEntry() {
+    LegacyImage image(2560);
+    image.u8(0, 1).i32(4, 1234).i32(8, 50).utf16(12, u"ゆうしゃ");
+    image.place(268, status220().bytes());
+    image.utf16(488, u"スライム").utf16(744, u"体当たり").utf16(1000, u"木の棒").utf16(1256, u"鍋の蓋");
+    image.utf16(1512, u"お守り").u8(1768, 1).i32(1776, 3).utf16(1780, u"地下3階");
+    image.f32(2036, 12.5f).i32(2040, 750);
+    return image;
+}
+
+// A stored ranking image of version 4 (38,532 bytes) or 5 (138,612): 4 leading bytes that carry
+// nothing, the 128-byte header (first byte 0x48), then three lists of five entries; `entries`
+// fill list 0 from place 0.
+inline LegacyImage rankingImage(uint8_t version, const std::vector<LegacyImage>& entries,
+                                uint32_t lead = 0xDEADBEEF) {
+    const size_t entrySize = version == 4 ? 2560 : 9232;
+    LegacyImage image(4 + 128 + 15 * entrySize);
+    image.u32(0, lead).u8(4, 0x48);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        image.place(132 + i * entrySize, entries[i].bytes());
+    }
+    return image;
+}
+
+// A ranking map: the count, then per entry the key string and the image.
+inline LegacyImage rankingMap(const std::vector<std::pair<std::u16string, LegacyImage>>& entries) {
+    LegacyImage map(4);
+    map.u32(0, static_cast<uint32_t>(entries.size()));
+    for (const auto& [key, image] : entries) {
+        map.append(string16(key)).append(image.bytes());
+    }
+    return map;
+}
+
+// --- version 5 ---
+
+// The size of the current condition block, stored raw in a version-5 actor record.
+inline constexpr size_t kConditionBlockSize = 269;
+
+// The 244-byte actor status of version 5: as the 220-byte one above in its own layout, with max
+// power 50, movable cells 0 to 15 holding 1 to 16, script integer 3 = 33, scale 1.5 and target
+// unique id 41.
+inline LegacyImage version5Status() {
+    LegacyImage image(244);
+    image.u32(0, 2).i32(4, 1).i32(8, 5).f32(12, 120.0f).f32(16, 90.0f).f32(20, 100.0f).f32(24, 80.0f);
+    image.i32(28, 8).i32(32, 7).f32(36, 10.0f).f32(40, 12.0f).f32(44, 3.0f).f32(48, 4.0f).f32(52, 3.0f);
+    image.i32(56, 50).i32(60, 500);
+    for (uint8_t i = 0; i < 16; ++i) {
+        image.u8(72 + i, static_cast<uint8_t>(i + 1));
+    }
+    image.u8(88, 1).i32(108 + 3 * 4, 33).f32(236, 1.5f).u32(240, 41);
+    return image;
+}
+
+// A sign as an item record stores it: the id and its 20-byte status (level 3).
+inline Bytes signRecord(uint32_t signID) {
+    LegacyImage image(24);
+    image.u32(0, signID).i32(4, 3);
+    return image.bytes();
+}
+
+// An item record of version 5: unique id, item id, cell part (visible, name "old", speed 2, none
+// of which is kept), the current 324-byte status and 96-byte weights, the contents, the main
+// sign and the slot signs.
+inline Bytes version5Item(uint32_t uniqueID, uint32_t itemID = kPlainItemID,
+                          const std::vector<Bytes>& contents = {},
+                          const LegacyImage& status = version1ItemStatus(), const Bytes& mainSign = {},
+                          const std::vector<Bytes>& slotSigns = {}) {
+    LegacyImage image(4 + 4 + 13 + 324 + 96 + 4);
+    image.u32(0, uniqueID).u32(4, itemID).u8(8, 1).utf16(9, u"old").f32(17, 2.0f);
+    image.place(21, status.bytes());
+    image.f32(345, 1.0f);
+    image.u32(441, static_cast<uint32_t>(contents.size()));
+    for (const Bytes& content : contents) {
+        image.append(content);
+    }
+    LegacyImage signs(1);
+    signs.u8(0, mainSign.empty() ? 0 : 1).append(mainSign);
+    LegacyImage count(4);
+    count.u32(0, static_cast<uint32_t>(slotSigns.size()));
+    signs.append(count.bytes());
+    for (const Bytes& sign : slotSigns) {
+        signs.append(sign);
+    }
+    return image.append(signs.bytes()).bytes();
+}
+
+// An actor record of version 5: unique id 7000, directory, kind, the held items, equipment
+// (weapon at 0), the remembered motion "walk", no motion lock, the cell part "hero", turn state 2
+// and count 1, the status, a zero condition block with the all-allow byte set, five animations,
+// the marker (the test actor's only).
+inline Bytes version5Actor(uint32_t kind = 1, const std::vector<Bytes>& held = {version5Item(7001)},
+                           const LegacyImage& status = version5Status(),
+                           const std::u16string& directory = kTestActor) {
+    const size_t d = string16(directory).size();
+    LegacyImage head(d + 12);
+    head.u32(0, 7000).utf16(4, directory).u32(d + 4, kind).u32(d + 8, static_cast<uint32_t>(held.size()));
+    for (const Bytes& item : held) {
+        head.append(item);
+    }
+    LegacyImage body(12 + 132 + 1 + 15 + 9 + 244 + kConditionBlockSize + 5 * kAnimationStateSize);
+    body.i32(0, 0).i32(4, -1).i32(8, -1);
+    body.utf16(12, u"walk").u8(12 + 128, 1).u8(12 + 129, 1);
+    body.u8(144, 0);
+    body.u8(145, 1).utf16(146, u"hero").f32(156, 1.0f);
+    body.i32(160, 2).i32(164, 1).u8(168, 0);
+    body.place(169, status.bytes());
+    body.u8(413, 1); // the condition block's all-allow byte
+    for (size_t i = 0; i < 5; ++i) {
+        body.place(413 + kConditionBlockSize + i * kAnimationStateSize, animationState().bytes());
+    }
+    if (directory == kTestActor) {
+        LegacyImage marker(4);
+        marker.i32(0, kScriptMarker);
+        body.append(marker.bytes());
+    }
+    return head.append(body.bytes()).bytes();
+}
+
+// A stored result of version 5 (9,232 bytes): valid, score 1234, money 50, a name, the status
+// above, the texts, weapon signs, dead, floor 3 "地下3階", a cause, a background, 12.5 seconds
+// and 750 frames.
+inline LegacyImage version5RankingEntry() {
+    LegacyImage image(9232);
+    image.u8(0, 1).i32(4, 1234).i32(8, 50).utf16(12, u"ゆうしゃ");
+    image.place(268, version5Status().bytes());
+    image.utf16(512, u"スライム").utf16(768, u"体当たり").utf16(1024, u"木の棒").utf16(1280, u"会心");
+    image.utf16(3328, u"鍋の蓋").utf16(5632, u"お守り").u8(7939, 1).i32(7940, 3).utf16(7944, u"地下3階");
+    image.utf16(8200, u"スライムに倒された").utf16(8456, u"Menu/Result/back.png");
+    image.f32(8712, 12.5f).i32(8716, 750);
+    return image;
+}
+
+// The 1,428-byte result hand-over block of version 5: texts, floor 4 "地下4階", a cause and a
+// background, returned and cleared, a bonus of 10,000, the next scene 9.
+inline LegacyImage version5ResultSetting() {
+    LegacyImage image(1428);
+    image.utf16(0, u"ゴーレム").utf16(256, u"踏みつけ").i32(512, 4).utf16(516, u"地下4階");
+    image.utf16(772, u"無事に帰還した").utf16(1028, u"Menu/Result/back.png");
+    image.u8(1284, 1).u8(1286, 1).i32(1288, 10'000).i32(1292, 9);
+    return image;
+}
+
 // --- the old-format writer ---
 
 // An old payload as its sections, written in the version's file order.
 struct LegacySave {
     uint8_t version = 3;
+    uint32_t counter = 0; // version 5 only
     LegacyImage globals = globalTables();
-    std::vector<LegacyImage> rankings;
+    std::vector<LegacyImage> rankings; // from version 4 on, the ranking map as one image
     uint32_t money = 0;
     int32_t equipment[3] = {-1, -1, -1};
     std::vector<std::pair<uint32_t, LegacyImage>> unidentified;
+    // Version 5: the player's directory and HUD script after the unidentified names (and no
+    // equipment before them).
+    std::u16string playerDirectory;
+    std::u16string hudPath;
     Bytes player;
     std::vector<std::vector<Bytes>> storage;
     std::vector<LegacyImage> handOver; // the blocks after the storage lists, in file order
 
     Bytes payload() const {
         LegacyImage out(0);
+        if (version == 5) {
+            LegacyImage count(4);
+            count.u32(0, counter);
+            out.append(count.bytes());
+        }
         out.append(globals.bytes());
         for (const LegacyImage& entry : rankings) {
             out.append(entry.bytes());
         }
-        LegacyImage fixed(16);
-        fixed.u32(0, money).i32(4, equipment[0]).i32(8, equipment[1]).i32(12, equipment[2]);
+        LegacyImage fixed(version == 5 ? 4 : 16);
+        fixed.u32(0, money);
+        if (version != 5) {
+            fixed.i32(4, equipment[0]).i32(8, equipment[1]).i32(12, equipment[2]);
+        }
         out.append(fixed.bytes());
         if (version >= 2) {
             LegacyImage count(4);
@@ -350,6 +568,9 @@ struct LegacySave {
                 id.u32(0, itemID);
                 out.append(id.bytes()).append(entry.bytes());
             }
+        }
+        if (version == 5) {
+            out.append(string16(playerDirectory)).append(string16(hudPath));
         }
         out.append(player);
         for (const std::vector<Bytes>& list : storage) {
@@ -511,6 +732,116 @@ inline Bytes minimalVersion2Payload() {
     at += 516;
     image.place(at, resultSetting1684().bytes());
     image.u8(at + 1542, 1);
+    return image.bytes();
+}
+
+// The minimal version-4 save as sections: a ranking map holding the filled entry under the
+// empty key, money 777, the weapon at inventory index 0, one unidentified name, the player holding
+// one item, storage list 0 holding a container with one item, the dungeon block (flag 0, then
+// flag 1), the raw blocks and the result block with its first clear byte (1542) set.
+inline LegacySave minimalVersion4(const std::u16string& directory = kTestActor) {
+    LegacySave save;
+    save.version = 4;
+    save.rankings = {rankingMap({{u"", rankingImage(4, {version4RankingEntry()})}})};
+    save.money = 777;
+    save.equipment[0] = 0;
+    save.unidentified = {{kPlainItemID, unidentifiedEntry(kPlainItemID, u"なぞの草")}};
+    save.player = version4Actor(1, {version4Item()}, status220(), directory);
+    save.storage.assign(14, {});
+    save.storage[0] = {version4Item(kPlainItemID, {version4Item()})};
+    LegacyImage result = resultSetting1684();
+    result.u8(1542, 1);
+    save.handOver = {version3DungeonBlock(0), advBlock(), movieBlock(),
+                     worldMapBlock(),         result,     version3DungeonBlock(1)};
+    return save;
+}
+
+// The same payload placed by hand: globals at 0, the ranking count at 9,216, its empty key at
+// 9,220 and image at 9,222 (the filled entry at 9,354), money at 47,754, the equipment at 47,758,
+// the unidentified names at 47,770, the player at 48,042, then the storage counts and the blocks.
+inline Bytes minimalVersion4Payload() {
+    const Bytes player = version4Actor();
+    const Bytes storage0 = version4Item(kPlainItemID, {version4Item()});
+    const size_t playerAt = 48'042;
+    const size_t storageAt = playerAt + player.size();
+    const size_t blocksAt = storageAt + 4 + storage0.size() + 13 * 4;
+    LegacyImage image(blocksAt + 258 + 260 + 260 + 516 + 1684 + 258);
+    image.place(0, globalTables().bytes());
+    image.u32(9'216, 1).u32(9'222, 0xDEADBEEF).u8(9'226, 0x48);
+    image.place(9'354, version4RankingEntry().bytes());
+    image.u32(47'754, 777).i32(47'758, 0).i32(47'762, -1).i32(47'766, -1);
+    image.u32(47'770, 1)
+        .u32(47'774, kPlainItemID)
+        .place(47'778, unidentifiedEntry(kPlainItemID, u"なぞの草").bytes());
+    image.place(playerAt, player);
+    image.u32(storageAt, 1).place(storageAt + 4, storage0);
+    size_t at = blocksAt;
+    image.place(at, version3DungeonBlock(0).bytes());
+    image.place(at += 258, advBlock().bytes());
+    image.place(at += 260, movieBlock().bytes());
+    image.place(at += 260, worldMapBlock().bytes());
+    at += 516;
+    image.place(at, resultSetting1684().bytes());
+    image.u8(at + 1542, 1);
+    at += 1684;
+    image.place(at, version3DungeonBlock(1).bytes());
+    return image.bytes();
+}
+
+// The minimal version-5 save as sections: counter 5000, a ranking map holding the filled entry
+// under the empty key, money 777, one unidentified name, another player's paths (replaced on
+// load), the player holding one item (unique id 7001), storage list 0 holding a container (7002)
+// with one item (7003), the dungeon block (resume 0, then 1), the raw blocks and the result block.
+inline LegacySave minimalVersion5(const std::u16string& directory = kTestActor) {
+    LegacySave save;
+    save.version = 5;
+    save.counter = 5000;
+    save.rankings = {rankingMap({{u"", rankingImage(5, {version5RankingEntry()})}})};
+    save.money = 777;
+    save.unidentified = {{kPlainItemID, unidentifiedEntry(kPlainItemID, u"なぞの草")}};
+    save.playerDirectory = u"Actor/Player/OLD/";
+    save.hudPath = u"Script/HUD/OLD.lua";
+    save.player = version5Actor(1, {version5Item(7001)}, version5Status(), directory);
+    save.storage.assign(14, {});
+    save.storage[0] = {version5Item(7002, kPlainItemID, {version5Item(7003)})};
+    save.handOver = {dungeonBlock(0),         advBlock(),     movieBlock(), worldMapBlock(),
+                     version5ResultSetting(), dungeonBlock(1)};
+    return save;
+}
+
+// The same payload placed by hand: the counter at 0, globals at 4, the ranking count at 9,220,
+// its empty key at 9,224 and image at 9,226 (the filled entry at 9,358), money at 147,838, the
+// unidentified names at 147,842, the paths at 148,114, the player after them, then the storage
+// counts and the blocks.
+inline Bytes minimalVersion5Payload() {
+    const Bytes player = version5Actor();
+    const Bytes storage0 = version5Item(7002, kPlainItemID, {version5Item(7003)});
+    const Bytes directory = string16(u"Actor/Player/OLD/");
+    const Bytes hud = string16(u"Script/HUD/OLD.lua");
+    const size_t playerAt = 148'114 + directory.size() + hud.size();
+    const size_t storageAt = playerAt + player.size();
+    const size_t blocksAt = storageAt + 4 + storage0.size() + 13 * 4;
+    LegacyImage image(blocksAt + 264 + 260 + 260 + 516 + 1428 + 264);
+    image.u32(0, 5000);
+    image.place(4, globalTables().bytes());
+    image.u32(9'220, 1).u32(9'226, 0xDEADBEEF).u8(9'230, 0x48);
+    image.place(9'358, version5RankingEntry().bytes());
+    image.u32(147'838, 777);
+    image.u32(147'842, 1)
+        .u32(147'846, kPlainItemID)
+        .place(147'850, unidentifiedEntry(kPlainItemID, u"なぞの草").bytes());
+    image.place(148'114, directory).place(148'114 + directory.size(), hud);
+    image.place(playerAt, player);
+    image.u32(storageAt, 1).place(storageAt + 4, storage0);
+    size_t at = blocksAt;
+    image.place(at, dungeonBlock(0).bytes());
+    image.place(at += 264, advBlock().bytes());
+    image.place(at += 260, movieBlock().bytes());
+    image.place(at += 260, worldMapBlock().bytes());
+    at += 516;
+    image.place(at, version5ResultSetting().bytes());
+    at += 1428;
+    image.place(at, dungeonBlock(1).bytes());
     return image.bytes();
 }
 

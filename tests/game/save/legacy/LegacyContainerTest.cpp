@@ -266,8 +266,13 @@ std::vector<uint8_t> globalTables() {
 TEST_F(LegacyLoad, GlobalTablesAreReadAndTheSuspendedGameIsForgottenFromVersion2On) {
     for (uint8_t version : kAll) {
         SCOPED_TRACE("version " + std::to_string(version));
-        scratch.write(fileOf(version), writeLegacyFile(version, globalTables()));
-        // The records after the tables are not read yet: the load fails after them.
+        std::vector<uint8_t> payload = globalTables();
+        if (version == 5) {
+            // Version 5 stores the unique-object counter first.
+            payload.insert(payload.begin(), 4, 0);
+        }
+        scratch.write(fileOf(version), writeLegacyFile(version, payload));
+        // Nothing follows the tables: the load fails after them.
         EXPECT_FALSE(loadVersion(version, gameData));
         EXPECT_EQ(gameData->getGlobalFlag(200), 1);
         EXPECT_EQ(gameData->getGlobalInt(300), 123456);
