@@ -85,9 +85,9 @@ function Actor.Command.doActorShoot()
     Actor.endPlayerTurn(player)
 end
 
--- Shops. Coming into one, the keeper greets her. Going out of a room, what she carries unpaid is
--- paid from her purse when it holds enough (otherwise the keeper asks for it, and asks again
--- at the next room she leaves), and what she put down in a shop is bought from her.
+-- Shops. Coming into one, the keeper greets her. Going out of a room, what she put down in a
+-- shop is bought from her, then what she carries unpaid is paid from her purse when it holds
+-- enough (otherwise the keeper asks for it, and asks again at the next room she leaves).
 local ROOM_SHOP = 2
 
 Actor.Event = Actor.Event or {}
@@ -110,6 +110,12 @@ function Actor.Event.onRoomOut()
     if room ~= nil and Map.Room.getRoomType(room) == ROOM_SHOP then
         return
     end
+    -- What she sold counts towards what she owes.
+    local offered = Dungeon.Shop.getTotalBuyPrice()
+    if offered > 0 then
+        Dungeon.Shop.buyItem()
+        Dungeon.addLogMessage("置いていった品物を" .. offered .. "ゴールドで買い取ってもらった。")
+    end
     local owed = Dungeon.Shop.getTotalSellPrice()
     if owed > 0 and Actor.Item.hasShopItem(player) then
         if Game.Data.getPlayerMoney() >= owed then
@@ -118,11 +124,6 @@ function Actor.Event.onRoomOut()
         else
             Dungeon.addLogMessage("「お客さん、代金" .. owed .. "ゴールドをお支払いください！」")
         end
-    end
-    local offered = Dungeon.Shop.getTotalBuyPrice()
-    if offered > 0 then
-        Dungeon.Shop.buyItem()
-        Dungeon.addLogMessage("置いていった品物を" .. offered .. "ゴールドで買い取ってもらった。")
     end
 end
 
