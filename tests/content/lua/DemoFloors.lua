@@ -90,7 +90,7 @@ case("setup puts the stairs, the trap and the items on free room floor", functio
     end
 end)
 
-case("floor 2 opens a shop with its goods; floor 3 fills a monster house", function()
+case("floor 2 opens a shop with its goods; floor 3 fills a monster house and plans its story", function()
     setUpFloor(FLOORS[1])
     expect_eq(table.concat(roomTypes(), ","), "0,0,0,0", "floor 1 has plain rooms")
 
@@ -107,7 +107,10 @@ case("floor 2 opens a shop with its goods; floor 3 fills a monster house", funct
     expect_eq(goods, 6)
     expect_eq(Dungeon.Shop.getTotalSellPrice(), 0, "nothing taken yet")
 
-    setUpFloor(FLOORS[3])
+    local player = setUpFloor(FLOORS[3])
+    setupEvent()
+    expect_true(Actor.Event.removeTurnEvent(player, "Script/Lib/Game/Action/ActionEvent/T01Story.lua", nil),
+        "the story waits for the player's first turn")
     expect_eq(table.concat(roomTypes(), ","), "0,0,0,0,1", "the south-east room is the house")
     local house = Map.getRoom(4)
     local dwellers = Dungeon.getRoomActorList(house, 3)
