@@ -12,10 +12,11 @@ foreach(entry "actor-player|Actor/Player/PLYR/Body.png" "actor-moss|Actor/Enemy/
               "item-cake|Item/Cake/100/Item.png" "item-drug|Item/Drug/300/Item.png"
               "item-failure|Item/Drug/20001/Item.png" "item-hollow|Item/Hollow/Hollow.tga"
               "item-herb-red|Item/Material/10102/Item.png" "item-herb-yellow|Item/Material/10103/Item.png"
-              "item-powder|Item/Material/10501/Item.png"
+              "item-powder|Item/Material/10501/Item.png" "item-keepsake|Item/Bonus/1098/Item.png"
               "landform-stairs|Landform/Stairs/Down/Stairs.png"
               "hud-arrow4|HUD/Arrow4.tga" "hud-arrow8|HUD/Arrow8.tga"
-              "sign-018|Sign/018/Icon.png" "sign-068|Sign/068/Icon.png" "sign-103|Sign/103/Icon.png"
+              "sign-018|Sign/018/Icon.png" "sign-057|Sign/057/Icon.png"
+              "sign-059|Sign/059/Icon.png" "sign-068|Sign/068/Icon.png" "sign-103|Sign/103/Icon.png"
               "sign-104|Sign/104/Icon.png" "sign-116|Sign/116/Icon.png" "sign-122|Sign/122/Icon.png"
               "sign-126|Sign/126/Icon.png" "sign-165|Sign/165/Icon.png")
   string(REPLACE "|" ";" entry "${entry}")

@@ -267,13 +267,20 @@ TEST(DemoContentScripts, TheDemoItemsAreCatalogItemsOfTheirTypeClearOfTheRecipeK
         }
     }
     const std::vector<Definition> items = definitions("Script/Item/ItemSetup.lua", "addItemInfo");
-    ASSERT_EQ(items.size(), 11u);
+    ASSERT_EQ(items.size(), 12u);
+    // The keepsake given for a cleared quest of an old save has a type of its own (14), which
+    // the catalog has no list for.
+    constexpr uint32_t kKeepsake = 1098;
     const std::filesystem::path d400 = std::filesystem::path(Tavrin::Test::sourceDir()) / "content" / "d400";
     for (const Definition& item : items) {
         const auto id = static_cast<uint32_t>(item.id);
         int32_t category = 0;
-        EXPECT_NE(Item::getCatalogIndex(id, category), 2147483647) << id;
-        EXPECT_EQ(category, item.type) << id;
+        if (id == kKeepsake) {
+            EXPECT_EQ(item.type, 14);
+        } else {
+            EXPECT_NE(Item::getCatalogIndex(id, category), 2147483647) << id;
+            EXPECT_EQ(category, item.type) << id;
+        }
         EXPECT_EQ(item.argumentCount, 5) << id << ": with its rarity";
         EXPECT_TRUE(std::filesystem::exists(d400 / (item.directory + "setup.lua"))) << item.directory;
         const uint32_t low = id & 0xFFFF;
@@ -286,7 +293,7 @@ TEST(DemoContentScripts, TheDemoItemsAreCatalogItemsOfTheirTypeClearOfTheRecipeK
         signIDs.insert(sign.id);
         EXPECT_TRUE(std::filesystem::exists(d400 / (sign.directory + "setup.lua"))) << sign.directory;
     }
-    EXPECT_EQ(signIDs, (std::set<lua_Integer>{18, 68, 103, 104, 116, 122, 126, 165}));
+    EXPECT_EQ(signIDs, (std::set<lua_Integer>{18, 57, 59, 68, 103, 104, 116, 122, 126, 165}));
 }
 
 // Each demo sign as the sign factory makes it: set up by its own script from the built
@@ -296,8 +303,10 @@ TEST_F(DemoContent, EachDemoSignIsSetUpFromTheBuiltArchives) {
     constexpr int32_t kShield = 1;
     constexpr int32_t kWeapon = 2;
     constexpr int32_t kAmulet = 6;
+    constexpr int32_t kKeepsake = 14;
     const std::map<lua_Integer, std::set<int32_t>> slots = {
-        {18, {kWeapon}},           {68, {kShield}},
+        {18, {kWeapon}},           {57, {kKeepsake}},
+        {59, {kKeepsake}},         {68, {kShield}},
         {103, {kAmulet}},          {104, {kAmulet}},
         {116, {kShield, kAmulet}}, {122, {kShield, kAmulet}},
         {126, {kShield}},          {165, {kWeapon, kShield, kAmulet}}};

@@ -121,22 +121,24 @@ struct SignLook {
 
 const std::vector<std::string>& itemPictureNames() {
     static const std::vector<std::string> names = {
-        "item-weapon", "item-shield",  "item-amulet", "item-amulet-plain", "item-cake",
-        "item-drug",   "item-failure", "item-hollow", "item-herb-red",     "item-herb-yellow",
-        "item-powder", "sign-018",     "sign-068",    "sign-103",          "sign-104",
-        "sign-116",    "sign-122",     "sign-126",    "sign-165"};
+        "item-weapon",  "item-shield", "item-amulet",   "item-amulet-plain", "item-cake",   "item-drug",
+        "item-failure", "item-hollow", "item-herb-red", "item-herb-yellow",  "item-powder", "item-keepsake",
+        "sign-018",     "sign-057",    "sign-059",      "sign-068",          "sign-103",    "sign-104",
+        "sign-116",     "sign-122",    "sign-126",      "sign-165"};
     return names;
 }
 
 bool makeItemPicture(const std::string& name, BmfontGen::RgbaImage& image) {
-    static const std::array<SignLook, 8> signs = {{{"sign-018", rgb(230, 80, 60), 3},
-                                                   {"sign-068", rgb(90, 150, 230), 3},
-                                                   {"sign-103", rgb(250, 220, 80), 5},
-                                                   {"sign-104", rgb(170, 140, 250), 5},
-                                                   {"sign-116", rgb(120, 210, 120), 4},
-                                                   {"sign-122", rgb(240, 150, 60), 4},
-                                                   {"sign-126", rgb(220, 90, 200), 6},
-                                                   {"sign-165", rgb(90, 220, 220), 8}}};
+    static const std::array<SignLook, 10> signs = {{{"sign-018", rgb(230, 80, 60), 3},
+                                                    {"sign-057", rgb(240, 200, 120), 6},
+                                                    {"sign-059", rgb(250, 240, 200), 7},
+                                                    {"sign-068", rgb(90, 150, 230), 3},
+                                                    {"sign-103", rgb(250, 220, 80), 5},
+                                                    {"sign-104", rgb(170, 140, 250), 5},
+                                                    {"sign-116", rgb(120, 210, 120), 4},
+                                                    {"sign-122", rgb(240, 150, 60), 4},
+                                                    {"sign-126", rgb(220, 90, 200), 6},
+                                                    {"sign-165", rgb(90, 220, 220), 8}}};
     for (const SignLook& sign : signs) {
         if (name == sign.name) {
             Canvas canvas(kSignIconSize, kSignIconSize);
@@ -174,6 +176,8 @@ bool makeItemPicture(const std::string& name, BmfontGen::RgbaImage& image) {
         herb(paint, rgb(230, 200, 60));
     } else if (name == "item-powder") {
         powder(paint);
+    } else if (name == "item-keepsake") {
+        amulet(paint, rgb(230, 190, 70));
     } else {
         return false;
     }

@@ -18,9 +18,9 @@ constexpr uint32_t kHolderPictureSize = 128;
 constexpr uint32_t kSignIconSize = 40;
 
 // "item-weapon", "item-shield", "item-amulet", "item-amulet-plain", "item-cake", "item-drug",
-// "item-failure", "item-hollow", "item-herb-red", "item-herb-yellow", "item-powder", then
-// "sign-018", "sign-068", "sign-103", "sign-104", "sign-116", "sign-122", "sign-126",
-// "sign-165".
+// "item-failure", "item-hollow", "item-herb-red", "item-herb-yellow", "item-powder",
+// "item-keepsake", then "sign-018", "sign-057", "sign-059", "sign-068", "sign-103", "sign-104",
+// "sign-116", "sign-122", "sign-126", "sign-165".
 const std::vector<std::string>& itemPictureNames();
 // The picture of a name; false for a name that is not an item picture or sign icon.
 bool makeItemPicture(const std::string& name, BmfontGen::RgbaImage& image);

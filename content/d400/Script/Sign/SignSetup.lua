@@ -3,6 +3,8 @@
 -- game creates one.
 local SIGNS = {
     { 18, "Sign/018/" },
+    { 57, "Sign/057/" },
+    { 59, "Sign/059/" },
     { 68, "Sign/068/" },
     { 103, "Sign/103/" },
     { 104, "Sign/104/" },

@@ -95,7 +95,7 @@ end)
 
 case("factory: the defined IDs and new signs", function()
     local ids = Sign.Factory.getSignIDList()
-    local expected = { 18, 68, 103, 104, 116, 122, 126, 165 }
+    local expected = { 18, 57, 59, 68, 103, 104, 116, 122, 126, 165 }
     expect_eq(#ids, #expected)
     for i, id in ipairs(expected) do
         expect_eq(ids[i], id, "ascending")
