@@ -10,6 +10,7 @@
 #include "game/data/setting/SettingDataManager.h"
 #include "game/item/Item.h"
 #include "game/item/ItemFactory.h"
+#include "game/item/Sign.h"
 #include "game/item/SignFactory.h"
 #include "game/save/legacy/LegacySaveLoader.h"
 #include "game/script/ScriptTableFactory.h"
@@ -109,19 +110,15 @@ protected:
 
     // The sample's game as the program wrote it: the demo player holding the worn weapon,
     // shield and amulet, the pot with its rice ball and a draught; the storage list; money.
-    void expectTheSampleGame() {
+    // Version 5 goes on with a player set up afresh (nothing worn) holding the same items, puts
+    // the storage items into the lists of their types and gives the two bonus items.
+    void expectTheSampleGame(uint8_t version) {
         EXPECT_EQ(gameData->getPlayerMoney(), kMoney);
         const std::shared_ptr<Actor::CPlayer>& player = gameData->getPlayerObject();
         ASSERT_NE(player, nullptr);
         EXPECT_EQ(player->getDataDirectory(), CGameDataManager::kDefaultPlayerDirectory);
         const auto& items = player->getItemList();
         ASSERT_EQ(idsOf(items), (std::vector<uint32_t>{kWeapon, kShield, kAmulet, kPot, kDraught}));
-        ASSERT_NE(player->getEquippedWeaponItem(), nullptr);
-        ASSERT_NE(player->getEquippedShieldItem(), nullptr);
-        ASSERT_NE(player->getEquippedAmuletItem(), nullptr);
-        EXPECT_EQ(player->getEquippedWeaponItem()->getItemID(), kWeapon);
-        EXPECT_EQ(player->getEquippedShieldItem()->getItemID(), kShield);
-        EXPECT_EQ(player->getEquippedAmuletItem()->getItemID(), kAmulet);
         // What the item setups gave, carried through each version's blocks.
         EXPECT_EQ(items[0]->getItemStatus().getAttack(), 3);
         EXPECT_EQ(items[1]->getItemStatus().getDefense(), 3);
@@ -130,6 +127,28 @@ protected:
         EXPECT_TRUE(items[3]->getItemStatus().isItemHolder());
         EXPECT_EQ(items[3]->getItemStatus().getPrice(), 300);
         EXPECT_EQ(idsOf(items[3]->getItemList()), std::vector<uint32_t>{kRiceBall});
+        if (version == 5) {
+            EXPECT_EQ(player->getEquippedWeaponItem(), nullptr);
+            EXPECT_EQ(idsOf(*gameData->getStorageItemList(10)),
+                      (std::vector<uint32_t>{kDraught, kGreenDraught}));
+            EXPECT_EQ(idsOf(*gameData->getStorageItemList(15)), std::vector<uint32_t>{kMaterial});
+            const auto& bonus = *gameData->getStorageItemList(14);
+            ASSERT_EQ(idsOf(bonus), (std::vector<uint32_t>{1098, 1098}));
+            std::vector<uint32_t> signs;
+            for (const auto& item : bonus) {
+                for (const auto& sign : item->getSignList()) {
+                    signs.push_back(sign->getSignID());
+                }
+            }
+            EXPECT_EQ(signs, (std::vector<uint32_t>{57, 59}));
+            return;
+        }
+        ASSERT_NE(player->getEquippedWeaponItem(), nullptr);
+        ASSERT_NE(player->getEquippedShieldItem(), nullptr);
+        ASSERT_NE(player->getEquippedAmuletItem(), nullptr);
+        EXPECT_EQ(player->getEquippedWeaponItem()->getItemID(), kWeapon);
+        EXPECT_EQ(player->getEquippedShieldItem()->getItemID(), kShield);
+        EXPECT_EQ(player->getEquippedAmuletItem()->getItemID(), kAmulet);
         EXPECT_EQ(idsOf(*gameData->getStorageItemList(0)),
                   (std::vector<uint32_t>{kDraught, kMaterial, kGreenDraught}));
     }
@@ -157,7 +176,7 @@ TEST_F(DemoGameOverArchives, EachSampleLoadsThroughTheSlotAndTheNextSaveIsVersio
         }
         gameData->reset();
         ASSERT_TRUE(load());
-        expectTheSampleGame();
+        expectTheSampleGame(format.version);
 
         ASSERT_TRUE(save());
         const ProgramRun decoded =
@@ -167,7 +186,7 @@ TEST_F(DemoGameOverArchives, EachSampleLoadsThroughTheSlotAndTheNextSaveIsVersio
         EXPECT_EQ(decoded.out, "version 6\n");
         gameData->reset();
         ASSERT_TRUE(load());
-        expectTheSampleGame();
+        expectTheSampleGame(format.version);
     }
 }
 

@@ -1,5 +1,5 @@
 // legacy-samples OUTDIR [--data FOLDER]: writes a sample save of each older format, versions 1
-// to 3, into OUTDIR/v1 ... OUTDIR/v3: the demo player with demo items and its script's data, read
+// to 5, into OUTDIR/v1 ... OUTDIR/v5: the demo player with demo items and its script's data, read
 // from the built archives of the data folder. Copying one folder's files beside the archives
 // lets the game continue that old save. Status 0 done, 1 missing data or an unwritable folder,
 // 2 wrong arguments.
@@ -32,7 +32,7 @@ int finish(int status) {
 
 int usage() {
     std::cerr << "usage: legacy-samples <output folder> [--data <folder>]\n"
-                 "  Writes a sample save of each older format into <output folder>/v1, v2 and v3: the demo\n"
+                 "  Writes a sample save of each older format into <output folder>/v1 ... v5: the demo\n"
                  "  player with demo items, from the built archives d000.bin ... d900.bin of the data\n"
                  "  folder (default: data). Copy one folder's files beside the archives to continue it.\n";
     return 2;

@@ -226,6 +226,114 @@ inline Bytes version3Payload(const SampleGame& game) {
     return save.payload();
 }
 
+// --- version 4 ---
+
+// The 304-byte item block: as version 3's without its unused words.
+inline Bytes version4ItemStatus(const SampleItem& item) {
+    LegacyImage image(304);
+    image.u32(0, item.price).u32(4, item.unitPrice).u32(8, item.useCount);
+    image.i32(12, item.baseAttack).i32(16, item.attack).i32(20, item.baseDefense).i32(24, item.defense);
+    image.u32(28, static_cast<uint32_t>(item.slotAbilities.size()));
+    for (size_t i = 0; i < item.slotAbilities.size() && i < 64; ++i) {
+        image.u32(32 + 4 * i, item.slotAbilities[i]);
+    }
+    image.u8(292, item.itemHolder ? 1 : 0).i32(300, -1);
+    return image.bytes();
+}
+
+inline Bytes version4Item(const SampleItem& item) {
+    return itemRecord(item, 14, version4ItemStatus);
+}
+
+// The 220-byte actor status, from the player's numbers (base and current attack and defense
+// alike).
+inline LegacyImage status220(const SamplePlayer& player) {
+    LegacyImage image(220);
+    image.u32(0, player.direction).i32(4, 1).i32(8, player.level);
+    image.f32(12, player.maxLife).f32(16, player.life).f32(20, player.maxHunger).f32(24, player.hunger);
+    image.i32(28, player.maxForce).i32(32, player.force);
+    image.f32(36, player.attack).f32(40, player.attack).f32(44, player.defense).f32(48, player.defense);
+    image.f32(52, player.power).i32(56, player.exp).u8(68, 1);
+    return image;
+}
+
+// The ranking map holds the fixtures' filled result under the empty key.
+inline Bytes version4Payload(const SampleGame& game) {
+    const SamplePlayer& p = game.player;
+    Bytes player = LegacySaves::version4Actor(1, records(p.items, version4Item), status220(p), p.directory);
+    player.insert(player.end(), p.scriptData.begin(), p.scriptData.end());
+    LegacySaves::LegacySave save = commonSave(4, game, player, records(game.storage, version4Item), 14);
+    save.rankings = {LegacySaves::rankingMap(
+        {{u"", LegacySaves::rankingImage(4, {LegacySaves::version4RankingEntry()})}})};
+    save.handOver = {LegacySaves::version3DungeonBlock(0),
+                     LegacyImage(260),
+                     LegacyImage(260),
+                     LegacyImage(516),
+                     LegacyImage(1684),
+                     LegacySaves::version3DungeonBlock(0)};
+    return save.payload();
+}
+
+// --- version 5 ---
+
+// The quest's clear count the sample holds: both bonus items are given.
+inline constexpr int32_t kBonusClears = 2;
+inline constexpr size_t kBonusCounterInteger = 514;
+
+// An item record with the file's unique id (numbered from `uniqueID` on), the current status
+// and weights raw, no signs.
+inline Bytes version5Item(const SampleItem& item, uint32_t& uniqueID) {
+    const uint32_t own = uniqueID++;
+    std::vector<Bytes> contents;
+    for (const SampleItem& content : item.contents) {
+        contents.push_back(version5Item(content, uniqueID));
+    }
+    LegacyImage status(324);
+    status.place(0, item.statusImage);
+    LegacyImage weights(4 * kWeightCount);
+    for (size_t i = 0; i < kWeightCount; ++i) {
+        weights.f32(4 * i, item.weights[i]);
+    }
+    return overwritten(LegacySaves::version5Item(own, item.id, contents, status), 345, weights.bytes());
+}
+
+// The player's record holds the first 244 bytes of its current status (version 5's block) and
+// the equipment; the game goes on with a player set up afresh that takes the items. The quest's
+// clear count gives the two bonus items.
+inline Bytes version5Payload(const SampleGame& game) {
+    const SamplePlayer& p = game.player;
+    uint32_t uniqueID = 7001;
+    std::vector<Bytes> held;
+    size_t heldSize = 0;
+    for (const SampleItem& item : p.items) {
+        held.push_back(version5Item(item, uniqueID));
+        heldSize += held.back().size();
+    }
+    LegacyImage status(244);
+    status.place(0, Bytes(p.statusImage.begin(), p.statusImage.begin() + 244));
+    Bytes player = LegacySaves::version5Actor(1, held, status, p.directory);
+    LegacyImage equipment(12);
+    equipment.i32(0, p.equipment[0]).i32(4, p.equipment[1]).i32(8, p.equipment[2]);
+    player =
+        overwritten(player, 4 + LegacySaves::string16(p.directory).size() + 8 + heldSize, equipment.bytes());
+    player.insert(player.end(), p.scriptData.begin(), p.scriptData.end());
+    std::vector<Bytes> storage;
+    for (const SampleItem& item : game.storage) {
+        storage.push_back(version5Item(item, uniqueID));
+    }
+    LegacySaves::LegacySave save = commonSave(5, game, player, storage, 14);
+    save.counter = uniqueID;
+    save.globals.i32(1024 + 4 * kBonusCounterInteger, kBonusClears);
+    save.playerDirectory = p.directory;
+    save.hudPath = u"Script/HUD/PLYR/PlayerGauge.lua";
+    save.rankings = {LegacySaves::rankingMap(
+        {{u"", LegacySaves::rankingImage(5, {LegacySaves::version5RankingEntry()})}})};
+    save.handOver = {
+        LegacySaves::dungeonBlock(0), LegacyImage(260), LegacyImage(260), LegacyImage(516), LegacyImage(1428),
+        LegacySaves::dungeonBlock(0)};
+    return save.payload();
+}
+
 // --- the formats ---
 
 // One older version's sample: its version byte and the writer of its payload.
@@ -236,9 +344,8 @@ struct SampleFormat {
 
 inline const std::vector<SampleFormat>& sampleFormats() {
     static const std::vector<SampleFormat> formats = {
-        {1, version1Payload},
-        {2, version2Payload},
-        {3, version3Payload},
+        {1, version1Payload}, {2, version2Payload}, {3, version3Payload},
+        {4, version4Payload}, {5, version5Payload},
     };
     return formats;
 }
