@@ -6,11 +6,16 @@
 #include "game/ui/GeneralWindowLayer.h"
 #include "game/ui/ItemMenuLayer.h"
 #include "game/ui/PlayerLayer.h"
+#include "game/ui/event/EventLayer.h"
 
 namespace Fenmoor::SceneLayer {
 
 bool CGameSceneSide::pushLayer(std::shared_ptr<ISceneLayer> layer) {
     return m_layers.pushLayer(std::dynamic_pointer_cast<CSceneLayer>(std::move(layer)));
+}
+
+std::shared_ptr<ISceneLayer> CGameSceneSide::createEventLayer() {
+    return std::make_shared<Event::CEventLayer>();
 }
 
 std::shared_ptr<ISceneLayer> CGameSceneSide::createAdventureLayer(const std::u16string& scriptPath,

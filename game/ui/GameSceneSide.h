@@ -11,9 +11,8 @@
 namespace Fenmoor::SceneLayer {
 
 // The scenes' side as the application installs it: the layer stack is the game's one scene
-// layer manager, and the layers and windows made here are the interface's own. What the
-// scenes do not make yet (the event layer) is left to the
-// side that makes nothing, which also forwards the fade to the game's screen fade.
+// layer manager, and the layers and windows made here are the interface's own. The fade goes
+// through the side that makes nothing, which forwards it to the game's screen fade.
 class CGameSceneSide final : public ISceneSide {
 public:
     // `fade` finds the game's screen fade when it is used; empty: none. `game` is the manager
@@ -38,7 +37,8 @@ public:
     void updateLayers() override { m_layers.update(); }
     void drawLayers() override { m_layers.draw(); }
 
-    std::shared_ptr<ISceneLayer> createEventLayer() override { return m_rest.createEventLayer(); }
+    // The floor's event layer (CEventLayer), with no events.
+    std::shared_ptr<ISceneLayer> createEventLayer() override;
     std::shared_ptr<ISceneLayer> createAdventureLayer(const std::u16string& scriptPath, void* first,
                                                       void* second) override;
     std::shared_ptr<ISceneLayer> createItemMenuLayer(const std::u16string& scriptPath) override;

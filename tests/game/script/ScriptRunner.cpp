@@ -21,10 +21,15 @@
 #include "game/item/Item.h"
 #include "game/item/ItemFactory.h"
 #include "game/item/Sign.h"
+#include "game/script/EventCommand.h"
+#include "game/script/NonPlayerCommand.h"
 #include "game/script/ScriptArgs.h"
 #include "game/script/ScriptContexts.h"
 #include "game/script/ScriptTableFactory.h"
 #include "game/ui/GameSceneSide.h"
+#include "game/ui/event/DebugPrintCommand.h"
+#include "game/ui/event/EventLayer.h"
+#include "game/ui/event/FadeScreenCommand.h"
 
 #include <algorithm>
 #include <cstring>
@@ -688,6 +693,92 @@ int testSceneSettings(lua_State* L) {
     return 1;
 }
 
+// The current dungeon's event layer when it is one that lives; null otherwise.
+Event::CEventLayer* currentEventLayer(ConformanceHost* host) {
+    ISceneLayer* layer = host->dungeon != nullptr ? host->dungeon->getEventLayer() : nullptr;
+    return Tavrin::System::TvLiveObjects<ISceneLayer>::isLive(layer)
+               ? dynamic_cast<Event::CEventLayer*>(layer)
+               : nullptr;
+}
+
+// Test.useEventLayer(): the current dungeon gets a new event layer of the scenes' side, kept
+// until Test.dropEventLayer() or the end of the host.
+int testUseEventLayer(lua_State* L) {
+    ConformanceHost* host = hostOf(L);
+    std::shared_ptr<ISceneLayer> layer = SceneLayer::CGameSceneSide().createEventLayer();
+    auto* events = dynamic_cast<Event::CEventLayer*>(layer.get());
+    if (events == nullptr || !events->setup()) {
+        return luaL_error(L, "no event layer");
+    }
+    host->dungeon->setEventLayer(layer.get());
+    host->objects.push_back(std::move(layer));
+    return 0;
+}
+
+// Test.dropEventLayer(): frees the layer as the stack does at a floor change; the dungeon keeps
+// its pointer.
+int testDropEventLayer(lua_State* L) {
+    ConformanceHost* host = hostOf(L);
+    const void* layer = currentEventLayer(host);
+    std::erase_if(host->objects,
+                  [layer](const std::shared_ptr<void>& object) { return object.get() == layer; });
+    return 0;
+}
+
+// Test.updateEvents(): one frame of the event layer. Test.eventCount(): its events.
+int testUpdateEvents(lua_State* L) {
+    if (Event::CEventLayer* layer = currentEventLayer(hostOf(L))) {
+        layer->update();
+    }
+    return 0;
+}
+
+int testEventCount(lua_State* L) {
+    const Event::CEventLayer* layer = currentEventLayer(hostOf(L));
+    lua_pushinteger(L, layer != nullptr ? static_cast<lua_Integer>(layer->getEvents().size()) : -1);
+    return 1;
+}
+
+// The live command behind a command table's `_command`; null otherwise.
+Event::IEventCommandLink* commandOf(lua_State* L) {
+    void* handle = lua_touserdata(L, 1);
+    return Tavrin::System::TvLiveObjects<Event::IEventCommandLink>::isLive(handle)
+               ? static_cast<Event::IEventCommandLink*>(handle)
+               : nullptr;
+}
+
+// Test.debugMessage(command): a DebugPrint command's message.
+int testDebugMessage(lua_State* L) {
+    const auto* command = dynamic_cast<Event::Command::CDebugPrintCommand*>(commandOf(L));
+    if (command == nullptr) {
+        return 0;
+    }
+    ScriptArgs::pushText(L, command->getMessage());
+    return 1;
+}
+
+// Test.fadeOf(command): the fade a FadeScreen command holds, as a table (type, time, delay,
+// active, peak, r, g, b); nil when it holds none.
+int testFadeOf(lua_State* L) {
+    const auto* command = dynamic_cast<Event::Command::CFadeScreenCommand*>(commandOf(L));
+    const Tavrin::Graphics::TvFadeScreenEffect* fade = command != nullptr ? command->getEffect() : nullptr;
+    if (fade == nullptr) {
+        return 0;
+    }
+    lua_newtable(L);
+    setNumberField(L, "type", fade->getFadeType());
+    setNumberField(L, "time", fade->getFadeTime());
+    setNumberField(L, "delay", fade->getDelayTime());
+    lua_pushboolean(L, fade->isActive());
+    lua_setfield(L, -2, "active");
+    setNumberField(L, "peak", fade->getPeakAlpha());
+    const Tavrin::Graphics::TvColor color = fade->getColor();
+    setNumberField(L, "r", color.r);
+    setNumberField(L, "g", color.g);
+    setNumberField(L, "b", color.b);
+    return 1;
+}
+
 const luaL_Reg kTestFunctions[] = {
     {"resultSetting", testResultSetting},
     {"sceneSettings", testSceneSettings},
@@ -741,6 +832,12 @@ const luaL_Reg kTestFunctions[] = {
     {"freeSerializer", testFreeSerializer},
     {"rewind", testRewind},
     {"serializerState", testSerializerState},
+    {"useEventLayer", testUseEventLayer},
+    {"dropEventLayer", testDropEventLayer},
+    {"updateEvents", testUpdateEvents},
+    {"eventCount", testEventCount},
+    {"debugMessage", testDebugMessage},
+    {"fadeOf", testFadeOf},
     {nullptr, nullptr},
 };
 
@@ -790,6 +887,11 @@ std::unique_ptr<CScriptController> ScriptRunner::makeState(const std::string& so
                 return nullptr;
             }
         }
+    }
+    // The two tables that no context of the game adds, for their own conformance file.
+    if (!controller->addCommand(std::make_shared<ScriptCommand::CEventCommand>()) ||
+        !controller->addCommand(std::make_shared<ScriptCommand::CNonPlayerCommand>(nullptr))) {
+        return nullptr;
     }
     lua_State* L = controller->getLuaState();
     registerTestTable(L, m_host.get());
