@@ -188,6 +188,8 @@ TEST_F(ReplayTool, UnreadableShortOrCorruptReplaysAreRefusedWithOneLine) {
     directory.write("header.rpl", std::vector<uint8_t>(good.begin(), good.begin() + 16));
     directory.write("empty.rpl", {});
     directory.write("short.rpl", shortPayload);
+    // The game's file layer takes UTF-8 names only; this one it cannot open.
+    directory.write("odd\xff.rpl", good);
     std::filesystem::create_directory(directory.path() / "folder.rpl");
 
     const std::pair<const char*, const char*> cases[] = {
@@ -198,6 +200,7 @@ TEST_F(ReplayTool, UnreadableShortOrCorruptReplaysAreRefusedWithOneLine) {
         {"cut.rpl", "not a replay file"},
         {"damaged.rpl", "not a replay file"},
         {"short.rpl", "not a replay file: the replay data ends early"},
+        {"odd\xff.rpl", "the game's file layer cannot open this path"},
     };
     for (const auto& [name, fragment] : cases) {
         SCOPED_TRACE(name);

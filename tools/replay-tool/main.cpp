@@ -2,6 +2,7 @@
 // text (the header as "# key: value" lines, then the frames as runs of held game keys) and
 // builds a replay from such a text, so a run can be written, read and mended without a display.
 // Status 0 done, 1 a bad or unreadable file, 2 wrong arguments.
+#include "engine/serialization/Serializer.h"
 #include "game/data/replay/ReplayFile.h"
 #include "game/data/replay/ReplayInfo.h"
 #include "game/data/save/SaveContainer.h"
@@ -72,7 +73,14 @@ std::string refusal(const std::vector<uint8_t>& bytes) {
     if (!header.hasMagic()) {
         return "the header does not start with \"PLYR\"";
     }
-    return "the replay data ends early";
+    Tavrin::Serialization::TvSerializer serializer;
+    serializer.setMode(false);
+    serializer.getBuffer() = std::move(payload);
+    Replay::CReplayInfo replay;
+    if (!replay.deserialize(serializer)) {
+        return "the replay data ends early";
+    }
+    return "the game's file layer cannot open this path";
 }
 
 int dump(const std::string& input) {
