@@ -1,13 +1,17 @@
-// The floor's effects as the software renderer draws them, against golden pictures: a damage
-// popup hopping over an actor, and the demo's screen tint run as a scripted effect. The floor is
-// drawn as plain squares (floor, walls, the actor's body) so only the effect is the subject.
+// The floor's effects and its monster house as the software renderer draws them, against golden
+// pictures: a damage popup hopping over an actor, the demo's screen tint run as a scripted
+// effect, and the demo's monster house filling the room the actor stands in. The floor is drawn
+// as plain squares (floor, walls, house floor, the actors' bodies) so only the subject shows.
 
 #include "engine/archive/PackedStreamReader.h"
 #include "engine/graphics/RenderQueue.h"
 #include "engine/graphics/TavrinGraphics.h"
 #include "engine/thread/Singleton.h"
 #include "game/core/manager/GameManager.h"
+#include "game/core/script/ScriptReaderProvider.h"
 #include "game/dungeon/Map.h"
+#include "game/dungeon/Room.h"
+#include "game/dungeon/TurnController.h"
 #include "game/script/ScriptTableFactory.h"
 #include "game/ui/effect/EffectManager.h"
 #include "game/ui/effect/PopupText.h"
@@ -18,6 +22,7 @@
 #include "tests/support/GoldenImage.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/TestPaths.h"
+#include "tools/lua-check/FolderReaderProvider.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +82,7 @@ protected:
         ASSERT_TRUE(game->getCoreStep(CGameManager::CoreStep::Fonts).run());
 
         kit = std::make_unique<CFloorKit>(
-            std::vector<std::string>{"#######", "#.....#", "#.....#", "#.....#", "#.....#", "#######"});
+            std::vector<std::string>{"#######", "#ooooo#", "#ooooo#", "#ooooo#", "#ooooo#", "#######"});
         actor = kit->addActor({3, 3});
         // The map renderer would place the cells; here the room's corner is the frame's.
         for (int32_t y = 0; y < kit->map().getHeight(); ++y) {
@@ -114,14 +119,22 @@ protected:
         for (int32_t y = 0; y < map.getHeight(); ++y) {
             for (int32_t x = 0; x < map.getWidth(); ++x) {
                 const bool wall = x == 0 || y == 0 || x == map.getWidth() - 1 || y == map.getHeight() - 1;
-                const Graphics::TvColor colour = wall ? Graphics::TvColor{0.35f, 0.3f, 0.25f, 1.0f}
-                                                      : Graphics::TvColor{0.2f, 0.45f, 0.3f, 1.0f};
+                const Dungeon::CRoom* room = map.getCell({x, y})->getRoom();
+                const bool house = room != nullptr && room->m_type == Dungeon::RoomType_MonsterHouse;
+                const Graphics::TvColor colour = wall    ? Graphics::TvColor{0.35f, 0.3f, 0.25f, 1.0f}
+                                                 : house ? Graphics::TvColor{0.45f, 0.3f, 0.2f, 1.0f}
+                                                         : Graphics::TvColor{0.2f, 0.45f, 0.3f, 1.0f};
                 const Dungeon::CDrawPosition at = map.getCell({x, y})->getDrawPosition();
                 sprite->drawFill(colour,
                                  {at.x + 1.0f, at.y + 1.0f, at.x + kCell - 1.0f, at.y + kCell - 1.0f});
             }
         }
-        sprite->drawFill({0.9f, 0.6f, 0.2f, 1.0f}, body());
+        for (const auto& standing : kit->dungeon().getTurnController()->getActorList()) {
+            const Graphics::TvColor colour = standing.get() == actor.get()
+                                                 ? Graphics::TvColor{0.9f, 0.6f, 0.2f, 1.0f}
+                                                 : Graphics::TvColor{0.6f, 0.2f, 0.7f, 1.0f};
+            sprite->drawFill(colour, body(*standing));
+        }
         queue.execute();
         sprite->end();
         m_renderer->endScene();
@@ -135,9 +148,9 @@ protected:
     std::shared_ptr<CFakeActor> actor;
 
 private:
-    // The body: a block standing in the middle of the actor's cell.
-    Graphics::TvRectangle body() const {
-        const Dungeon::CDrawPosition at = actor->getDrawPosition();
+    // A body: a block standing in the middle of its actor's cell.
+    static Graphics::TvRectangle body(const Actor::CActor& standing) {
+        const Dungeon::CDrawPosition at = standing.getDrawPosition();
         return {at.x + 12.0f, at.y + 6.0f, at.x + 36.0f, at.y + 44.0f};
     }
 
@@ -180,6 +193,25 @@ TEST_F(EffectGolden, TheScreenTintOfTheDemoRunAsAScriptedEffect) {
         EXPECT_TRUE(Tavrin::Test::matchesGolden(paint(effects), "effect_screen_tint"));
         game->getRenderQueue()->clear();
     }
+    uninstallScriptBindings();
+}
+
+// The demo's monster house made in the room the actor has entered: its script fills every other
+// free cell with the floor's creatures (six at most), and the room's floor shows as the house's.
+TEST_F(EffectGolden, TheMonsterHouseRoomWithItsDwellers) {
+    installScriptBindings();
+    const std::shared_ptr<IScriptReaderProvider> previous =
+        setScriptReaderProvider(std::make_shared<LuaCheck::CFolderReaderProvider>(
+            std::filesystem::path(Tavrin::Test::sourceDir()) / "content"));
+    Dungeon::CRoom* room = kit->map().getCell({3, 3})->getRoom();
+    ASSERT_NE(room, nullptr);
+    const bool made = kit->dungeon().createMonsterHouse(u"Dungeon/T01/MonsterHouse.lua", room, false);
+    setScriptReaderProvider(previous);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(room->m_type, Dungeon::RoomType_MonsterHouse);
+    EXPECT_EQ(kit->dungeon().getTurnController()->getActorList().size(), 7u) << "the actor and six dwellers";
+    EXPECT_TRUE(
+        Tavrin::Test::matchesGolden(paint(*std::make_unique<CEffectManager>()), "monster_house_room"));
     uninstallScriptBindings();
 }
 
