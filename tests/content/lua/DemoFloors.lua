@@ -78,8 +78,11 @@ case("setup puts the stairs, the trap and the items on free room floor", functio
             expectRoomFloor(x, y, path .. ": " .. Landform.getName(landform))
             names[#names + 1] = Landform.getName(landform)
         end
+        local way = path == FLOORS[3] and "坑道の出口" or "下り階段"
         table.sort(names)
-        expect_eq(table.concat(names, ","), "トゲの罠,下り階段", path)
+        local expected = { "トゲの罠", way }
+        table.sort(expected)
+        expect_eq(table.concat(names, ","), table.concat(expected, ","), path)
         local items = Dungeon.getItemList(true)
         expect_true(#items >= 3, path .. ": items")
         for _, item in ipairs(items) do
@@ -334,4 +337,93 @@ case("going out with unpaid goods asks for the price, and pays it from a purse t
     expect_eq(Dungeon.Shop.getTotalSellPrice(), 0, "paid")
     Actor.callEvent(player, "onRoomOut")
     expect_eq(Game.Data.getPlayerMoney(), 5, "paid once")
+end)
+
+-- The demo enemies' turn, as each enemy's "actor.lua" takes it through the shared library.
+-- Floor 1's start room: the player on the start, an enemy put where a case wants it.
+local function enemyNearPlayer(dx, dy)
+    local player, x, y = setUpFloor(FLOORS[1])
+    local moss = Dungeon.createEnemy("Actor/Enemy/MOSS/MOSS01/", x + dx, y + dy)
+    expect_eq(type(moss), "userdata", "a moss at " .. at(x + dx, y + dy))
+    Lua.require("Script.Lib.Actor.Enemy")
+    Test.clearLog()
+    return player, moss, x, y
+end
+
+case("an enemy next to the player strikes her; one that sees her steps nearer; one that does not waits",
+    function()
+        local player, moss, x, y = enemyNearPlayer(1, 1)
+        local life = Actor.Status.getLife(player)
+        expect_eq(Actor.Enemy.takeTurn(moss), "attack")
+        expect_eq(Actor.Status.getDirection(moss), 7, "it faces her (north-west)")
+        expect_lines(Test.log(), {
+            "pushAction script Script/Lib/Game/Action/Action/AttackAction.lua owner " .. Actor.getUniqueID(moss) ..
+                " target -",
+        })
+        Test.clearLog()
+        runAttack(moss)
+        expect_eq(blowsOn(player), 1, "the blow lands on her")
+        expect_true(Actor.Status.getLife(player) <= life, "a modest blow at most")
+        expect_true(Actor.Status.getLife(player) > life - 5, "a modest blow at most")
+
+        -- Three cells east in the same room: one step west, towards her.
+        local _, far, fx, fy = enemyNearPlayer(3, 0)
+        expect_eq(Actor.Enemy.takeTurn(far), "move")
+        local id = Actor.getUniqueID(far)
+        expect_lines(Test.log(), {
+            "pushAction move " .. id .. " to " .. (x + 2) .. "," .. y .. " owner " .. id,
+        })
+
+        -- The moss in the far south-east room of floor 1 cannot see her in the start room.
+        setUpFloor(FLOORS[1])
+        local hidden = Dungeon.createEnemy("Actor/Enemy/MOSS/MOSS01/", 30, 15)
+        expect_eq(type(hidden), "userdata")
+        Test.clearLog()
+        expect_eq(Actor.Enemy.takeTurn(hidden), "wait")
+        expect_eq(#Test.log(), 0, "nothing queued")
+    end)
+
+case("each demo enemy's script takes the shared turn and keeps its own numbers", function()
+    setUpFloor(FLOORS[3])
+    local kinds = {
+        { "Actor/Enemy/MOSS/MOSS01/", "コケダマ", 8 },
+        { "Actor/Enemy/MOSS/MOSS02/", "オオコケダマ", 14 },
+        { "Actor/Enemy/LOLP/LOLP01/", "ロロップ", 10 },
+        { "Actor/Enemy/GLRM/GLRM01/", "グレム", 12 },
+    }
+    for i, kind in ipairs(kinds) do
+        local enemy = Dungeon.createEnemy(kind[1], 1 + i, 6)
+        if enemy == nil then
+            enemy = Test.newScriptedActor(kind[1], 3)
+        end
+        expect_eq(type(enemy), "userdata", kind[1])
+        -- Enemies' names are drawn in the enemy colour.
+        expect_true(Actor.getName(enemy):find(kind[2], 1, true) ~= nil, kind[1] .. ": " .. Actor.getName(enemy))
+        expect_eq(Actor.Status.getMaxLife(enemy), kind[3], kind[1])
+        expect_true(Actor.Status.getAttack(enemy) <= 5, kind[1] .. ": modest damage")
+        expect_eq(Actor.callMethod(enemy, 1, "checkAbility", 1), false, kind[1])
+    end
+end)
+
+case("floor 3's exit clears the expedition when the player arrives, not when an enemy does", function()
+    local player = setUpFloor(FLOORS[3])
+    local exit = nil
+    for _, landform in ipairs(Dungeon.getLandformList()) do
+        if Landform.getName(landform) == "坑道の出口" then
+            exit = landform
+        end
+    end
+    expect_eq(type(exit), "userdata", "the exit lies on floor 3")
+    -- The exit's own script, run here as its landform runs it.
+    local saved = { initialize = Landform.initialize, onTurn = Landform.onTurn, Event = Landform.Event }
+    Lua.dofile("Landform\\Stairs\\Exit\\landform.lua")
+    Landform.initialize(exit)
+    local moss = Dungeon.createEnemy("Actor/Enemy/MOSS/MOSS01/", 20, 9)
+    if moss ~= nil then
+        Landform.Event.onActorIn(moss)
+        expect_eq(Test.resultSetting().cleared, 0, "an enemy clears nothing")
+    end
+    Landform.Event.onActorIn(player)
+    expect_eq(Test.resultSetting().cleared, 1, "the clear")
+    Landform.initialize, Landform.onTurn, Landform.Event = saved.initialize, saved.onTurn, saved.Event
 end)

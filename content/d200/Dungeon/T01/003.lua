@@ -1,5 +1,5 @@
 -- T01, floor 3 (地下3階), the last: five rooms around a crossing. The south-east room is a
--- monster house; the stairs in the north-east room end the expedition (the next scene is the
+-- monster house; the exit in the north-east room clears the expedition (the next scene is the
 -- result). A short story plays after the player's first turn on the floor.
 local Floor = Lua.require("Dungeon.T01.Floor")
 
@@ -53,7 +53,7 @@ function generate()
 end
 
 function setup()
-    Floor.placeStairs(36, 3)
+    Floor.placeExit(36, 3)
     Floor.placeSpikeTrap(21, 12)
     Floor.placeItems({
         { 300, 6, 3 },

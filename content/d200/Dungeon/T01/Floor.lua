@@ -80,6 +80,11 @@ function Floor.placeStairs(x, y)
     return placeLandform("Landform/Stairs/Down/", x, y)
 end
 
+-- The way out of the last floor: arriving on it clears the expedition.
+function Floor.placeExit(x, y)
+    return placeLandform("Landform/Stairs/Exit/", x, y)
+end
+
 function Floor.placeSpikeTrap(x, y)
     return placeLandform("Landform/Trap/Spike/", x, y)
 end

@@ -1,40 +1,12 @@
--- コケダマ, a moss ball that sits where it grows. Its turn always ends with Actor.endTurn: a
--- turn left running would hold up every actor after it.
-Lua.require("Script.Lib.Actor.Ability")
+-- コケダマ, a moss ball: it rolls towards the player it sees and bumps her, weakly.
+Lua.require("Script.Lib.Actor.Enemy")
 
-local moss = nil
-
-local CELL_FLOOR = 1
-
-function Actor.initialize(actor)
-    moss = actor
-    Actor.setName(actor, "コケダマ")
-    Actor.setActorID(actor, Actor.ActorIDs.MOSS01)
-    Actor.Status.setLevel(actor, 1)
-    Actor.Status.setMaxLife(actor, 8)
-    Actor.Status.setLife(actor, 8)
-    Actor.Status.setBaseAttack(actor, 3)
-    Actor.Status.setAttack(actor, 3)
-    Actor.Status.setBaseDefense(actor, 1)
-    Actor.Status.setDefense(actor, 1)
-    Actor.Status.setEXP(actor, 4)
-    Actor.Status.clearMovableCellTypes(actor)
-    Actor.Status.setMovableCellTypes(actor, CELL_FLOOR, 1)
-    Actor.Status.setThroughCellTypes(actor, CELL_FLOOR, true)
-end
-
-function Actor.onTurn()
-    Actor.endTurn(moss)
-end
-
-local methods = {}
-
-function methods.callAbilityScriptOnEnterTurn()
-    Actor.Ability.applyOnEnterTurn(moss)
-end
-
-function methods.checkAbility(n)
-    return Actor.Ability.check(moss, n)
-end
-
-Actor.Ability.installMethods(methods)
+Actor.Enemy.install({
+    name = "コケダマ",
+    id = Actor.ActorIDs.MOSS01,
+    level = 1,
+    life = 8,
+    attack = 3,
+    defense = 1,
+    exp = 4,
+})
