@@ -91,6 +91,20 @@ case("setup puts the stairs, the trap and the items on free room floor", functio
             expect_false(x == sx and y == sy, path .. ": nothing under the player")
         end
     end
+    -- The wooden shield of floor 1 and the wooden sword of floor 3 carry their signs.
+    for _, signed in ipairs({ { FLOORS[1], 120011, 116 }, { FLOORS[3], 110011, 18 } }) do
+        setUpFloor(signed[1])
+        local found = nil
+        for _, item in ipairs(Dungeon.getItemList(true)) do
+            if Item.getItemID(item) == signed[2] then
+                found = item
+            end
+        end
+        expect_eq(type(found), "userdata", signed[1] .. ": item " .. signed[2])
+        if found ~= nil then
+            expect_eq(#Item.getSignsBySignID(found, signed[3]), 1, signed[1] .. ": sign " .. signed[3])
+        end
+    end
 end)
 
 case("floor 2 opens a shop with its goods; floor 3 fills a monster house and plans its story", function()

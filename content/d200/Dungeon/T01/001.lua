@@ -56,7 +56,8 @@ function setup()
         { 100, 8, 2 },
         { 300, 30, 3 },
         { 10102, 10, 16 },
-        { 120011, 34, 13 },
+        -- The wooden shield with 腹持ち: its wearer grows hungry more slowly.
+        { 120011, 34, 13, { 116 } },
     })
 end
 

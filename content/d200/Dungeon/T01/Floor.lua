@@ -89,7 +89,8 @@ function Floor.placeSpikeTrap(x, y)
     return placeLandform("Landform/Trap/Spike/", x, y)
 end
 
--- items: { { itemID, x, y }, ... }; answers the items made.
+-- items: { { itemID, x, y [, { signID, ... }] }, ... }; the signs are put on the item made (a
+-- sign its item cannot take is left off). Answers the items made.
 function Floor.placeItems(items)
     local made = {}
     for _, entry in ipairs(items) do
@@ -97,6 +98,9 @@ function Floor.placeItems(items)
         if px ~= nil then
             local item = Dungeon.createItem(entry[1], px, py)
             if item ~= nil then
+                for _, sign in ipairs(entry[4] or {}) do
+                    Item.addSign(item, sign)
+                end
                 made[#made + 1] = item
             end
         end
