@@ -38,6 +38,7 @@ void CActionManager::update() {
     startPending();
     updateRunning();
     if (m_running.empty() && !m_loading.empty()) {
+        m_loaderWoken = true;
         m_loader.resume();
     }
 }
@@ -94,6 +95,11 @@ void CActionManager::draw() {
     for (const std::shared_ptr<CAction>& action : running) {
         action->drawAction();
     }
+}
+
+bool CActionManager::isLoaderBusy() {
+    TvCriticalLock lock(m_loader.getCriticalSection());
+    return m_loaderWoken;
 }
 
 bool CActionManager::isBusy() {
@@ -179,15 +185,18 @@ void CActionManager::run() {
         {
             TvCriticalLock lock(m_loader.getCriticalSection());
             if (m_loading.empty()) {
+                m_loaderWoken = false;
                 m_loader.suspend(0);
                 continue;
             }
             action = m_loading.front();
+            m_loaderWoken = true;
         }
         action->load();
         TvCriticalLock lock(m_loader.getCriticalSection());
         action->setLoaded(true);
         std::erase(m_loading, action);
+        m_loaderWoken = false;
         m_loader.suspend(0);
     }
 }

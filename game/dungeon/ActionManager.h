@@ -48,6 +48,9 @@ public:
     void draw();
     // Any action pending, loading or running.
     bool isBusy();
+    // The loader was woken for a load and has not gone back to sleep. An action waiting for
+    // loading while others run does not count: the loader only starts it once they ended.
+    bool isLoaderBusy();
     // A blocking action is pending, or the first running action blocks.
     bool isBlocking();
     // The first running action of the owner and type, or empty.
@@ -77,6 +80,8 @@ private:
     std::vector<std::shared_ptr<CAction>> m_pending;
     std::vector<std::shared_ptr<CAction>> m_loading;
     Tavrin::Thread::TvThread m_loader;
+    // Guarded by the loader's lock.
+    bool m_loaderWoken = false;
 };
 
 } // namespace Fenmoor::Action

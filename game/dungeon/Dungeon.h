@@ -120,6 +120,8 @@ public:
     void runJobs();
     // Set once the loader has emptied the job list; reset by every `addJob`.
     bool isJobListEmpty() const { return m_jobListEmpty.isSet(); }
+    // A job is queued or running; any thread.
+    bool isLoaderBusy() const;
     void resetJobListEmpty() { m_jobListEmpty.reset(); }
     // A call for the game thread at the start of the next `update`; any thread. A call added
     // while the calls run (by a call or another thread) still runs in the same pass.

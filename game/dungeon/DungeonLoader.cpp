@@ -17,6 +17,16 @@ void CDungeon::addJob(Job job) {
     loader->resume();
 }
 
+bool CDungeon::isLoaderBusy() const {
+    const std::shared_ptr<Tavrin::Thread::TvThread> loader = m_pLoaderThread;
+    if (!loader) {
+        return false;
+    }
+    // A job leaves the list only once it has run.
+    TvCriticalLock lock(loader->getCriticalSection());
+    return !m_jobs.empty();
+}
+
 // The pool hands out readers with no entry open, so the loader has no reader to wait for
 // before a job; a reader leased here without an open would stay out of the pool for good.
 void CDungeon::runJobs() {

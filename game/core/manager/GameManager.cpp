@@ -394,6 +394,9 @@ void CGameManager::onChangeScene(const std::shared_ptr<Tavrin::SceneController::
     if (m_pSettingData) {
         m_pSettingData->onSceneEntered(m_sceneController.getCurrentSceneID());
     }
+    if (m_pReplayRun) {
+        m_pReplayRun->onSceneEntered(m_sceneController.getCurrentSceneID());
+    }
 }
 
 void CGameManager::terminate() {

@@ -26,6 +26,7 @@
 #include "game/core/manager/RecordNoticeDisplay.h"
 #include "game/core/manager/ReleasedPtr.h"
 #include "game/core/manager/ReplayControl.h"
+#include "game/core/manager/ReplayRun.h"
 #include "game/core/manager/SceneJumpCheck.h"
 #include "game/core/manager/ScreenFade.h"
 #include "game/core/manager/SettingDataBlocks.h"
@@ -298,6 +299,10 @@ public:
     // installs the replay controller before the game thread starts. Null: no replay.
     IReplayControl* getReplayControl() const { return m_pReplay.get(); }
     void setReplayControl(std::unique_ptr<IReplayControl> replay) { m_pReplay = std::move(replay); }
+    // A developer's replay run (see IReplayRun); the application installs it before the game
+    // thread starts. Null: the game keeps its own pace.
+    IReplayRun* getReplayRun() const { return m_pReplayRun.get(); }
+    void setReplayRun(std::unique_ptr<IReplayRun> run) { m_pReplayRun = std::move(run); }
     // The floor in play: set and cleared by the dungeon scene, read by the script tables and the
     // floor's objects from any thread. What is left set when the game thread ends goes with it.
     std::shared_ptr<Dungeon::CDungeon> getDungeon() const {
@@ -380,6 +385,7 @@ private:
     std::shared_ptr<ILegacySaveLoader> m_pLegacySaveLoader;
     std::atomic<uint32_t> m_replaySpeed{1};
     std::unique_ptr<IReplayControl> m_pReplay;
+    std::unique_ptr<IReplayRun> m_pReplayRun;
     std::shared_ptr<CWordTree> m_pRadixTree = std::make_shared<CWordTree>();
     // Its own small lock: a copy of the pointer is all a reader takes, on whatever thread.
     mutable std::mutex m_dungeonMutex;

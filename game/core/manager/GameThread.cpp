@@ -34,12 +34,22 @@ void CGameManager::gameThreadMain() {
 
             const uint32_t repeats = getReplaySpeed();
             for (uint32_t i = 0; i < repeats; ++i) {
+                // Outside the per-frame lock: the loaders may need it to finish their work.
+                if (m_pReplayRun) {
+                    m_pReplayRun->waitForLoaders();
+                }
                 if (input) {
                     input->updateDevices();
                 }
-                // A fast-forwarded replay advances in equal steps.
-                m_frameStep = repeats == 1 ? static_cast<float>(m_frameTimer.getLastFrameDuration()) / 1000.0f
-                                           : 1.0f / static_cast<float>(m_frameTimer.getFPS());
+                // A fast-forwarded replay advances in equal steps, and so does every pass of a
+                // developer's replay run, whatever the clock says.
+                if (m_pReplayRun && m_pReplayRun->isDeterministic()) {
+                    m_frameStep = 1.0f / static_cast<float>(kFramesPerSecond);
+                } else {
+                    m_frameStep = repeats == 1
+                                      ? static_cast<float>(m_frameTimer.getLastFrameDuration()) / 1000.0f
+                                      : 1.0f / static_cast<float>(m_frameTimer.getFPS());
+                }
                 for (const auto& keys : m_virtualKeys) {
                     keys->update();
                 }
@@ -49,6 +59,9 @@ void CGameManager::gameThreadMain() {
                 // A recording keeps the keys just read; a playback answers with its own.
                 if (m_pReplay && !m_virtualKeys.empty()) {
                     m_pReplay->updateReplay(*m_virtualKeys.front());
+                }
+                if (m_pReplayRun && !m_virtualKeys.empty()) {
+                    m_pReplayRun->onReplayKeys(*m_virtualKeys.front());
                 }
                 // The fade has its own lock: a floor-setup script on a loader thread may drive it.
                 if (m_pFade) {
@@ -71,14 +84,19 @@ void CGameManager::gameThreadMain() {
                 }
             }
 
-            m_frameTimer.waitFrame();
+            const bool deterministic = m_pReplayRun && m_pReplayRun->isDeterministic();
+            if (!m_pReplayRun || m_pReplayRun->isPaced()) {
+                m_frameTimer.waitFrame();
+            }
             if (m_pRenderQueue) {
                 m_pRenderQueue->clear();
             }
             if (++frameSkipCount > frameSkip) {
                 frameSkipCount = 0;
             }
-            if (frameSkipCount != 0 || m_frameTimer.isLate()) {
+            // A replay run never has a late frame: what it draws cannot depend on the clock.
+            const bool skipped = frameSkipCount != 0 || (!deterministic && m_frameTimer.isLate());
+            if (skipped && !(m_pReplayRun && m_pReplayRun->isFrameWanted())) {
                 continue;
             }
 
@@ -95,6 +113,9 @@ void CGameManager::gameThreadMain() {
             }
             CFrameGuard lock(m_frameLock);
             drawFrame();
+            if (m_pReplayRun && m_pRenderer) {
+                m_pReplayRun->onFrameDrawn(*m_pRenderer);
+            }
         }
         // The window thread reads the current scene under this lock for a device reset.
         CFrameGuard lock(m_frameLock);

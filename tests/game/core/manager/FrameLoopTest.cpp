@@ -24,9 +24,13 @@ public:
         std::vector<size_t> drawsAt;
         size_t drawLimit = 0;               // 0: never ends
         std::function<void()> beforeEnding; // on the game thread, in the draw that ends the game
+        std::function<void()> beforeUpdate; // on the game thread, first in every update
     };
     CountingScene(CGameManager& manager, Record& record) : m_manager(manager), m_record(record) {}
     bool update() override {
+        if (m_record.beforeUpdate) {
+            m_record.beforeUpdate();
+        }
         std::lock_guard lock(m_record.mutex);
         m_record.steps.push_back(m_manager.getFrameStep());
         return true;
@@ -131,6 +135,69 @@ TEST_F(FrameLoopTest, ReplaySpeedFourRunsFourFixedStepsPerDraw) {
     for (float step : m_record.steps) {
         EXPECT_FLOAT_EQ(step, 1.0f / 60.0f);
     }
+}
+
+// A replay run that is deterministic from the start and wants the frames drawn that `wanted`
+// says. It notes whether the per-frame lock was free while it was asked to
+// wait for the loaders (tried from another thread: the lock is recursive).
+class FakeReplayRun final : public IReplayRun {
+public:
+    explicit FakeReplayRun(CGameManager& manager) : m_manager(manager) {}
+    bool isDeterministic() const override { return true; }
+    bool isPaced() const override { return true; }
+    void waitForLoaders() override {
+        ++waits;
+        std::thread probe([this] {
+            if (m_manager.getFrameLock().tryLockFor(0)) {
+                m_manager.getFrameLock().unlock();
+            } else {
+                ++waitsUnderLock;
+            }
+        });
+        probe.join();
+    }
+    void onReplayKeys(Tavrin::InputSystem::TvVirtualKey&) override {}
+    void onSceneEntered(int32_t) override {}
+    bool isFrameWanted() const override { return wanted; }
+    void onFrameDrawn(Graphics::ITavrinRenderer&) override { ++drawn; }
+
+    bool wanted = false;
+    int waits = 0;
+    int waitsUnderLock = 0;
+    int drawn = 0;
+
+private:
+    CGameManager& m_manager;
+};
+
+TEST_F(FrameLoopTest, AReplayRunStepsOneSixtiethWaitsOutsideTheLockAndIsNeverLateOrSkipped) {
+    m_record.drawLimit = 4;
+    auto run = std::make_unique<FakeReplayRun>(m_manager);
+    FakeReplayRun& fake = *run;
+    m_manager.setReplayRun(std::move(run));
+    // Every pass takes 50 ms of clock time: the frames are all late.
+    m_record.beforeUpdate = [this] { m_clock->advance(50); };
+    start("");
+    ASSERT_TRUE(m_window->waitForClose());
+    m_manager.getGameThread().stop();
+    EXPECT_EQ(m_record.drawsAt, (std::vector<size_t>{1, 2, 3, 4})) << "no frame skipped";
+    for (float step : m_record.steps) {
+        EXPECT_EQ(step, 1.0f / 60.0f);
+    }
+    EXPECT_EQ(fake.waits, 4);
+    EXPECT_EQ(fake.waitsUnderLock, 0);
+    EXPECT_EQ(fake.drawn, 3) << "the draw that ends the game presents nothing";
+}
+
+TEST_F(FrameLoopTest, AReplayRunDrawsTheFramesItWantsDespiteTheFrameSkip) {
+    m_record.drawLimit = 3;
+    auto run = std::make_unique<FakeReplayRun>(m_manager);
+    run->wanted = true;
+    m_manager.setReplayRun(std::move(run));
+    start("FrameSkip=1\n");
+    ASSERT_TRUE(m_window->waitForClose());
+    m_manager.getGameThread().stop();
+    EXPECT_EQ(m_record.drawsAt, (std::vector<size_t>{1, 2, 3}));
 }
 
 TEST_F(FrameLoopTest, ASceneDrawReturningFalseEndsTheLoopResetsTheScenesAndClosesTheWindow) {
