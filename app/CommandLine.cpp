@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 #include <system_error>
@@ -8,10 +9,10 @@ namespace Fenmoor {
 
 namespace {
 
-// A whole number in the 32-bit range written in decimal, with an optional minus sign and
-// nothing else.
-std::optional<int32_t> parseNumber(std::string_view text) {
-    int32_t value = 0;
+// A whole number in the type's range written in decimal and nothing else (a minus sign only
+// where the type has one).
+template <typename Number> std::optional<Number> parseNumber(std::string_view text) {
+    Number value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, status] = std::from_chars(text.data(), end, value);
     if (text.empty() || status != std::errc() || stop != end) {
@@ -20,29 +21,104 @@ std::optional<int32_t> parseNumber(std::string_view text) {
     return value;
 }
 
+// "10,250,900": frame numbers separated by commas, sorted and without repeats.
+std::optional<std::vector<uint32_t>> parseFrameList(std::string_view text) {
+    std::vector<uint32_t> frames;
+    for (;;) {
+        const size_t comma = text.find(',');
+        const std::optional<uint32_t> frame = parseNumber<uint32_t>(text.substr(0, comma));
+        if (!frame) {
+            return std::nullopt;
+        }
+        frames.push_back(*frame);
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        text.remove_prefix(comma + 1);
+    }
+    std::sort(frames.begin(), frames.end());
+    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+    return frames;
+}
+
+// The options that only make sense together.
+bool checkCombination(const CCommandLine& options, std::string& error) {
+    if (options.recordReplay && options.playReplay) {
+        error = "fenmoor: --record-replay and --play-replay do not go together";
+    } else if (options.unpaced && !options.isReplayRun()) {
+        error = "fenmoor: --unpaced only goes with --record-replay or --play-replay";
+    } else if (options.exitAfterReplay && !options.playReplay) {
+        error = "fenmoor: --exit-after-replay only goes with --play-replay";
+    } else if (!options.shots.empty() && !options.shotDir) {
+        error = "fenmoor: --shots needs --shot-dir";
+    } else if (options.shotDir && options.shots.empty()) {
+        error = "fenmoor: --shot-dir needs --shots";
+    } else if (!options.shots.empty() && !options.isReplayRun()) {
+        error = "fenmoor: --shots only goes with --record-replay or --play-replay";
+    } else {
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool parseCommandLine(int argc, const char* const* argv, CCommandLine& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i] != nullptr ? argv[i] : "";
+        // The option's value, the next argument; null when there is none.
+        const auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (option == "--start-scene") {
-            if (i + 1 >= argc || argv[i + 1] == nullptr) {
+            const char* text = value();
+            if (text == nullptr) {
                 error = "fenmoor: --start-scene needs a scene number";
                 return false;
             }
-            const std::string_view value = argv[++i];
-            const std::optional<int32_t> scene = parseNumber(value);
+            const std::optional<int32_t> scene = parseNumber<int32_t>(text);
             if (!scene) {
-                error = "fenmoor: --start-scene needs a scene number, not '" + std::string(value) + "'";
+                error = "fenmoor: --start-scene needs a scene number, not '" + std::string(text) + "'";
                 return false;
             }
             options.startScene = scene;
-            continue;
+        } else if (option == "--record-replay") {
+            options.recordReplay = true;
+        } else if (option == "--play-replay") {
+            const char* text = value();
+            if (text == nullptr || *text == '\0') {
+                error = "fenmoor: --play-replay needs a replay file";
+                return false;
+            }
+            options.playReplay = text;
+        } else if (option == "--exit-after-replay") {
+            options.exitAfterReplay = true;
+        } else if (option == "--unpaced") {
+            options.unpaced = true;
+        } else if (option == "--shots") {
+            const char* text = value();
+            if (text == nullptr) {
+                error = "fenmoor: --shots needs frame numbers such as 10,250";
+                return false;
+            }
+            std::optional<std::vector<uint32_t>> frames = parseFrameList(text);
+            if (!frames) {
+                error =
+                    "fenmoor: --shots needs frame numbers such as 10,250, not '" + std::string(text) + "'";
+                return false;
+            }
+            options.shots = std::move(*frames);
+        } else if (option == "--shot-dir") {
+            const char* text = value();
+            if (text == nullptr || *text == '\0') {
+                error = "fenmoor: --shot-dir needs a folder";
+                return false;
+            }
+            options.shotDir = text;
+        } else {
+            error = "fenmoor: unknown option '" + std::string(option) + "'";
+            return false;
         }
-        error = "fenmoor: unknown option '" + std::string(option) + "'";
-        return false;
     }
-    return true;
+    return checkCombination(options, error);
 }
 
 } // namespace Fenmoor

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Fenmoor {
 
@@ -13,11 +14,27 @@ struct CCommandLine {
     // factory like any other jump) instead of the start-up scene. How a developer reaches the
     // developer menus, which no ordinary path leads to.
     std::optional<int32_t> startScene;
+
+    // The developer's replay runs, which start at the first title scene. `--record-replay`:
+    // the run from there is recorded and written as a replay file when the program ends in
+    // order. `--play-replay FILE`: the file's frames are played from there.
+    bool recordReplay = false;
+    std::optional<std::string> playReplay;
+    // `--exit-after-replay`: the program ends 60 update passes after the file's last frame.
+    bool exitAfterReplay = false;
+    // `--unpaced`: the frame timer does not wait (a replay run only).
+    bool unpaced = false;
+    // `--shots K1,K2,...` with `--shot-dir DIR`: the frame drawn after replay frame K is
+    // written as DIR/frame_K.png. Ascending, without repeats.
+    std::vector<uint32_t> shots;
+    std::optional<std::string> shotDir;
+
+    bool isReplayRun() const { return recordReplay || playReplay.has_value(); }
 };
 
 // Reads the options after the program name. False for an option it does not know, a missing
-// value or a value that is not a whole number; `error` then holds one line (without its line
-// break) that says which.
+// or malformed value, or options that do not go together; `error` then holds one line
+// (without its line break) that says which.
 bool parseCommandLine(int argc, const char* const* argv, CCommandLine& options, std::string& error);
 
 } // namespace Fenmoor

@@ -1,5 +1,7 @@
 #include "app/GameAssembly.h"
 
+#include "app/ReplayRun.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "game/core/script/ScriptController.h"
 #include "game/data/game/GameDataManager.h"
@@ -172,6 +174,24 @@ CStartupStep replayStep(CGameManager& game) {
             [&game] { game.setReplayControl(nullptr); }};
 }
 
+// The developer's replay run, when the command line asks for one. Its undo runs once the game
+// thread has ended and before the replay controller goes: a recording is written then.
+CStartupStep replayRunStep(CGameManager& game, const CCommandLine& options) {
+    return {u"replayRun",
+            [&game, options] {
+                if (options.isReplayRun()) {
+                    game.setReplayRun(std::make_unique<CReplayRun>(game, options));
+                }
+                return true;
+            },
+            [&game] {
+                if (auto* run = dynamic_cast<CReplayRun*>(game.getReplayRun())) {
+                    run->finish();
+                }
+                game.setReplayRun(nullptr);
+            }};
+}
+
 // The actors', items' and damage's requests for actions, answered by the current dungeon's
 // action manager.
 CStartupStep actionRequestsStep(CGameManager& game) {
@@ -209,7 +229,7 @@ CStartupStep scriptBindingsStep() {
 
 } // namespace
 
-std::vector<CStartupStep> makeGameAssembly(CGameManager& game) {
+std::vector<CStartupStep> makeGameAssembly(CGameManager& game, const CCommandLine& options) {
     using Core = CGameManager::CoreStep;
     return {
         game.getCoreStep(Core::Archives),
@@ -235,6 +255,7 @@ std::vector<CStartupStep> makeGameAssembly(CGameManager& game) {
         gameDataStep(game),
         legacySaveStep(game),
         replayStep(game),
+        replayRunStep(game, options),
         actionRequestsStep(game),
         game.getCoreStep(Core::InputBindings),
         game.getCoreStep(Core::GameThreadExitHandler),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CommandLine.h"
 #include "game/core/manager/GameManager.h"
 #include "game/core/manager/StartupSequence.h"
 
@@ -15,6 +16,8 @@ namespace Fenmoor {
 // To add a service: add one entry at its place in `makeGameAssembly`, whose run builds the
 // service and installs it with the manager's setter (false when it cannot start) and whose
 // undo installs nothing again (and does whatever else the service needs at its end).
-std::vector<CStartupStep> makeGameAssembly(CGameManager& game);
+// `options`: the developer's replay options, served by a replay run installed after the
+// replay controller.
+std::vector<CStartupStep> makeGameAssembly(CGameManager& game, const CCommandLine& options = {});
 
 } // namespace Fenmoor

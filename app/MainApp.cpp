@@ -89,7 +89,7 @@ bool CMainApp::onCreate() {
     }
     CGameManager* game = manager();
     game->setGameWindow(this);
-    game->setInitializationSteps(makeGameAssembly(*game));
+    game->setInitializationSteps(makeGameAssembly(*game, m_options));
     const bool initialized = game->initialize();
     if (!initialized) {
         m_failedStep = game->getFailedStep();

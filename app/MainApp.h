@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CommandLine.h"
 #include "app/WindowPlacement.h"
 #include "engine/graphics/GraphicsTypes.h"
 #include "engine/window/WindowBase.h"
@@ -67,6 +68,9 @@ public:
     const std::u16string& getFailedStep() const { return m_failedStep; }
     // Loads the settings from another file (tests); the default is "./config.ini".
     void setSettingFile(std::string path);
+    // The command line's developer options the game manager is assembled with; before the
+    // window exists.
+    void setCommandLine(CCommandLine options) { m_options = std::move(options); }
 
 private:
     CGameManager* manager();
@@ -82,6 +86,7 @@ private:
     CGameManager* m_pManager;
     std::atomic<bool> m_bInitialized{false};
     std::u16string m_failedStep;
+    CCommandLine m_options;
 };
 
 } // namespace Fenmoor

@@ -7,6 +7,9 @@
 #include "engine/thread/TavrinManager.h"
 #include "engine/thread/ThreadManager.h"
 #include "game/core/manager/GameManager.h"
+#include "game/data/replay/ReplayFile.h"
+#include "game/data/replay/ReplayInfo.h"
+#include "platform/File.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
 
@@ -84,11 +87,21 @@ int runGameOnCurrentPlatform(int argc, char** argv) {
     {
         // Alive for the whole run; at its end it waits for every thread.
         Tavrin::TvTavrinManager engine(argc, argv);
+        // A replay that cannot be read is refused before the game starts.
+        if (options.playReplay) {
+            Replay::CReplayInfo replay;
+            if (!Replay::readReplayFile(replay, Tavrin::Platform::toProgramPath(*options.playReplay))) {
+                std::fprintf(stderr, "fenmoor: the replay file '%s' cannot be read\n",
+                             options.playReplay->c_str());
+                return 1;
+            }
+        }
         if (!CMainApp::create()) {
             std::fprintf(stderr, "fenmoor: the application already exists\n");
             return 1;
         }
         std::shared_ptr<CMainApp> app(CMainApp::ms_pApp.load());
+        app->setCommandLine(options);
         if (options.startScene) {
             CGameManagerEnvironment environment = CGameManager::getInstance()->getEnvironment();
             environment.startupSceneID = *options.startScene;

@@ -182,10 +182,17 @@ void CReplayController::updateReplay(Tavrin::InputSystem::TvVirtualKey& gameKeys
         }
         return;
     }
+    const std::vector<CReplayFrame>& frames = m_replay->getFrames();
+    if (m_mode == eModePlayback && m_state == eStateIdle && m_feedAfterStop) {
+        if (m_frameCounter < frames.size()) {
+            playFrame(frames[m_frameCounter], gameKeys);
+            ++m_frameCounter;
+        }
+        return;
+    }
     if (m_mode != eModePlayback || m_state != eStatePlaying) {
         return;
     }
-    const std::vector<CReplayFrame>& frames = m_replay->getFrames();
     if (m_frameCounter >= frames.size()) {
         // Past the last frame the game keys are the devices' again; the last frame is not
         // played a second time.
@@ -265,6 +272,11 @@ bool CReplayController::stopPlayback() {
     // A stopped playback leaves the game at its own pace, not at the playback's.
     m_speed.store(1);
     return true;
+}
+
+void CReplayController::setFeedAfterStop(bool feed) {
+    Lock lock(m_mutex);
+    m_feedAfterStop = feed;
 }
 
 void CReplayController::pausePlayback() {

@@ -80,6 +80,10 @@ public:
     bool startPlayback();
     // Playback state idle, one update pass per frame again. True.
     bool stopPlayback();
+    // A test harness acting as the player: once a playback is stopped, the frames it did not
+    // play go on in place of the game keys, one per update pass, until they run out (the
+    // playback itself stays stopped).
+    void setFeedAfterStop(bool feed);
     // While playing: no update pass runs (speed 0) until resumePlayback.
     void pausePlayback();
     void resumePlayback();
@@ -117,6 +121,7 @@ private:
     uint32_t m_frameCounter = 0;
     uint32_t m_speedIndex = 0;
     uint32_t m_chunkCounter = 0;
+    bool m_feedAfterStop = false;
     std::shared_ptr<CReplayVirtualKey> m_virtualKey;
 };
 

@@ -26,7 +26,28 @@ TEST(CommandLine, WithoutOptionsNothingChanges) {
     const Parsed parsed = parse({});
     EXPECT_TRUE(parsed.ok);
     EXPECT_FALSE(parsed.options.startScene.has_value());
+    EXPECT_FALSE(parsed.options.isReplayRun());
+    EXPECT_FALSE(parsed.options.unpaced);
+    EXPECT_FALSE(parsed.options.exitAfterReplay);
+    EXPECT_TRUE(parsed.options.shots.empty());
     EXPECT_TRUE(parsed.error.empty());
+}
+
+TEST(CommandLine, ReplayOptionsInAnyOrder) {
+    const Parsed played = parse({"--shots", "250,10,250,0", "--unpaced", "--play-replay", "demo-run.rpl",
+                                 "--exit-after-replay", "--shot-dir", "out/shots"});
+    ASSERT_TRUE(played.ok) << played.error;
+    EXPECT_EQ(played.options.playReplay, "demo-run.rpl");
+    EXPECT_FALSE(played.options.recordReplay);
+    EXPECT_TRUE(played.options.unpaced);
+    EXPECT_TRUE(played.options.exitAfterReplay);
+    EXPECT_EQ(played.options.shots, (std::vector<uint32_t>{0, 10, 250})) << "sorted, once each";
+    EXPECT_EQ(played.options.shotDir, "out/shots");
+
+    const Parsed recorded = parse({"--record-replay", "--unpaced"});
+    ASSERT_TRUE(recorded.ok) << recorded.error;
+    EXPECT_TRUE(recorded.options.recordReplay);
+    EXPECT_TRUE(recorded.options.isReplayRun());
 }
 
 TEST(CommandLine, StartSceneTakesTheNextArgumentAsTheSceneType) {
@@ -54,6 +75,31 @@ TEST(CommandLine, RefusalsSayWhatIsWrongOnOneLine) {
         {"tooLarge",
          {"--start-scene", "99999999999"},
          "fenmoor: --start-scene needs a scene number, not '99999999999'"},
+        {"noReplayFile", {"--play-replay"}, "fenmoor: --play-replay needs a replay file"},
+        {"bothReplayModes",
+         {"--record-replay", "--play-replay", "a.rpl"},
+         "fenmoor: --record-replay and --play-replay do not go together"},
+        {"unpacedAlone", {"--unpaced"}, "fenmoor: --unpaced only goes with --record-replay or --play-replay"},
+        {"exitWhileRecording",
+         {"--record-replay", "--exit-after-replay"},
+         "fenmoor: --exit-after-replay only goes with --play-replay"},
+        {"shotsWithoutFolder",
+         {"--play-replay", "a.rpl", "--shots", "1"},
+         "fenmoor: --shots needs --shot-dir"},
+        {"folderWithoutShots",
+         {"--play-replay", "a.rpl", "--shot-dir", "d"},
+         "fenmoor: --shot-dir needs --shots"},
+        {"shotsWithoutReplay",
+         {"--shots", "1", "--shot-dir", "d"},
+         "fenmoor: --shots only goes with --record-replay or --play-replay"},
+        {"emptyShot",
+         {"--play-replay", "a.rpl", "--shots", "1,,2"},
+         "fenmoor: --shots needs frame numbers such as 10,250, not '1,,2'"},
+        {"negativeShot",
+         {"--play-replay", "a.rpl", "--shots", "-1"},
+         "fenmoor: --shots needs frame numbers such as 10,250, not '-1'"},
+        {"missingShots", {"--shots"}, "fenmoor: --shots needs frame numbers such as 10,250"},
+        {"missingFolder", {"--shot-dir"}, "fenmoor: --shot-dir needs a folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
