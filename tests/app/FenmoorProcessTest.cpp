@@ -243,3 +243,50 @@ TEST(Fenmoor, StartSceneTwentyFourWritesTheReplaySummary) {
     EXPECT_EQ(readFile((dir / "result.csv").string()), row) << readFile(log);
     fs::remove_all(dir);
 }
+
+// A run recorded from the title ends in order on a termination request and leaves its replay
+// file; played back unpaced, the program ends by itself after the file's last frame and writes
+// the shots asked for. A replay file that cannot be read ends the program before it starts.
+TEST(Fenmoor, ARecordedReplayPlaysBackAndEndsByItself) {
+    if (!hasData()) {
+        GTEST_SKIP() << "the game data was not built";
+    }
+    namespace fs = std::filesystem;
+    const fs::path dir = copyData("fenmoor_replay_run");
+    const std::string log = scratchPath("fenmoor_replay_run_stderr.txt");
+
+    pid_t pid = startFenmoor(dir.string(), log, /*debug=*/true, {"--start-scene", "5", "--record-replay"});
+    ASSERT_GT(pid, 0);
+    for (int i = 0; i < 3000 && readFile(log).find("Replay run started.") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    ASSERT_EQ(waitForExit(pid, kExitLimitMs), 0) << readFile(log);
+    std::vector<fs::path> replays;
+    if (fs::exists(dir / "Replay")) {
+        for (const auto& entry : fs::directory_iterator(dir / "Replay")) {
+            replays.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(replays.size(), 1u) << readFile(log);
+    Fenmoor::Replay::CReplayInfo replay;
+    ASSERT_TRUE(
+        Fenmoor::Replay::readReplayFile(replay, Tavrin::Platform::toProgramPath(replays[0].string())));
+    ASSERT_FALSE(replay.getFrames().empty());
+
+    pid = startFenmoor(dir.string(), log, /*debug=*/true,
+                       {"--start-scene", "5", "--play-replay", replays[0].string(), "--unpaced",
+                        "--exit-after-replay", "--shots", "0", "--shot-dir", (dir / "shots").string()});
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(waitForExit(pid, kExitLimitMs), 0);
+    const std::string text = readFile(log);
+    EXPECT_NE(text.find("Replay run ended."), std::string::npos) << text;
+    EXPECT_TRUE(fs::exists(dir / "shots" / "frame_0.png")) << text;
+
+    pid = startFenmoor(dir.string(), log, /*debug=*/false, {"--play-replay", "missing.rpl"});
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(waitForExit(pid, kExitLimitMs), 1);
+    EXPECT_EQ(readFile(log), "fenmoor: the replay file 'missing.rpl' cannot be read\n");
+    fs::remove_all(dir);
+}
