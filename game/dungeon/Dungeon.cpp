@@ -9,6 +9,7 @@
 #include "game/actor/PlayerLayerLink.h"
 #include "game/core/manager/GameManager.h"
 #include "game/core/script/ScriptController.h"
+#include "game/data/setting/SettingDataManager.h"
 #include "game/dungeon/ActionManager.h"
 #include "game/dungeon/Landform.h"
 #include "game/dungeon/MapRenderer.h"
@@ -63,6 +64,27 @@ bool CDungeon::initialize() {
     initialTransition(&CDungeon::stateLoading);
     m_stateTick = 0;
     start();
+
+    // The first job: the suspended expedition the scenes asked for, or the dungeon they named.
+    auto* settings = dynamic_cast<CSettingDataManager*>(game->getSettingData());
+    if (settings == nullptr) {
+        return false;
+    }
+    const CDungeonSetting& block = settings->getDungeonSetting();
+    if (block.resume != 0) {
+        m_saveSlotForResume = block.slot;
+        addJob([this] { resumeFloor(); });
+        return true;
+    }
+    const std::u16string dungeonScript = block.dungeonScriptPath.str();
+    if (dungeonScript.empty()) {
+        return false;
+    }
+    addJob([this, dungeonScript] {
+        if (m_pFloorSetup != nullptr) {
+            m_pFloorSetup->setupDungeon(dungeonScript);
+        }
+    });
     return true;
 }
 

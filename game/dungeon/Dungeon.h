@@ -71,7 +71,7 @@ class IFloorSetup;
 // It also supplies the full step and view rules to the path searches on its map (IPathRules).
 // Placement, movement tests and queries run on the game thread, or on the dungeon loader while
 // the game thread shows only the loading screen.
-class CDungeon : public Tavrin::FSM::HsmBase<CDungeon, CDungeonEvent>, public IPathRules {
+class CDungeon : public Tavrin::FSM::HsmBase<CDungeon, CDungeonEvent>, public IPathRules, public IFloorSetup {
 public:
     static constexpr int32_t kMaxActors = 20;
     static constexpr int32_t kMaxLandforms = 80;
@@ -264,6 +264,24 @@ public:
     // nothing.
     IFloorSeam* getFloorSeam() const { return m_pFloorSeam; }
     void setFloorSeam(IFloorSeam* seam) { m_pFloorSeam = seam; }
+
+    // --- setting a floor up from its scripts (DungeonFloorSetup.cpp), loader jobs ---
+    // A new dungeon: the floor data back to its defaults, the directory's "Setup.lua" (music and
+    // resource directory), then the floor.
+    void setupDungeon(const std::u16string& floorScriptPath) override;
+    // The floor from its script: emptied, the player set up, the map generated, the player
+    // placed, the enemies, events, map effect and back movie; then saved as the suspend point.
+    // A floor, loading or HUD script that cannot be loaded or bound is a script error and ends
+    // the set-up; the loading screen then never finishes.
+    void setupFloor(const std::u16string& floorScriptPath) override;
+    // "Script/Dungeon/Loading.lua" made the loading screen; false when it cannot be.
+    bool setupLoadingScreen();
+    // The player's heads-up script from the game data's path; false when it cannot be made.
+    bool loadHudScript();
+    // The floor's scripted map effect, when it names one the archives hold.
+    void setupMapEffect();
+    // The player's layer, his equipment's attach scripts and his turn-count events.
+    void setupPlayer(Actor::CActor* player);
 
     // --- populating the floor (DungeonSpawn.cpp) ---
     // Whether a requested point asks for a random room point: (0, 1) or any (x, 0) with x not 0;
@@ -495,7 +513,8 @@ private:
 
     ISceneLayer* m_pEventLayer = nullptr;
     std::shared_ptr<Actor::IPlayerLayerLink> m_pPlayerLayer;
-    IFloorSetup* m_pFloorSetup = nullptr;
+    // The dungeon sets its floors up itself unless a test installs another set-up.
+    IFloorSetup* m_pFloorSetup = this;
     // The running event script; game thread only (the loader hands it over as a deferred call).
     std::shared_ptr<CScriptController> m_pEventScript;
     bool m_eventScriptReady = false;

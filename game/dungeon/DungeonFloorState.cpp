@@ -5,7 +5,7 @@
 #include "engine/io/FileUtility.h"
 #include "engine/serialization/Serializer.h"
 #include "game/actor/Actor.h"
-#include "game/core/manager/FrameLock.h"
+#include "game/actor/PlayerLayerLink.h"
 #include "game/core/manager/GameData.h"
 #include "game/core/manager/GameManager.h"
 #include "game/data/game/GameDataManager.h"
@@ -16,6 +16,7 @@
 #include "game/data/setting/SettingDataManager.h"
 #include "game/dungeon/Dungeon.h"
 #include "game/dungeon/FloorSetup.h"
+#include "game/dungeon/FrameSection.h"
 #include "game/dungeon/Landform.h"
 #include "game/dungeon/SerializeInfo.h"
 #include "game/dungeon/TurnController.h"
@@ -47,21 +48,6 @@ CGameDataManager* gameDataManager() {
     return dynamic_cast<CGameDataManager*>(game().getGameData());
 }
 
-// Runs the change; on a loader thread under the per-frame lock (what it touches belongs to the
-// game thread). False, with nothing done, when the loader is being stopped.
-template <typename Change> bool inFrameSection(Change&& change) {
-    if (Tavrin::Thread::TvThread* loader = game().getCallingLoader()) {
-        CFrameLockFromLoader lock(game().getFrameLock(), *loader);
-        if (!lock) {
-            return false;
-        }
-        change();
-        return true;
-    }
-    change();
-    return true;
-}
-
 // Keeps only the entries that are there, so the counts written are the records written.
 template <typename T>
 std::vector<std::shared_ptr<T>> present(const Tavrin::System::shared_vector_ptr<T>& list) {
@@ -78,7 +64,7 @@ std::vector<std::shared_ptr<T>> present(const Tavrin::System::shared_vector_ptr<
 // takes a unique id from the game data and joins the live objects.
 template <typename Read> bool readRecord(Read&& read) {
     bool read_ = false;
-    return inFrameSection([&] { read_ = read(); }) && read_;
+    return runInFrameSection([&] { read_ = read(); }) && read_;
 }
 
 // A new landform for a record to fill. The landform class becomes concrete with its scripts;
@@ -218,7 +204,7 @@ bool CDungeon::deserialize(TvSerializer& serializer) {
     }
     m_floorData = floorData;
     const std::u16string dungeonScript = m_floorData.dungeonScriptPath.str();
-    inFrameSection([&] {
+    runInFrameSection([&] {
         if (auto* replay = dynamic_cast<Replay::CReplayController*>(game().getReplayControl())) {
             replay->setDungeonScript(dungeonScript);
         }
@@ -235,24 +221,39 @@ bool CDungeon::deserialize(TvSerializer& serializer) {
     m_pTurnController->setTurnCount(turnCount);
 
     const std::u16string music = m_floorData.currentBGMFilePath.str();
-    inFrameSection([&] {
+    runInFrameSection([&] {
         if (IGameData* data = game().getGameData()) {
             data->playBGM(music, false, 0.0f, 0.0f);
         }
     });
     setLoadingScreenEnabled(true);
+    if (!setupLoadingScreen()) {
+        return false;
+    }
 
     if (!deserializeCellObjects(serializer)) {
         return false;
     }
+    setupPlayer(m_pPlayer);
     if (!m_pMap->serialize(serializer, m_pSerializeInfo.get()) || serializer.hasFailed()) {
         return false;
     }
+    setupMapEffect();
+    if (!loadHudScript()) {
+        return false;
+    }
+    // No event layer on a resumed floor: its events came from the floor script, which does not
+    // run again.
+    addDeferredCall([playerLayer = m_pPlayerLayer] {
+        if (playerLayer) {
+            game().getSceneSide().pushLayer(playerLayer);
+        }
+    });
 
     setupFloorView();
     const std::u16string backMovie = m_floorData.backMovieFilePath.str();
     const uint32_t background = m_floorData.backgroundColor;
-    return inFrameSection([&] {
+    return runInFrameSection([&] {
         if (!backMovie.empty()) {
             playMovie(backMovie, kBackMoviePriority, true);
         }
@@ -350,7 +351,7 @@ bool CDungeon::resumeFloor() {
     }
     // The expedition starts afresh from the dungeon it was heading for.
     std::u16string dungeonScript;
-    inFrameSection([&] {
+    runInFrameSection([&] {
         if (auto* settings = dynamic_cast<CSettingDataManager*>(game().getSettingData())) {
             dungeonScript = settings->getDungeonSetting().dungeonScriptPath.str();
         }

@@ -3,6 +3,8 @@
 #include "game/actor/Enemy.h"
 #include "game/actor/NonPlayer.h"
 #include "game/core/manager/GameManager.h"
+#include "game/data/game/GameDataManager.h"
+#include "game/data/replay/ReplayController.h"
 #include "game/dungeon/ActionManager.h"
 #include "game/dungeon/ArrivalActorAction.h"
 #include "game/dungeon/CellType.h"
@@ -248,6 +250,14 @@ void CDungeon::autoGenerateEnemy() {
     if (!m_pTurnController || !m_pActionManager || !m_pTurnController->isNewCycle() ||
         m_floorData.floorType == kFloorTypeQuiet) {
         return;
+    }
+    // The run's turns, counted while the replay controller is not idle.
+    CGameManager* game = CGameManager::getInstance();
+    if (auto* replay = dynamic_cast<Replay::CReplayController*>(game->getReplayControl());
+        replay != nullptr && replay->getMode() != 0) {
+        if (auto* data = dynamic_cast<CGameDataManager*>(game->getGameData())) {
+            data->setReplayCounter(data->getReplayCounter() + 1);
+        }
     }
     const int32_t interval = m_floorData.enemyAutoGenerateTurnCount;
     const int32_t turn = m_pTurnController->getTurnCount();

@@ -437,6 +437,8 @@ void CDungeon::changeFloor(const std::u16string& floorScriptPath) {
     }
     const std::u16string directory = Tavrin::IO::getParentDirectory(floorScriptPath) + u"/";
     transitionTo(&CDungeon::stateLoading);
+    // Nothing drawn may read the floor while the loader rebuilds it.
+    scenes().clearLayers();
     IFloorSetup* setup = m_pFloorSetup;
     if (setup == nullptr) {
         return;

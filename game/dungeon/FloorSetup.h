@@ -6,8 +6,8 @@ namespace Fenmoor::Dungeon {
 
 // The floor's set-up jobs, which run on the dungeon's loader thread while the loading screen
 // shows: a new dungeon (its directory's "Setup.lua", then the floor) or another floor of the
-// dungeon it is in. The floor set-up installs itself in the dungeon; while none is installed a
-// floor change shows the loading screen and queues nothing.
+// dungeon it is in. The dungeon is its own set-up; a test may install another in its place,
+// and while none is installed a floor change shows the loading screen and queues nothing.
 class IFloorSetup {
 public:
     virtual ~IFloorSetup() = default;

@@ -2,6 +2,7 @@
 #include "game/core/manager/FrameLock.h"
 #include "game/core/manager/GameManager.h"
 #include "game/dungeon/Dungeon.h"
+#include "tests/support/FloorKit/DungeonStart.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ bool waitForJobs(const CDungeon& dungeon) {
 // No scene side is installed: the game manager's stand-in makes the quick log's window.
 class DungeonLoader : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(dungeon.initialize()); }
+    void SetUp() override { ASSERT_TRUE(Fenmoor::Test::initializeWithoutFloor(dungeon)); }
     void TearDown() override { dungeon.finalize(); }
 
     CDungeon dungeon;
@@ -92,7 +93,7 @@ TEST_F(DungeonLoader, FinalizeTwiceThenInitializeGivesAWorkingLoaderAgain) {
     dungeon.finalize();
     dungeon.finalize();
     dungeon.addJob([&] { trace.add("dropped: no loader"); });
-    ASSERT_TRUE(dungeon.initialize());
+    ASSERT_TRUE(Fenmoor::Test::initializeWithoutFloor(dungeon));
     EXPECT_FALSE(dungeon.isJobListEmpty());
     dungeon.addJob([&] { trace.add("after initialize"); });
     ASSERT_TRUE(waitForJobs(dungeon));

@@ -11,6 +11,7 @@
 #include "tests/support/FloorKit/FloorDoubles.h"
 #include "tests/support/FloorKit/FloorKit.h"
 #include "tests/support/FloorKit/RecordingSceneSide.h"
+#include "tests/support/FloorKit/DungeonStart.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ protected:
         game->setSceneSide(std::move(side));
         previousScripts = Fenmoor::setScriptReaderProvider(scripts);
         game->setFrameStep(0.5f);
-        ASSERT_TRUE(dungeon.initialize());
+        ASSERT_TRUE(Fenmoor::Test::initializeWithoutFloor(dungeon));
         dungeon.setFloorSetup(&setup);
         dungeon.setPlayer(&player);
         player.setName(u"Ren");
@@ -293,7 +294,7 @@ TEST_F(DungeonState, ADungeonInitializedAgainStartsFromTheLoadingScreen) {
     enterFloor();
     dungeon.finalize();
     log.clear();
-    ASSERT_TRUE(dungeon.initialize());
+    ASSERT_TRUE(Fenmoor::Test::initializeWithoutFloor(dungeon));
     EXPECT_TRUE(dungeon.isInState(&CDungeon::stateLoading));
     EXPECT_EQ(dungeon.getStateTick(), 0u);
     // Nothing of the floor state ran: no floor fade-in, no arrival; a new quick log.
@@ -499,7 +500,7 @@ TEST_P(DungeonInitializeFailure, InitializeFailsWithoutAQuickLogAndStartsNoLoade
     EXPECT_FALSE(ran);
 
     fail(false);
-    ASSERT_TRUE(dungeon.initialize());
+    ASSERT_TRUE(Fenmoor::Test::initializeWithoutFloor(dungeon));
     EXPECT_NE(dungeon.getLoaderThread(), nullptr);
     EXPECT_NE(dungeon.getMessageManager()->getQuickLog(), nullptr);
 }

@@ -9,6 +9,7 @@
 #include "game/data/save/SaveDataController.h"
 #include "game/dungeon/Dungeon.h"
 #include "tests/support/ScratchDirectory.h"
+#include "tests/support/FloorKit/DungeonStart.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ TEST(LoaderSave, TheSuspendCycleRunsOnTheLoaderWhileTheGameThreadRunsTheLoadingS
     data.setPlayerMoney(1200);
 
     CDungeon dungeon;
-    ASSERT_TRUE(dungeon.initialize());
+    ASSERT_TRUE(Fenmoor::Test::initializeWithoutFloor(dungeon));
     ASSERT_TRUE(dungeon.isInLoadingState());
     std::atomic<bool> saved{false};
     std::atomic<bool> resumed{false};

@@ -15,6 +15,7 @@
 #include "tests/support/TestPaths.h"
 #include "tools/texture-gen/CommonTextures.h"
 #include "tools/texture-gen/TgaWriter.h"
+#include "tests/support/FloorKit/DungeonStart.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -184,6 +185,7 @@ TEST_F(DungeonPictures, ThePlaybackOverlay) {
     info->getFrames().push_back(frame);
     replay->setMode(Replay::CReplayController::eModePlayback);
     {
+        askForNothingToResume();
         Scene::CDungeon scene;
         ASSERT_TRUE(scene.initialize());
         // The floor is still loading: the overlay is all there is.

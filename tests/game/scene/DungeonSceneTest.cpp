@@ -5,6 +5,7 @@
 #include "game/dungeon/Dungeon.h"
 #include "tests/support/FloorKit/RecordingSceneSide.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/FloorKit/DungeonStart.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -37,6 +38,8 @@ class DungeonSceneTest : public DrawingSceneTest {
 protected:
     void SetUp() override {
         DrawingSceneTest::SetUp();
+        // The scene's dungeon starts without a floor: its life is tested elsewhere.
+        askForNothingToResume();
         // The overlay's date is local time: the tests read it in UTC.
         const char* zone = std::getenv("TZ");
         m_previousZone = zone != nullptr ? std::optional<std::string>(zone) : std::nullopt;

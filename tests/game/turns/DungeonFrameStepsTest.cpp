@@ -5,6 +5,7 @@
 #include "tests/game/turns/TestActions.h"
 #include "tests/support/FloorKit/FloorDoubles.h"
 #include "tests/support/FloorKit/RecordingSceneSide.h"
+#include "tests/support/FloorKit/DungeonStart.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ protected:
         auto side = std::make_unique<CRecordingSceneSide>();
         scenes = side.get();
         game->setSceneSide(std::move(side));
-        ASSERT_TRUE(dungeon.initialize());
+        ASSERT_TRUE(Fenmoor::Test::initializeWithoutFloor(dungeon));
         dungeon.setLoadingScreenEnabled(true);
         dungeon.setLoadingScreen(nullptr);
         dungeon.addJob([] {});

@@ -7,6 +7,7 @@
 #include "tests/game/core/script/ScriptTestSupport.h"
 #include "tests/game/turns/ProbeTables.h"
 #include "tests/support/FloorKit/FloorKit.h"
+#include "tests/support/FloorKit/DungeonStart.h"
 
 #include <gtest/gtest.h>
 
@@ -174,7 +175,7 @@ protected:
         auto side = std::make_unique<CRecordingSceneSide>();
         scenes = side.get();
         game->setSceneSide(std::move(side));
-        ASSERT_TRUE(dungeon.initialize());
+        ASSERT_TRUE(Fenmoor::Test::initializeWithoutFloor(dungeon));
         dungeon.setLoadingScreenEnabled(true);
         dungeon.setLoadingScreen(nullptr);
         dungeon.addJob([] {});

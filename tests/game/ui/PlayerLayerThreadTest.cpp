@@ -6,6 +6,7 @@
 #include "game/ui/GameSceneSide.h"
 #include "game/ui/PlayerLayer.h"
 #include "tests/support/FloorKit/FloorDoubles.h"
+#include "tests/support/FloorKit/DungeonStart.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ TEST(PlayerLayerThreads, TheLayerBuiltOnTheLoaderIsPushedByADeferredCallWhileFra
     {
         CFakeActor player(Actor::CActor::ActorType_Player, 1);
         Dungeon::CDungeon dungeon;
-        ASSERT_TRUE(dungeon.initialize());
+        ASSERT_TRUE(Fenmoor::Test::initializeWithoutFloor(dungeon));
         std::shared_ptr<Actor::IPlayerLayerLink> built; // written by the loader, read after
         std::promise<void> posted;
         dungeon.addJob([&] {

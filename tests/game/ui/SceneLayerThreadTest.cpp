@@ -4,6 +4,7 @@
 #include "game/ui/GameSceneSide.h"
 #include "tests/game/core/manager/ManagerTestSupport.h"
 #include "tests/game/ui/SceneLayerTestSupport.h"
+#include "tests/support/FloorKit/DungeonStart.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ TEST(SceneLayerThreads, LayersBuiltOnTheLoaderAndPushedThroughDeferredCallsReach
     game->setSceneSide(std::move(installed));
     {
         Dungeon::CDungeon dungeon;
-        ASSERT_TRUE(dungeon.initialize());
+        ASSERT_TRUE(Fenmoor::Test::initializeWithoutFloor(dungeon));
         std::vector<std::shared_ptr<CountingLayer>> built(kLayers); // written by the loader, read after
         std::promise<void> allPosted;
         dungeon.addJob([&] {

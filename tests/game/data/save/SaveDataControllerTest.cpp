@@ -8,6 +8,7 @@
 #include "game/dungeon/Dungeon.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ScratchDirectory.h"
+#include "tests/support/FloorKit/DungeonStart.h"
 
 #include <gtest/gtest.h>
 
@@ -350,7 +351,7 @@ TEST(SaveFilesDeathTest, ALoaderSuspendOutsideTheLoadingStateStopsADebugBuild) {
     CSaveDataController controller{context};
     const auto suspendOnTheLoader = [&](bool leaveTheLoadingState) {
         Dungeon::CDungeon dungeon;
-        if (!dungeon.initialize()) {
+        if (!Fenmoor::Test::initializeWithoutFloor(dungeon)) {
             return;
         }
         if (leaveTheLoadingState) {

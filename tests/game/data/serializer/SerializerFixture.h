@@ -43,7 +43,8 @@ end
 
 // A floor kit with item and sign factories over a few definitions, the script bindings, the
 // actor kinds "Actor/Test/HERO/" and the default player "Actor/Player/PLYR/" (both kHeroScript),
-// and "Actor/Test/GREEDY/", whose reader reads one integer more than its writer wrote.
+// "Actor/Test/GREEDY/", whose reader reads one integer more than its writer wrote, and the
+// loading screen and HUD scripts a floor needs.
 //   items: 100 plain goods (type 8), 200 a bag (type 13), 300 a weapon (type 2)
 //   signs: 18, 68
 class SerializerFixture : public ::testing::Test {
@@ -81,6 +82,14 @@ end
             kit.scripts().add(std::u16string(hero) + u"setup.lua", kActorSetup);
             kit.scripts().add(std::u16string(hero) + u"actor.lua", kHeroScript);
         }
+        // What a floor resumed from its state sets up: the loading screen and the player's HUD.
+        kit.scripts().add(u"Script/Dungeon/Loading.lua", R"(
+function initialize(path, directory, resources, number) end
+function update(dt) return false end
+function draw() end
+)");
+        kit.scripts().add(u"Script/HUD/PLYR/PlayerGauge.lua",
+                          "function setPlayer(p) end\nfunction update(dt) end\nfunction draw() end\n");
         kit.scripts().add(std::u16string(kGreedy) + u"setup.lua", kActorSetup);
         kit.scripts().add(std::u16string(kGreedy) + u"actor.lua", R"(
 Actor.Command = {}
