@@ -71,12 +71,15 @@ bool CDungeon::initialize() {
         return false;
     }
     const CDungeonSetting& block = settings->getDungeonSetting();
+    const std::u16string dungeonScript = block.dungeonScriptPath.str();
     if (block.resume != 0) {
+        // Entering the scene clears the block before the job runs: a failed resume starts
+        // afresh from the dungeon named now.
         m_saveSlotForResume = block.slot;
+        m_resumeFallbackPath = dungeonScript;
         addJob([this] { resumeFloor(); });
         return true;
     }
-    const std::u16string dungeonScript = block.dungeonScriptPath.str();
     if (dungeonScript.empty()) {
         return false;
     }
@@ -175,6 +178,7 @@ void CDungeon::finalize() {
     m_enemyList.clear();
     m_lastGeneratedTurn = -1;
     m_saveSlotForResume = 0;
+    m_resumeFallbackPath.clear();
     // No state runs until the next initialize enters the loading state again.
     m_inLoadingState.store(false, std::memory_order_release);
 }

@@ -524,6 +524,9 @@ private:
     bool m_hudVisible = true;
     int32_t m_jumpSceneType = 0;
     int32_t m_saveSlotForResume = 0;
+    // The dungeon a failed resume starts afresh, as the scenes named it when the dungeon began;
+    // empty: read from the scenes' block then.
+    std::u16string m_resumeFallbackPath;
     // The phase of the loading and game-over states; 0 after every requested transition.
     uint32_t m_stateTick = 0;
     bool m_cleared = false;

@@ -216,7 +216,8 @@ void CDungeon::setupFloor(const std::u16string& floorScriptPath) {
     m_floorItems.clear();
     m_enemyList.clear();
     // The layers and the event script belong to the game thread: they go there, in order with
-    // the pushes below.
+    // the pushes below. The old event layer goes with the layers.
+    m_pEventLayer = nullptr;
     addDeferredCall([this] {
         releaseEventScript();
         game().getSceneSide().clearLayers();
@@ -243,7 +244,8 @@ void CDungeon::setupFloor(const std::u16string& floorScriptPath) {
         reportSetupFailure(floorScriptPath, "the floor script cannot be loaded");
         return;
     }
-    if (!script->addCommands({"Game", "Map", "Dungeon", "Sign", "Item", "Actor", "DamageCalculate", "Landform"})) {
+    if (!script->addCommands(
+            {"Game", "Map", "Dungeon", "Sign", "Item", "Actor", "DamageCalculate", "Landform"})) {
         reportSetupFailure(floorScriptPath, "the floor script's binding tables cannot be added");
         return;
     }
@@ -360,7 +362,8 @@ bool CDungeon::setupLoadingScreen() {
         return false;
     }
     screen->call("initialize", 0,
-                 {CScriptValue(m_floorData.floorScriptPath.str()), CScriptValue(m_floorData.floorDirectory.str()),
+                 {CScriptValue(m_floorData.floorScriptPath.str()),
+                  CScriptValue(m_floorData.floorDirectory.str()),
                   CScriptValue(m_floorData.resourceDirectory.str()), CScriptValue(m_floorData.floorNumber)});
     setLoadingScreen(std::move(screen));
     return true;
@@ -410,8 +413,8 @@ void CDungeon::setupPlayer(Actor::CActor* player) {
         asPlayer->setPlayerLayer(m_pPlayerLayer.get());
     }
 
-    const std::array<Item::CItem*, 3> equipped{player->getEquippedWeaponItem(), player->getEquippedShieldItem(),
-                                               player->getEquippedAmuletItem()};
+    const std::array<Item::CItem*, 3> equipped{
+        player->getEquippedWeaponItem(), player->getEquippedShieldItem(), player->getEquippedAmuletItem()};
     for (size_t slot = 0; slot < equipped.size(); ++slot) {
         Item::CItem* item = equipped[slot];
         if (item == nullptr) {
@@ -432,7 +435,8 @@ void CDungeon::setupPlayer(Actor::CActor* player) {
             return;
         }
         if (attach.run()) {
-            attach.call("attach", 0, {CScriptValue(static_cast<void*>(player)), CScriptValue(static_cast<void*>(item))});
+            attach.call("attach", 0,
+                        {CScriptValue(static_cast<void*>(player)), CScriptValue(static_cast<void*>(item))});
         }
     }
 

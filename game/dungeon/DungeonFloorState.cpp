@@ -350,8 +350,11 @@ bool CDungeon::resumeFloor() {
         return true;
     }
     // The expedition starts afresh from the dungeon it was heading for.
-    std::u16string dungeonScript;
+    std::u16string dungeonScript = m_resumeFallbackPath;
     runInFrameSection([&] {
+        if (!dungeonScript.empty()) {
+            return;
+        }
         if (auto* settings = dynamic_cast<CSettingDataManager*>(game().getSettingData())) {
             dungeonScript = settings->getDungeonSetting().dungeonScriptPath.str();
         }

@@ -8,10 +8,10 @@
 #include "game/dungeon/MiniMapRenderer.h"
 #include "game/dungeon/QuickLog.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/FloorKit/DungeonStart.h"
 #include "tests/support/FloorKit/FloorDoubles.h"
 #include "tests/support/FloorKit/FloorKit.h"
 #include "tests/support/FloorKit/RecordingSceneSide.h"
-#include "tests/support/FloorKit/DungeonStart.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "game/data/save/SaveDataContext.h"
 #include "game/data/save/SaveDataController.h"
 #include "game/dungeon/Dungeon.h"
-#include "tests/support/ScratchDirectory.h"
 #include "tests/support/FloorKit/DungeonStart.h"
+#include "tests/support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 

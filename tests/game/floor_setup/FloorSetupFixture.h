@@ -16,7 +16,8 @@ namespace Fenmoor::Test {
 
 // A dungeon directory "Dungeon/TA/" in memory: its "Setup.lua", a floor "001.lua" whose map is a
 // 5 x 5 room with the start at (2, 2), and "Dungeon/TB/" beside it, over the serializer
-// fixture's player, factories, loading screen and HUD, with the game data and the scenes' blocks, with saves going to a scratch folder.
+// fixture's player, factories, loading screen and HUD, with the game data and the scenes' blocks, with saves
+// going to a scratch folder.
 class FloorSetupFixture : public SerializerFixture {
 protected:
     static constexpr const char16_t* kFirstFloor = u"Dungeon/TA/001.lua";

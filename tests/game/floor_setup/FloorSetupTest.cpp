@@ -1,10 +1,10 @@
 // Floors set up from their scripts: what a new dungeon resets and a floor of the same dungeon
 // keeps, the player placed with his equipment and turn-count events, the scripts that may not
 // fail, and the auto-save at the end. The jobs run here on the test thread, as the loader would.
+#include "game/dungeon/FloorSetup.h"
 #include "engine/system/Text.h"
 #include "game/actor/Player.h"
 #include "game/actor/condition/DefaultCondition.h"
-#include "game/dungeon/FloorSetup.h"
 #include "game/dungeon/MapCell.h"
 #include "game/dungeon/TurnController.h"
 #include "game/dungeon/TurnEvent.h"
@@ -28,7 +28,8 @@ protected:
 
     std::vector<int32_t> dueTurns() {
         std::vector<int32_t> due;
-        auto* defaults = player()->getConditionController().getCondition<Actor::Condition::CDefaultCondition>();
+        auto* defaults =
+            player()->getConditionController().getCondition<Actor::Condition::CDefaultCondition>();
         for (const auto& event : defaults->getTurnEvents()) {
             due.push_back(event->getDueTurn());
         }
@@ -81,7 +82,8 @@ TEST_F(FloorSetupTest, TheLayersAreEmptiedThenTheEventLayerAndThePlayerLayerPush
             layerCalls.push_back(call);
         }
     }
-    EXPECT_EQ(layerCalls, (std::vector<std::string>{"clearLayers", "pushLayer EventLayer", "pushLayer PlayerLayer"}));
+    EXPECT_EQ(layerCalls,
+              (std::vector<std::string>{"clearLayers", "pushLayer EventLayer", "pushLayer PlayerLayer"}));
 }
 
 TEST_F(FloorSetupTest, AFloorOfTheSameDungeonKeepsWhatOnlyTheDungeonSetsAndANewDungeonStartsAfresh) {
@@ -198,7 +200,8 @@ INSTANTIATE_TEST_SUITE_P(Scripts, FloorSetupFailureTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FloorSetupTest, AMapEffectStartsOnlyWhenTheArchivesHoldIt) {
-    kit.scripts().add(kFirstFloor, floorScript(1, "function getMapEffectFilePath() return 'Effect/Mist.lua' end\n"));
+    kit.scripts().add(kFirstFloor,
+                      floorScript(1, "function getMapEffectFilePath() return 'Effect/Mist.lua' end\n"));
     kit.scripts().add(u"Dungeon/TA/002.lua",
                       floorScript(2, "function getMapEffectFilePath() return 'Effect/Missing.lua' end\n"));
     kit.scripts().add(u"Effect/Mist.lua", "");

@@ -50,8 +50,9 @@ TEST_F(FloorSetupThreadTest, TheLoaderSetsUpSavesAndResumesTheFloorWhileFramesRu
         game()->setDungeon(first);
         ASSERT_TRUE(first->initialize());
         ASSERT_TRUE(playUntilTheFloor(*first))
-            << errorText() << " tick " << first->getStateTick() << " loaded " << first->isLoadingScreenLoaded()
-            << " enabled " << first->isLoadingScreenEnabled() << " jobs done " << first->isJobListEmpty();
+            << errorText() << " tick " << first->getStateTick() << " loaded "
+            << first->isLoadingScreenLoaded() << " enabled " << first->isLoadingScreenEnabled()
+            << " jobs done " << first->isJobListEmpty();
         ASSERT_EQ(errorText(), "");
         ASSERT_TRUE(std::filesystem::exists(floorState()));
         ASSERT_NE(player()->getCell(), nullptr);

@@ -9,13 +9,13 @@
 #include "game/scene/Dungeon.h"
 #include "game/ui/GameMenu.h"
 #include "game/ui/PlayerLayer.h"
+#include "tests/support/FloorKit/DungeonStart.h"
 #include "tests/support/FloorKit/FloorKit.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/MemoryArchive.h"
 #include "tests/support/TestPaths.h"
 #include "tools/texture-gen/CommonTextures.h"
 #include "tools/texture-gen/TgaWriter.h"
-#include "tests/support/FloorKit/DungeonStart.h"
 
 #include <cstdlib>
 #include <ctime>

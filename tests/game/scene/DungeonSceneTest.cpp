@@ -3,9 +3,9 @@
 #include "SceneTestSupport.h"
 #include "game/data/replay/ReplayController.h"
 #include "game/dungeon/Dungeon.h"
+#include "tests/support/FloorKit/DungeonStart.h"
 #include "tests/support/FloorKit/RecordingSceneSide.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/FloorKit/DungeonStart.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -3,9 +3,9 @@
 #include "game/dungeon/Dungeon.h"
 #include "game/dungeon/TurnController.h"
 #include "tests/game/turns/TestActions.h"
+#include "tests/support/FloorKit/DungeonStart.h"
 #include "tests/support/FloorKit/FloorDoubles.h"
 #include "tests/support/FloorKit/RecordingSceneSide.h"
-#include "tests/support/FloorKit/DungeonStart.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "game/dungeon/TurnController.h"
 #include "tests/game/core/script/ScriptTestSupport.h"
 #include "tests/game/turns/ProbeTables.h"
-#include "tests/support/FloorKit/FloorKit.h"
 #include "tests/support/FloorKit/DungeonStart.h"
+#include "tests/support/FloorKit/FloorKit.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "game/ui/GameMenu.h"
 #include "game/ui/GameSceneSide.h"
 #include "game/ui/PlayerLayer.h"
-#include "tests/support/FloorKit/FloorDoubles.h"
 #include "tests/support/FloorKit/DungeonStart.h"
+#include "tests/support/FloorKit/FloorDoubles.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,9 @@
 #include "game/data/setting/SettingDataManager.h"
 #include "game/dungeon/Dungeon.h"
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace Fenmoor::Test {
 
@@ -31,7 +33,20 @@ void askForNothingToResume() {
 
 bool initializeWithoutFloor(Dungeon::CDungeon& dungeon) {
     askForNothingToResume();
-    return dungeon.initialize();
+    if (!dungeon.initialize()) {
+        return false;
+    }
+    // The failed resume has run when this returns, so a test's own jobs are the only ones, and
+    // the job-list-empty event is as a dungeon without jobs leaves it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!dungeon.isJobListEmpty()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    dungeon.resetJobListEmpty();
+    return true;
 }
 
 } // namespace Fenmoor::Test

@@ -13,7 +13,8 @@ namespace Fenmoor::Test {
 // there is nothing to start afresh). Installs the setting-data manager when none is installed.
 void askForNothingToResume();
 
-// The dungeon initialized on such a block.
+// The dungeon initialized on such a block, once its loader has run that first job; false when
+// it cannot start or the job does not end within 30 s.
 bool initializeWithoutFloor(Dungeon::CDungeon& dungeon);
 
 } // namespace Fenmoor::Test

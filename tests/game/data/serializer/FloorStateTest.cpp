@@ -84,7 +84,9 @@ protected:
         const std::shared_ptr<Actor::CActor> player = data->getPlayer();
         ASSERT_TRUE(floor.addTurnActor(player, false));
         ASSERT_TRUE(floor.forcePutCellObject(player.get(), {1, 0}));
-        floor.setPlayer(player.get());
+        // Set up as a floor sets its player up: his layer and turn-count events, which a resume
+        // sets up again.
+        floor.setupPlayer(player.get());
         for (CPoint at : {CPoint{5, 1}, CPoint{5, 2}}) {
             auto enemy = std::make_shared<Actor::CEnemy>();
             ASSERT_TRUE(enemy->setup(kHero));

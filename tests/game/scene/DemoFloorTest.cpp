@@ -1,0 +1,230 @@
+// The demo dungeon's first floor played headless over the built archives, as a player would: the
+// dungeon scene sets the floor up from its scripts on its loader, the real player layer walks the
+// player by the keys of tests/fixtures/keys/t01-walk.keys, the floor is suspended as the menu
+// does, and the next dungeon resumes it exactly once; the start after that begins afresh.
+// Skipped when the content was not built.
+#include "game/actor/Actor.h"
+#include "game/data/save/SaveDataController.h"
+#include "game/data/serializer/GameSaveDataContext.h"
+#include "game/dungeon/Dungeon.h"
+#include "game/dungeon/Map.h"
+#include "game/dungeon/MapCell.h"
+#include "game/dungeon/TurnController.h"
+#include "game/item/Item.h"
+#include "game/item/ItemFactory.h"
+#include "game/item/SignFactory.h"
+#include "game/scene/SceneID.h"
+#include "tests/game/scene/ScriptSceneTest.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TestPaths.h"
+#include "tools/lua-check/FolderReaderProvider.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Fenmoor::Test {
+namespace {
+
+namespace Types = Scene::SceneTypes;
+using Tavrin::Test::ProgramRun;
+using Tavrin::Test::runProgram;
+using Tavrin::Test::toolPath;
+
+constexpr const char16_t* kFirstFloor = u"Dungeon/T01/001.lua";
+constexpr float kFrame = 1.0f / 60.0f;
+
+// One line of a key file: the game keys held for a number of frames.
+struct HeldKeys {
+    int frames = 0;
+    std::vector<uint32_t> keys;
+};
+
+// "<frames> <key> <key> ..." a line; '#' starts a comment.
+std::vector<HeldKeys> readKeyFile(const std::filesystem::path& path) {
+    std::vector<HeldKeys> lines;
+    std::ifstream in(path);
+    EXPECT_TRUE(in) << path;
+    for (std::string line; std::getline(in, line);) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream fields(line);
+        HeldKeys held;
+        if (!(fields >> held.frames)) {
+            continue;
+        }
+        for (uint32_t key = 0; fields >> key;) {
+            held.keys.push_back(key);
+        }
+        lines.push_back(held);
+    }
+    return lines;
+}
+
+// What a resumed floor must give back: the turn counter, each actor in turn order (id, cell,
+// life), the floor items (id, cell) and a digest of the map's cells.
+std::string dumpFloor(const Dungeon::CDungeon& dungeon) {
+    std::ostringstream out;
+    const auto point = [](const Dungeon::CCellObject& object) {
+        const Dungeon::CMapCell* cell = object.getCell();
+        return cell != nullptr ? std::to_string(cell->getPoint().x) + "," + std::to_string(cell->getPoint().y)
+                               : std::string("-");
+    };
+    const Dungeon::CTurnController& turns = *dungeon.getTurnController();
+    out << "turn " << turns.getTurnCount() << "\n";
+    for (const auto& actor : turns.getActorList()) {
+        if (actor) {
+            out << "actor " << actor->getUniqueID() << " at " << point(*actor) << " life "
+                << actor->getActorStatus().getLife() << "\n";
+        }
+    }
+    for (const auto& item : dungeon.getFloorItems()) {
+        if (item) {
+            out << "item " << item->getItemID() << " at " << point(*item) << "\n";
+        }
+    }
+    const Dungeon::CMap& map = *dungeon.getMap();
+    uint64_t digest = 1469598103934665603ull;
+    for (int32_t y = 0; y < map.getHeight(); ++y) {
+        for (int32_t x = 0; x < map.getWidth(); ++x) {
+            const Dungeon::CMapCell* cell = map.getCell({x, y});
+            digest = (digest ^ cell->getCellType()) * 1099511628211ull;
+            digest = (digest ^ (cell->getRoom() != nullptr ? 1u : 0u)) * 1099511628211ull;
+        }
+    }
+    out << "map " << map.getWidth() << "x" << map.getHeight() << " digest " << std::hex << digest << "\n";
+    return out.str();
+}
+
+class DemoFloor : public ScriptSceneTest {
+protected:
+    void SetUp() override {
+        ScriptSceneTest::SetUp();
+        const std::filesystem::path built = Tavrin::Test::dataDir();
+        if (!std::filesystem::exists(built / "d200.bin")) {
+            GTEST_SKIP() << "the content was not built";
+        }
+        // The archives' entries in one folder, as the game reads them.
+        for (const char* name : {"d000", "d100", "d200", "d300", "d400", "d500", "d900"}) {
+            const ProgramRun extracted = runProgram(toolPath("tfa-pack") + " extract " +
+                                                    (built / (std::string(name) + ".bin")).string() + " " +
+                                                    (folder.path() / "data").string());
+            ASSERT_EQ(extracted.status, 0) << name << ": " << extracted.out;
+        }
+        previous = setScriptReaderProvider(
+            std::make_shared<LuaCheck::CFolderReaderProvider>(folder.path() / "data"));
+        auto items = std::make_shared<Item::CItemFactory>();
+        auto signs = std::make_shared<Item::Sign::CSignFactory>();
+        ASSERT_TRUE(items->setup());
+        ASSERT_TRUE(signs->setup());
+        game->setItemFactory(items);
+        game->setSignFactory(signs);
+        data->reset();
+        ASSERT_NE(data->getPlayer(), nullptr);
+        useScenes({Types::Dungeon});
+    }
+    void TearDown() override {
+        if (previous) {
+            controller().reset();
+            game->setItemFactory(nullptr);
+            game->setSignFactory(nullptr);
+            setScriptReaderProvider(previous);
+        }
+        ScriptSceneTest::TearDown();
+    }
+
+    // Enters the dungeon scene on the block's request and plays frames until the floor is
+    // entered; the dungeon.
+    std::shared_ptr<Dungeon::CDungeon> enter(bool resume) {
+        CDungeonSetting& block = settings->getDungeonSetting();
+        block.resume = resume ? 1 : 0;
+        block.slot = 0;
+        block.dungeonScriptPath.assign(kFirstFloor);
+        controller().jumpScene(Types::Dungeon);
+        for (int frames = 0; frames < 3000; ++frames) {
+            frame(kFrame);
+            const std::shared_ptr<Dungeon::CDungeon> dungeon = game->getDungeon();
+            if (dungeon && !dungeon->isInLoadingState()) {
+                return dungeon;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const std::shared_ptr<Dungeon::CDungeon> dungeon = game->getDungeon();
+        ADD_FAILURE() << "the floor was never entered: scene " << controller().getCurrentSceneID()
+                      << " dungeon " << (dungeon != nullptr) << " tick "
+                      << (dungeon ? dungeon->getStateTick() : 0) << " loaded "
+                      << (dungeon && dungeon->isLoadingScreenLoaded()) << " jobs done "
+                      << (dungeon && dungeon->isJobListEmpty());
+        return nullptr;
+    }
+    void leave() {
+        controller().jumpScene(Types::Title);
+        frame(kFrame);
+    }
+    // Frames with the keys of the file held.
+    void play(const std::vector<HeldKeys>& lines) {
+        for (const HeldKeys& held : lines) {
+            for (int i = 0; i < held.frames; ++i) {
+                for (uint32_t key = 0; key < CGameManager::kGameKeyCount; ++key) {
+                    keys->setPress(key, false);
+                    keys->setHoldCount(key, 0);
+                }
+                for (uint32_t key : held.keys) {
+                    keys->setPress(key, true);
+                    keys->setHoldCount(key, static_cast<uint32_t>(i + 1));
+                }
+                frame(kFrame);
+            }
+        }
+    }
+    std::filesystem::path floorState() const { return folder.path() / "c.bin001.bin"; }
+
+    std::shared_ptr<IScriptReaderProvider> previous;
+};
+
+TEST_F(DemoFloor, TheFirstFloorIsPlayedSuspendedAndResumedOnce) {
+    std::shared_ptr<Dungeon::CDungeon> dungeon = enter(false);
+    ASSERT_NE(dungeon, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "c.bin000.bin"));
+    EXPECT_TRUE(std::filesystem::exists(floorState())) << "the floor is saved as soon as it is set up";
+    Actor::CActor& player = *dungeon->getPlayer();
+    const Dungeon::CPoint start = player.getCell()->getPoint();
+
+    play(readKeyFile(std::filesystem::path(Tavrin::Test::sourceDir()) / "tests/fixtures/keys/t01-walk.keys"));
+    EXPECT_NE(player.getCell()->getPoint(), start) << "the keys walked the player";
+    EXPECT_GT(dungeon->getTurnController()->getTurnCount(), 1);
+
+    // Suspended as the menu does, on the game thread.
+    CGameSaveDataContext context;
+    ASSERT_TRUE(CSaveDataController(context).saveDungeonData(0, *dungeon));
+    const std::string suspended = dumpFloor(*dungeon);
+    std::cout << "--- the floor as suspended\n" << suspended;
+    std::cout << "c.bin001.bin written: " << std::filesystem::exists(floorState()) << "\n";
+    dungeon.reset();
+    leave();
+
+    dungeon = enter(true);
+    ASSERT_NE(dungeon, nullptr);
+    const std::string resumed = dumpFloor(*dungeon);
+    std::cout << "--- the floor as resumed\n" << resumed;
+    std::cout << "c.bin001.bin after the resume: "
+              << (std::filesystem::exists(floorState()) ? "kept" : "deleted") << "\n";
+    EXPECT_EQ(resumed, suspended);
+    EXPECT_FALSE(std::filesystem::exists(floorState())) << "a floor state is resumed once";
+    dungeon.reset();
+    leave();
+
+    // The state is used up: the next start sets the first floor up afresh (and saves it again).
+    dungeon = enter(true);
+    ASSERT_NE(dungeon, nullptr);
+    EXPECT_EQ(dungeon->getTurnController()->getTurnCount(), 1);
+    EXPECT_EQ(dungeon->getPlayer()->getCell()->getPoint(), start);
+    EXPECT_TRUE(std::filesystem::exists(floorState()));
+}
+
+} // namespace
+} // namespace Fenmoor::Test
