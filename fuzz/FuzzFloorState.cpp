@@ -41,12 +41,19 @@ struct CGameUnderTest {
     }
 };
 
-// A dungeon that reads a floor state of a developer slot.
-std::unique_ptr<CDungeon> newDungeon() {
-    auto dungeon = std::make_unique<CDungeon>();
+// A dungeon that reads a floor state of a developer slot. It is the game's current dungeon, as a
+// resumed floor is: the player's turn-count events count by its turn order.
+std::shared_ptr<CDungeon> newDungeon() {
+    auto dungeon = std::make_shared<CDungeon>();
     dungeon->setSaveSlotForResume(-1);
+    Fenmoor::CGameManager::getInstance()->setDungeon(dungeon);
     return dungeon;
 }
+
+// The run ends with no current dungeon, so the floors read are released.
+struct CNoDungeonAfter {
+    ~CNoDungeonAfter() { Fenmoor::CGameManager::getInstance()->setDungeon(nullptr); }
+};
 
 } // namespace
 
@@ -55,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TvSerializer reader;
     reader.getBuffer().assign(data, data + size);
     reader.setMode(false);
-    const std::unique_ptr<CDungeon> first = newDungeon();
+    const CNoDungeonAfter release;
+    const std::shared_ptr<CDungeon> first = newDungeon();
     if (!first->deserialize(reader)) {
         return 0;
     }
@@ -64,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     }
     written.setMode(false);
-    const std::unique_ptr<CDungeon> second = newDungeon();
+    const std::shared_ptr<CDungeon> second = newDungeon();
     if (!second->deserialize(written)) {
         std::abort();
     }

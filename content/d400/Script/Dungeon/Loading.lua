@@ -15,6 +15,7 @@ local NAMES = {
     ["Dungeon/T01/"] = "灰の坑道",
 }
 
+-- The glyph page the content build renders; without it the screen stays plain black.
 local font = Lua.dofile("Script\\Dungeon\\LoadingGlyphs.lua")
 local page = nil
 local name = ""
@@ -73,7 +74,7 @@ local function drawCentred(text, top, alpha)
 end
 
 function initialize(floorScriptPath, floorDirectory, resourceDirectory, floorNumber)
-    page = Graphics.createTextureFromFile(font.page)
+    page = font ~= nil and Graphics.createTextureFromFile(font.page) or nil
     name = NAMES[resourceDirectory] or NAMES[floorDirectory] or ""
     floorLine = "地下" .. tostring(math.floor(tonumber(floorNumber) or 0)) .. "階"
     shown = 0
