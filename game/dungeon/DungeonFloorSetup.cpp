@@ -167,6 +167,8 @@ void CDungeon::setupDungeon(const std::u16string& floorScriptPath) {
 }
 
 void CDungeon::setupFloor(const std::u16string& floorScriptPath) {
+    // Names each floor as it is entered, so a played-back run's log shows where it went.
+    Tavrin::Utility::debugPrint(u"Floor: %s\n", floorScriptPath);
     m_floorData.brightFloor = 0;
     m_cleared = false;
     auto device = Tavrin::AudioSystem::TvAudioSystem::getInstance()->getDevice();
