@@ -13,6 +13,7 @@ foreach(entry "actor-player|Actor/Player/PLYR/Body.png" "actor-moss|Actor/Enemy/
               "item-failure|Item/Drug/20001/Item.png" "item-hollow|Item/Hollow/Hollow.tga"
               "item-herb-red|Item/Material/10102/Item.png" "item-herb-yellow|Item/Material/10103/Item.png"
               "item-powder|Item/Material/10501/Item.png" "item-keepsake|Item/Bonus/1098/Item.png"
+              "item-gold|Item/Money/900/Item.png" "item-knife|Item/Throw/800/Item.png"
               "landform-stairs|Landform/Stairs/Down/Stairs.png"
               "hud-arrow4|HUD/Arrow4.tga" "hud-arrow8|HUD/Arrow8.tga"
               "sign-018|Sign/018/Icon.png" "sign-057|Sign/057/Icon.png"

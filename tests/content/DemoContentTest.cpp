@@ -267,16 +267,17 @@ TEST(DemoContentScripts, TheDemoItemsAreCatalogItemsOfTheirTypeClearOfTheRecipeK
         }
     }
     const std::vector<Definition> items = definitions("Script/Item/ItemSetup.lua", "addItemInfo");
-    ASSERT_EQ(items.size(), 12u);
-    // The keepsake given for a cleared quest of an old save has a type of its own (14), which
-    // the catalog has no list for.
-    constexpr uint32_t kKeepsake = 1098;
+    ASSERT_EQ(items.size(), 14u);
+    // Gold (money, 7), the throwing knife (other, 11) and the keepsake given for a cleared quest
+    // of an old save (14) have types the catalog has no list for; their IDs name no catalog item.
+    const std::map<uint32_t, int32_t> uncatalogued = {{900, 7}, {800, 11}, {1098, 14}};
     const std::filesystem::path d400 = std::filesystem::path(Tavrin::Test::sourceDir()) / "content" / "d400";
     for (const Definition& item : items) {
         const auto id = static_cast<uint32_t>(item.id);
         int32_t category = 0;
-        if (id == kKeepsake) {
-            EXPECT_EQ(item.type, 14);
+        if (const auto own = uncatalogued.find(id); own != uncatalogued.end()) {
+            EXPECT_EQ(item.type, own->second) << id;
+            EXPECT_EQ(Item::getCatalogIndex(id, category), 2147483647) << id;
         } else {
             EXPECT_NE(Item::getCatalogIndex(id, category), 2147483647) << id;
             EXPECT_EQ(category, item.type) << id;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace Tavrin::Tools::TextureGen {
 
@@ -96,6 +97,26 @@ void powder(Painter& paint) {
     paint([](float x, float y) { return segmentDistance(x, y, 10, 22, 38, 22, 1.0f); }, rgb(200, 190, 170));
 }
 
+// A heap of gold coins, the front ones lying flat.
+void coins(Painter& paint) {
+    const Rgba gold = rgb(236, 196, 64);
+    const Rgba rim = rgb(160, 118, 30);
+    for (const auto& [cx, cy] : {std::pair{17.0f, 30.0f}, std::pair{31.0f, 30.0f}, std::pair{24.0f, 22.0f}}) {
+        paint([=](float x, float y) { return circleDistance(x, y, cx, cy, 9); }, rim);
+        paint([=](float x, float y) { return circleDistance(x, y, cx, cy, 7); }, gold);
+    }
+    paint([](float x, float y) { return boxDistance(x, y, 10, 36, 38, 40, 2); }, rim);
+    paint([](float x, float y) { return segmentDistance(x, y, 21, 19, 24, 18, 0.8f); }, rgb(255, 245, 200));
+}
+
+// A throwing knife lying point up-right: a bright blade, a bound grip and a ring at its end.
+void knife(Painter& paint) {
+    paint([](float x, float y) { return segmentDistance(x, y, 22, 26, 38, 10, 3.0f); }, rgb(210, 215, 225));
+    paint([](float x, float y) { return segmentDistance(x, y, 24, 24, 37, 11, 0.8f); }, rgb(250, 250, 255));
+    paint([](float x, float y) { return segmentDistance(x, y, 12, 36, 21, 27, 2.5f); }, rgb(90, 60, 40));
+    paint([](float x, float y) { return ringDistance(x, y, 10, 38, 3, 1.2f); }, rgb(150, 150, 160));
+}
+
 // A sign's icon: a coloured rune disc; the number of its spokes tells signs of the same colour
 // apart.
 void signIcon(Canvas& canvas, const Rgba& color, int spokes) {
@@ -123,8 +144,8 @@ const std::vector<std::string>& itemPictureNames() {
     static const std::vector<std::string> names = {
         "item-weapon",  "item-shield", "item-amulet",   "item-amulet-plain", "item-cake",   "item-drug",
         "item-failure", "item-hollow", "item-herb-red", "item-herb-yellow",  "item-powder", "item-keepsake",
-        "sign-018",     "sign-057",    "sign-059",      "sign-068",          "sign-103",    "sign-104",
-        "sign-116",     "sign-122",    "sign-126",      "sign-165"};
+        "item-gold",    "item-knife",  "sign-018",      "sign-057",          "sign-059",    "sign-068",
+        "sign-103",     "sign-104",    "sign-116",      "sign-122",          "sign-126",    "sign-165"};
     return names;
 }
 
@@ -178,6 +199,10 @@ bool makeItemPicture(const std::string& name, BmfontGen::RgbaImage& image) {
         powder(paint);
     } else if (name == "item-keepsake") {
         amulet(paint, rgb(230, 190, 70));
+    } else if (name == "item-gold") {
+        coins(paint);
+    } else if (name == "item-knife") {
+        knife(paint);
     } else {
         return false;
     }

@@ -441,3 +441,121 @@ case("floor 3's exit clears the expedition when the player arrives, not when an 
     expect_eq(Test.resultSetting().cleared, 1, "the clear")
     Landform.initialize, Landform.onTurn, Landform.Event = saved.initialize, saved.onTurn, saved.Event
 end)
+
+-- The items of the floor with that item ID.
+local function itemsOf(id)
+    local found = {}
+    for _, item in ipairs(Dungeon.getItemList(true)) do
+        if Item.getItemID(item) == id then
+            found[#found + 1] = item
+        end
+    end
+    return found
+end
+
+-- Runs an item's own action script over (taker, item) the way the item action runs it.
+local function runItemAction(taker, item)
+    Game.Action = nil
+    Lua.dofile((Item.getItemActionScriptFileName(item):gsub("/", "\\")))
+    Game.Action.initialize(taker, item)
+    Game.Action.startAction()
+    expect_false(Game.Action.updateAction(1 / 60), "done at once")
+    Game.Action.endAction()
+end
+
+case("gold lies on floors 1 and 2; taken by the player it fills the purse up to 999,999 and is gone", function()
+    local GOLD = 900
+    Test.useGameData()
+    local player, sx, sy = setUpFloor(FLOORS[1])
+    local gold = itemsOf(GOLD)
+    expect_eq(#gold, 1, "gold on floor 1")
+    local knives = itemsOf(800)
+    expect_eq(#knives, 1, "a throwing knife on floor 1")
+    local kx, ky = Item.getCellPoint(knives[1])
+    expect_eq(Map.Cell.getRoom(kx, ky), Map.Cell.getRoom(sx, sy), "the knife lies in the start room")
+
+    -- Taking it runs its action instead of filling the inventory.
+    local coins = gold[1]
+    expect_true(Item.Status.getUseIfTaken(coins), "taken, it is used")
+    local x, y = Item.getCellPoint(coins)
+    expect_eq(Map.Cell.getRoom(x, y), Map.Cell.getRoom(sx, sy), "the gold lies in the start room")
+    local amount = Item.Status.getPrice(coins)
+    expect_true(amount > 0, "some gold")
+    -- An enemy on the coins leaves them where they lie.
+    local moss = Test.newScriptedActor("Actor/Enemy/MOSS/MOSS01/", 3)
+    Game.Data.setPlayerMoney(250)
+    runItemAction(moss, coins)
+    expect_eq(Game.Data.getPlayerMoney(), 250, "no money for an enemy")
+    expect_eq(#itemsOf(GOLD), 1, "still there")
+
+    Test.clearLog()
+    runItemAction(player, coins)
+    expect_eq(Game.Data.getPlayerMoney(), 250 + amount)
+    expect_lines(Test.messages(), { "1 " .. amount .. "ゴールドを拾った。" })
+    expect_eq(#itemsOf(GOLD), 0, "no gold left on the floor")
+    expect_eq(Dungeon.checkItemInCell(x, y), nil, "the cell is empty")
+    expect_eq(Actor.Item.getItemCount(player), 0, "nothing in the inventory")
+
+    -- Floor 2's gold, taken by a player whose purse is nearly full.
+    player = setUpFloor(FLOORS[2])
+    gold = itemsOf(GOLD)
+    expect_eq(#gold, 1, "gold on floor 2")
+    Game.Data.setPlayerMoney(999999 - 1)
+    runItemAction(player, gold[1])
+    expect_eq(Game.Data.getPlayerMoney(), 999999, "the purse holds 999,999 at most")
+    expect_eq(#itemsOf(GOLD), 0)
+end)
+
+-- Throws the knife as the throw action does: its throw script over (thrower, knife, flag,
+-- direction), updated until it ends.
+local function runThrow(thrower, knife, direction)
+    Game.Action = nil
+    Lua.dofile((Item.getItemThrowScriptFileName(knife):gsub("/", "\\")))
+    Game.Action.initialize(thrower, knife, true, direction)
+    Game.Action.startAction()
+    local updates = 1
+    while Game.Action.updateAction(1 / 60) and updates < 100 do
+        updates = updates + 1
+    end
+    Game.Action.endAction()
+    return updates
+end
+
+case("a thrown knife flies along the line, breaks on the first enemy it hits, and falls where it stops", function()
+    Test.setFloor({
+        "##########",
+        "#........#",
+        "##########",
+    })
+    local player = Test.newScriptedActor("Actor/Player/PLYR/", 1)
+    Test.setDungeonPlayer(player)
+    Test.putOnCell(player, 2, 1)
+    local near = Dungeon.createEnemy("Actor/Enemy/MOSS/MOSS01/", 5, 1)
+    local far = Dungeon.createEnemy("Actor/Enemy/MOSS/MOSS01/", 7, 1)
+    local life = Actor.Status.getLife(near)
+    local knife = Actor.Item.createItem(player, 800)
+    expect_eq(type(knife), "userdata", "a knife in hand")
+    Actor.Status.setDirection(player, 2)
+
+    Test.clearLog()
+    expect_true(runThrow(player, knife, -1) > 1, "it flies for a while")
+    expect_eq(blowsOn(near), 1, "east: the first moss")
+    expect_eq(blowsOn(far), 0, "not the one behind it")
+    expect_eq(Actor.Status.getLife(near), life - 4, "a modest blow")
+    expect_eq(Actor.Item.getItemCount(player), 0, "the knife left her hand")
+    expect_eq(#itemsOf(800), 0, "and broke")
+
+    -- Thrown west by the direction the throw names (she still faces east), it hits the wall and
+    -- lies on the last cell before it.
+    knife = Actor.Item.createItem(player, 800)
+    Test.clearLog()
+    runThrow(player, knife, 6)
+    expect_eq(blowsOn(near) + blowsOn(far), 0, "nobody is hit")
+    expect_eq(Actor.Item.getItemCount(player), 0)
+    local x, y = Item.getCellPoint(knife)
+    expect_eq(x, 1, "it fell before the wall")
+    expect_eq(y, 1)
+    expect_eq(#itemsOf(800), 1, "a floor item again")
+    local messages = Test.messages()
+    expect_eq(messages[#messages], "1 <#Other:ICON>投げナイフは床に落ちた。")
+end)

@@ -48,11 +48,14 @@ function generate()
 end
 
 -- The start room is the north-west one; the stairs lie in the south-east room, the trap in the
--- north-east room on the way.
+-- north-east room on the way. A throwing knife and some gold lie on the way from the start to
+-- the room's east gate.
 function setup()
     Floor.placeStairs(32, 16)
     Floor.placeSpikeTrap(28, 5)
     Floor.placeItems({
+        { 800, 6, 4 },
+        { 900, 8, 4, amount = 100 },
         { 100, 8, 2 },
         { 300, 30, 3 },
         { 10102, 10, 16 },

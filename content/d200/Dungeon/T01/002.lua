@@ -53,6 +53,8 @@ function setup()
     Floor.placeStairs(28, 12)
     Floor.placeSpikeTrap(19, 8)
     Floor.placeItems({
+        -- Gold beside the start.
+        { 900, 7, 4, amount = 150 },
         { 100, 3, 2 },
         { 20001, 18, 12 },
         { 10103, 29, 8 },

@@ -89,8 +89,9 @@ function Floor.placeSpikeTrap(x, y)
     return placeLandform("Landform/Trap/Spike/", x, y)
 end
 
--- items: { { itemID, x, y [, { signID, ... }] }, ... }; the signs are put on the item made (a
--- sign its item cannot take is left off). Answers the items made.
+-- items: { { itemID, x, y [, { signID, ... }] [, amount = n] }, ... }; the signs are put on the
+-- item made (a sign its item cannot take is left off); an amount is the worth of gold. Answers
+-- the items made.
 function Floor.placeItems(items)
     local made = {}
     for _, entry in ipairs(items) do
@@ -100,6 +101,9 @@ function Floor.placeItems(items)
             if item ~= nil then
                 for _, sign in ipairs(entry[4] or {}) do
                     Item.addSign(item, sign)
+                end
+                if entry.amount ~= nil then
+                    Item.Status.setPrice(item, entry.amount)
                 end
                 made[#made + 1] = item
             end

@@ -53,7 +53,14 @@ local function runCommand(command, index)
     elseif command.name == "put" then
         Actor.Action.doRemoveItem(owner, item)
     elseif command.name == "throw" then
-        Item.Action.doActionScript(item, "Script/Item/Throw.lua")
+        -- An item made for throwing flies by its own throw script, thrown by the owner or, for
+        -- the item underfoot, by the player.
+        local thrower = owner or Dungeon.getPlayer()
+        if thrower ~= nil and Item.getItemThrowScriptFileName(item) ~= "" then
+            Actor.Action.doThrowItem(thrower, item)
+        else
+            Item.Action.doActionScript(item, "Script/Item/Throw.lua")
+        end
     end
     open = false
 end
