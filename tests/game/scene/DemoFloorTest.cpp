@@ -1,12 +1,16 @@
 // The demo dungeon's first floor played headless over the built archives, as a player would: the
 // dungeon scene sets the floor up from its scripts on its loader, the real player layer walks the
 // player by the keys of tests/fixtures/keys/t01-walk.keys, the floor is suspended as the menu
-// does, and the next dungeon resumes it exactly once; the start after that begins afresh.
+// does, and the next dungeon resumes it exactly once; the start after that begins afresh. Steps
+// from the start take the floor's throwing knife and gold as a player takes them, and the knife
+// is thrown.
 // Skipped when the content was not built.
 #include "game/actor/Actor.h"
 #include "game/data/save/SaveDataController.h"
 #include "game/data/serializer/GameSaveDataContext.h"
+#include "game/dungeon/ActionManager.h"
 #include "game/dungeon/Dungeon.h"
+#include "game/dungeon/ItemAction.h"
 #include "game/dungeon/Map.h"
 #include "game/dungeon/MapCell.h"
 #include "game/dungeon/TurnController.h"
@@ -21,11 +25,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Fenmoor::Test {
@@ -224,6 +230,71 @@ TEST_F(DemoFloor, TheFirstFloorIsPlayedSuspendedAndResumedOnce) {
     EXPECT_EQ(dungeon->getTurnController()->getTurnCount(), 1);
     EXPECT_EQ(dungeon->getPlayer()->getCell()->getPoint(), start);
     EXPECT_TRUE(std::filesystem::exists(floorState()));
+}
+
+// Three steps east from the start: the first takes the throwing knife into the inventory, the
+// third steps onto the gold, whose own action empties it into the purse and off the floor. The
+// knife thrown back west flies by its own throw script, through the real throw action.
+TEST_F(DemoFloor, StepsEastFromTheStartTakeTheKnifeAndTheGold) {
+    constexpr uint32_t kKnife = 800;
+    constexpr uint32_t kGold = 900;
+    std::shared_ptr<Dungeon::CDungeon> dungeon = enter(false);
+    ASSERT_NE(dungeon, nullptr);
+    Actor::CActor& player = *dungeon->getPlayer();
+    const Dungeon::CPoint start = player.getCell()->getPoint();
+    const uint32_t money = data->getPlayerMoney();
+    const auto lying = [&](uint32_t id) {
+        int count = 0;
+        for (const auto& item : dungeon->getFloorItems()) {
+            count += item && item->getItemID() == id ? 1 : 0;
+        }
+        return count;
+    };
+    ASSERT_EQ(lying(kGold), 1);
+
+    // Scripted actions are loaded on the action loader: frames until the floor's actions are done.
+    const auto settle = [&] {
+        for (int frames = 0; frames < 3000 && dungeon->getActionManager()->isBusy(); ++frames) {
+            frame(kFrame);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    play({{30, {}}, {24, {1}}, {20, {}}, {24, {1}}, {20, {}}, {24, {1}}, {20, {}}});
+    settle();
+    EXPECT_EQ(player.getCell()->getPoint(), (Dungeon::CPoint{start.x + 3, start.y}));
+    Item::CItem* knife = nullptr;
+    for (const auto& item : player.getItemList()) {
+        knife = item && item->getItemID() == kKnife ? item.get() : knife;
+        EXPECT_NE(item ? item->getItemID() : 0u, kGold) << "gold never enters the inventory";
+    }
+    ASSERT_NE(knife, nullptr) << "the knife was taken";
+    EXPECT_EQ(lying(kKnife), 0);
+    EXPECT_EQ(data->getPlayerMoney(), money + 100);
+    EXPECT_EQ(lying(kGold), 0) << "the gold is gone from the floor";
+
+    // Thrown back west (whatever she faces), the knife strikes the first enemy on the row and
+    // breaks, or falls before the room's west wall when nobody stands there.
+    Actor::CActor* enemy = nullptr;
+    for (int32_t x = start.x + 2; x >= 2 && enemy == nullptr; --x) {
+        enemy = static_cast<Actor::CActor*>(
+            dungeon->getMap()->getCell({x, start.y})->findObject(Dungeon::CellObjectType_Actor));
+    }
+    const float life = enemy != nullptr ? enemy->getActorStatus().getLife() : 0.0f;
+    player.getActorStatus().setDirection(2);
+    dungeon->getActionManager()->pushAction(
+        std::make_shared<Action::CThrowItemAction>(&player, knife, true, 6));
+    settle();
+    EXPECT_FALSE(player.findItem(knife)) << "it left her hand";
+    if (enemy != nullptr) {
+        EXPECT_EQ(enemy->getActorStatus().getLife(), life - 4.0f) << "the first enemy in its way";
+        EXPECT_EQ(lying(kKnife), 0) << "it broke";
+    } else {
+        ASSERT_EQ(lying(kKnife), 1);
+        ASSERT_NE(knife->getCell(), nullptr);
+        EXPECT_EQ(knife->getCell()->getPoint(), (Dungeon::CPoint{2, start.y}));
+    }
+    dungeon.reset();
+    leave();
 }
 
 } // namespace
