@@ -559,3 +559,131 @@ case("a thrown knife flies along the line, breaks on the first enemy it hits, an
     local messages = Test.messages()
     expect_eq(messages[#messages], "1 <#Other:ICON>投げナイフは床に落ちた。")
 end)
+
+-- The item menu's 使う and 投げる run "Script/Item/Use.lua" and "Script/Item/Throw.lua" over the
+-- item alone. A corridor with the player at its west end, facing east.
+local function playerInCorridor()
+    Test.setFloor({
+        "##########",
+        "#........#",
+        "##########",
+    })
+    local player = Test.newScriptedActor("Actor/Player/PLYR/", 1)
+    Test.setDungeonPlayer(player)
+    Test.putOnCell(player, 2, 1)
+    Actor.Status.setDirection(player, 2)
+    return player
+end
+
+-- Runs the menu's use on the item; when it handed the item to the item's own use, runs that
+-- as the item action does. Answers whether it did.
+local function useFromMenu(player, item)
+    Test.clearLog()
+    runAction("Script\\Item\\Use.lua", item, 10)
+    local handed = "pushAction item " .. Actor.getUniqueID(player) .. " item " .. Item.getUniqueID(item)
+    local log = Test.log()
+    if #log == 0 then
+        return false
+    end
+    expect_lines(log, { handed })
+    runItemAction(player, item)
+    return true
+end
+
+case("food and draughts used from the menu act on the player and are gone; other items stay", function()
+    local player = playerInCorridor()
+    Actor.Status.setMaxLife(player, 15)
+    local id = Actor.getUniqueID(player)
+    -- Item, life and fullness before, and after.
+    local uses = {
+        { 100, "食べた", 5, 20, 5, 70 },
+        { 100, "食べた", 5, 80, 5, 100 }, -- fullness stops at its maximum
+        { 300, "飲んだ", 3, 50, 13, 50 },
+        { 300, "飲んだ", 12, 50, 15, 50 }, -- life stops at its maximum
+    }
+    for _, use in ipairs(uses) do
+        local what = use[1] .. " at life " .. use[3] .. ", fullness " .. use[4]
+        Actor.Status.setLife(player, use[3])
+        Actor.Status.setHungerPoint(player, use[4])
+        local item = Actor.Item.createItem(player, use[1])
+        local name = Item.getDisplayName(item, true)
+        expect_true(useFromMenu(player, item), what .. ": handed to its use")
+        expect_eq(Actor.Status.getLife(player), use[5], what)
+        expect_eq(Actor.Status.getHungerPoint(player), use[6], what)
+        expect_eq(Actor.Item.getItemCount(player), 0, what .. ": gone")
+        expect_eq(blowsOn(player), 0, what .. ": no flinch, as from a blow")
+        expect_eq(Test.messages()[1], "1 " .. Actor.getName(player) .. "は" .. name .. "を" .. use[2] .. "。", what)
+        if use[1] == 300 then
+            expect_lines(Test.popups(), { "popup " .. id .. " " .. (use[5] - use[3]) }, what)
+        end
+    end
+
+    -- Underfoot, the food leaves the floor.
+    local lying = Test.newItem(100)
+    Test.putItemOnFloor(lying, 2, 1)
+    Actor.Status.setHungerPoint(player, 10)
+    expect_true(useFromMenu(player, lying))
+    expect_eq(Actor.Status.getHungerPoint(player), 60)
+    expect_eq(Dungeon.checkItemInCell(2, 1), nil, "eaten off the floor")
+
+    -- The failed mixture confuses her.
+    expect_true(useFromMenu(player, Actor.Item.createItem(player, 20001)))
+    expect_true(Actor.Condition.isCondition(player, 1), "confused")
+    expect_eq(Actor.Item.getItemCount(player), 0)
+
+    -- A sword has no use: a line, and it stays in her hand.
+    local sword = Actor.Item.createItem(player, 110011)
+    expect_false(useFromMenu(player, sword), "nothing handed on")
+    expect_lines(Test.messages(), { "1 " .. Item.getDisplayName(sword, true) .. "は使えない。" })
+    expect_eq(Actor.Item.getItem(player, 0), sword)
+end)
+
+-- Thrown through the menu; answers the frames it flew.
+local function throwFromMenu(item)
+    Test.clearLog()
+    return runAction("Script\\Item\\Throw.lua", item, 100)
+end
+
+case("an ordinary item thrown from the menu strikes the first enemy for 1 and falls at its feet, or lands", function()
+    local player = playerInCorridor()
+    local near = Dungeon.createEnemy("Actor/Enemy/MOSS/MOSS01/", 5, 1)
+    local far = Dungeon.createEnemy("Actor/Enemy/MOSS/MOSS01/", 7, 1)
+    local life = Actor.Status.getLife(near)
+    local rice = Actor.Item.createItem(player, 100)
+    expect_true(throwFromMenu(rice) > 1, "it flies for a while")
+    expect_eq(blowsOn(near), 1, "east: the first moss")
+    expect_eq(blowsOn(far), 0, "not the one behind it")
+    expect_eq(Actor.Status.getLife(near), life - 1)
+    expect_eq(Actor.Item.getItemCount(player), 0, "it left her hand")
+    local x, y = Item.getCellPoint(rice)
+    expect_true(x ~= nil and math.abs(x - 5) <= 1 and math.abs(y - 1) <= 1, "at the moss's feet " .. at(x, y))
+
+    -- Her equipped sword thrown west leaves her hand and lands before the wall.
+    local sword = Actor.Item.createItem(player, 110011)
+    Actor.Item.attachItem(player, sword)
+    Actor.Status.setDirection(player, 6)
+    throwFromMenu(sword)
+    expect_eq(blowsOn(near) + blowsOn(far), 0, "nobody is hit")
+    expect_eq(Actor.Item.getEquippedWeaponItem(player), nil, "no longer equipped")
+    expect_eq(Actor.Item.getItemCount(player), 0)
+    x, y = Item.getCellPoint(sword)
+    expect_eq(at(x, y), at(1, 1), "it fell before the wall")
+    local messages = Test.messages()
+    expect_eq(messages[#messages], "1 " .. Item.getDisplayName(sword, true) .. "は床に落ちた。")
+
+    -- A cursed sword she wears does not leave her hand.
+    local cursed = Actor.Item.createItem(player, 110011)
+    Actor.Item.attachItem(player, cursed)
+    Item.Status.setCurse(cursed, true)
+    expect_eq(throwFromMenu(cursed), 1, "no flight")
+    expect_eq(Actor.Item.getEquippedWeaponItem(player), cursed)
+    expect_eq(#Test.messages(), 1, "a line says why")
+
+    -- Thrown from underfoot, it moves along the floor (to where the sword lay).
+    Item.removeItem(sword)
+    local stone = Test.newItem(10102)
+    Test.putItemOnFloor(stone, 2, 1)
+    throwFromMenu(stone)
+    expect_eq(at(Item.getCellPoint(stone)), at(1, 1))
+    expect_eq(Dungeon.checkItemInCell(2, 1), nil, "gone from her cell")
+end)

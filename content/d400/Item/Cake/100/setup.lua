@@ -6,6 +6,7 @@ g_animationFileName = "Item/Cake/100/Item.png"
 function initialize(item)
     -- Its own directory: the game dresses the item from the setup.lua there.
     Item.setItemDirectory(item, "Item/Cake/100/")
+    Item.setItemActionScriptFileName(item, "Item/Cake/100/use.lua")
     Item.setName(item, "おにぎり")
     Item.setItemType(item, 8)
     Item.setAboutText(item, "お腹を満たしてくれる。")

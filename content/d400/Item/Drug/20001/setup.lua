@@ -6,6 +6,7 @@ g_animationFileName = "Item/Drug/20001/Item.png"
 function initialize(item)
     -- Its own directory: the game dresses the item from the setup.lua there.
     Item.setItemDirectory(item, "Item/Drug/20001/")
+    Item.setItemActionScriptFileName(item, "Item/Drug/20001/use.lua")
     Item.setName(item, "失敗作")
     Item.setItemType(item, 10)
     Item.setAboutText(item, "調合に失敗してできたもの。")

@@ -6,6 +6,7 @@ g_animationFileName = "Item/Drug/300/Item.png"
 function initialize(item)
     -- Its own directory: the game dresses the item from the setup.lua there.
     Item.setItemDirectory(item, "Item/Drug/300/")
+    Item.setItemActionScriptFileName(item, "Item/Drug/300/use.lua")
     Item.setName(item, "回復薬")
     Item.setItemType(item, 10)
     Item.setAboutText(item, "体力を回復する薬。")
