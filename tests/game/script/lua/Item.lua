@@ -247,7 +247,7 @@ end)
 
 case("factory", function()
     local all = Item.Factory.getItemIDList()
-    local expected = { 100, 300, 400, 1098, 10102, 10103, 10501, 20001, 100011, 100211, 110011, 120011 }
+    local expected = { 100, 300, 400, 800, 900, 1098, 10102, 10103, 10501, 20001, 100011, 100211, 110011, 120011 }
     expect_eq(#all, #expected)
     for i, id in ipairs(expected) do
         expect_eq(all[i], id, "ascending")
