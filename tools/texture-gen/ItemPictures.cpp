@@ -101,7 +101,10 @@ void powder(Painter& paint) {
 void coins(Painter& paint) {
     const Rgba gold = rgb(236, 196, 64);
     const Rgba rim = rgb(160, 118, 30);
-    for (const auto& [cx, cy] : {std::pair{17.0f, 30.0f}, std::pair{31.0f, 30.0f}, std::pair{24.0f, 22.0f}}) {
+    for (const auto& centre : {std::pair{17.0f, 30.0f}, std::pair{31.0f, 30.0f}, std::pair{24.0f, 22.0f}}) {
+        // Plain copies: not every compiler lets a lambda capture a structured binding.
+        const float cx = centre.first;
+        const float cy = centre.second;
         paint([=](float x, float y) { return circleDistance(x, y, cx, cy, 9); }, rim);
         paint([=](float x, float y) { return circleDistance(x, y, cx, cy, 7); }, gold);
     }
