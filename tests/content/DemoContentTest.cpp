@@ -150,12 +150,12 @@ TEST_F(DemoContent, TheLevelUpActionStopsBlinkingWithTheBodyAsItWasWhenDrivenPas
 
     lua_State* L = luaL_newstate();
     luaL_openlibs(L);
-    ASSERT_EQ(
-        luaL_dostring(L, "Game = {}\n"
-                         "Actor = {getBasicAnimation = function(a) return a end}\n"
-                         "alphas = {}\n"
-                         "PellowLib = {setColor = function(_, _, _, _, _, a) alphas[#alphas + 1] = a end}\n"),
-        0);
+    ASSERT_EQ(luaL_dostring(L, "Game = {}\n"
+                               "Actor = {getBasicAnimation = function(a) return a end}\n"
+                               "alphas = {}\n"
+                               "PellowLib = {AnimationData = {setColor = function(_, _, _, _, _, a)\n"
+                               "    alphas[#alphas + 1] = a end}}\n"),
+              0);
     const std::string path = std::string(Tavrin::Test::sourceDir()) +
                              "/content/d400/Script/Lib/Game/Action/Action/EnemyLevelUPAction.lua";
     ASSERT_EQ(luaL_dofile(L, path.c_str()), 0) << lua_tostring(L, -1);

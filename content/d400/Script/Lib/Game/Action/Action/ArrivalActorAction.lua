@@ -8,7 +8,7 @@ local actor = nil
 local frame = 0
 
 local function setAlpha(alpha)
-    PellowLib.setColor(Actor.getBasicAnimation(actor), -1, 1, 1, 1, alpha)
+    PellowLib.AnimationData.setColor(Actor.getBasicAnimation(actor), -1, 1, 1, 1, alpha)
 end
 
 function Game.Action.initialize(owner)

@@ -7,7 +7,7 @@ local actor = nil
 local frame = 0
 
 local function tint(green, blue)
-    PellowLib.setColor(Actor.getBasicAnimation(actor), -1, 1, green, blue, 1)
+    PellowLib.AnimationData.setColor(Actor.getBasicAnimation(actor), -1, 1, green, blue, 1)
 end
 
 function Game.Action.initialize(owner)

@@ -21,7 +21,7 @@ function Game.Action.updateAction(dt)
     end
     frame = frame + 1
     local alpha = (frame < FRAMES and frame % 8 < 4) and 0.4 or 1
-    PellowLib.setColor(Actor.getBasicAnimation(actor), -1, 1, 1, 1, alpha)
+    PellowLib.AnimationData.setColor(Actor.getBasicAnimation(actor), -1, 1, 1, 1, alpha)
     return frame < FRAMES
 end
 
@@ -29,5 +29,5 @@ function Game.Action.drawAction()
 end
 
 function Game.Action.endAction()
-    PellowLib.setColor(Actor.getBasicAnimation(actor), -1, 1, 1, 1, 1)
+    PellowLib.AnimationData.setColor(Actor.getBasicAnimation(actor), -1, 1, 1, 1, 1)
 end
