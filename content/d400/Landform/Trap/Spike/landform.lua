@@ -1,6 +1,6 @@
 -- A spike trap: whoever ends a turn on it takes a fixed damage, once; then the trap is spent
 -- (no turns left) and leaves the floor. Every turn of its own ends at once.
-local SPIKE_DAMAGE = 5
+local SPIKE_DAMAGE = 3
 
 local me = nil
 

@@ -7,7 +7,7 @@ Actor.Enemy.install({
     id = Actor.ActorIDs.GLRM01,
     level = 1,
     life = 12,
-    attack = 4,
+    attack = 3,
     defense = 3,
     exp = 6,
 })

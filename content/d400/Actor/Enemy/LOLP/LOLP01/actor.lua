@@ -6,7 +6,7 @@ Actor.Enemy.install({
     id = Actor.ActorIDs.LOLP01,
     level = 1,
     life = 10,
-    attack = 3,
+    attack = 2,
     defense = 1,
     exp = 4,
 })

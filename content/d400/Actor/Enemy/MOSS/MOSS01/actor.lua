@@ -6,7 +6,7 @@ Actor.Enemy.install({
     id = Actor.ActorIDs.MOSS01,
     level = 1,
     life = 8,
-    attack = 3,
+    attack = 2,
     defense = 1,
     exp = 4,
 })

@@ -7,7 +7,7 @@ Actor.Enemy.install({
     id = Actor.ActorIDs.MOSS02,
     level = 2,
     life = 14,
-    attack = 5,
+    attack = 3,
     defense = 1,
     exp = 9,
 })
