@@ -1,0 +1,439 @@
+// The demo run as CI plays it: tests/replay/demo-run.keys, made into demo-run.rpl by the test
+// build, played back by the built game from the title through the prologue, the world map, the
+// three floors of the demo dungeon and the result to the title, then through the extra menu's
+// stored result back to the title again; headless, unpaced, over a fresh copy of the built data
+// (the archives and the sample config.ini, no saves), as a new user's first run would be.
+//
+// demo-run.shots names the frames to compare with goldens ("<frame> <name>" per line, golden
+// tests/golden/demo_run_<name>.png; TAVRIN_UPDATE_GOLDEN=1 rewrites them); demo-run.expect holds
+// the run's score ("score: N") and the item ids its inventory ends with ("items: ID ID ...").
+// The playbacks' folders stay in the build tree (demo-run-a, demo-run-b: log, shots, saves) for
+// a developer to look into.
+#include "game/actor/Player.h"
+#include "game/core/manager/GameManager.h"
+#include "game/data/game/GameDataManager.h"
+#include "game/data/game/ResultRanking.h"
+#include "game/data/save/SaveDataController.h"
+#include "game/data/serializer/GameSaveDataContext.h"
+#include "game/data/setting/SettingDataManager.h"
+#include "game/item/Item.h"
+#include "game/item/ItemFactory.h"
+#include "game/item/SignFactory.h"
+#include "game/script/ScriptTableFactory.h"
+#include "platform/graphics/Image.h"
+#include "tests/replay/SavePayload.h"
+#include "tests/support/GoldenImage.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/ScratchDirectory.h"
+#include "tests/support/TestPaths.h"
+#include "tools/legacy-samples/ArchiveFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Fenmoor::Test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The scenes the run passes, in order: start-up, logo, promotion, the title's preparation, the
+// title, prologue, world map, dungeon, result, title; then the extra menu, one of its runs as a
+// stored result, the extra menu again and the title.
+const std::vector<std::string> kSceneOrder{"2",  "3", "13", "5",  "8",  "9", "7",
+                                           "10", "5", "11", "10", "11", "5"};
+const std::vector<std::string> kFloorOrder{"Dungeon/T01/001.lua", "Dungeon/T01/002.lua",
+                                           "Dungeon/T01/003.lua"};
+// The ranking the demo dungeon's runs are kept under (its first floor's script).
+constexpr const char16_t* kDemoRanking = u"Dungeon/T01/001.lua";
+
+fs::path sourceFile(const std::string& name) {
+    return fs::path(Tavrin::Test::sourceDir()) / "tests" / "replay" / name;
+}
+
+fs::path builtReplay() {
+    return fs::path(Tavrin::Test::buildDir()) / "tests" / "replay" / "demo-run.rpl";
+}
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The file's lines, without their line breaks.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A whole line of decimal digits (at most nine) as a number.
+std::optional<uint32_t> numberOf(const std::string& text) {
+    if (text.empty() || text.size() > 9 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    return static_cast<uint32_t>(std::stoul(text));
+}
+
+struct Shot {
+    uint32_t frame = 0;
+    std::string name;
+};
+
+// demo-run.shots: "<frame> <name>" per line, each frame and name once, names of lower-case
+// letters, digits and '_'. False with the line for anything else.
+bool readShots(std::vector<Shot>& shots, std::string& error) {
+    const std::vector<std::string> lines = linesOf(readText(sourceFile("demo-run.shots")));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const std::string where = "demo-run.shots line " + std::to_string(i + 1);
+        const size_t space = line.find(' ');
+        const std::optional<uint32_t> frame = numberOf(line.substr(0, space));
+        const std::string name = space == std::string::npos ? "" : line.substr(space + 1);
+        const bool nameFits = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        });
+        if (!frame || !nameFits) {
+            error = where + " is not \"<frame> <name>\": " + line;
+            return false;
+        }
+        for (const Shot& other : shots) {
+            if (other.frame == *frame || other.name == name) {
+                error = where + " repeats a frame or a name";
+                return false;
+            }
+        }
+        shots.push_back({*frame, name});
+    }
+    if (shots.empty()) {
+        error = "demo-run.shots names no shot";
+        return false;
+    }
+    return true;
+}
+
+struct Expected {
+    std::optional<int32_t> score;
+    std::optional<std::vector<uint32_t>> items;
+};
+
+// demo-run.expect: "score: N" and "items: ID ID ..." (no ids: an empty inventory), each once.
+// The file comes with the keys of a whole run; without it `expected` stays empty.
+bool readExpected(std::optional<Expected>& expected, std::string& error) {
+    if (!fs::exists(sourceFile("demo-run.expect"))) {
+        return true;
+    }
+    expected.emplace();
+    const std::vector<std::string> lines = linesOf(readText(sourceFile("demo-run.expect")));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const std::string where = "demo-run.expect line " + std::to_string(i + 1);
+        if (line.rfind("score: ", 0) == 0 && !expected->score) {
+            const std::optional<uint32_t> score = numberOf(line.substr(7));
+            if (!score) {
+                error = where + ": the score is not a number of up to nine digits: " + line;
+                return false;
+            }
+            expected->score = static_cast<int32_t>(*score);
+        } else if (line.rfind("items:", 0) == 0 && !expected->items) {
+            std::vector<uint32_t> items;
+            std::istringstream ids(line.substr(6));
+            for (std::string id; ids >> id;) {
+                const std::optional<uint32_t> number = numberOf(id);
+                if (!number) {
+                    error = where + ": not an item id: " + id;
+                    return false;
+                }
+                items.push_back(*number);
+            }
+            expected->items = items;
+        } else {
+            error = where + " is not a first \"score: N\" or \"items: ID ...\": " + line;
+            return false;
+        }
+    }
+    if (!expected->score || !expected->items) {
+        error = "demo-run.expect lacks its score or items line";
+        return false;
+    }
+    return true;
+}
+
+std::string quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return out + "'";
+}
+
+struct Playback {
+    fs::path folder;
+    int status = -1;
+    std::string log; // what the program printed, standard output and error
+};
+
+// Plays demo-run.rpl in a fresh copy of the built data folder, <working folder>/<name>, as the
+// developer options run it: unpaced, ended by itself after the file's last frame, the shots
+// written below the folder.
+Playback play(const std::string& name, const std::vector<Shot>& shots) {
+    Playback run;
+    run.folder = fs::current_path() / name;
+    std::error_code error;
+    fs::remove_all(run.folder, error);
+    fs::create_directories(run.folder / "data");
+    fs::copy(Tavrin::Test::dataDir(), run.folder / "data", fs::copy_options::recursive, error);
+    if (error) {
+        run.log = "cannot copy the data folder: " + error.message();
+        return run;
+    }
+    std::vector<uint32_t> frames;
+    for (const Shot& shot : shots) {
+        frames.push_back(shot.frame);
+    }
+    std::sort(frames.begin(), frames.end());
+    std::string list;
+    for (uint32_t frame : frames) {
+        list += (list.empty() ? "" : ",") + std::to_string(frame);
+    }
+    const fs::path log = run.folder / "fenmoor.log";
+    std::string command = "cd " + quoted((run.folder / "data").string()) +
+                          " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TZ=UTC TAVRIN_DEBUG=1 " +
+                          quoted(Tavrin::Test::fenmoorExecutable()) + " --play-replay " +
+                          quoted(builtReplay().string()) + " --unpaced --exit-after-replay";
+    if (!list.empty()) {
+        command += " --shots " + list + " --shot-dir " + quoted((run.folder / "shots").string());
+    }
+    command += " > " + quoted(log.string()) + " 2>&1";
+    run.status = Tavrin::Test::runProgram(command).status;
+    run.log = readText(log);
+    return run;
+}
+
+// The log's lines that begin with `prefix`, without it: the scene changes ("Scene: N") and the
+// floors set up ("Floor: PATH").
+std::vector<std::string> linesAfter(const std::string& log, const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const std::string& line : linesOf(log)) {
+        if (line.rfind(prefix, 0) == 0) {
+            found.push_back(line.substr(prefix.size()));
+        }
+    }
+    return found;
+}
+
+// The log's last lines, for a failure message.
+std::string tailOf(const std::string& log) {
+    const std::vector<std::string> lines = linesOf(log);
+    std::string tail;
+    for (size_t i = lines.size() > 60 ? lines.size() - 60 : 0; i < lines.size(); ++i) {
+        tail += lines[i] + "\n";
+    }
+    return tail;
+}
+
+// The lines that tell of trouble: a script error (the handler's "Script Error: ..." before the
+// program ends) and the program's own complaints ("fenmoor: ...": a shot not written, a replay
+// run stopped).
+std::string troubleIn(const std::string& log) {
+    std::string trouble;
+    for (const std::string& line : linesOf(log)) {
+        if (line.find("Script Error") != std::string::npos || line.rfind("fenmoor: ", 0) == 0) {
+            trouble += line + "\n";
+        }
+    }
+    return trouble;
+}
+
+// The demo game as the application assembles it for loading a slot: the scripts over the built
+// archives, the item and sign factories, the setting blocks and the game data.
+class DemoGameOverArchives {
+public:
+    ::testing::AssertionResult install() {
+        auto archives = std::make_shared<Tools::LegacySamples::CArchiveFolder>();
+        std::string error;
+        if (!archives->mount(Tavrin::Test::dataDir(), error)) {
+            return ::testing::AssertionFailure() << error;
+        }
+        installScriptBindings();
+        m_previous = setScriptReaderProvider(archives);
+        m_installed = true;
+        CGameManager* game = CGameManager::getInstance();
+        auto items = std::make_shared<Item::CItemFactory>();
+        auto signs = std::make_shared<Item::Sign::CSignFactory>();
+        if (!items->setup() || !signs->setup()) {
+            return ::testing::AssertionFailure() << "the item or sign factory does not set up";
+        }
+        game->setItemFactory(items);
+        game->setSignFactory(signs);
+        game->setSettingData(std::make_unique<CSettingDataManager>());
+        auto data = std::make_unique<CGameDataManager>();
+        m_gameData = data.get();
+        game->setGameData(std::move(data));
+        return ::testing::AssertionSuccess();
+    }
+    ~DemoGameOverArchives() {
+        if (!m_installed) {
+            return;
+        }
+        CGameManager* game = CGameManager::getInstance();
+        game->setGameData(nullptr);
+        game->setSettingData(nullptr);
+        game->setSignFactory(nullptr);
+        game->setItemFactory(nullptr);
+        setScriptReaderProvider(m_previous);
+        uninstallScriptBindings();
+    }
+
+    // Slot 0 of the engine's current directory, as the title loads it.
+    bool loadSlot0() {
+        m_gameData->reset();
+        CGameSaveDataContext context;
+        return CSaveDataController(context).loadGameData(0);
+    }
+    CGameDataManager& gameData() { return *m_gameData; }
+
+private:
+    std::shared_ptr<IScriptReaderProvider> m_previous;
+    CGameDataManager* m_gameData = nullptr;
+    bool m_installed = false;
+};
+
+// What the playback's slot 0 holds when loaded over the built archives: no suspended expedition,
+// the run's items, and the demo dungeon's ranking with the one cleared run.
+void expectTheSavedRun(const fs::path& saveFile, const Expected& expected) {
+    DemoGameOverArchives game;
+    ASSERT_TRUE(game.install());
+    Tavrin::Test::ScratchDirectory slot;
+    slot.write("c.bin000.bin", readBytes(saveFile));
+    ASSERT_TRUE(game.loadSlot0());
+    CGameDataManager& data = game.gameData();
+    EXPECT_EQ(data.getGlobalFlag(CGameDataManager::kSuspendFlag), 0);
+
+    const std::shared_ptr<Actor::CPlayer>& player = data.getPlayerObject();
+    ASSERT_NE(player, nullptr);
+    std::vector<uint32_t> items;
+    for (const auto& item : player->getItemList()) {
+        items.push_back(item->getItemID());
+    }
+    EXPECT_EQ(items, *expected.items);
+
+    CResultRanking* ranking = data.getRanking(kDemoRanking);
+    ASSERT_NE(ranking, nullptr);
+    std::vector<const CResultInfo*> valid;
+    for (uint32_t list = 0; list < CResultRanking::kListCount; ++list) {
+        for (const CResultInfo& record : ranking->getList(list)) {
+            if (record.isValid()) {
+                valid.push_back(&record);
+            }
+        }
+    }
+    ASSERT_EQ(valid.size(), 1u);
+    EXPECT_EQ(valid[0], &ranking->getList(CResultRanking::kScoreList)[0]);
+    EXPECT_EQ(valid[0]->cleared, 1);
+    EXPECT_EQ(valid[0]->lastFloorNumber, 3);
+    EXPECT_EQ(valid[0]->score, *expected.score);
+}
+
+// Where two payloads first differ, for the failure message (they can be large).
+std::string firstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    const auto [left, right] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (left == a.end() && right == b.end()) {
+        return "none";
+    }
+    return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + ", first at byte " +
+           std::to_string(left - a.begin());
+}
+
+// Whether `seen` is the start of `order` (all of it when `whole`).
+template <typename T>
+::testing::AssertionResult followsTheOrder(const std::vector<T>& seen, const std::vector<T>& order,
+                                           bool whole) {
+    const bool fits =
+        whole ? seen == order
+              : seen.size() <= order.size() && std::equal(seen.begin(), seen.end(), order.begin());
+    if (fits) {
+        return ::testing::AssertionSuccess();
+    }
+    auto text = [](const std::vector<T>& list) {
+        std::string out;
+        for (const T& item : list) {
+            out += (out.empty() ? "" : ", ") + item;
+        }
+        return out;
+    };
+    return ::testing::AssertionFailure()
+           << "saw " << text(seen) << "; expected " << (whole ? "" : "the start of ") << text(order);
+}
+
+// Both playbacks run side by side: the run is checked on the first, and the second, in a copy
+// of its own, must leave the same save. While the keys hold only the run's first stretches (no
+// demo-run.expect yet), what they play is checked as far as it goes, and the run's end (the
+// whole scene and floor order, the saved run) is reported as not checked.
+TEST(DemoRun, PlaysFromTheTitleThroughTheDungeonBackToTheTitleTheSameEachTime) {
+    std::vector<Shot> shots;
+    std::optional<Expected> expected;
+    std::string error;
+    ASSERT_TRUE(readShots(shots, error)) << error;
+    ASSERT_TRUE(readExpected(expected, error)) << error;
+    ASSERT_TRUE(fs::exists(builtReplay())) << builtReplay();
+    const bool whole = expected.has_value();
+
+    std::future<Playback> second = std::async(std::launch::async, [] { return play("demo-run-b", {}); });
+    const Playback run = play("demo-run-a", shots);
+    const Playback again = second.get();
+
+    EXPECT_EQ(run.status, 0) << tailOf(run.log);
+    EXPECT_EQ(troubleIn(run.log), "");
+    const std::vector<std::string> scenes = linesAfter(run.log, "Scene: ");
+    EXPECT_TRUE(followsTheOrder(scenes, kSceneOrder, whole));
+    // The replay starts at the title.
+    EXPECT_GE(scenes.size(), 4u);
+    EXPECT_TRUE(followsTheOrder(linesAfter(run.log, "Floor: "), kFloorOrder, whole));
+
+    for (const Shot& shot : shots) {
+        SCOPED_TRACE(shot.name);
+        const fs::path file = run.folder / "shots" / ("frame_" + std::to_string(shot.frame) + ".png");
+        Tavrin::Platform::Image picture;
+        std::string reason;
+        ASSERT_TRUE(Tavrin::Platform::loadImageFile(file.string(), picture, &reason)) << reason;
+        EXPECT_TRUE(Tavrin::Test::matchesGolden(picture, "demo_run_" + shot.name));
+    }
+
+    const fs::path save = run.folder / "data" / "c.bin000.bin";
+    const fs::path saveAgain = again.folder / "data" / "c.bin000.bin";
+    ASSERT_EQ(again.status, 0) << tailOf(again.log);
+    ASSERT_EQ(fs::exists(save), fs::exists(saveAgain));
+    if (fs::exists(save)) {
+        std::vector<uint8_t> payload, payloadAgain;
+        ASSERT_TRUE(payloadOf(save, payload));
+        ASSERT_TRUE(payloadOf(saveAgain, payloadAgain));
+        EXPECT_TRUE(payload == payloadAgain)
+            << "the payloads differ: " << firstDifference(payload, payloadAgain);
+    }
+
+    if (!whole) {
+        GTEST_SKIP() << "demo-run.keys ends before the run does (no demo-run.expect): the run so far is "
+                        "checked, its end is not";
+    }
+    EXPECT_FALSE(fs::exists(run.folder / "data" / "c.bin001.bin"));
+    ASSERT_TRUE(fs::exists(save));
+    expectTheSavedRun(save, *expected);
+}
+
+} // namespace
+} // namespace Fenmoor::Test
