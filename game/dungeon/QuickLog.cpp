@@ -118,7 +118,7 @@ void CQuickLog::drawWindow() {
     const float top = m_shownLines.size() >= kMaxLines ? kTextY - lineHeight : kTextY;
     for (size_t i = 0; i < m_shownLines.size(); ++i) {
         font->setPosition(kTextX, top + lineHeight * static_cast<float>(i));
-        font->drawText(m_shownLines[i].text);
+        font->drawText(m_shownLines[i].text, m_pWindow->getMarkupArguments());
     }
 }
 

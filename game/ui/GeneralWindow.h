@@ -82,7 +82,9 @@ public:
     void setMarkupArguments(Tavrin::FontLib::TvMarkupArguments arguments) {
         m_markupArguments = std::move(arguments);
     }
-    const Tavrin::FontLib::TvMarkupArguments& getMarkupArguments() const { return m_markupArguments; }
+    const Tavrin::FontLib::TvMarkupArguments* getMarkupArguments() const override {
+        return &m_markupArguments;
+    }
 
     void addListItemEx(const std::u16string& text, ListCallback callback, intptr_t value) override;
     void addListItem(std::shared_ptr<CListItem> item) override;

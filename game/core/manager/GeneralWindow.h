@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/font/Markup.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -55,6 +57,10 @@ public:
     // The renderer given to `initialize` (empty before): owners read its line height and draw
     // lines of their own with it.
     virtual const std::shared_ptr<Tavrin::FontLib::TvFontRenderer>& getFontRenderer() const = 0;
+    // The values the window's own texts hand to the font markup (its colour palette); owners
+    // drawing lines of their own with the window's renderer pass them too, so that coloured
+    // names read as colours. Null when the window has none.
+    virtual const Tavrin::FontLib::TvMarkupArguments* getMarkupArguments() const { return nullptr; }
 
     virtual void setWindowMode(int32_t mode) = 0;
     // The top-left corner in screen pixels.

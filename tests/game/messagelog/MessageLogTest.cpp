@@ -241,6 +241,36 @@ TEST_F(MessageLog, ClearingTheLogDropsListenersHistoryAndLinesButKeepsTheWindow)
     EXPECT_EQ(log.getQuickLog(), nullptr);
 }
 
+// Battle lines colour names with numbered colour tags: the lines are drawn with the window's
+// palette, so the tags turn into colours instead of showing as text.
+TEST_F(MessageLog, LinesDrawTheirColourTagsWithTheWindowsPalette) {
+    createQuickLog();
+    const Tavrin::Graphics::TvColor white{1.0f, 1.0f, 1.0f, 1.0f};
+    const Tavrin::Graphics::TvColor red{1.0f, 0.0f, 0.0f, 1.0f};
+    window().markupArguments = {white, red};
+    log.addMessage(1, u"<1:COLOR>AB</COLOR>C");
+    log.update(0.1f);
+    renderer.sprite.calls.clear();
+    auto& queue = *CGameManager::getInstance()->getRenderQueue();
+    queue.clear();
+    log.draw();
+    queue.execute();
+
+    std::vector<float> greens;
+    std::vector<float> lefts;
+    Tavrin::Graphics::TvColor colour = white;
+    for (const auto& call : renderer.sprite.calls) {
+        if (call.kind == Tavrin::Test::SpriteCall::Kind::Color) {
+            colour = call.color;
+        } else if (call.kind == Tavrin::Test::SpriteCall::Kind::Draw) {
+            lefts.push_back(call.dst.left);
+            greens.push_back(colour.g);
+        }
+    }
+    EXPECT_EQ(lefts, (std::vector<float>{80.0f, 90.0f, 100.0f})) << "no tag drawn as text";
+    EXPECT_EQ(greens, (std::vector<float>{0.0f, 0.0f, 1.0f})) << "A and B red, C white";
+}
+
 // The log's drawing is queued at the LogWindow priority; it draws the window, then the lines
 // from (80, 485) one line apart (one line higher for three lines), and nothing while hidden.
 TEST_F(MessageLog, TheQuickLogDrawsItsWindowAndLinesAtTheLogWindowPriority) {

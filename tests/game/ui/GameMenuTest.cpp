@@ -107,7 +107,7 @@ TEST_F(GameMenuTest, TheRootMenuShowsTheStatusInFourColumns) {
         status.getTotalForce(), status.getTotalMaxForce(), 1234);
     EXPECT_EQ(rootMenu.getStatusWindow()->getText(), expected);
     EXPECT_NE(expected.find(u"攻撃力<1:POSX>9<2:POSX>満腹度<3:POSX>75/"), std::u16string::npos);
-    const auto& columns = rootMenu.getStatusWindow()->getMarkupArguments();
+    const auto& columns = *rootMenu.getStatusWindow()->getMarkupArguments();
     ASSERT_EQ(columns.size(), 4u);
     EXPECT_EQ(std::any_cast<float>(columns[0]), 16.0f);
     EXPECT_EQ(std::any_cast<float>(columns[3]), 460.0f);

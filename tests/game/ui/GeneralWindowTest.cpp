@@ -297,14 +297,14 @@ TEST_F(GeneralWindowTest, SizesBelowTheMinimumAreRaisedAndSelectionsOutsideTheLi
 TEST_F(GeneralWindowTest, ASecondInitializeKeepsTheFirstRendererAndPalette) {
     std::shared_ptr<ListeningWindow> window = makeWindow();
     const auto first = window->getFontRenderer();
-    ASSERT_EQ(window->getMarkupArguments().size(), 10u);
-    const auto* colour = std::any_cast<TvColor>(&window->getMarkupArguments()[1]);
+    ASSERT_EQ(window->getMarkupArguments()->size(), 10u);
+    const auto* colour = std::any_cast<TvColor>(&(*window->getMarkupArguments())[1]);
     ASSERT_NE(colour, nullptr);
     EXPECT_EQ(*colour, (TvColor{134 / 255.0f, 184 / 255.0f, 245 / 255.0f, 1.0f}));
     window->setMarkupArguments({16.0f, 200.0f});
     EXPECT_TRUE(window->initialize(std::make_shared<Tavrin::FontLib::TvFontRenderer>(renderer, nullptr)));
     EXPECT_EQ(window->getFontRenderer(), first);
-    EXPECT_EQ(window->getMarkupArguments().size(), 2u);
+    EXPECT_EQ(window->getMarkupArguments()->size(), 2u);
 }
 
 } // namespace

@@ -29,6 +29,7 @@ public:
     const std::shared_ptr<Tavrin::FontLib::TvFontRenderer>& getFontRenderer() const override {
         return fontRenderer;
     }
+    const Tavrin::FontLib::TvMarkupArguments* getMarkupArguments() const override { return &markupArguments; }
     void setWindowMode(int32_t mode) override { windowMode = mode; }
     void setLocation(float newX, float newY) override {
         x = newX;
@@ -72,6 +73,7 @@ public:
     bool failInitialize = false;
     bool initialized = false;
     std::shared_ptr<Tavrin::FontLib::TvFontRenderer> fontRenderer;
+    Tavrin::FontLib::TvMarkupArguments markupArguments;
     int32_t windowMode = WindowMode_Text;
     float x = 0.0f;
     float y = 0.0f;
