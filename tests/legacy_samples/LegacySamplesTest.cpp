@@ -14,6 +14,7 @@
 #include "game/item/SignFactory.h"
 #include "game/save/legacy/LegacySaveLoader.h"
 #include "game/script/ScriptTableFactory.h"
+#include "tests/support/DemoGameOverArchives.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/TestPaths.h"
@@ -56,46 +57,22 @@ template <typename List> std::vector<uint32_t> idsOf(const List& items) {
     return ids;
 }
 
-// The demo game as the application assembles it for a load: the scripts over the built
-// archives, the item and sign factories, the game data, the setting blocks and the older
-// formats' readers.
+// The demo game as the application assembles it for a load, with the older formats' readers.
 class DemoGameOverArchives : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!contentBuilt()) {
             GTEST_SKIP() << "the content was not built";
         }
-        auto archives = std::make_shared<CArchiveFolder>();
-        std::string error;
-        ASSERT_TRUE(archives->mount(dataFolder(), error)) << error;
-        installScriptBindings();
-        m_previous = setScriptReaderProvider(archives);
-        CGameManager* game = CGameManager::getInstance();
-        auto items = std::make_shared<Item::CItemFactory>();
-        auto signs = std::make_shared<Item::Sign::CSignFactory>();
-        ASSERT_TRUE(items->setup());
-        ASSERT_TRUE(signs->setup());
-        game->setItemFactory(items);
-        game->setSignFactory(signs);
-        game->setSettingData(std::make_unique<CSettingDataManager>());
-        auto data = std::make_unique<CGameDataManager>();
-        gameData = data.get();
-        game->setGameData(std::move(data));
-        game->setLegacySaveLoader(std::make_shared<CLegacySaveLoader>());
-        m_installed = true;
+        ASSERT_TRUE(m_game.install());
+        gameData = &m_game.gameData();
+        CGameManager::getInstance()->setLegacySaveLoader(std::make_shared<CLegacySaveLoader>());
+        m_loaderSet = true;
     }
     void TearDown() override {
-        if (!m_installed) {
-            return;
+        if (m_loaderSet) {
+            CGameManager::getInstance()->setLegacySaveLoader(nullptr);
         }
-        CGameManager* game = CGameManager::getInstance();
-        game->setLegacySaveLoader(nullptr);
-        game->setGameData(nullptr);
-        game->setSettingData(nullptr);
-        game->setSignFactory(nullptr);
-        game->setItemFactory(nullptr);
-        setScriptReaderProvider(m_previous);
-        uninstallScriptBindings();
     }
 
     // Slot 0 of the working directory, as the title loads and the game saves it.
@@ -156,8 +133,8 @@ protected:
     CGameDataManager* gameData = nullptr;
 
 private:
-    std::shared_ptr<IScriptReaderProvider> m_previous;
-    bool m_installed = false;
+    Fenmoor::Test::DemoGameOverArchives m_game;
+    bool m_loaderSet = false;
 };
 
 TEST_F(DemoGameOverArchives, EachSampleLoadsThroughTheSlotAndTheNextSaveIsVersion6) {

@@ -22,6 +22,7 @@
 #include "game/script/ScriptTableFactory.h"
 #include "platform/graphics/Image.h"
 #include "tests/replay/SavePayload.h"
+#include "tests/support/DemoGameOverArchives.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScratchDirectory.h"
@@ -259,59 +260,12 @@ std::string troubleIn(const std::string& log) {
     return trouble;
 }
 
-// The demo game as the application assembles it for loading a slot: the scripts over the built
-// archives, the item and sign factories, the setting blocks and the game data.
-class DemoGameOverArchives {
-public:
-    ::testing::AssertionResult install() {
-        auto archives = std::make_shared<Tools::LegacySamples::CArchiveFolder>();
-        std::string error;
-        if (!archives->mount(Tavrin::Test::dataDir(), error)) {
-            return ::testing::AssertionFailure() << error;
-        }
-        installScriptBindings();
-        m_previous = setScriptReaderProvider(archives);
-        m_installed = true;
-        CGameManager* game = CGameManager::getInstance();
-        auto items = std::make_shared<Item::CItemFactory>();
-        auto signs = std::make_shared<Item::Sign::CSignFactory>();
-        if (!items->setup() || !signs->setup()) {
-            return ::testing::AssertionFailure() << "the item or sign factory does not set up";
-        }
-        game->setItemFactory(items);
-        game->setSignFactory(signs);
-        game->setSettingData(std::make_unique<CSettingDataManager>());
-        auto data = std::make_unique<CGameDataManager>();
-        m_gameData = data.get();
-        game->setGameData(std::move(data));
-        return ::testing::AssertionSuccess();
-    }
-    ~DemoGameOverArchives() {
-        if (!m_installed) {
-            return;
-        }
-        CGameManager* game = CGameManager::getInstance();
-        game->setGameData(nullptr);
-        game->setSettingData(nullptr);
-        game->setSignFactory(nullptr);
-        game->setItemFactory(nullptr);
-        setScriptReaderProvider(m_previous);
-        uninstallScriptBindings();
-    }
-
-    // Slot 0 of the engine's current directory, as the title loads it.
-    bool loadSlot0() {
-        m_gameData->reset();
-        CGameSaveDataContext context;
-        return CSaveDataController(context).loadGameData(0);
-    }
-    CGameDataManager& gameData() { return *m_gameData; }
-
-private:
-    std::shared_ptr<IScriptReaderProvider> m_previous;
-    CGameDataManager* m_gameData = nullptr;
-    bool m_installed = false;
-};
+// Slot 0 of the engine's current directory, as the title loads it.
+bool loadSlot0(DemoGameOverArchives& game) {
+    game.gameData().reset();
+    CGameSaveDataContext context;
+    return CSaveDataController(context).loadGameData(0);
+}
 
 // What the playback's slot 0 holds when loaded over the built archives: no suspended expedition,
 // the run's items, and the demo dungeon's ranking with the one cleared run.
@@ -320,7 +274,7 @@ void expectTheSavedRun(const fs::path& saveFile, const Expected& expected) {
     ASSERT_TRUE(game.install());
     Tavrin::Test::ScratchDirectory slot;
     slot.write("c.bin000.bin", readBytes(saveFile));
-    ASSERT_TRUE(game.loadSlot0());
+    ASSERT_TRUE(loadSlot0(game));
     CGameDataManager& data = game.gameData();
     EXPECT_EQ(data.getGlobalFlag(CGameDataManager::kSuspendFlag), 0);
 
