@@ -124,6 +124,27 @@ TEST_F(DemoItemMenu, TheInventoryWithTheCommandWindowOfTheEquippedSword) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// Eating the rice ball from the inventory is a deed of the player's: it uses her turn, and the
+// menu closes.
+TEST_F(DemoItemMenu, UsingAnItemEndsTheOwnersTurn) {
+    std::vector<std::string> errors;
+    CScopedScriptErrorHandler recorder(
+        [&errors](const ScriptError& error) { errors.push_back(error.message); });
+    player->addItem(makeItem(100));
+    player->setTurnState(Dungeon::CTurn::TurnState_Entered);
+
+    ASSERT_TRUE(side->pushLayer(std::make_shared<CItemMenuLayer>(player, u"Script/UI/ItemMenu.lua")));
+    frame();
+    frame({5}); // the rice ball: its command window, 使う first
+    EXPECT_EQ(player->getTurnState(), Dungeon::CTurn::TurnState_Entered) << "choosing is not a deed";
+    frame();
+    frame({5}); // 使う
+    frame();
+    EXPECT_EQ(player->getTurnState(), Dungeon::CTurn::TurnState_Waiting);
+    EXPECT_EQ(side->getLayerCount(), 0);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 // Without an owner the menu lists what lies on the player's cell, titled 足元: the rice ball
 // underfoot, not the potion on the next cell.
 TEST_F(DemoItemMenu, WithoutAnOwnerTheItemOnThePlayersCellIsListed) {

@@ -41,7 +41,8 @@ local function closeCommands()
     end
 end
 
--- One command of the command window: carries it out and closes the menu.
+-- One command of the command window: carries it out, which uses the player's turn as any other
+-- deed of hers does, and closes the menu.
 local function runCommand(command, index)
     local item = command.item
     if command.name == "use" then
@@ -61,6 +62,10 @@ local function runCommand(command, index)
         else
             Item.Action.doActionScript(item, "Script/Item/Throw.lua")
         end
+    end
+    local player = owner or Dungeon.getPlayer()
+    if player ~= nil then
+        Actor.endPlayerTurn(player)
     end
     open = false
 end
