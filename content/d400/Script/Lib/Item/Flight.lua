@@ -12,7 +12,8 @@ local HALF_CELL = 48 -- the middle of a cell from its draw position
 local SOURCE_ITEM = 2 -- the blow comes from the thrown item
 
 -- The first actor of a line-of-fire answer: the actor itself, or the first of a list of cells.
-local function firstActor(found)
+-- The player's pebble takes its target this way too.
+function Item.Flight.firstActor(found)
     if type(found) ~= "table" then
         return found
     end
@@ -54,7 +55,7 @@ function Item.Flight.start(thrower, item, direction, blow, breaks)
         item = item,
         blow = blow,
         breaks = breaks,
-        target = firstActor(found),
+        target = Item.Flight.firstActor(found),
         endX = lastX,
         endY = lastY,
         travelled = 0,

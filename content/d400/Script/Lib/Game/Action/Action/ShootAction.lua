@@ -1,6 +1,8 @@
 -- A thrown pebble (石つぶて): it flies from the thrower along its facing, up to RANGE cells, and
 -- hits the first actor in its way for a small fixed damage; a wall stops it. The pebble is drawn
 -- as a small grey square while it flies.
+Lua.require("Script.Lib.Item.Flight")
+
 Game.Action = Game.Action or {}
 
 local RANGE = 10
@@ -17,19 +19,6 @@ function Game.Action.initialize(actor, aimed)
     owner = actor
 end
 
--- The first actor of a line-of-fire answer: the actor itself, or the first of a list of cells.
-local function firstActor(found)
-    if type(found) ~= "table" then
-        return found
-    end
-    for i = 1, RANGE + 1 do
-        if found[i] ~= nil then
-            return found[i]
-        end
-    end
-    return nil
-end
-
 function Game.Action.startAction()
     travelled = 0
     target = nil
@@ -39,7 +28,7 @@ function Game.Action.startAction()
         return
     end
     local found, lastX, lastY = Dungeon.getShootableActor(owner, RANGE)
-    target = firstActor(found)
+    target = Item.Flight.firstActor(found)
     fromX, fromY = Map.Cell.getDrawPosition(x, y)
     toX, toY = Map.Cell.getDrawPosition(lastX, lastY)
     if fromX == nil or toX == nil then
