@@ -5,16 +5,17 @@ Lua.require("Script.Lib.Actor.Ability")
 
 local player = nil
 
--- Cell types she can stand on: floor only, at a walking cost of 1.
+-- Cell types she can stand on: floor and a pond's brink, at a walking cost of 1.
 local CELL_FLOOR = 1
+local CELL_BRINK = 6
 
 function Actor.initialize(actor)
     player = actor
     Actor.setName(actor, "ミオ")
     Actor.setActorID(actor, Actor.ActorIDs.PLYR)
     Actor.Status.setLevel(actor, 1)
-    Actor.Status.setMaxLife(actor, 15)
-    Actor.Status.setLife(actor, 15)
+    Actor.Status.setMaxLife(actor, 30)
+    Actor.Status.setLife(actor, 30)
     Actor.Status.setMaxHungerPoint(actor, 100)
     Actor.Status.setHungerPoint(actor, 100)
     -- Her strength (force) weighs each blow she strikes: at full strength a blow of hers takes
@@ -28,6 +29,8 @@ function Actor.initialize(actor)
     Actor.Status.clearMovableCellTypes(actor)
     Actor.Status.setMovableCellTypes(actor, CELL_FLOOR, 1)
     Actor.Status.setThroughCellTypes(actor, CELL_FLOOR, true)
+    Actor.Status.setMovableCellTypes(actor, CELL_BRINK, 1)
+    Actor.Status.setThroughCellTypes(actor, CELL_BRINK, true)
 end
 
 local methods = {}

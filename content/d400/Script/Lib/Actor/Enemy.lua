@@ -9,6 +9,7 @@ Actor = Actor or {}
 Actor.Enemy = Actor.Enemy or {}
 
 local CELL_FLOOR = 1
+local CELL_BRINK = 6
 local ATTACK_ACTION = "Script/Lib/Game/Action/Action/AttackAction.lua"
 
 -- Steps (dx, dy) of the directions 0 .. 7, clockwise from north.
@@ -49,6 +50,8 @@ function Actor.Enemy.setup(actor, stats)
     Actor.Status.clearMovableCellTypes(actor)
     Actor.Status.setMovableCellTypes(actor, CELL_FLOOR, 1)
     Actor.Status.setThroughCellTypes(actor, CELL_FLOOR, true)
+    Actor.Status.setMovableCellTypes(actor, CELL_BRINK, 1)
+    Actor.Status.setThroughCellTypes(actor, CELL_BRINK, true)
 end
 
 -- The turn's action: "attack", "move" or "wait" (what was queued before the turn ended).
