@@ -5,6 +5,7 @@
 #include "engine/input/VirtualKey.h"
 #include "engine/thread/Singleton.h"
 #include "game/core/script/ScriptError.h"
+#include "game/dungeon/TakeItemAction.h"
 #include "game/item/Item.h"
 #include "game/item/ItemFactory.h"
 #include "game/script/GameManagerScriptHost.h"
@@ -160,6 +161,32 @@ TEST_F(DemoItemMenu, WithoutAnOwnerTheItemOnThePlayersCellIsListed) {
 
     ASSERT_TRUE(side->pushLayer(side->createItemMenuLayer(u"Script/UI/ItemMenu.lua")));
     EXPECT_TRUE(Tavrin::Test::matchesGolden(frame(), "item_menu_underfoot"));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// The item underfoot offers 拾う first (how goods of a shop are taken); choosing it queues the
+// player's take of that item and uses her turn.
+TEST_F(DemoItemMenu, TakingTheItemUnderfootQueuesThePlayersTake) {
+    std::vector<std::string> errors;
+    CScopedScriptErrorHandler recorder(
+        [&errors](const ScriptError& error) { errors.push_back(error.message); });
+    const std::shared_ptr<Item::CItem> shield = makeItem(120011);
+    kit->dungeon().getFloorItems().push_back(shield);
+    ASSERT_TRUE(kit->dungeon().forcePutCellObject(shield.get(), {2, 2}));
+    player->setTurnState(Dungeon::CTurn::TurnState_Entered);
+
+    ASSERT_TRUE(side->pushLayer(side->createItemMenuLayer(u"Script/UI/ItemMenu.lua")));
+    frame();
+    frame({5}); // the shield: its command window, 拾う first
+    frame();
+    frame({5}); // 拾う
+    frame();
+    ASSERT_EQ(kit->actions().pushed.size(), 1u);
+    const auto* take = dynamic_cast<Action::CTakeItemAction*>(kit->actions().pushed[0].get());
+    ASSERT_NE(take, nullptr);
+    EXPECT_EQ(take->getItem(), shield.get());
+    EXPECT_EQ(player->getTurnState(), Dungeon::CTurn::TurnState_Waiting);
+    EXPECT_EQ(side->getLayerCount(), 0);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

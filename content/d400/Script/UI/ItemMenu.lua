@@ -1,6 +1,7 @@
 -- The item menu: the owner's inventory as a list of items with their icons, or, without an
 -- owner, the items underfoot. Deciding an item opens a command window with what its type
--- allows (使う, 装備/外す, 置く, 投げる); a command closes the menu, and so does the cancel key.
+-- allows (拾う for the item underfoot, 使う, 装備/外す, 置く, 投げる); a command closes the
+-- menu, and so does the cancel key.
 
 local kKeyCancel = 6
 local kPriorityNone = 0
@@ -45,7 +46,13 @@ end
 -- deed of hers does, and closes the menu.
 local function runCommand(command, index)
     local item = command.item
-    if command.name == "use" then
+    if command.name == "take" then
+        -- Goods of a shop are picked up here as anything else; they are paid for on the way out.
+        local player = Dungeon.getPlayer()
+        if player ~= nil then
+            Actor.Action.doTakeItem(player, item)
+        end
+    elseif command.name == "use" then
         Item.Action.doActionScript(item, "Script/Item/Use.lua")
     elseif command.name == "equip" then
         Actor.Item.attachItem(owner, item)
@@ -77,6 +84,9 @@ local function openCommands(item, index)
         return
     end
     local commands = {}
+    if owner == nil then
+        commands[#commands + 1] = {name = "take", text = "拾う"}
+    end
     if isUsable(item) then
         commands[#commands + 1] = {name = "use", text = "使う"}
     end
