@@ -58,8 +58,8 @@ function setup()
     Floor.placeItems({
         { 300, 6, 3 },
         { 100011, 20, 9 },
-        -- The wooden sword with 鬼斬り.
-        { 110011, 5, 17, { 18 } },
+        -- The wooden sword with 鬼斬り, in the crossing room on the way to the exit.
+        { 110011, 18, 11, { 18 } },
         { 400, 11, 18 },
     })
     if Dungeon.MonsterHouse ~= nil then
