@@ -46,9 +46,10 @@ end
 -- deed of hers does, and closes the menu.
 local function runCommand(command, index)
     local item = command.item
+    -- Who acts: the owner, or for the item underfoot the player.
+    local player = owner or Dungeon.getPlayer()
     if command.name == "take" then
         -- Goods of a shop are picked up here as anything else; they are paid for on the way out.
-        local player = Dungeon.getPlayer()
         if player ~= nil then
             Actor.Action.doTakeItem(player, item)
         end
@@ -61,16 +62,14 @@ local function runCommand(command, index)
     elseif command.name == "put" then
         Actor.Action.doRemoveItem(owner, item)
     elseif command.name == "throw" then
-        -- An item made for throwing flies by its own throw script, thrown by the owner or, for
-        -- the item underfoot, by the player.
-        local thrower = owner or Dungeon.getPlayer()
-        if thrower ~= nil and Item.getItemThrowScriptFileName(item) ~= "" then
-            Actor.Action.doThrowItem(thrower, item)
+        -- An item made for throwing flies by its own throw script; anything else is thrown by
+        -- the menu's throw script.
+        if player ~= nil and Item.getItemThrowScriptFileName(item) ~= "" then
+            Actor.Action.doThrowItem(player, item)
         else
             Item.Action.doActionScript(item, "Script/Item/Throw.lua")
         end
     end
-    local player = owner or Dungeon.getPlayer()
     if player ~= nil then
         Actor.endPlayerTurn(player)
     end
