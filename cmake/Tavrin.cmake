@@ -19,6 +19,11 @@ endif()
 if(TAVRIN_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # With the fuzz targets, one tree serves the tests and the fuzzers: every object carries the
+  # fuzzer's coverage hooks (the sanitizer runtime answers them where libFuzzer is not linked).
+  if(TAVRIN_BUILD_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+  endif()
 elseif(TAVRIN_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
