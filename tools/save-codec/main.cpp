@@ -80,7 +80,9 @@ int decode(const std::string& input, const std::string& output) {
     if (version == 1) {
         error = SaveContainer::decodeVersion1(file.data(), file.size(), header, payload);
     } else if (version >= 2 && version <= 5) {
-        error = SaveContainer::decode(file.data(), file.size(), header, payload, version);
+        // As the game reads them: units after the end of the stream are ignored.
+        error = SaveContainer::decode(file.data(), file.size(), header, payload, version,
+                                      SaveContainer::Trailing::Ignore);
     } else {
         error = SaveContainer::decode(file.data(), file.size(), header, payload);
     }

@@ -45,7 +45,7 @@ bool takeUnit(const uint8_t* in, uint8_t& byte) {
 }
 
 DecodeError inflateStream(const std::vector<uint8_t>& stream, std::vector<uint8_t>& payload,
-                          size_t maxPayload) {
+                          size_t maxPayload, Trailing trailing) {
     z_stream z{};
     if (inflateInit(&z) != Z_OK) {
         return DecodeError::DamagedStream;
@@ -79,7 +79,7 @@ DecodeError inflateStream(const std::vector<uint8_t>& stream, std::vector<uint8_
     if (error == DecodeError::None && payload.size() > maxPayload) {
         error = DecodeError::PayloadTooLarge;
     }
-    if (error == DecodeError::None && z.avail_in != 0) {
+    if (error == DecodeError::None && z.avail_in != 0 && trailing == Trailing::Refuse) {
         error = DecodeError::TrailingData;
     }
     if (inflateEnd(&z) != Z_OK && error == DecodeError::None) {
@@ -190,7 +190,8 @@ bool encode(const SaveHeader& header, const std::vector<uint8_t>& payload, std::
     return result == Z_STREAM_END && ended;
 }
 
-DecodeError decodeBody(const uint8_t* body, size_t size, std::vector<uint8_t>& payload, size_t maxPayload) {
+DecodeError decodeBody(const uint8_t* body, size_t size, std::vector<uint8_t>& payload, size_t maxPayload,
+                       Trailing trailing) {
     payload.clear();
     const size_t units = size / kUnitSize;
     if (units > kMaxStreamSize) {
@@ -202,7 +203,7 @@ DecodeError decodeBody(const uint8_t* body, size_t size, std::vector<uint8_t>& p
             return DecodeError::DamagedUnit;
         }
     }
-    const DecodeError error = inflateStream(stream, payload, maxPayload);
+    const DecodeError error = inflateStream(stream, payload, maxPayload, trailing);
     if (error != DecodeError::None) {
         payload.clear();
         return error;
@@ -212,7 +213,7 @@ DecodeError decodeBody(const uint8_t* body, size_t size, std::vector<uint8_t>& p
 }
 
 DecodeError decode(const uint8_t* file, size_t size, SaveHeader& header, std::vector<uint8_t>& payload,
-                   uint8_t expectedVersion) {
+                   uint8_t expectedVersion, Trailing trailing) {
     payload.clear();
     if (size < kHeaderSize) {
         return DecodeError::ShortHeader;
@@ -226,7 +227,7 @@ DecodeError decode(const uint8_t* file, size_t size, SaveHeader& header, std::ve
                    ? DecodeError::BadVersion
                    : DecodeError::LegacyVersion;
     }
-    return decodeBody(file + kHeaderSize, size - kHeaderSize, payload);
+    return decodeBody(file + kHeaderSize, size - kHeaderSize, payload, kMaxPayloadSize, trailing);
 }
 
 DecodeError decodeVersion1(const uint8_t* file, size_t size, SaveHeader& header,

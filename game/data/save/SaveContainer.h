@@ -31,6 +31,14 @@ enum class DecodeError {
     PayloadTooLarge, // the payload exceeds kMaxPayloadSize
 };
 
+// What follows the end of the compressed stream: the current format refuses it; the older
+// formats' reader stopped at the stream's end and never looked further (every unit is still
+// checked).
+enum class Trailing {
+    Refuse,
+    Ignore,
+};
+
 // The largest body (bytes after the header) a payload within the cap can need.
 size_t maxBodySize();
 
@@ -45,16 +53,18 @@ SaveHeader readHeader(const uint8_t* scrambled);
 bool encode(const SaveHeader& header, const std::vector<uint8_t>& payload, std::vector<uint8_t>& file);
 
 // The body after the header: whole units are decoded (a trailing 1 to 3 bytes are ignored),
-// inflated and unscrambled into `payload`, which may hold at most `maxPayload` bytes. On
-// failure `payload` is emptied.
+// inflated and unscrambled into `payload`, which may hold at most `maxPayload` bytes; units after
+// the end of the stream are TrailingData or ignored as `trailing` says. On failure `payload` is
+// emptied.
 DecodeError decodeBody(const uint8_t* body, size_t size, std::vector<uint8_t>& payload,
-                       size_t maxPayload = kMaxPayloadSize);
+                       size_t maxPayload = kMaxPayloadSize, Trailing trailing = Trailing::Refuse);
 
 // A whole container of the expected version: the header, then the body as above. Versions 2 to
 // 5 used the same container as the current one; expecting one of them, any other version byte
 // is WrongVersion. The magic is never compared.
 DecodeError decode(const uint8_t* file, size_t size, SaveHeader& header, std::vector<uint8_t>& payload,
-                   uint8_t expectedVersion = SaveHeader::kCurrentVersion);
+                   uint8_t expectedVersion = SaveHeader::kCurrentVersion,
+                   Trailing trailing = Trailing::Refuse);
 
 // A whole version-1 file: every byte, header included, XORed with the header key, no
 // compression. `payload` receives the bytes after the header (at most kMaxPayloadSize).

@@ -30,8 +30,8 @@ bool CLegacySaveDataController::readFile(TvSerializer& serializer, const std::u1
     }
     SaveHeader header;
     std::vector<uint8_t> payload;
-    const SaveContainer::DecodeError error =
-        SaveContainer::decode(file.data(), file.size(), header, payload, m_version);
+    const SaveContainer::DecodeError error = SaveContainer::decode(
+        file.data(), file.size(), header, payload, m_version, SaveContainer::Trailing::Ignore);
     if (error == SaveContainer::DecodeError::ShortHeader) {
         return false;
     }

@@ -77,6 +77,18 @@ std::vector<uint8_t> version1FileSaying(uint8_t versionByte, const std::vector<u
     return file;
 }
 
+// The container of the version, followed by the units of a second container's body (a zlib
+// stream of its own); with `damaged`, the last of those units has a flipped bit.
+std::vector<uint8_t> withUnitsAfterTheStream(uint8_t version, bool damaged) {
+    std::vector<uint8_t> file = writeLegacyFile(version, kPayload);
+    const std::vector<uint8_t> more = writeLegacyFile(version, pattern(40));
+    file.insert(file.end(), more.begin() + 16, more.end());
+    if (damaged) {
+        file[file.size() - 4] ^= 0x01;
+    }
+    return file;
+}
+
 struct ContainerCase {
     const char* name;
     std::set<uint8_t> versions;   // the readers the case is run through
@@ -139,6 +151,15 @@ const ContainerCase kContainerCases[] = {
          return file;
      },
      kPayload},
+    // The old readers stopped at the end of the compressed stream: whole, valid units after it
+    // are never inflated, but every unit is still checked.
+    {"ValidUnitsAfterTheStreamEnd", kContainers, kContainers,
+     [](uint8_t v) { return withUnitsAfterTheStream(v, false); }, kPayload},
+    {"DamagedUnitAfterTheStreamEnd",
+     kContainers,
+     {},
+     [](uint8_t v) { return withUnitsAfterTheStream(v, true); },
+     {}},
     {"BodyShorterThanAUnit",
      kContainers,
      {},
