@@ -107,8 +107,8 @@ bool readItemAt(TvSerializer& serializer, std::shared_ptr<Item::CItem>& out, uin
     Item::CItem& container = *item;
     if (!readItems(serializer, depth + 1, [&container](std::shared_ptr<Item::CItem> child) {
             // Tested after each nested record: a container that is not plain fails once it holds
-            // anything, and so does content that is not plain.
-            if (!container.isPlainItem() || (child && !child->isPlainItem())) {
+            // anything. The content itself is not asked: a valid save may hold one.
+            if (!container.isPlainItem()) {
                 return false;
             }
             if (child) {
@@ -289,25 +289,22 @@ bool CVersion5GameSerializer::readPayload(TvSerializer& serializer) {
 }
 
 bool CVersion5GameSerializer::readPlayerAndRebuild(TvSerializer& serializer) {
-    std::shared_ptr<Actor::CActor> actor;
-    if (!Version5::deserializeActor(serializer, actor)) {
+    std::shared_ptr<Actor::CActor> loaded;
+    if (!Version5::deserializeActor(serializer, loaded)) {
         return false;
     }
-    // The game data holds a player: a record of another kind is one the current format would
-    // not read back.
-    auto loaded = std::dynamic_pointer_cast<Actor::CPlayer>(actor);
-    if (!loaded) {
-        return false;
+    // The record lends only its inventory to a player built afresh, so a record of any kind
+    // does; only a player can stand in the game data meanwhile.
+    if (auto player = std::dynamic_pointer_cast<Actor::CPlayer>(loaded)) {
+        gameData().setPlayerObject(std::move(player));
     }
-    gameData().setPlayerObject(loaded);
     loaded->setupAnimation(u"");
 
     auto player = std::make_shared<Actor::CPlayer>();
-    // A player without its scripts is no player to go on with (as a new game keeps none).
-    if (!player->setup(CGameDataManager::kDefaultPlayerDirectory)) {
-        return false;
-    }
-    // Added one by one, so that each item hears the new player's events; the loaded player's
+    // Its set-up result does not decide the load: the game goes on with the player the default
+    // directory gives, as a new game does.
+    player->setup(CGameDataManager::kDefaultPlayerDirectory);
+    // Added one by one, so that each item hears the new player's events; the loaded actor's
     // registrations go with it.
     for (const auto& item : loaded->getItemList()) {
         player->addItem(item);

@@ -7,7 +7,7 @@
 namespace Fenmoor {
 
 // The payload of format version 5: the unique-object counter, the global tables (the suspend
-// marker, its token and the scene of the save then set to "not suspended, saved on the title"),
+// marker, its token and the scene of the save then set to "not suspended, saved in the dungeon scene"),
 // the ranking map, money, the unidentified-item names, the player's paths (replaced by the
 // default player's), the player, 14 storage lists and the hand-over blocks.
 //

@@ -264,10 +264,21 @@ TEST_F(LegacyV5, ChangedRecordsReadBackAsTheFormatSays) {
         {"a storage item that is not plain fails",
          [&](LegacySave& save) { save.storage[2] = {version5Item(7010, kPlainItemID, {}, useIfTaken)}; },
          false, [&] { EXPECT_EQ(storageSize(0), 1u); }},
-        {"content that is not plain fails its container",
+        // Only the container is asked to be plain: a valid save holding such content must not be
+        // refused (and then overwritten by a new game's first save).
+        {"a plain container keeps content that is not plain",
          [&](LegacySave& save) {
              save.storage[0] = {
                  version5Item(7002, kPlainItemID, {version5Item(7003, kPlainItemID, {}, useIfTaken)})};
+         },
+         true,
+         [&] {
+             ASSERT_EQ(storageSize(0), 1u);
+             EXPECT_EQ(uniqueIDs(storage(0)[0]->getItemList()), std::vector<uint32_t>{7003});
+         }},
+        {"a container that is not plain fails once it holds an item",
+         [&](LegacySave& save) {
+             save.storage[0] = {version5Item(7002, kPlainItemID, {version5Item(7003)}, useIfTaken)};
          },
          false, [&] { EXPECT_EQ(storageSize(0), 0u); }},
         {"a sign the sign factory lacks fails the record",
@@ -278,8 +289,19 @@ TEST_F(LegacyV5, ChangedRecordsReadBackAsTheFormatSays) {
         {"an item id the factory lacks fails",
          [](LegacySave& save) { save.storage[1] = {version5Item(7010, 101)}; }, false,
          [&] { EXPECT_EQ(storageSize(0), 1u); }},
-        {"a player record of another kind fails", [](LegacySave& save) { save.player = version5Actor(3); },
-         false, [&] { EXPECT_EQ(storageSize(0), 0u); }},
+        // The player is rebuilt as a player anyway: a record of kind 2 or 3 lends its items too.
+        {"a player record of kind 2 lends its items",
+         [](LegacySave& save) { save.player = version5Actor(2, {version5Item(7010)}); }, true,
+         [&] { EXPECT_EQ(uniqueIDs(player()->getItemList()), std::vector<uint32_t>{7010}); }},
+        {"a player record of kind 3 lends its items",
+         [](LegacySave& save) { save.player = version5Actor(3, {version5Item(7010)}); }, true,
+         [&] {
+             EXPECT_EQ(player()->getDataDirectory(), kDemoPlayer);
+             EXPECT_EQ(uniqueIDs(player()->getItemList()), std::vector<uint32_t>{7010});
+             EXPECT_EQ(storageSize(0), 1u);
+         }},
+        {"an unknown kind fails", [](LegacySave& save) { save.player = version5Actor(4); }, false,
+         [&] { EXPECT_EQ(storageSize(0), 0u); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,15 +315,14 @@ TEST_F(LegacyV5, ChangedRecordsReadBackAsTheFormatSays) {
     }
 }
 
-TEST_F(LegacyV5, AFailingSetupOfTheRebuiltPlayerFailsTheLoad) {
-    const std::u16string imitator = gameData->getImitatorName();
+TEST_F(LegacyV5, AFailingSetupOfTheRebuiltPlayerDoesNotDecideTheLoad) {
     // The default player's script fails (reported, not fatal here): its setup fails.
     int reported = 0;
     const CScopedScriptErrorHandler quiet([&reported](const ScriptError&) { ++reported; });
     kit.scripts().add(u"Actor/Player/PLYR/setup.lua", "error('no player')");
-    EXPECT_FALSE(loadSlot(5, minimalVersion5().payload()));
-    EXPECT_EQ(gameData->getImitatorName(), imitator);
-    EXPECT_EQ(storageSize(0), 0u);
+    ASSERT_TRUE(loadSlot(5, minimalVersion5().payload()));
+    EXPECT_EQ(uniqueIDs(player()->getItemList()), std::vector<uint32_t>{7001});
+    EXPECT_EQ(storageSize(0), 1u);
     EXPECT_GT(reported, 0);
 }
 
