@@ -125,6 +125,9 @@ public:
     uint32_t getPlayerMoney() const override { return m_playerMoney; }
     // Clamped to 0 to 999,999.
     void setPlayerMoney(int64_t money);
+    // The amount as a save stored it, unclamped: the first save format kept money without a
+    // limit, and a load of it keeps what the player had.
+    void setStoredPlayerMoney(uint32_t money) { m_playerMoney = money; }
     uint32_t getShrineMoney() const { return m_shrineMoney; }
     // No upper limit; a negative amount is 0.
     void setShrineMoney(int64_t money);

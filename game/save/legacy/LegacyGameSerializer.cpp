@@ -28,8 +28,8 @@ namespace {
 constexpr uint32_t kSuspendedFlag = 15;
 constexpr uint32_t kSuspendTokenInteger = 16;
 constexpr uint32_t kSavedSceneInteger = 17;
-// The title scene.
-constexpr int32_t kTitleScene = 7;
+// The dungeon scene: the scene a continued old save goes on to.
+constexpr int32_t kDungeonScene = 7;
 
 } // namespace
 
@@ -73,7 +73,7 @@ bool CLegacyGameSerializer::readGlobalTables(TvSerializer& serializer) {
     if (m_pController != nullptr && m_pController->getVersion() >= 2) {
         data.setGlobalFlag(kSuspendedFlag, 0);
         data.setGlobalInt(kSuspendTokenInteger, 0);
-        data.setGlobalInt(kSavedSceneInteger, kTitleScene);
+        data.setGlobalInt(kSavedSceneInteger, kDungeonScene);
     }
     return true;
 }
@@ -234,12 +234,12 @@ bool CLegacyGameSerializer::readScriptData(Actor::CActor& actor, TvSerializer& s
     return !serializer.hasFailed();
 }
 
-void CLegacyGameSerializer::applyRankingOutcome(CResultInfo& record, bool retired, bool returned,
+void CLegacyGameSerializer::applyRankingOutcome(CResultInfo& record, uint8_t retired, uint8_t returned,
                                                 bool anyClear, bool meltdown) {
-    record.retired = retired ? 1 : 0;
-    record.returned = returned ? 1 : 0;
+    record.retired = retired;
+    record.returned = returned;
     record.cleared = anyClear ? 1 : 0;
-    record.dead = !retired && !returned && !anyClear ? 1 : 0;
+    record.dead = retired == 0 && returned == 0 && !anyClear ? 1 : 0;
     if (meltdown) {
         record.dead = 1;
         record.causeText.assign(kMeltdownCause);

@@ -105,17 +105,17 @@ public:
         }
     }
 
-    // How an old ranking entry ended: retired and returned as stored, cleared when any of the
-    // entry's clear flags is set, dead when none of retired, returned and cleared is; a meltdown
-    // also marks the record dead with its cause and background.
-    static void applyRankingOutcome(CResultInfo& record, bool retired, bool returned, bool anyClear,
+    // How an old ranking entry ended: retired and returned keep the stored bytes, cleared is 1
+    // when any of the entry's clear flags is set, dead 1 when none of retired, returned and
+    // cleared is; a meltdown also marks the record dead with its cause and background.
+    static void applyRankingOutcome(CResultInfo& record, uint8_t retired, uint8_t returned, bool anyClear,
                                     bool meltdown);
     // Life, hunger points and power of an old ranking entry. A result record's status starts
     // zeroed (no rates, bonuses or max power), so the setters leave these three at 0; after the
     // setter pass they are stored as the old values held to the record's own max life and max
     // hunger points and to 0..299 for power. A NaN is stored as 0.
     static void storeRecordVitals(Actor::CActorStatus& status, float life, float hungerPoint, float power);
-    // The player's money as an old format stored it (u32 or i32, widened), held to 0..999,999.
+    // The player's money as versions 2 to 5 stored it (u32 or i32, widened), held to 0..999,999.
     static void storeMoney(CGameDataManager& gameData, int64_t money);
 
 protected:
@@ -127,8 +127,8 @@ protected:
     CGameDataManager& gameData() const { return *m_pGameData; }
     // The 1,024 global flags, integers and floats, read whole in that order. From version 2 on
     // the suspend marker, its token and the scene of the save are then set to "not suspended,
-    // saved on the title" (flag 15 := 0, integer 16 := 0, integer 17 := 7); version 1 keeps
-    // what it read.
+    // saved in the dungeon scene" (flag 15 := 0, integer 16 := 0, integer 17 := 7); version 1
+    // keeps what it read.
     bool readGlobalTables(Tavrin::Serialization::TvSerializer& serializer);
     // Entry `index` of the score list of the ranking under the empty name (made when missing).
     CResultInfo& rankingEntry(uint32_t index);

@@ -30,7 +30,7 @@ template <typename Old> void convertCommon(const Old& old, CResultInfo& record, 
     Serializer::copyRecordText(record.amuletName, old.amuletName, std::size(old.amuletName));
     record.lastFloorNumber = old.lastFloorNumber;
     Serializer::copyRecordText(record.lastFloorName, old.lastFloorName, std::size(old.lastFloorName));
-    Serializer::applyRankingOutcome(record, old.retired != 0, old.returned != 0, anyClear, old.meltdown != 0);
+    Serializer::applyRankingOutcome(record, old.retired, old.returned, anyClear, old.meltdown != 0);
 }
 
 // The time of the run. A time the file cannot hold (NaN, infinite, negative) is no time: the

@@ -64,8 +64,8 @@ bool CVersion1GameSerializer::readPayload(TvSerializer& serializer) {
     if (serializer.hasFailed()) {
         return false;
     }
-    // The game holds at most 999,999, as every other reader keeps it.
-    storeMoney(gameData(), money);
+    // Stored as the format kept it: version 1 had no limit on money.
+    gameData().setStoredPlayerMoney(money);
     CEquipment equipment;
     if (!readEquipment(serializer, equipment) || !readPlayer(serializer, kActorLayout, equipment) ||
         !readStorageLists(serializer, kItemLayout, kStorageListCount, false) ||

@@ -110,22 +110,24 @@ TEST(LegacyRulesText, StoredTextsAreCutToTheirFieldAndTerminated) {
 TEST(LegacyRulesOutcome, AnOldRankingEntryEndsClearedDeadOrInAMeltdown) {
     struct Case {
         const char* name;
-        bool retired, returned, anyClear, meltdown;
+        uint8_t retired, returned;
+        bool anyClear, meltdown;
         uint8_t cleared, dead;
     };
     const Case cases[] = {
-        {"nothing set: dead", false, false, false, false, 0, 1},
-        {"retired", true, false, false, false, 0, 0},
-        {"returned", false, true, false, false, 0, 0},
-        {"a clear flag", false, false, true, false, 1, 0},
-        {"meltdown", false, false, false, true, 0, 1},
-        {"cleared and meltdown", false, false, true, true, 1, 1},
+        {"nothing set: dead", 0, 0, false, false, 0, 1},
+        {"retired", 1, 0, false, false, 0, 0},
+        {"returned", 0, 1, false, false, 0, 0},
+        {"retired and returned keep their stored bytes", 2, 0xFF, false, false, 0, 0},
+        {"a clear flag", 0, 0, true, false, 1, 0},
+        {"meltdown", 0, 0, false, true, 0, 1},
+        {"cleared and meltdown", 0, 0, true, true, 1, 1},
     };
     for (const Case& c : cases) {
         CResultInfo record;
         CLegacyGameSerializer::applyRankingOutcome(record, c.retired, c.returned, c.anyClear, c.meltdown);
-        EXPECT_EQ(record.retired, c.retired ? 1 : 0) << c.name;
-        EXPECT_EQ(record.returned, c.returned ? 1 : 0) << c.name;
+        EXPECT_EQ(record.retired, c.retired) << c.name;
+        EXPECT_EQ(record.returned, c.returned) << c.name;
         EXPECT_EQ(record.cleared, c.cleared) << c.name;
         EXPECT_EQ(record.dead, c.dead) << c.name;
         EXPECT_EQ(record.causeText.str(), c.meltdown ? u"核の炎に包まれた。" : u"") << c.name;

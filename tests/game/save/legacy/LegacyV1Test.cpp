@@ -109,8 +109,8 @@ TEST_F(LegacyV1, ChangedRecordsReadBackAsTheFormatSays) {
     };
     const LegacyImage useIfTaken = LegacyImage(version1ItemStatus()).u8(293, 1);
     const Case cases[] = {
-        {"money above the limit is held to it", [](LegacySave& save) { save.money = 1'500'000; }, true,
-         [&] { EXPECT_EQ(gameData->getPlayerMoney(), 999'999u); }},
+        {"money above the current limit is kept as stored", [](LegacySave& save) { save.money = 1'500'000; },
+         true, [&] { EXPECT_EQ(gameData->getPlayerMoney(), 1'500'000u); }},
         {"no equipment", [](LegacySave& save) { save.equipment[0] = -1; }, true,
          [&] { EXPECT_EQ(player()->getEquippedWeaponItem(), nullptr); }},
         {"a use-if-taken item is kept in storage and held",

@@ -167,6 +167,16 @@ TEST_F(LegacyV2, ChangedRecordsReadBackAsTheFormatSays) {
              EXPECT_EQ(entry(0).dead, 1);
              EXPECT_EQ(entry(0).backgroundPath.str(), u"Menu/Result/meltdown_back.png");
          }},
+        {"retired and returned keep the stored bytes",
+         [](LegacySave& save) {
+             save.rankings[0] = withEntry([](LegacyImage& e) { e.u8(1612, 2).u8(1613, 3); });
+         },
+         true,
+         [&] {
+             EXPECT_EQ(entry(0).retired, 2);
+             EXPECT_EQ(entry(0).returned, 3);
+             EXPECT_EQ(entry(0).dead, 0);
+         }},
         {"a 100-unit name keeps its first 64 units",
          [](LegacySave& save) {
              save.rankings[0] = withEntry([](LegacyImage& e) { e.utf16(12, std::u16string(100, u'名')); });
