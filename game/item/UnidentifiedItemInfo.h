@@ -32,10 +32,10 @@ private:
 
     int32_t m_itemID = -1;
     uint8_t m_unidentified = 1;
-    uint8_t m_reserved0 = 0;
+    [[maybe_unused]] uint8_t m_reserved0 = 0;
     Name m_unidentifiedName;
     Name m_temporaryName;
-    uint8_t m_reserved1[2] = {};
+    [[maybe_unused]] uint8_t m_reserved1[2] = {};
 };
 
 struct CUnidentifiedItemInfoLayout {

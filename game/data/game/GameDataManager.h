@@ -108,7 +108,7 @@ public:
 
     // Indices 0 to 1023; a get outside answers 0 (false) and a set outside changes nothing.
     uint8_t getGlobalFlag(uint32_t index) const;
-    void setGlobalFlag(uint32_t index, uint8_t value);
+    void setGlobalFlag(uint32_t index, uint8_t value) override;
     int32_t getGlobalInt(uint32_t index) const;
     // The value (also when the index is outside and nothing was stored).
     int32_t setGlobalInt(uint32_t index, int32_t value);
@@ -236,9 +236,9 @@ public:
     bool playBGM(const std::u16string& name, bool force, float startValue, float sourceValue) override;
     // Asks the music to stop over the fade time and forgets its name; a source that stopped at
     // once is let go, a fading one is held until the next start or stop.
-    void stopBGM(float fadeSeconds);
+    void stopBGM(float fadeSeconds) override;
     // The music's source, null when none.
-    Tavrin::AudioSystem::ITavrinAudioSource* getBGMSource() const { return m_bgm.getSource().get(); }
+    Tavrin::AudioSystem::ITavrinAudioSource* getBGMSource() const override { return m_bgm.getSource().get(); }
     const CBGMInfo& getBGMInfo() const { return m_bgm; }
     void setMusicOutput(CMusicOutput output) { m_musicOutput = std::move(output); }
 
