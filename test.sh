@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build needs, then builds and runs every test: the sanitized build
-# (ASan + UBSan) runs all tests, a ThreadSanitizer build runs the thread-heavy ones, the
-# fuzz targets run for a short time each, and the sources must be clang-formatted.
+# (ASan + UBSan, which also holds the fuzz targets) runs all tests, a ThreadSanitizer build
+# runs the thread-heavy ones, the fuzz targets run for a short time each, and the sources
+# must be clang-formatted.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -23,9 +24,24 @@ phase "format check"
 git ls-files '*.h' '*.cpp' | xargs -r clang-format --dry-run --Werror
 phase_end "format check"
 
+# One clang tree (ASan + UBSan) serves the tests, the fuzz targets and the lock-annotation
+# check (-Wthread-safety as an error); its objects carry the fuzzer's coverage hooks.
+# TAVRIN_CI_UNITY=1 compiles it in batches of sources with line tables only, for a cold
+# build on few cores (see TAVRIN_UNITY in cmake/Tavrin.cmake).
+ASAN_FLAGS=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DTAVRIN_SANITIZE=address -DTAVRIN_BUILD_BENCH=ON
+  -DTAVRIN_BUILD_FUZZ=ON)
+if [ "${TAVRIN_CI_UNITY:-0}" = 1 ]; then
+  ASAN_FLAGS+=(-DTAVRIN_UNITY=ON -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only)
+else
+  ASAN_FLAGS+=(-DTAVRIN_UNITY=OFF -DCMAKE_CXX_FLAGS_DEBUG=-g -DCMAKE_C_FLAGS_DEBUG=-g)
+fi
+# A tree configured earlier with another compiler starts afresh.
+if [ -f build/asan/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' build/asan/CMakeCache.txt; then
+  rm -rf build/asan/CMakeCache.txt build/asan/CMakeFiles
+fi
+
 phase "ASan+UBSan build"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SANITIZE=address \
-  -DTAVRIN_BUILD_BENCH=ON -DCMAKE_CXX_FLAGS="-O1" >/dev/null
+CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja "${ASAN_FLAGS[@]}" >/dev/null
 cmake --build build/asan -j "$JOBS"
 phase_end "ASan+UBSan build"
 
@@ -46,18 +62,14 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 phase_end "TSan build and thread tests"
 
 phase "fuzz targets"
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTAVRIN_SANITIZE=address -DTAVRIN_BUILD_FUZZ=ON -DTAVRIN_BUILD_TESTS=OFF -DTAVRIN_BUILD_CONTENT=OFF >/dev/null
-# Every library too: clang checks the lock annotations there (-Wthread-safety as an error).
-cmake --build build/fuzz -j "$JOBS" --target all_fuzzers all_libraries
 # The targets run side by side, as many as there are cores; each one's output goes to its
 # own log, whose tail is shown when the target ends.
 fuzz_one() {
   local target=$1 exe corpus seeds log
-  exe=$(find build/fuzz -type f -name "$target" -perm -u+x | head -n 1)
-  corpus="build/fuzz/corpus/$target"
+  exe=$(find build/asan -type f -name "$target" -perm -u+x | head -n 1)
+  corpus="build/asan/corpus/$target"
   seeds="fuzz/seeds/$target"
-  log="build/fuzz/$target.log"
+  log="build/asan/$target.log"
   mkdir -p "$corpus"
   [ -d "$seeds" ] || seeds=""
   # A large allocation from a small input is a finding.
@@ -70,7 +82,7 @@ fuzz_one() {
 }
 export -f fuzz_one
 export FUZZ_SECONDS
-tr ';' '\n' < build/fuzz/fuzz_targets.txt | grep -v '^$' | xargs -P "$JOBS" -I{} bash -c 'fuzz_one {}'
+tr ';' '\n' < build/asan/fuzz_targets.txt | grep -v '^$' | xargs -P "$JOBS" -I{} bash -c 'fuzz_one {}'
 phase_end "fuzz targets"
 
 echo
