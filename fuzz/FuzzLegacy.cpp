@@ -14,15 +14,11 @@
 #include "tools/lua-check/FolderReaderProvider.h"
 
 #if TAVRIN_LEGACY_VERSION == 1
-#include "game/save/legacy/Version1GameSerializer.h"
+#include "game/save/legacy/VersionGameSerializers.h"
 #elif TAVRIN_LEGACY_VERSION == 2
-#include "game/save/legacy/Version2GameSerializer.h"
 #elif TAVRIN_LEGACY_VERSION == 3
-#include "game/save/legacy/Version3GameSerializer.h"
 #elif TAVRIN_LEGACY_VERSION == 4
-#include "game/save/legacy/Version4GameSerializer.h"
 #else
-#include "game/save/legacy/Version5GameSerializer.h"
 #endif
 
 #include <cstdint>

@@ -8,10 +8,15 @@
 #include "game/core/script/ScriptSerializerScope.h"
 #include "game/data/game/GameDataManager.h"
 #include "game/data/game/ResultInfo.h"
+#include "game/data/game/ResultRanking.h"
+#include "game/data/serializer/ObjectRecords.h"
 #include "game/data/setting/SettingDataManager.h"
+#include "game/item/Item.h"
 #include "game/item/ItemFactory.h"
+#include "game/item/Sign.h"
+#include "game/item/SignFactory.h"
+#include "game/save/legacy/LegacyBlocks.h"
 #include "game/save/legacy/LegacyRecords.h"
-#include "game/save/legacy/LegacyResultBlocks.h"
 #include "game/save/legacy/LegacySaveDataController.h"
 
 #include <algorithm>
@@ -33,8 +38,10 @@ constexpr int32_t kDungeonScene = 7;
 
 } // namespace
 
-CLegacyGameSerializer::CLegacyGameSerializer(CLegacySaveDataController* controller)
-    : m_pController(controller), m_pGameData(controller != nullptr ? controller->getGameData() : nullptr) {}
+CLegacyGameSerializer::CLegacyGameSerializer(CLegacySaveDataController* controller,
+                                             const CLegacyFormat& format)
+    : m_pController(controller), m_pGameData(controller != nullptr ? controller->getGameData() : nullptr),
+      m_format(format), m_pItemBudget(std::make_unique<Legacy::CItemBudget>(kMaxItemRecords)) {}
 
 CLegacyGameSerializer::~CLegacyGameSerializer() = default;
 
@@ -43,7 +50,127 @@ bool CLegacyGameSerializer::deserialize(TvSerializer& serializer) {
         return false;
     }
     m_pGameData->reset();
+    *m_pItemBudget = Legacy::CItemBudget(kMaxItemRecords);
     return readPayload(serializer) && !serializer.hasFailed();
+}
+
+bool CLegacyGameSerializer::readPayload(TvSerializer& serializer) {
+    if (m_format.hasCounter) {
+        uint32_t counter = 0;
+        serializer.read(counter);
+        if (serializer.hasFailed()) {
+            return false;
+        }
+        // Every actor and item made from here on draws its unique id from the file's counter.
+        m_pGameData->setUniqueCounter(counter);
+    }
+    if (!readGlobalTables(serializer) || !readRankings(serializer) || !readMoneyAndNames(serializer) ||
+        !readPlayer(serializer) || !readStorage(serializer)) {
+        return false;
+    }
+    if (m_format.bonusItems) {
+        addBonusItems();
+    }
+    return readHandOver(serializer);
+}
+
+bool CLegacyGameSerializer::readRankings(TvSerializer& serializer) {
+    using Rankings = CLegacyFormat::Rankings;
+    if (m_format.rankings == Rankings::None) {
+        return true;
+    }
+    const Legacy::CResultInfoLayout& layout = *m_format.rankingEntry;
+    if (m_format.rankings == Rankings::FiveEntries) {
+        for (uint32_t i = 0; i < 5; ++i) {
+            Legacy::CBlock old(layout.size);
+            if (!old.read(serializer)) {
+                return false;
+            }
+            Legacy::convert(layout, old, rankingEntry(i));
+        }
+        return true;
+    }
+    // The map: per dungeon path (a later equal key replaces an earlier one) a stored ranking of
+    // 4 bytes that carry nothing, the header and three lists of five entries. The current game
+    // keeps only the one under the empty path: header copied, old entry i of list j at place i
+    // of list j, places 5 to 7 empty. Without such an entry the rankings stay as they were.
+    constexpr uint32_t kLists = 3;
+    constexpr uint32_t kEntries = 5;
+    const size_t imageSize = 4 + sizeof(CResultRanking::Header) + size_t{kLists} * kEntries * layout.size;
+    uint32_t count = 0;
+    // Each entry holds at least an empty key (its terminator) and the image.
+    if (!readCount(serializer, count, 2 + imageSize)) {
+        return false;
+    }
+    std::vector<Legacy::CBlock> images;
+    for (uint32_t i = 0; i < count; ++i) {
+        std::u16string key;
+        serializer.readString(key);
+        Legacy::CBlock image(imageSize);
+        if (serializer.hasFailed() || !image.read(serializer)) {
+            return false;
+        }
+        // Only the empty path is kept; a later copy of it replaces the earlier one.
+        if (key.empty()) {
+            images.assign(1, std::move(image));
+        }
+    }
+    if (images.empty()) {
+        return true;
+    }
+    const Legacy::CBlock& old = images.front();
+    auto ranking = std::make_unique<CResultRanking>();
+    ranking->getHeader() = old.at<CResultRanking::Header>(4);
+    for (uint32_t j = 0; j < kLists; ++j) {
+        for (uint32_t i = 0; i < kEntries; ++i) {
+            CResultInfo record;
+            const size_t at = 4 + sizeof(CResultRanking::Header) + (size_t{j} * kEntries + i) * layout.size;
+            Legacy::convert(layout, old.part(at, layout.size), record);
+            ranking->getList(j)[i] = record;
+        }
+    }
+    m_pGameData->getRankings().insert(u"", *ranking);
+    return true;
+}
+
+bool CLegacyGameSerializer::readMoneyAndNames(TvSerializer& serializer) {
+    uint32_t stored = 0;
+    serializer.read(stored);
+    if (serializer.hasFailed()) {
+        return false;
+    }
+    if (!m_format.moneyHeldToLimit) {
+        // Version 1 had no limit on money: the amount is kept as it was.
+        m_pGameData->setStoredPlayerMoney(stored);
+    } else {
+        storeMoney(*m_pGameData,
+                   m_format.signedMoney ? int64_t{static_cast<int32_t>(stored)} : int64_t{stored});
+    }
+    if (m_format.hasEquipment) {
+        serializer.read(m_equipment.weapon);
+        serializer.read(m_equipment.shield);
+        serializer.read(m_equipment.amulet);
+        if (serializer.hasFailed()) {
+            return false;
+        }
+    }
+    if (m_format.hasUnidentifiedNames &&
+        !serializeUnidentifiedItemInfos(serializer, m_pGameData->getUnidentifiedItemMap())) {
+        return false;
+    }
+    if (m_format.hasPlayerPaths) {
+        std::u16string playerDirectory;
+        std::u16string hudPath;
+        serializer.readString(playerDirectory);
+        serializer.readString(hudPath);
+        if (serializer.hasFailed()) {
+            return false;
+        }
+        // The game goes on with the default player, whatever player the file names.
+        m_pGameData->setPlayerDirectory(CGameDataManager::kDefaultPlayerDirectory);
+        m_pGameData->setPlayerHUDPath(CGameDataManager::kDefaultPlayerHUDPath);
+    }
+    return true;
 }
 
 bool CLegacyGameSerializer::readGlobalTables(TvSerializer& serializer) {
@@ -70,7 +197,7 @@ bool CLegacyGameSerializer::readGlobalTables(TvSerializer& serializer) {
     if (serializer.hasFailed()) {
         return false;
     }
-    if (m_pController != nullptr && m_pController->getVersion() >= 2) {
+    if (m_format.version >= 2) {
         data.setGlobalFlag(kSuspendedFlag, 0);
         data.setGlobalInt(kSuspendTokenInteger, 0);
         data.setGlobalInt(kSavedSceneInteger, kDungeonScene);
@@ -87,39 +214,96 @@ CResultInfo& CLegacyGameSerializer::rankingEntry(uint32_t index) {
     return ranking->getList(CResultRanking::kScoreList)[index % CResultRanking::kListLength];
 }
 
-bool CLegacyGameSerializer::readEquipment(TvSerializer& serializer, CEquipment& equipment) {
-    serializer.read(equipment.weapon);
-    serializer.read(equipment.shield);
-    serializer.read(equipment.amulet);
-    return !serializer.hasFailed();
-}
-
-bool CLegacyGameSerializer::readPlayer(TvSerializer& serializer, const Legacy::CActorLayout& layout,
-                                       const CEquipment& equipment) {
-    std::shared_ptr<Actor::CActor> actor;
-    if (!Legacy::readActor(serializer, layout, actor)) {
+bool CLegacyGameSerializer::readPlayer(TvSerializer& serializer) {
+    std::shared_ptr<Actor::CActor> loaded;
+    if (!Legacy::readActor(serializer, m_format.actor, *m_pItemBudget, loaded)) {
         return false;
     }
-    auto player = std::dynamic_pointer_cast<Actor::CPlayer>(actor);
-    if (!player) {
-        return false;
+    auto player = std::dynamic_pointer_cast<Actor::CPlayer>(loaded);
+    if (!m_format.rebuildsPlayer) {
+        // The game data holds a player: a record of another kind is one the current format
+        // would not read back.
+        if (!player) {
+            return false;
+        }
+        m_pGameData->setPlayerObject(player);
+        player->setupAnimation(u"");
+        player->setEquippedIndices(m_equipment.weapon, m_equipment.shield, m_equipment.amulet);
+        return true;
     }
-    m_pGameData->setPlayerObject(player);
-    player->setupAnimation(u"");
-    player->setEquippedIndices(equipment.weapon, equipment.shield, equipment.amulet);
+    // The record lends only its inventory to a player built afresh, so a record of any kind
+    // does; only a player can stand in the game data meanwhile.
+    if (player) {
+        m_pGameData->setPlayerObject(player);
+    }
+    loaded->setupAnimation(u"");
+    auto rebuilt = std::make_shared<Actor::CPlayer>();
+    // Its set-up result does not decide the load: the game goes on with the player the default
+    // directory gives, as a new game does.
+    rebuilt->setup(CGameDataManager::kDefaultPlayerDirectory);
+    // Added one by one, so that each item hears the new player's events; the loaded actor's
+    // registrations go with it.
+    for (const auto& item : loaded->getItemList()) {
+        rebuilt->addItem(item);
+    }
+    m_pGameData->setPlayerObject(std::move(rebuilt));
     return true;
 }
 
-bool CLegacyGameSerializer::readStorageLists(TvSerializer& serializer, const Legacy::CItemLayout& layout,
-                                             uint32_t listCount, bool mustBePlain) {
-    for (uint32_t list = 0; list < listCount; ++list) {
-        CGameDataManager::ItemList& items = *m_pGameData->getStorageItemList(static_cast<int32_t>(list));
-        if (!Legacy::readItemList(
-                serializer, layout, mustBePlain,
-                [&items](std::shared_ptr<Item::CItem> item) { items.push_back(std::move(item)); })) {
+bool CLegacyGameSerializer::readStorage(TvSerializer& serializer) {
+    CGameDataManager& data = *m_pGameData;
+    for (uint32_t list = 0; list < m_format.storageLists; ++list) {
+        CGameDataManager::ItemList* items = nullptr;
+        if ((m_format.droppedStorageLists >> list & 1u) == 0) {
+            items = data.getStorageItemList(static_cast<int32_t>(list));
+        }
+        const bool byType = m_format.storage == CLegacyFormat::Storage::ByItemType;
+        if (!Legacy::readItemList(serializer, m_format.actor.items, *m_pItemBudget,
+                                  m_format.storageMustBePlain,
+                                  [&data, items, byType](std::shared_ptr<Item::CItem> item) {
+                                      // By type: an item of no storable type is dropped.
+                                      CGameDataManager::ItemList* target =
+                                          byType ? data.getStorageItemList(item->getItemType()) : items;
+                                      if (target != nullptr) {
+                                          target->push_back(std::move(item));
+                                      }
+                                  })) {
             return false;
         }
     }
+    return true;
+}
+
+void CLegacyGameSerializer::addBonusItems() {
+    const int32_t clears = m_pGameData->getGlobalInt(kBonusCounterInteger);
+    CGameDataManager::ItemList& bonusList = *m_pGameData->getStorageItemList(kBonusStorageList);
+    const Item::Sign::CSignFactory* signs = CGameManager::getInstance()->getSignFactory();
+    for (int32_t i = 0; i < 2 && i < clears; ++i) {
+        std::shared_ptr<Item::CItem> item = createItem(kBonusItemID);
+        std::shared_ptr<Item::Sign::CSign> sign =
+            item && signs != nullptr ? signs->createSign(kBonusSignIDs[i]) : nullptr;
+        if (!item || !sign) {
+            continue;
+        }
+        item->getItemStatus().setMaxSignCount(1);
+        item->addSign(sign.get(), true);
+        bonusList.push_back(std::move(item));
+    }
+}
+
+bool CLegacyGameSerializer::readHandOver(TvSerializer& serializer) {
+    if (!readDungeonSetting(serializer) || !readADVMovieWorldMap(serializer)) {
+        return false;
+    }
+    Legacy::CBlock result(m_format.resultSetting.size);
+    if (!result.read(serializer)) {
+        return false;
+    }
+    // The dungeon block again, when the format has it: the second copy wins.
+    if (m_format.dungeonBlockAgain && !readDungeonSetting(serializer)) {
+        return false;
+    }
+    Legacy::carryOver(m_format.resultSetting, result, settings().getResultSetting());
     return true;
 }
 
@@ -134,6 +318,15 @@ CSettingDataManager& CLegacyGameSerializer::settings() {
 }
 
 bool CLegacyGameSerializer::readDungeonSetting(TvSerializer& serializer) {
+    if (m_format.shortDungeonBlock) {
+        // Flag, a padding byte, the dungeon script path: only the flag is carried over.
+        Legacy::CBlock dungeon(258);
+        if (!dungeon.read(serializer)) {
+            return false;
+        }
+        settings().getDungeonSetting().resume = dungeon.at<uint8_t>(0);
+        return true;
+    }
     CDungeonSetting dungeon;
     serializer.read(dungeon);
     if (serializer.hasFailed()) {
@@ -170,25 +363,6 @@ bool CLegacyGameSerializer::readADVMovieWorldMap(TvSerializer& serializer) {
     worldMap.previousDungeonScriptPath.assign(worldMap.previousDungeonScriptPath.view());
     worldMap.nextDungeonScriptPath.assign(worldMap.nextDungeonScriptPath.view());
     blocks.getWorldMapSetting() = worldMap;
-    return true;
-}
-
-bool CLegacyGameSerializer::readShortDungeonHandOver(TvSerializer& serializer) {
-    Version3::CDungeonSetting dungeon;
-    serializer.read(dungeon);
-    if (serializer.hasFailed() || !readADVMovieWorldMap(serializer)) {
-        return false;
-    }
-    Version2::CResultSetting result;
-    serializer.read(result);
-    // The block comes again at the end; the second copy is the one carried over.
-    serializer.read(dungeon);
-    if (serializer.hasFailed()) {
-        return false;
-    }
-    CSettingDataManager& blocks = settings();
-    Version3::carryOver(dungeon, blocks.getDungeonSetting());
-    Version2::carryOverVersion3(result, blocks.getResultSetting());
     return true;
 }
 

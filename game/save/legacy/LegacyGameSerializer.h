@@ -24,6 +24,9 @@ class CItem;
 namespace Fenmoor::Legacy {
 struct CActorLayout;
 struct CItemLayout;
+struct CResultInfoLayout;
+struct CResultSettingLayout;
+class CItemBudget;
 } // namespace Fenmoor::Legacy
 
 namespace Fenmoor {
@@ -33,18 +36,75 @@ class CLegacySaveDataController;
 class CSettingDataManager;
 struct CResultInfo;
 
-// What the game serializers of the five older formats share. `deserialize` resets the game
-// data to a new game, then lets the version read its payload; whatever the old save does not
-// hold keeps its new-game value, and a failing record ends the read at once with what was read
-// before it left in place.
+// How one older format lays out its payload. The five formats read the same sections in the
+// same order, each present or not and in the version's own record forms; this is the data that
+// tells them apart.
+struct CLegacyFormat {
+    enum class Rankings : uint8_t {
+        None,
+        FiveEntries, // five stored entries into places 0 to 4 of the score list (versions 2, 3)
+        Map,         // a ranking map per dungeon path (versions 4, 5)
+    };
+    enum class Storage : uint8_t {
+        ByIndex,    // each list into the list of its index
+        ByItemType, // each item into the list of its own item type (version 5)
+    };
+
+    uint8_t version;
+    // The unique-object counter before the global tables (version 5).
+    bool hasCounter;
+    Rankings rankings;
+    const Legacy::CResultInfoLayout* rankingEntry;
+    // Money as an i32 (else a u32); held to the current limit, or stored unchanged (version 1).
+    bool signedMoney;
+    bool moneyHeldToLimit;
+    // The three equipment indices after money (versions 1 to 4; version 5 keeps them in the
+    // actor record).
+    bool hasEquipment;
+    bool hasUnidentifiedNames;
+    // The player's directory and HUD script path, replaced by the default player's (version 5).
+    bool hasPlayerPaths;
+    const Legacy::CActorLayout& actor;
+    // The loaded player lends only its inventory to a player set up afresh (version 5).
+    bool rebuildsPlayer;
+    uint32_t storageLists;
+    bool storageMustBePlain;
+    Storage storage;
+    // Storage lists read and dropped (bit i: list i).
+    uint32_t droppedStorageLists;
+    // Bonus items for the bonus quest's clears (version 5).
+    bool bonusItems;
+    // The 258-byte dungeon block of versions 3 and 4 (its flag alone carried), else the current
+    // 264-byte one raw.
+    bool shortDungeonBlock;
+    const Legacy::CResultSettingLayout& resultSetting;
+    // The dungeon block once more after the result block; the second copy wins.
+    bool dungeonBlockAgain;
+};
+
+// What the game serializers of the five older formats share: all of the payload. `deserialize`
+// resets the game data to a new game, then reads the sections its format has; whatever the old
+// save does not hold keeps its new-game value, and a failing record ends the read at once with
+// what was read before it left in place.
 //
 // Nothing read from the file is trusted: a count is checked against the bytes left before a
 // loop runs over it, the serializer's failure flag is tested after every record, raw block and
-// script read, and item records nest at most kMaxItemDepth deep.
+// script read, item records nest at most kMaxItemDepth deep, and one load reads at most
+// kMaxItemRecords item records.
 class CLegacyGameSerializer {
 public:
     // Containers in containers: deeper records fail the load.
     static constexpr uint32_t kMaxItemDepth = 32;
+    // The item records one load reads at the most (inventories, storage and contents together):
+    // far above what a game gathers, and low enough that a crafted file of many small records is
+    // refused by its count at once.
+    static constexpr uint32_t kMaxItemRecords = 4096;
+    // The clear count of the bonus quest (version 5), and what each of its first two clears
+    // gives: the item with one sign in storage list 14.
+    static constexpr uint32_t kBonusCounterInteger = 514;
+    static constexpr uint32_t kBonusItemID = 1098;
+    static constexpr uint32_t kBonusSignIDs[2] = {57, 59};
+    static constexpr int32_t kBonusStorageList = 14;
     // The texts of an old ranking entry are cut to this many units.
     static constexpr size_t kRecordTextUnits = 127;
     static constexpr const char16_t* kMeltdownCause = u"核の炎に包まれた。";
@@ -119,12 +179,17 @@ public:
     static void storeMoney(CGameDataManager& gameData, int64_t money);
 
 protected:
-    explicit CLegacyGameSerializer(CLegacySaveDataController* controller);
+    CLegacyGameSerializer(CLegacySaveDataController* controller, const CLegacyFormat& format);
 
-    // The version's payload, read into the reset game data.
-    virtual bool readPayload(Tavrin::Serialization::TvSerializer& serializer) = 0;
+    // The sections of the payload, in file order; each reads what the format has of it.
+    bool readPayload(Tavrin::Serialization::TvSerializer& serializer);
+    bool readRankings(Tavrin::Serialization::TvSerializer& serializer);
+    // Money, the equipment indices, the unidentified-item names, the player's paths.
+    bool readMoneyAndNames(Tavrin::Serialization::TvSerializer& serializer);
+    bool readStorage(Tavrin::Serialization::TvSerializer& serializer);
+    void addBonusItems();
+    bool readHandOver(Tavrin::Serialization::TvSerializer& serializer);
 
-    CGameDataManager& gameData() const { return *m_pGameData; }
     // The 1,024 global flags, integers and floats, read whole in that order. From version 2 on
     // the suspend marker, its token and the scene of the save are then set to "not suspended,
     // saved in the dungeon scene" (flag 15 := 0, integer 16 := 0, integer 17 := 7); version 1
@@ -138,30 +203,27 @@ protected:
         int32_t shield = -1;
         int32_t amulet = -1;
     };
-    bool readEquipment(Tavrin::Serialization::TvSerializer& serializer, CEquipment& equipment);
     // The player's record: the actor becomes the game data's player, is dressed again from its
     // own directory and takes the equipment indices. The game data holds a player, so a record
-    // of another kind fails the load as one the current format would not read back.
-    bool readPlayer(Tavrin::Serialization::TvSerializer& serializer, const Legacy::CActorLayout& layout,
-                    const CEquipment& equipment);
-    // Storage lists 0 to listCount - 1, each appended in file order.
-    bool readStorageLists(Tavrin::Serialization::TvSerializer& serializer, const Legacy::CItemLayout& layout,
-                          uint32_t listCount, bool mustBePlain);
+    // of another kind fails the load as one the current format would not read back; except in
+    // version 5, whose loaded player only lends its inventory to a player built afresh.
+    bool readPlayer(Tavrin::Serialization::TvSerializer& serializer);
     // The hand-over blocks the load fills: the application's, or a scratch set read and dropped
     // when none is installed. They are not reset: a load overwrites what its format holds.
     CSettingDataManager& settings();
-    // The dungeon block of versions 1 and 2, raw into the current one, its path terminated.
+
+private:
+    // The dungeon block: the current one raw, its path terminated, or the short one of versions 3
+    // and 4, whose flag alone becomes the current block's resume byte.
     bool readDungeonSetting(Tavrin::Serialization::TvSerializer& serializer);
     // The adventure, movie and world-map blocks, raw into the current ones, texts terminated.
     bool readADVMovieWorldMap(Tavrin::Serialization::TvSerializer& serializer);
-    // The hand-over blocks of versions 3 and 4: the short dungeon block, the raw blocks, the
-    // 1,684-byte result block in its later meaning and the dungeon block again, whose flag alone
-    // becomes the current block's resume byte.
-    bool readShortDungeonHandOver(Tavrin::Serialization::TvSerializer& serializer);
 
-private:
     CLegacySaveDataController* m_pController;
     CGameDataManager* m_pGameData;
+    const CLegacyFormat& m_format;
+    std::unique_ptr<Legacy::CItemBudget> m_pItemBudget;
+    CEquipment m_equipment;
     std::unique_ptr<CSettingDataManager> m_pScratchSettings;
 };
 

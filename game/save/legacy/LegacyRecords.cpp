@@ -3,10 +3,14 @@
 #include "engine/serialization/Serializer.h"
 #include "engine/sprite/ZimObject.h"
 #include "game/actor/Actor.h"
+#include "game/core/manager/GameManager.h"
 #include "game/data/serializer/ObjectRecords.h"
 #include "game/item/Item.h"
+#include "game/item/Sign.h"
+#include "game/item/SignFactory.h"
 #include "game/save/legacy/LegacyGameSerializer.h"
 
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -16,18 +20,81 @@ using Tavrin::Serialization::TvSerializer;
 
 namespace {
 
-bool readItemAt(TvSerializer& serializer, const CItemLayout& layout, std::shared_ptr<Item::CItem>& result,
-                uint32_t depth);
+// A sign record: u32 sign id and the 20-byte status block.
+constexpr uint64_t kSignRecordSize = 4 + 20;
 
-bool readItemListAt(TvSerializer& serializer, const CItemLayout& layout, bool mustBePlain,
-                    const std::function<void(std::shared_ptr<Item::CItem>)>& add, uint32_t depth) {
+// A sign of the id read, its status block read into it; null when the read failed or the sign
+// factory lacks the id.
+std::shared_ptr<Item::Sign::CSign> readSign(TvSerializer& serializer) {
+    uint32_t signID = 0;
+    serializer.read(signID);
+    if (serializer.hasFailed()) {
+        return nullptr;
+    }
+    const Item::Sign::CSignFactory* factory = CGameManager::getInstance()->getSignFactory();
+    std::shared_ptr<Item::Sign::CSign> sign = factory != nullptr ? factory->createSign(signID) : nullptr;
+    if (!sign) {
+        return nullptr;
+    }
+    serializer.read(sign->getStatus());
+    return serializer.hasFailed() ? nullptr : sign;
+}
+
+// The main sign (a flag, then the sign) and the slot signs (a count, then the signs), none of
+// them forced: a slot sign that conflicts, does not apply or finds no free slot is left out.
+bool readSigns(TvSerializer& serializer, Item::CItem& item) {
+    uint8_t hasMainSign = 0;
+    serializer.read(hasMainSign);
+    if (serializer.hasFailed()) {
+        return false;
+    }
+    if (hasMainSign != 0) {
+        const std::shared_ptr<Item::Sign::CSign> sign = readSign(serializer);
+        if (!sign) {
+            return false;
+        }
+        item.setMainSign(sign.get(), false);
+    }
+    uint32_t signCount = 0;
+    serializer.read(signCount);
+    if (serializer.hasFailed() || !serializer.checkCount(signCount, kSignRecordSize)) {
+        return false;
+    }
+    for (uint32_t i = 0; i < signCount; ++i) {
+        const std::shared_ptr<Item::Sign::CSign> sign = readSign(serializer);
+        if (!sign) {
+            return false;
+        }
+        item.addSign(sign.get(), false);
+    }
+    return true;
+}
+
+// A count of item records, checked against the bytes left and against the budget.
+bool readItemCount(TvSerializer& serializer, const CItemLayout& layout, CItemBudget& budget,
+                   uint32_t& count) {
+    return CLegacyGameSerializer::readCount(serializer, count, layout.minimumSize) && budget.take(count);
+}
+
+bool readItemAt(TvSerializer& serializer, const CItemLayout& layout, CItemBudget& budget,
+                std::shared_ptr<Item::CItem>& result, uint32_t depth);
+
+bool readItemListAt(TvSerializer& serializer, const CItemLayout& layout, CItemBudget& budget,
+                    bool mustBePlain, const std::function<void(std::shared_ptr<Item::CItem>)>& add,
+                    uint32_t depth) {
     uint32_t count = 0;
-    if (!CLegacyGameSerializer::readCount(serializer, count, layout.minimumSize)) {
+    if (!readItemCount(serializer, layout, budget, count)) {
         return false;
     }
     for (uint32_t i = 0; i < count; ++i) {
         std::shared_ptr<Item::CItem> item;
-        if (!readItemAt(serializer, layout, item, depth) || (mustBePlain && !item->isPlainItem())) {
+        if (!readItemAt(serializer, layout, budget, item, depth)) {
+            return false;
+        }
+        if (!item) {
+            continue; // dropped
+        }
+        if (mustBePlain && !item->isPlainItem()) {
             return false;
         }
         add(std::move(item));
@@ -35,11 +102,36 @@ bool readItemListAt(TvSerializer& serializer, const CItemLayout& layout, bool mu
     return true;
 }
 
-bool readItemAt(TvSerializer& serializer, const CItemLayout& layout, std::shared_ptr<Item::CItem>& result,
-                uint32_t depth) {
+// The cell part of the file; with `keepFactoryLook` it is read past and the item keeps the
+// visibility, name and animation speed its factory gave it, dressed again from its directory.
+bool readCellPart(TvSerializer& serializer, Item::CItem& item, bool keepFactoryLook) {
+    if (!keepFactoryLook) {
+        serializeCellObject(serializer, item);
+        return !serializer.hasFailed();
+    }
+    const bool visible = item.isVisible();
+    const std::u16string name = item.getName();
+    const float speed = item.getAnimationSpeed();
+    serializeCellObject(serializer, item);
+    if (serializer.hasFailed()) {
+        return false;
+    }
+    item.setVisible(visible);
+    item.setName(name);
+    item.setupAnimation(u"");
+    item.setAnimationSpeed(speed);
+    return true;
+}
+
+bool readItemAt(TvSerializer& serializer, const CItemLayout& layout, CItemBudget& budget,
+                std::shared_ptr<Item::CItem>& result, uint32_t depth) {
     result.reset();
     if (depth > CLegacyGameSerializer::kMaxItemDepth) {
         return false;
+    }
+    uint32_t uniqueID = 0;
+    if (layout.hasUniqueIDAndSigns) {
+        serializer.read(uniqueID);
     }
     uint32_t itemID = 0;
     serializer.read(itemID);
@@ -50,44 +142,61 @@ bool readItemAt(TvSerializer& serializer, const CItemLayout& layout, std::shared
     if (!item) {
         return false;
     }
-    serializeCellObject(serializer, *item);
-    if (serializer.hasFailed() || !layout.readBlocks(serializer, *item) || serializer.hasFailed()) {
+    if (layout.hasUniqueIDAndSigns) {
+        item->setUniqueID(uniqueID);
+    }
+    if (!readCellPart(serializer, *item, layout.hasUniqueIDAndSigns) ||
+        !layout.readBlocks(serializer, *item) || serializer.hasFailed()) {
         return false;
     }
     uint32_t count = 0;
-    if (!CLegacyGameSerializer::readCount(serializer, count, layout.minimumSize)) {
+    if (!readItemCount(serializer, layout, budget, count)) {
         return false;
     }
     for (uint32_t i = 0; i < count; ++i) {
         std::shared_ptr<Item::CItem> child;
-        if (!readItemAt(serializer, layout, child, depth + 1)) {
+        if (!readItemAt(serializer, layout, budget, child, depth + 1)) {
             return false;
         }
-        // Tested after each nested record, as the old reader did: a container that is not plain
-        // fails once it holds anything.
+        // Tested after each nested record, as the old readers did: a container that is not plain
+        // fails once it holds anything. The content itself is not asked.
         if (layout.containerMustBePlain && !item->isPlainItem()) {
             return false;
         }
-        item->pushItemIntoItemList(std::move(child));
+        if (child) {
+            item->pushItemIntoItemList(std::move(child));
+        }
+    }
+    if (layout.hasUniqueIDAndSigns && !readSigns(serializer, *item)) {
+        return false;
     }
     item->validate();
-    result = std::move(item);
+    if (layout.isDropped == nullptr || !layout.isDropped(*item)) {
+        result = std::move(item);
+    }
     return true;
 }
 
 } // namespace
 
-bool readItem(TvSerializer& serializer, const CItemLayout& layout, std::shared_ptr<Item::CItem>& result) {
-    return readItemAt(serializer, layout, result, 1);
+bool readItem(TvSerializer& serializer, const CItemLayout& layout, CItemBudget& budget,
+              std::shared_ptr<Item::CItem>& result) {
+    return budget.take(1) && readItemAt(serializer, layout, budget, result, 1);
 }
 
-bool readItemList(TvSerializer& serializer, const CItemLayout& layout, bool mustBePlain,
+bool readItemList(TvSerializer& serializer, const CItemLayout& layout, CItemBudget& budget, bool mustBePlain,
                   const std::function<void(std::shared_ptr<Item::CItem>)>& add) {
-    return readItemListAt(serializer, layout, mustBePlain, add, 1);
+    return readItemListAt(serializer, layout, budget, mustBePlain, add, 1);
 }
 
-bool readActor(TvSerializer& serializer, const CActorLayout& layout, std::shared_ptr<Actor::CActor>& result) {
+bool readActor(TvSerializer& serializer, const CActorLayout& layout, CItemBudget& budget,
+               std::shared_ptr<Actor::CActor>& result) {
     result.reset();
+    const bool version5 = layout.hasUniqueIDAndEarlyItems;
+    uint32_t uniqueID = 0;
+    if (version5) {
+        serializer.read(uniqueID);
+    }
     std::u16string directory;
     uint32_t kind = 0;
     serializer.readString(directory);
@@ -95,10 +204,28 @@ bool readActor(TvSerializer& serializer, const CActorLayout& layout, std::shared
     if (serializer.hasFailed()) {
         return false;
     }
-    // The directory picks the archived scripts that run, as in the current format.
-    std::shared_ptr<Actor::CActor> actor =
-        CLegacyGameSerializer::createActor(static_cast<int32_t>(kind), directory);
+    std::shared_ptr<Actor::CActor> actor = CLegacyGameSerializer::createActor(static_cast<int32_t>(kind));
     if (!actor) {
+        return false;
+    }
+    Actor::CActor& owner = *actor;
+    const auto readHeldItems = [&] {
+        return readItemList(serializer, layout.items, budget, layout.heldItemsMustBePlain,
+                            [&owner](std::shared_ptr<Item::CItem> item) { owner.addItem(std::move(item)); });
+    };
+    if (version5) {
+        int32_t equipment[3] = {-1, -1, -1};
+        if (!readHeldItems()) {
+            return false;
+        }
+        serializer.read(equipment);
+        if (serializer.hasFailed()) {
+            return false;
+        }
+        actor->setEquippedIndices(equipment[0], equipment[1], equipment[2]);
+    }
+    // The directory picks the archived scripts that run, as in the current format.
+    if (!actor->setup(directory)) {
         return false;
     }
     if (layout.hasMotionAndTurn) {
@@ -112,6 +239,9 @@ bool readActor(TvSerializer& serializer, const CActorLayout& layout, std::shared
     uint8_t motionLock = 0;
     serializer.read(motionLock);
     actor->setMotionLock(motionLock != 0);
+    if (version5) {
+        actor->setUniqueID(uniqueID);
+    }
     serializeCellObject(serializer, *actor);
     if (layout.hasMotionAndTurn) {
         serializeTurn(serializer, *actor);
@@ -120,20 +250,17 @@ bool readActor(TvSerializer& serializer, const CActorLayout& layout, std::shared
         return false;
     }
     layout.readConditions(serializer, *actor);
-    if (serializer.hasFailed()) {
+    if (serializer.hasFailed() || (!version5 && !readHeldItems())) {
         return false;
     }
-    Actor::CActor& owner = *actor;
-    if (!readItemList(serializer, layout.items, layout.heldItemsMustBePlain,
-                      [&owner](std::shared_ptr<Item::CItem> item) { owner.addItem(std::move(item)); })) {
-        return false;
-    }
-    for (const auto* animation : {&actor->getAnimation(), &actor->getConditionAnimation(),
-                                  &actor->getWeaponAnimation(), &actor->getShieldAnimation()}) {
-        if (*animation == nullptr) {
+    const std::shared_ptr<Tavrin::PellowLib::TvZimObject>* animations[] = {
+        &actor->getAnimation(), &actor->getConditionAnimation(), &actor->getWeaponAnimation(),
+        &actor->getShieldAnimation(), &actor->getHandAnimation()};
+    for (uint32_t i = 0; i < layout.animationCount && i < std::size(animations); ++i) {
+        if (*animations[i] == nullptr) {
             return false;
         }
-        (*animation)->serialize(serializer);
+        (*animations[i])->serialize(serializer);
         if (serializer.hasFailed()) {
             return false;
         }

@@ -5,11 +5,7 @@
 #include "game/data/save/SaveContainer.h"
 #include "game/data/save/SaveDataController.h"
 #include "game/save/legacy/LegacyFile.h"
-#include "game/save/legacy/Version1GameSerializer.h"
-#include "game/save/legacy/Version2GameSerializer.h"
-#include "game/save/legacy/Version3GameSerializer.h"
-#include "game/save/legacy/Version4GameSerializer.h"
-#include "game/save/legacy/Version5GameSerializer.h"
+#include "game/save/legacy/VersionGameSerializers.h"
 
 #include <cstring>
 #include <vector>

@@ -1,12 +1,12 @@
 // The frozen status and item blocks of versions 3 and 4, written as bytes at their offsets and
-// carried over through the current setters into an actor, a result record and an item.
+// carried over by their layouts through the current setters into an actor, a result record and
+// an item.
+#include "game/save/legacy/LegacyBlocks.h"
 #include "engine/serialization/Serializer.h"
 #include "game/actor/Actor.h"
 #include "game/data/game/ResultInfo.h"
 #include "game/item/Item.h"
 #include "game/save/legacy/LegacyGameSerializer.h"
-#include "game/save/legacy/Version3Blocks.h"
-#include "game/save/legacy/Version4Blocks.h"
 #include "tests/game/save/legacy/LegacyFixture.h"
 #include "tests/support/legacy/LegacyImage.h"
 
@@ -20,16 +20,26 @@ using namespace Fenmoor;
 using namespace Fenmoor::Test;
 using Tavrin::Serialization::TvSerializer;
 
-// Reads the image raw into a fresh block, as the readers do.
-template <typename Block> Block readBlock(const LegacyImage& image) {
+using Legacy::StatusTarget;
+
+// Reads the image raw into a block, as the readers do.
+Legacy::CBlock readBlock(const LegacyImage& image) {
     TvSerializer s;
     s.getBuffer() = image.bytes();
     s.setMode(false);
-    Block block;
-    s.read(block);
-    EXPECT_FALSE(s.hasFailed());
+    Legacy::CBlock block(image.size());
+    EXPECT_TRUE(block.read(s));
     EXPECT_EQ(s.remaining(), 0u);
     return block;
+}
+
+// The item's status and weight blocks read from the image, as an item record holds them.
+void readItemBlocks(const Legacy::CItemStatusLayout& layout, const LegacyImage& image, Item::CItem& item) {
+    TvSerializer s;
+    s.getBuffer() = image.bytes();
+    s.setMode(false);
+    EXPECT_TRUE(Legacy::readItemBlocks(s, layout, item));
+    EXPECT_EQ(s.remaining(), 0u);
 }
 
 // A version-3 status over its limits: level 150, life 80 over max life 50, hunger 130 over 120,
@@ -43,14 +53,14 @@ LegacyImage version3Status() {
 }
 
 TEST(LegacyVersion3Status, CarriesOverThroughTheSettersInEitherAttackMode) {
-    const auto old = readBlock<Version3::CActorStatus>(version3Status());
-    for (auto mode : {Version3::AttackCarryOver::CurrentOnly, Version3::AttackCarryOver::BaseAndCurrent}) {
-        const bool currentOnly = mode == Version3::AttackCarryOver::CurrentOnly;
+    const Legacy::CBlock old = readBlock(version3Status());
+    for (auto mode : {StatusTarget::ActorCurrentAttackOnly, StatusTarget::Actor}) {
+        const bool currentOnly = mode == StatusTarget::ActorCurrentAttackOnly;
         SCOPED_TRACE(currentOnly ? "current only" : "base and current");
         Actor::CActorStatus status;
         status.setBaseAttack(5.0f); // what the actor's setup gave
         status.setBaseDefense(0.0f);
-        Version3::carryOver(old, status, mode);
+        Legacy::carryOver(Legacy::kStatus64, old, status, mode);
         EXPECT_EQ(status.getDirection(), 2);
         EXPECT_EQ(status.getTurnCount(), 3);
         EXPECT_EQ(status.getLevel(), 99);
@@ -74,9 +84,9 @@ TEST(LegacyVersion3Status, CarriesOverThroughTheSettersInEitherAttackMode) {
 }
 
 TEST(LegacyVersion3Status, IntoAResultRecordKeepsTheVitalsTheOldFormatHeld) {
-    const auto old = readBlock<Version3::CActorStatus>(version3Status());
+    const Legacy::CBlock old = readBlock(version3Status());
     CResultInfo record;
-    Version3::carryOverIntoRecord(old, record.status);
+    Legacy::carryOver(Legacy::kStatus64, old, record.status, StatusTarget::Record);
     EXPECT_EQ(record.status.getBaseAttack(), 20.0f);
     EXPECT_EQ(record.status.getMaxLife(), 50.0f);
     EXPECT_EQ(record.status.getLife(), 50.0f);
@@ -95,7 +105,7 @@ protected:
 
 TEST_F(LegacyItemBlocks, Version3ItemCarriesOverItsSlotsFlagsAndShop) {
     ASSERT_NE(item, nullptr);
-    LegacyImage image(316);
+    LegacyImage image(316 + 56);
     image.u32(0, 120).u32(4, 7).u32(8, 25).i32(12, 10).i32(16, 150).i32(20, -120).i32(24, 0);
     image.u32(28, 0xDEAD).u32(32, 3).u32(36, 5).u32(40, 0).u32(44, 57).u32(48, 9);
     image.u8(292, 1)
@@ -106,7 +116,7 @@ TEST_F(LegacyItemBlocks, Version3ItemCarriesOverItsSlotsFlagsAndShop) {
         .i32(304, 0)
         .u32(308, 0xFFFF)
         .u32(312, 0xFFFF);
-    Version3::carryOver(readBlock<Version3::CItemStatus>(image), *item);
+    readItemBlocks(Legacy::kItemStatus316, image, *item);
     const Item::CItemStatus& status = item->getItemStatus();
     EXPECT_EQ(status.getPrice(), 120);
     EXPECT_EQ(status.getUnitPrice(), 7);
@@ -130,21 +140,21 @@ TEST_F(LegacyItemBlocks, Version3ItemCarriesOverItsSlotsFlagsAndShop) {
 
 TEST_F(LegacyItemBlocks, ASlotCountOver64FillsAll64Slots) {
     ASSERT_NE(item, nullptr);
-    LegacyImage v3(316);
-    LegacyImage v4(304);
+    LegacyImage v3(316 + 56);
+    LegacyImage v4(304 + 56);
     v3.u32(32, 80).i32(304, -1);
     v4.u32(28, 80).i32(300, -1);
     for (uint32_t i = 0; i < 64; ++i) {
         v3.u32(36 + 4 * i, i % 58);
         v4.u32(32 + 4 * i, (i + 1) % 58);
     }
-    Version3::carryOver(readBlock<Version3::CItemStatus>(v3), *item);
+    readItemBlocks(Legacy::kItemStatus316, v3, *item);
     EXPECT_EQ(item->getItemStatus().getSlotCount(), 64u);
     EXPECT_EQ(item->getItemStatus().getSlotAbility(63), 63u % 58);
     EXPECT_EQ(item->getItemStatus().getShopItemID(), -1);
 
     auto other = CLegacyGameSerializer::createItem(100);
-    Version4::carryOver(readBlock<Version4::CItemStatus>(v4), *other);
+    readItemBlocks(Legacy::kItemStatus304, v4, *other);
     EXPECT_EQ(other->getItemStatus().getSlotCount(), 64u);
     EXPECT_EQ(other->getItemStatus().getSlotAbility(0), 1u);
     EXPECT_EQ(other->getItemStatus().getSlotAbility(63), 64u % 58);
@@ -159,12 +169,12 @@ TEST(LegacyVersion4Status, CarriesOverThroughTheSettersWithTheDefaultScale) {
     image.i32(28, 10).i32(32, 12).f32(36, 5).f32(40, 20).f32(44, 0).f32(48, 9).f32(52, 30).i32(56, 3'000'000);
     image.u32(60, 0x30).u32(64, 0x3).u8(68, 1).i32(72, 1234);
     image.u8(76, 1).u8(91, 1).i32(92, -7).i32(152, 77).f32(156, 0.5f).f32(216, 2.5f);
-    const auto old = readBlock<Version4::CActorStatus>(image);
+    const Legacy::CBlock old = readBlock(image);
 
     Actor::CActorStatus status;
     status.setScale(0.5f);
     status.setTargetUniqueID(31);
-    Version4::carryOver(old, status);
+    Legacy::carryOver(Legacy::kStatus220, old, status, StatusTarget::Actor);
     EXPECT_EQ(status.getDirection(), 6);
     EXPECT_EQ(status.getLevel(), 99);
     EXPECT_EQ(status.getMaxLife(), 999.0f);
@@ -190,7 +200,7 @@ TEST(LegacyVersion4Status, CarriesOverThroughTheSettersWithTheDefaultScale) {
     EXPECT_EQ(status.getFloatValueAt(15), 2.5f);
 
     CResultInfo record;
-    Version4::carryOverIntoRecord(old, record.status);
+    Legacy::carryOver(Legacy::kStatus220, old, record.status, StatusTarget::Record);
     EXPECT_EQ(record.status.getLife(), 999.0f);
     EXPECT_EQ(record.status.getHungerPoint(), 60.0f);
     EXPECT_EQ(record.status.getPower(), 30.0f);
@@ -201,11 +211,15 @@ TEST_F(LegacyItemBlocks, Version4ItemAndFloatBlockCarryOver) {
     for (uint32_t i = 0; i < 24; ++i) {
         item->getOriginParam().setWeight(i, 0.25f);
     }
-    LegacyImage image(304);
+    // The status block and, after it, the 14 weights.
+    LegacyImage image(304 + 56);
     image.i32(0, 300).i32(4, 11).u32(8, 25).i32(12, 10).i32(16, 150).i32(20, 3).i32(24, -200).u32(28, 3);
     image.u32(32, 4).u32(36, 8).u32(40, 15).u32(44, 16); // the fourth entry lies past the count
     image.u8(289, 1).u8(293, 1).u32(296, 0).i32(300, 7);
-    Version4::carryOver(readBlock<Version4::CItemStatus>(image), *item);
+    for (uint32_t i = 0; i < 14; ++i) {
+        image.f32(304 + 4 * i, static_cast<float>(i) + 1.0f);
+    }
+    readItemBlocks(Legacy::kItemStatus304, image, *item);
     const Item::CItemStatus& status = item->getItemStatus();
     EXPECT_EQ(status.getPrice(), 300);
     EXPECT_EQ(status.getUnitPrice(), 11);
@@ -219,29 +233,10 @@ TEST_F(LegacyItemBlocks, Version4ItemAndFloatBlockCarryOver) {
     EXPECT_EQ(status.getShopItemID(), 7);
     EXPECT_FALSE(item->isPlainItem()) << "use-if-taken set";
 
-    LegacyImage floats(56);
-    for (uint32_t i = 0; i < 14; ++i) {
-        floats.f32(4 * i, static_cast<float>(i) + 1.0f);
-    }
-    Version4::carryOver(readBlock<Version4::CFloatBlock>(floats), *item);
     EXPECT_EQ(item->getOriginParam().getWeight(0), 1.0f);
     EXPECT_EQ(item->getOriginParam().getWeight(13), 14.0f);
     EXPECT_EQ(item->getOriginParam().getWeight(14), 0.25f);
     EXPECT_EQ(item->getOriginParam().getWeight(23), 0.25f);
-}
-
-TEST(LegacyVersion4Blocks, OutOfRangeQueriesAnswerTheirDefaults) {
-    Version4::CActorStatus status;
-    EXPECT_FALSE(status.getBoolValueAt(16));
-    EXPECT_EQ(status.getIntValueAt(16), -1);
-    EXPECT_EQ(status.getFloatValueAt(99), -1.0f);
-    Version4::CItemStatus item;
-    item.slotCount = 2;
-    item.slotAbilities.fill(9);
-    EXPECT_EQ(item.getSlotAbility(2), 9u) << "entry i answers up to and including the count";
-    EXPECT_EQ(item.getSlotAbility(3), 0u);
-    EXPECT_EQ(item.getSlotAbility(64), 0u);
-    EXPECT_EQ(item.shopItemID, -1);
 }
 
 } // namespace

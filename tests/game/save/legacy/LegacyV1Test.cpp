@@ -6,7 +6,7 @@
 #include "game/actor/Enemy.h"
 #include "game/actor/Player.h"
 #include "game/item/Item.h"
-#include "game/save/legacy/Version1GameSerializer.h"
+#include "game/save/legacy/VersionGameSerializers.h"
 #include "game/save/legacy/VersionSaveDataControllers.h"
 #include "tests/game/save/legacy/LegacyFixture.h"
 #include "tests/support/legacy/LegacySaves.h"

@@ -7,7 +7,7 @@
 #include "game/actor/Player.h"
 #include "game/data/game/ResultInfo.h"
 #include "game/item/Item.h"
-#include "game/save/legacy/Version2GameSerializer.h"
+#include "game/save/legacy/VersionGameSerializers.h"
 #include "game/save/legacy/VersionSaveDataControllers.h"
 #include "tests/game/save/legacy/LegacyFixture.h"
 #include "tests/support/legacy/LegacySaves.h"

@@ -8,7 +8,7 @@
 #include "game/data/game/ResultInfo.h"
 #include "game/data/save/SaveContainer.h"
 #include "game/item/Item.h"
-#include "game/save/legacy/Version3GameSerializer.h"
+#include "game/save/legacy/VersionGameSerializers.h"
 #include "game/save/legacy/VersionSaveDataControllers.h"
 #include "tests/game/save/legacy/LegacyFixture.h"
 #include "tests/support/legacy/LegacySaves.h"
@@ -211,6 +211,17 @@ TEST_F(LegacyV3, ChangedRecordsReadBackAsTheFormatSays) {
         {"an item id the factory lacks fails",
          [](LegacySave& save) { save.storage[1] = {version3Item(101)}; }, false,
          [&] { EXPECT_EQ(storageSize(0), 1u); }},
+        // Each item runs its setup script: a crafted file of many small records is refused by its
+        // count, before any of them is read, instead of keeping the title busy for minutes.
+        {"more item records than one load reads are refused by their count",
+         [](LegacySave& save) {
+             save.storage[1].assign(CLegacyGameSerializer::kMaxItemRecords, version3Item());
+         },
+         false,
+         [&] {
+             EXPECT_EQ(storageSize(0), 1u);
+             EXPECT_EQ(storageSize(1), 0u);
+         }},
         {"the second dungeon copy wins",
          [](LegacySave& save) {
              save.handOver[0] = version3DungeonBlock(1);

@@ -8,7 +8,7 @@
 #include "game/data/game/ResultInfo.h"
 #include "game/data/save/SaveContainer.h"
 #include "game/item/Item.h"
-#include "game/save/legacy/Version4GameSerializer.h"
+#include "game/save/legacy/VersionGameSerializers.h"
 #include "game/save/legacy/VersionSaveDataControllers.h"
 #include "tests/game/save/legacy/LegacyFixture.h"
 #include "tests/support/legacy/LegacySaves.h"

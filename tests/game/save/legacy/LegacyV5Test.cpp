@@ -11,7 +11,7 @@
 #include "game/item/Item.h"
 #include "game/item/Sign.h"
 #include "game/item/SignFactory.h"
-#include "game/save/legacy/Version5GameSerializer.h"
+#include "game/save/legacy/VersionGameSerializers.h"
 #include "game/save/legacy/VersionSaveDataControllers.h"
 #include "tests/game/save/legacy/LegacyFixture.h"
 #include "tests/support/legacy/LegacySaves.h"
