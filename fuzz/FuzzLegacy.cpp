@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as the payload of an older save format (TAVRIN_LEGACY_VERSION), as
 // continuing such a save does, over the demo game's player, item and sign scripts (content/,
 // served as the archives). Whatever the bytes, the game data keeps its storage lists, a player
-// and money the game can hold.
+// and money the game can hold (version 1 keeps the amount it stored, as it had no limit).
 #include "engine/serialization/Serializer.h"
 #include "game/core/manager/GameManager.h"
 #include "game/core/script/ScriptReaderProvider.h"
@@ -9,17 +9,10 @@
 #include "game/data/setting/SettingDataManager.h"
 #include "game/item/ItemFactory.h"
 #include "game/item/SignFactory.h"
+#include "game/save/legacy/VersionGameSerializers.h"
 #include "game/save/legacy/VersionSaveDataControllers.h"
 #include "game/script/ScriptTableFactory.h"
 #include "tools/lua-check/FolderReaderProvider.h"
-
-#if TAVRIN_LEGACY_VERSION == 1
-#include "game/save/legacy/VersionGameSerializers.h"
-#elif TAVRIN_LEGACY_VERSION == 2
-#elif TAVRIN_LEGACY_VERSION == 3
-#elif TAVRIN_LEGACY_VERSION == 4
-#else
-#endif
 
 #include <cstdint>
 #include <cstdlib>
@@ -86,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     if (gameData.getPlayerObject() == nullptr ||
-        gameData.getPlayerMoney() > Fenmoor::CGameDataManager::kMaxPlayerMoney) {
+        (TAVRIN_LEGACY_VERSION != 1 &&
+         gameData.getPlayerMoney() > Fenmoor::CGameDataManager::kMaxPlayerMoney)) {
         std::abort();
     }
     return 0;
