@@ -6,6 +6,7 @@
 #include "platform/ThreadId.h"
 
 #include <algorithm>
+#include <span>
 
 namespace Theora {
 
@@ -314,8 +315,17 @@ void TheoraDecoder::masterThread() {
     if (!m_video) {
         m_videoEnded.set();
     }
+    // The end events are manual-reset: one that is set already would end every wait at once,
+    // so only the events that can still happen are waited on.
     while (!m_stop.isSignalled() && !(m_videoEnded.isSignalled() && m_audioEnded.isSignalled())) {
-        Tavrin::Platform::waitAny({&m_stop, &m_videoEnded, &m_audioEnded}, kInfinite);
+        Event* pending[3] = {&m_stop};
+        size_t count = 1;
+        for (Event* ended : {&m_videoEnded, &m_audioEnded}) {
+            if (!ended->isSignalled()) {
+                pending[count++] = ended;
+            }
+        }
+        Tavrin::Platform::waitAny(std::span<Event* const>(pending, count), kInfinite);
     }
     m_running.store(false);
     // Everybody waiting on the movie (the voice feeder among them) learns that it is over.

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <limits>
 #include <thread>
 
@@ -177,6 +178,29 @@ TEST(TheoraDecoder, StopEndsALoopingMovieAndDestructionJoinsEverything) {
     decoder->stop();
     EXPECT_TRUE(waitFor([&] { return !decoder->isPlaying(); }));
     decoder.reset();
+}
+
+// Once the sound has ended (at once, for a movie without sound) its end event stays set; the
+// master thread waited on it all the same and so spun through the rest of the picture.
+TEST(TheoraDecoder, MasterThreadSleepsWhileTheOtherStreamPlaysOn) {
+    TheoraDecoder decoder;
+    ASSERT_TRUE(decoder.open(u"quiet.ogv", movieReader(solid(0x808080, 6, false))));
+    decoder.setLoop(true);
+    ASSERT_TRUE(decoder.play());
+    timespec cpuBefore{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuBefore);
+    const auto wallBefore = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    timespec cpuAfter{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuAfter);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    const double cpu = static_cast<double>(cpuAfter.tv_sec - cpuBefore.tv_sec) +
+                       static_cast<double>(cpuAfter.tv_nsec - cpuBefore.tv_nsec) / 1e9;
+    EXPECT_TRUE(decoder.isPlaying());
+    // A tiny picture at 30 frames a second costs next to nothing; a spinning thread, a core.
+    EXPECT_LT(cpu, 0.5 * wall);
+    decoder.stop();
+    EXPECT_TRUE(waitFor([&] { return !decoder.isPlaying(); }));
 }
 
 TEST(TheoraDecoder, BrokenOrForeignDataFailsToOpen) {
