@@ -5,6 +5,11 @@
 set(TAVRIN_UNITY_EXCLUDED
   tests/support/TestPaths.cpp
   platform/graphics/ScalarBlitters.cpp
+  platform/graphics/BmpDecoder.cpp
+  platform/graphics/ImageCodec.cpp
+  platform/graphics/PixelBlock.cpp
+  platform/graphics/PngCodec.cpp
+  platform/graphics/TgaDecoder.cpp
   engine/graphics/GraphicsTypes.cpp
   game/actor/condition/BlindCondition.cpp
   game/actor/condition/DefaultCondition.cpp

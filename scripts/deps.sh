@@ -3,7 +3,7 @@
 TAVRIN_PACKAGES=(
   cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config
   liblua5.1-0-dev zlib1g-dev libogg-dev libvorbis-dev libtheora-dev
-  libboost-dev libboost-regex-dev libsdl2-dev libsdl2-image-dev libfreetype-dev
+  libboost-dev libboost-regex-dev libsdl2-dev libpng-dev libfreetype-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-vlgothic xvfb xauth ccache
 )
 

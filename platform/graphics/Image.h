@@ -31,10 +31,9 @@ enum class ImageFormat { Unknown, Png, Tga, Bmp, Dds };
 // has none, by a plausible header (image type, colour-map type, sizes, pixel depth).
 ImageFormat sniffImageFormat(const uint8_t* data, size_t size);
 
-// The size a picture's header declares (PNG, BMP, TGA), read without decoding: the image
-// library sizes its picture from the header before it reads any pixel data, so a forged header
-// in a tiny file could otherwise make it allocate gigabytes. False when the header is too
-// short to tell or the format has no such header here.
+// The size a picture's header declares (PNG, BMP, TGA), read without decoding, so that a
+// picture can be sized (or refused) before it is decoded. False when the header is too short
+// to tell or the format has no such header here.
 bool readDeclaredImageSize(const uint8_t* data, size_t size, ImageFormat format, int64_t& width,
                            int64_t& height);
 
@@ -60,7 +59,7 @@ public:
 // memory taken from a decoder on another thread. Null when the sizes do not fit.
 std::unique_ptr<DecodedImage> imageFromPixels(PixelBlock pixels, int width, int height);
 
-// Decodes PNG, TGA and BMP (SDL2_image) or DDS (our own decoder), sniffed from the bytes.
+// Decodes PNG (libpng), TGA, BMP and DDS (our own decoders), the format sniffed from the bytes.
 // Safe on any thread. On failure returns null and, when `error` is given, says why.
 std::unique_ptr<DecodedImage> decodeImageForUpload(const uint8_t* data, size_t size,
                                                    std::string* error = nullptr);

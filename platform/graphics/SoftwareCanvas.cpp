@@ -17,24 +17,6 @@
 
 namespace Tavrin::Platform {
 
-namespace {
-
-// Pixels left uninitialised: a texture's memory is written whole (cleared, or a decoded picture
-// converted into it) right after it is made, so filling it with zeros first would touch every
-// page of a large picture twice. Large pictures get whole huge pages (LargeBlocks.h). An
-// empty block when out of memory.
-PixelBlock allocatePixels(size_t count) {
-    const size_t bytes = count * sizeof(uint32_t);
-    if (bytes < kLargeBlockSize) {
-        auto* memory = new (std::nothrow) uint32_t[count];
-        return PixelBlock(memory, count, [](uint32_t* pixels) { delete[] pixels; });
-    }
-    auto* memory = static_cast<uint32_t*>(allocateLargeBlock(bytes));
-    return PixelBlock(memory, count, [](uint32_t* pixels) { freeLargeBlock(pixels); });
-}
-
-} // namespace
-
 class CanvasTexture {
 public:
     PixelBlock pixels;
@@ -260,8 +242,8 @@ private:
         if (!isUsableImageSize(width, height)) {
             return nullptr;
         }
-        return adoptPixels(allocatePixels(static_cast<size_t>(width) * static_cast<size_t>(height)), width,
-                           height, kind);
+        return adoptPixels(allocatePixelBlock(static_cast<size_t>(width) * static_cast<size_t>(height)),
+                           width, height, kind);
     }
 
     // A texture keeping `pixels` (width x height of them), or null.

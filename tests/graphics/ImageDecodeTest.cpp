@@ -1,5 +1,5 @@
+#include "platform/LargeBlocks.h"
 #include "platform/graphics/Image.h"
-#include "platform/sdl/SdlMemory.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/TestPaths.h"
@@ -325,34 +325,129 @@ TEST(ImageDecode, TgaAndBmpDecodeToArgb) {
     EXPECT_EQ(bmp.argb, square);
 }
 
-// SDL clears the surface it decodes into; that memory is the largest a start-up touches, so it
-// comes in huge pages, and the texture keeps it rather than converting into a second copy.
-TEST(ImageDecode, ALargeDecodedPictureLivesInOneHugePageBlockUntilItsPixelsGo) {
-    Platform::routeSdlLargeBlocks();
+// A decoded picture's memory becomes its texture's (no second copy); a large one is whole huge
+// pages, and memory a large picture gave back is reused by the next of its size instead of
+// fresh pages the kernel must clear first.
+TEST(ImageDecode, ALargePictureDecodesIntoHugePagesThatTheNextPictureReuses) {
     const Image picture{1024, 512, std::vector<uint32_t>(size_t{1024} * 512, 0x80402010u)}; // 2 MiB
     const std::vector<uint8_t> bytes = pngOf(picture);
-    const size_t before = Platform::sdlLargeBlockCount();
     std::unique_ptr<Platform::DecodedImage> image =
         Platform::decodeImageForUpload(bytes.data(), bytes.size());
     ASSERT_TRUE(image);
-    EXPECT_EQ(Platform::sdlLargeBlockCount(), before + 1);
     Platform::PixelBlock pixels = image->takePixels();
-    image.reset();
-    EXPECT_EQ(Platform::sdlLargeBlockCount(), before + 1);
+    EXPECT_TRUE(image->takePixels().empty()); // spent
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(pixels.data()) % Platform::kHugePageSize, 0u);
     EXPECT_EQ(std::vector<uint32_t>(pixels.begin(), pixels.end()), picture.argb);
+    const uint32_t* first = pixels.data();
     pixels.reset();
-    EXPECT_EQ(Platform::sdlLargeBlockCount(), before);
+    image = Platform::decodeImageForUpload(bytes.data(), bytes.size());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->takePixels().data(), first);
 }
 
-// Every layout a PNG decodes to ends as 0xAARRGGBB: byte-ordered RGB and RGBA rows are
-// swizzled by our own loop, grey and palette pictures (with a transparency entry) go through
-// the full conversion. Each picture is 2 x 1.
+// Our own decoders over the fuzz seeds, which cover each layout they read.
+struct SeedCase {
+    const char* file;
+    int width, height;
+    std::vector<uint32_t> argb;
+};
+
+void PrintTo(const SeedCase& c, std::ostream* out) {
+    *out << c.file;
+}
+
+class OwnDecoder : public ::testing::TestWithParam<SeedCase> {};
+
+TEST_P(OwnDecoder, DecodesToArgbTopRowFirst) {
+    const SeedCase& c = GetParam();
+    const Image image = decode(seedFile(c.file));
+    EXPECT_EQ(image.width, c.width);
+    EXPECT_EQ(image.height, c.height);
+    EXPECT_EQ(image.argb, c.argb);
+}
+
+constexpr uint32_t kBlack = 0xFF000000u, kWhite = 0xFFFFFFFFu;
+
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, OwnDecoder,
+    ::testing::Values(
+        SeedCase{"fuzz_tga/true32_top.tga", 2, 2, {0xFF030201u, 0x80060504u, 0x00090807u, 0x400C0B0Au}},
+        SeedCase{"fuzz_tga/true24_bottom.tga", 3, 1, {0xFF030201u, 0xFF060504u, 0xFF090807u}},
+        // Stored right to left; the attribute bit does not make alpha.
+        SeedCase{"fuzz_tga/true16_right.tga", 2, 1, {0xFF00FF00u, 0xFFFF0000u}},
+        SeedCase{"fuzz_tga/grey8.tga", 2, 2, {kBlack, 0xFF404040u, 0xFF808080u, kWhite}},
+        SeedCase{"fuzz_tga/grey16.tga", 2, 1, {0x140A0A0Au, 0x281E1E1Eu}},
+        SeedCase{"fuzz_tga/mapped8.tga", 3, 1, {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u}},
+        SeedCase{"fuzz_tga/rle32.tga",
+                 4,
+                 2,
+                 {0xFF030201u, 0xFF030201u, 0xFF030201u, 0xFF030201u, 0x07060504u, 0x0B0A0908u, 0, 0}},
+        SeedCase{"fuzz_tga/rle_mapped.tga", 4, 1, {0xFFFFFF00u, 0xFFFFFF00u, 0xFFFFFF00u, 0xFFFFFF00u}},
+        SeedCase{"fuzz_tga/rle_grey.tga", 3, 1, {0xFF090909u, 0xFFC8C8C8u, 0xFFC8C8C8u}},
+        SeedCase{"fuzz_bmp/mono.bmp", 3, 2, {kBlack, kWhite, kBlack, kWhite, kBlack, kWhite}},
+        SeedCase{"fuzz_bmp/pal4.bmp", 3, 1, {0xFFEF0810u, 0xFFDF1020u, 0xFFCF1830u}},
+        SeedCase{"fuzz_bmp/pal8_topdown.bmp", 2, 2, {0xFF00FE01u, 0xFF6437C8u, 0xFF19CD32u, 0xFF7F00FFu}},
+        // Runs, literals, a jump and the end of the picture; skipped pixels are transparent.
+        SeedCase{"fuzz_bmp/rle8.bmp",
+                 4,
+                 2,
+                 {0, 0xFF01FC03u, 0, 0, 0xFF02FA05u, 0xFF02FA05u, 0xFF03F807u, 0xFF04F708u}},
+        SeedCase{
+            "fuzz_bmp/rle4.bmp",
+            4,
+            2,
+            {0xFFCF1830u, 0xFFBF2040u, 0xFFAF2850u, 0, 0xFFEF0810u, 0xFFDF1020u, 0xFFEF0810u, 0xFFDF1020u}},
+        SeedCase{"fuzz_bmp/rgb16.bmp", 2, 1, {0xFFFF0000u, 0xFF00FF00u}},
+        SeedCase{"fuzz_bmp/bitfields565.bmp", 2, 1, {0xFFFF0000u, 0xFF00FF00u}},
+        SeedCase{"fuzz_bmp/rgb32_alpha.bmp", 2, 1, {0x80030201u, 0xFF060504u}},
+        SeedCase{"fuzz_bmp/v4_bitfields32.bmp", 2, 1, {0x04010203u, 0x08050607u}},
+        SeedCase{"fuzz_bmp/core24.bmp", 1, 1, {0xFF070809u}}),
+    [](const ::testing::TestParamInfo<SeedCase>& info) { return caseName(info.param.file); });
+
+TEST(ImageDecode, ThirtyTwoBitBmpWithoutAnyAlphaIsOpaque) {
+    std::vector<uint8_t> bytes = seedFile("fuzz_bmp/rgb32_alpha.bmp");
+    bytes[bytes.size() - 5] = 0; // both pixels' unused byte zero
+    bytes[bytes.size() - 1] = 0;
+    EXPECT_EQ(decode(bytes).argb, (std::vector<uint32_t>{0xFF030201u, 0xFF060504u}));
+}
+
+TEST(ImageDecode, DamagedTgaAndBmpAreRefused) {
+    auto cut = [](std::vector<uint8_t> bytes, size_t count) {
+        bytes.resize(bytes.size() - count);
+        return bytes;
+    };
+    std::vector<uint8_t> badIndex = seedFile("fuzz_tga/mapped8.tga");
+    badIndex.back() = 3; // the map has three entries
+    std::vector<uint8_t> noPalette = seedFile("fuzz_bmp/pal4.bmp");
+    noPalette[10] = static_cast<uint8_t>(14 + 40); // pixels right after the header
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"TGA pixels cut", cut(seedFile("fuzz_tga/true24_bottom.tga"), 1), "truncated"},
+        {"TGA runs cut", cut(seedFile("fuzz_tga/rle32.tga"), 3), "truncated"},
+        {"TGA index past the map", badIndex, "out of range"},
+        {"BMP rows cut", cut(seedFile("fuzz_bmp/rgb32_alpha.bmp"), 1), "truncated"},
+        {"BMP runs without an end", cut(seedFile("fuzz_bmp/rle8.bmp"), 4), "truncated"},
+        {"BMP without its palette", noPalette, "palette"},
+    };
+    for (const Case& c : cases) {
+        Image image;
+        std::string error;
+        EXPECT_FALSE(Platform::decodeImage(c.bytes.data(), c.bytes.size(), image, &error)) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+        EXPECT_TRUE(image.argb.empty()) << c.what;
+    }
+}
+
+// Every layout a PNG decodes to (RGB, RGBA, grey, a palette with a transparency entry) ends as
+// 0xAARRGGBB. Each picture is 2 x 1.
 struct PngCase {
     const char* name;
     std::vector<uint8_t> bytes;
     std::vector<uint32_t> argb;
-    // The decoded picture's own memory can become the texture's (32-bit, packed rows).
-    bool handsOver;
 };
 
 void PrintTo(const PngCase& c, std::ostream* out) {
@@ -365,24 +460,19 @@ TEST_P(PngLayout, DecodesToArgb) {
     EXPECT_EQ(decode(GetParam().bytes).argb, GetParam().argb);
 }
 
-// Handing over converts in place and spends the image; a layout that cannot be handed over
-// leaves the image whole for convertTo.
-TEST_P(PngLayout, HandsOverItsOwnMemoryConvertedWhenTheLayoutAllows) {
+// The decoded memory is handed over whole, or converted into a texture's own rows.
+TEST_P(PngLayout, HandsOverItsMemoryOrConvertsIntoOtherRows) {
     const PngCase& c = GetParam();
     std::unique_ptr<Platform::DecodedImage> image =
         Platform::decodeImageForUpload(c.bytes.data(), c.bytes.size());
     ASSERT_TRUE(image);
+    std::vector<uint32_t> padded(c.argb.size() * 2, 0xDEADBEEFu); // rows twice as long
+    ASSERT_TRUE(image->convertTo(padded.data(), image->width() * 8));
+    EXPECT_EQ(std::vector<uint32_t>(padded.begin(), padded.begin() + static_cast<ptrdiff_t>(c.argb.size())),
+              c.argb);
+    EXPECT_EQ(padded.back(), 0xDEADBEEFu);
     Platform::PixelBlock block = image->takePixels();
-    std::vector<uint32_t> converted(c.argb.size());
-    if (c.handsOver) {
-        EXPECT_EQ(std::vector<uint32_t>(block.begin(), block.end()), c.argb);
-        EXPECT_FALSE(image->convertTo(converted.data(), image->width() * 4));
-        EXPECT_TRUE(image->takePixels().empty());
-    } else {
-        EXPECT_TRUE(block.empty());
-        EXPECT_TRUE(image->convertTo(converted.data(), image->width() * 4));
-        EXPECT_EQ(converted, c.argb);
-    }
+    EXPECT_EQ(std::vector<uint32_t>(block.begin(), block.end()), c.argb);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -394,24 +484,21 @@ INSTANTIATE_TEST_SUITE_P(
                  0x40, 0xE8, 0xDD, 0x00, 0x00, 0x00, 0x0F, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0x10,
                  0x50, 0x30, 0x58, 0xB0, 0xE1, 0x00, 0x00, 0x05, 0xC7, 0x02, 0x71, 0x9B, 0xC2, 0xAE, 0xE5,
                  0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82},
-                {0xFF102030u, 0xFFA0B0C0u},
-                false},
+                {0xFF102030u, 0xFFA0B0C0u}},
         PngCase{"rgba",
                 {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44,
                  0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0xF4,
                  0x22, 0x7F, 0x8A, 0x00, 0x00, 0x00, 0x11, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0x10,
                  0x50, 0x30, 0x70, 0x58, 0xB0, 0xE1, 0xC0, 0x7F, 0x00, 0x0A, 0xD8, 0x03, 0xB0, 0xAF, 0x47,
                  0x78, 0x0E, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82},
-                {0x40102030u, 0xFFA0B0C0u},
-                true},
+                {0x40102030u, 0xFFA0B0C0u}},
         PngCase{"grey",
                 {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
                  0x44, 0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x00, 0x00, 0x00,
                  0x00, 0xD1, 0x49, 0x20, 0x56, 0x00, 0x00, 0x00, 0x0B, 0x49, 0x44, 0x41, 0x54, 0x78,
                  0x9C, 0x63, 0x60, 0x68, 0x00, 0x00, 0x00, 0x83, 0x00, 0x81, 0x87, 0xCF, 0xEC, 0xA4,
                  0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82},
-                {0xFF000000u, 0xFF808080u},
-                true},
+                {0xFF000000u, 0xFF808080u}},
         PngCase{"palette with transparency",
                 {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44,
                  0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x08, 0x03, 0x00, 0x00, 0x00, 0xC3,
@@ -420,8 +507,17 @@ INSTANTIATE_TEST_SUITE_P(
                  0xAD, 0x5E, 0x5B, 0x46, 0x00, 0x00, 0x00, 0x0B, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63,
                  0x60, 0x60, 0x04, 0x00, 0x00, 0x04, 0x00, 0x02, 0xBF, 0x7A, 0x3F, 0x4A, 0x00, 0x00, 0x00,
                  0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82},
-                {0x80010203u, 0xFF040506u},
-                true}),
+                {0x80010203u, 0xFF040506u}},
+        // Without gamma information a 16-bit picture is sRGB like an 8-bit one, not brightened
+        // as if it were linear.
+        PngCase{"sixteen bits",
+                {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49,
+                 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x10, 0x02,
+                 0x00, 0x00, 0x00, 0x2B, 0xD0, 0x34, 0x9E, 0x00, 0x00, 0x00, 0x15, 0x49, 0x44,
+                 0x41, 0x54, 0x78, 0xDA, 0x63, 0x68, 0x68, 0x70, 0x70, 0x50, 0x50, 0xF8, 0xFF,
+                 0x9F, 0x91, 0x91, 0x81, 0x01, 0x00, 0x1D, 0x29, 0x03, 0xC1, 0x6A, 0xB0, 0xCF,
+                 0xC8, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82},
+                {0xFF804020u, 0xFFFF0100u}}),
     [](const ::testing::TestParamInfo<PngCase>& info) { return caseName(info.param.name); });
 
 } // namespace
