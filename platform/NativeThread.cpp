@@ -1,10 +1,12 @@
 #include "platform/NativeThread.h"
 
+#include "platform/IdleThread.h"
 #include "platform/ThreadId.h"
 
 #include <SDL.h>
 
 #include <pthread.h>
+#include <sched.h>
 
 namespace Tavrin::Platform {
 
@@ -80,6 +82,12 @@ NativeThread::~NativeThread() {
     if (!m_impl->joined && !m_impl->adopted) {
         pthread_detach(m_impl->thread);
     }
+}
+
+bool runCurrentThreadWhenIdle() {
+    sched_param parameters{};
+    parameters.sched_priority = 0;
+    return pthread_setschedparam(pthread_self(), SCHED_IDLE, &parameters) == 0;
 }
 
 } // namespace Tavrin::Platform

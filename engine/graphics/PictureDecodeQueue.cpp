@@ -1,5 +1,6 @@
 #include "engine/graphics/PictureDecodeQueue.h"
 
+#include "platform/IdleThread.h"
 #include "platform/NativeThread.h"
 #include "platform/ThreadId.h"
 
@@ -96,6 +97,10 @@ std::shared_ptr<TvPendingPicture> TvPictureDecodeQueue::decode(std::vector<uint8
 }
 
 void TvPictureDecodeQueue::work() {
+    // Pictures are decoded ahead of their first draw in time nobody else wants: on one core
+    // the start-up and the frames run first, and a picture wanted before a worker got to it is
+    // decoded by the thread that wants it.
+    Platform::runCurrentThreadWhenIdle();
     std::unique_lock lock(m_mutex);
     for (;;) {
         ++m_idle;

@@ -45,8 +45,9 @@ private:
     std::string m_error;
 };
 
-// Worker threads that decode pictures while their caller goes on: at start-up the large font
-// pages decode beside the rest of the start-up. The workers start with the first picture.
+// Worker threads that decode pictures while their caller goes on, in time no other thread
+// wants: the start-up and the first frames decode only the pictures they draw, the rest is
+// decoded beside the running game. The workers start with the first picture.
 // Destroying the queue ends them after the pictures they are decoding; a picture still queued
 // then is decoded by whoever takes it.
 class TvPictureDecodeQueue {

@@ -54,6 +54,8 @@ public:
         }
         return m_handle;
     }
+    // Whether the picture still waits for its first use (under the core's lock).
+    bool isPendingLocked() const { return m_pending != nullptr; }
     // Frees the canvas texture (renderer shutdown); the object stays valid and draws nothing.
     void detachLocked();
 

@@ -107,9 +107,11 @@ TvResult TvSoftwareTextureManager::createTextureFromMemory(ITavrinTexture** out,
 
 bool TvSoftwareTextureManager::decodesAside(const uint8_t* data, size_t size) const {
     int64_t width = 0, height = 0;
-    return m_decodeQueue && Platform::sniffImageFormat(data, size) == Platform::ImageFormat::Png &&
-           Platform::readDeclaredImageSize(data, size, Platform::ImageFormat::Png, width, height) &&
-           Platform::isUsableImageSize(width, height) && width * height >= kDecodeAsidePixels;
+    const Platform::ImageFormat format = Platform::sniffImageFormat(data, size);
+    return m_decodeQueue && format != Platform::ImageFormat::Unknown &&
+           format != Platform::ImageFormat::Dds &&
+           Platform::readDeclaredImageSize(data, size, format, width, height) &&
+           Platform::isUsableImageSize(width, height);
 }
 
 TvResult TvSoftwareTextureManager::createFromBytes(ITavrinTexture** out, std::vector<uint8_t> bytes,
@@ -130,11 +132,11 @@ TvResult TvSoftwareTextureManager::createFromBytes(ITavrinTexture** out, const u
             return kTvOk;
         }
     }
-    // A large picture decodes on a worker while the caller goes on; its texture has the size
-    // the header declares and waits for its pixels on first use.
+    // The picture decodes on a worker while the caller goes on; its texture has the size the
+    // header declares and waits for its pixels on first use.
     if (!owned.empty() && decodesAside(data, size)) {
         int64_t width = 0, height = 0;
-        Platform::readDeclaredImageSize(data, size, Platform::ImageFormat::Png, width, height);
+        Platform::readDeclaredImageSize(data, size, Platform::sniffImageFormat(data, size), width, height);
         std::shared_ptr<TvPendingPicture> pending = m_decodeQueue->decode(std::move(owned));
         std::lock_guard lock(m_core->mutex);
         return addLocked(out, key,

@@ -15,8 +15,8 @@ namespace Tavrin::Graphics {
 class TvSoftwareTextureManager final : public ITavrinTextureManager {
 public:
     // `currentTarget` gives the canvas texture drawing goes to (the screen copy reads it);
-    // it is called under the core's lock. Large pictures decode on `decodeWorkers` threads
-    // (none: on the asking thread).
+    // it is called under the core's lock. Pictures decode on `decodeWorkers` threads, or on
+    // first use (none: on the asking thread).
     TvSoftwareTextureManager(std::shared_ptr<TvRendererCore> core,
                              std::function<Platform::CanvasTexture*()> currentTarget,
                              unsigned decodeWorkers = TvPictureDecodeQueue::defaultWorkers());
@@ -40,14 +40,12 @@ public:
 
     // The largest entry decoded, so a corrupt size cannot ask for any amount of memory.
     static constexpr uint32_t kMaxEncodedSize = 256u * 1024u * 1024u;
-    // PNG pictures of this many pixels and more (a 512 x 512 picture) decode on the workers.
-    static constexpr int64_t kDecodeAsidePixels = int64_t{512} * 512;
 
 private:
     ITavrinTexture* findCachedLocked(const std::u16string& key);
-    // Whether the picture goes to the decode workers: a PNG file whose header declares a
-    // large, usable size. A header that cannot be read, or a picture of another format, is
-    // decoded by the caller, which can then report its failure.
+    // Whether the picture goes to the decode workers: a PNG, TGA or BMP file whose header
+    // declares a usable size. A header that cannot be read, or a DDS picture, is decoded by the
+    // caller, which can then report its failure.
     bool decodesAside(const uint8_t* data, size_t size) const;
     TvResult createFromBytes(ITavrinTexture** out, std::vector<uint8_t> bytes, const std::u16string& name);
     // `owned` holds the bytes at `data` when the manager may keep them, or is empty.

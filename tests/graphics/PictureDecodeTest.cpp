@@ -11,7 +11,7 @@ namespace {
 
 using namespace Graphics;
 
-// 512 x 512: the smallest picture that decodes on the workers.
+// 512 x 512, with texels all different across a row.
 Platform::Image largePicture(uint32_t seed) {
     Platform::Image image{512, 512, std::vector<uint32_t>(size_t{512} * 512)};
     for (uint32_t y = 0; y < 512; ++y) {
@@ -53,6 +53,32 @@ TEST(PictureDecodeAside, ALargePictureArrivesWholeWhereverItIsDecoded) {
         std::vector<uint32_t> pixels;
         ASSERT_EQ(texture->readPixels(pixels), kTvOk) << workers;
         EXPECT_EQ(pixels, picture.argb) << workers;
+    }
+}
+
+// Every picture whose header tells its size waits for its first use, whatever its size and
+// format, so the start-up decodes only what it draws.
+TEST(PictureDecodeAside, SmallPicturesOfEachFormatWaitForTheirFirstUseToo) {
+    const std::vector<uint32_t> texels = {0xFF123456u, 0xFF654321u};
+    const std::pair<const char*, std::vector<uint8_t>> files[] = {
+        {"png", pngOf(Platform::Image{2, 1, texels})},
+        {"bmp", makeBmp(2, 1, texels)},
+        // Uncompressed 32-bit TGA, top row first: 18 header bytes, then B, G, R, A.
+        {"tga", {0, 0, 2, 0,  0,    0,    0,    0,    0,    0,    0,    0,    2,
+                 0, 1, 0, 32, 0x28, 0x56, 0x34, 0x12, 0xFF, 0x21, 0x43, 0x65, 0xFF}},
+    };
+    for (const auto& [format, bytes] : files) {
+        OwnManager own(1);
+        TvTexturePtr texture;
+        ASSERT_EQ(own.manager->createTextureFromMemory(texture.put(), bytes.data(), bytes.size(), {}), kTvOk)
+            << format;
+        auto* software = dynamic_cast<TvSoftwareTexture*>(texture.get());
+        ASSERT_NE(software, nullptr);
+        EXPECT_TRUE(software->isPendingLocked()) << format;
+        EXPECT_EQ(texture->getWidth(), 2u) << format;
+        std::vector<uint32_t> pixels;
+        ASSERT_EQ(texture->readPixels(pixels), kTvOk) << format;
+        EXPECT_EQ(pixels, texels) << format;
     }
 }
 
