@@ -57,4 +57,23 @@ CanvasChange DrawHistory::changeSinceMark(uint64_t version) const {
     return m_draws == m_markedDraws ? CanvasChange::None : CanvasChange::Drawn;
 }
 
+bool DrawHistory::markStartsWithClear(uint32_t argb) const {
+    return m_marked && m_markedRecording && !m_markedDraws.empty() &&
+           m_markedDraws.front().kind == RecordedDraw::Kind::Clear && m_markedDraws.front().argb == argb;
+}
+
+bool DrawHistory::wouldFollowMark(const RecordedDraw& next) const {
+    return m_recording && m_markedRecording && m_draws.size() < m_markedDraws.size() &&
+           m_markedDraws[m_draws.size()] == next;
+}
+
+bool DrawHistory::reads(const CanvasTexture* source) const {
+    for (const RecordedDraw& draw : m_draws) {
+        if (draw.source == source) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace Tavrin::Platform

@@ -46,6 +46,22 @@ public:
     // Compares the current history with the mark; `version` is the texture's current one.
     CanvasChange changeSinceMark(uint64_t version) const;
 
+    // For drawing that is put off while a frame repeats the marked one:
+    // - the marked pixels began with a full clear to `argb`;
+    bool markStartsWithClear(uint32_t argb) const;
+    // - the pixels are still the marked ones (`version` is the texture's current one);
+    bool isMarkVersion(uint64_t version) const { return m_marked && version == m_markedVersion; }
+    uint64_t markedVersion() const { return m_markedVersion; }
+    // - `next`, drawn now, would keep the draws since the last clear the same as the mark's
+    //   first ones;
+    bool wouldFollowMark(const RecordedDraw& next) const;
+    // - the draws since the last clear are all of the mark's;
+    bool matchesMark() const { return m_recording && m_markedRecording && m_draws == m_markedDraws; }
+    // - whether a draw since the last clear read `source`.
+    bool reads(const CanvasTexture* source) const;
+    // The draws since the last full clear, that clear first; empty when not recording.
+    const std::vector<RecordedDraw>& draws() const { return m_draws; }
+
 private:
     bool m_tracked = false;
     bool m_recording = false;

@@ -29,6 +29,10 @@ public:
     uint64_t version = 0;
     // Targets only: the draws that made the pixels.
     DrawHistory history;
+    // A marked target whose frame so far repeats the marked one: its pixels are still the
+    // marked picture, and the draws in its history wait to be done until the frame turns out
+    // different, or its pixels are wanted (a frame like the one before is never drawn).
+    bool showsMark = false;
 
     uint32_t* row(int y) { return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width); }
 };
@@ -94,12 +98,22 @@ public:
         if (texture == m_target) {
             m_target = nullptr;
         }
+        if (texture) {
+            if (texture->showsMark) {
+                std::erase(m_showingMark, texture);
+            } else {
+                resolveReadersOf(*texture);
+            }
+        }
         delete texture;
     }
 
     bool upload(CanvasTexture* texture, const void* pixels, int pitch, bool opaque) override {
         if (!texture || !pixels || pitch < texture->width * 4) {
             return false;
+        }
+        if (texture->showsMark) {
+            stopShowingMark(*texture); // every pixel is replaced
         }
         touch(*texture);
         texture->history.overwrite();
@@ -136,6 +150,7 @@ public:
         if (!texture || !argb) {
             return false;
         }
+        resolve(*texture);
         if (texture->kind != CanvasTextureKind::Screen) {
             std::copy(texture->pixels.begin(), texture->pixels.end(), argb);
             return true;
@@ -160,9 +175,24 @@ public:
         if (!m_target || m_target->history.isClearedTo(argb)) {
             return; // an idle screen cleared again costs nothing
         }
-        std::fill(m_target->pixels.begin(), m_target->pixels.end(), argb);
-        touch(*m_target);
-        m_target->history.clear(argb);
+        CanvasTexture& target = *m_target;
+        // A frame that starts like the marked one is drawn only once it turns out different.
+        const bool holdsMark = target.showsMark || target.history.isMarkVersion(target.version);
+        if (holdsMark && target.history.markStartsWithClear(argb)) {
+            touch(target);
+            target.history.clear(argb);
+            if (!target.showsMark) {
+                target.showsMark = true;
+                m_showingMark.push_back(&target);
+            }
+            return;
+        }
+        if (target.showsMark) {
+            stopShowingMark(target);
+        }
+        touch(target); // before the pixels change: a draw put off may read them
+        std::fill(target.pixels.begin(), target.pixels.end(), argb);
+        target.history.clear(argb);
     }
 
     void fill(const CanvasRect& rect, uint32_t argb, CanvasBlend blend) override {
@@ -176,7 +206,14 @@ public:
         RecordedDraw record{RecordedDraw::Kind::Fill, argb, nullptr, 0, {}};
         record.copy.dst = rect;
         record.copy.blend = blend;
+        if (putOff(record)) {
+            return;
+        }
         recordDraw(record);
+        rasterFill(area, argb, blend);
+    }
+
+    void rasterFill(const PixelRect& area, uint32_t argb, CanvasBlend blend) {
         if (blend == CanvasBlend::None) {
             for (int y = area.y; y < area.y + area.h; ++y) {
                 std::fill_n(m_target->row(y) + area.x, area.w, argb);
@@ -210,7 +247,17 @@ public:
             c.srcY > texture->height - c.srcH) {
             return false;
         }
-        recordDraw(RecordedDraw{RecordedDraw::Kind::Copy, 0, texture, texture->version, c});
+        resolve(*texture);
+        const RecordedDraw record{RecordedDraw::Kind::Copy, 0, texture, texture->version, c};
+        if (putOff(record)) {
+            return c.angleDegrees == 0.0 || rotationFits(c);
+        }
+        recordDraw(record);
+        return rasterCopy(*texture, c);
+    }
+
+    bool rasterCopy(CanvasTexture& source, const CanvasCopy& c) {
+        CanvasTexture* texture = &source;
         const BlitModulation mod{c.modR, c.modG, c.modB, c.modA};
         CanvasBlend blend = c.blend;
         // An opaque picture at full alpha replaces what it covers: blending it is a copy.
@@ -228,6 +275,7 @@ public:
 
     void markContent(CanvasTexture* texture) override {
         if (texture) {
+            resolve(*texture);
             texture->history.mark(texture->version);
         }
     }
@@ -263,12 +311,96 @@ private:
         return texture;
     }
 
-    void touch(CanvasTexture& texture) { texture.version = ++m_versions; }
+    // Every change of a texture's pixels: a new version. A target that still shows its marked
+    // picture and has put off a draw from this texture does that drawing first, while the
+    // texture's pixels are the ones it read.
+    void touch(CanvasTexture& texture) {
+        texture.version = ++m_versions;
+        if (!texture.showsMark) {
+            resolveReadersOf(texture);
+        }
+    }
+
+    void resolveReadersOf(const CanvasTexture& texture) {
+        for (size_t i = 0; i < m_showingMark.size();) {
+            CanvasTexture* target = m_showingMark[i];
+            if (target->history.reads(&texture)) {
+                resolve(*target); // leaves the list
+            } else {
+                ++i;
+            }
+        }
+    }
 
     // Every draw into the target changes its pixels: a new version, and the draw is remembered.
     void recordDraw(const RecordedDraw& draw) {
         touch(*m_target);
         m_target->history.draw(draw);
+    }
+
+    // While the target shows its marked picture, a draw the marked frame made at this point is
+    // only remembered (true). Any other draw first makes the pixels what the draws so far give.
+    bool putOff(const RecordedDraw& draw) {
+        CanvasTexture& target = *m_target;
+        if (!target.showsMark) {
+            return false;
+        }
+        if (target.history.wouldFollowMark(draw)) {
+            touch(target);
+            target.history.draw(draw);
+            return true;
+        }
+        drawPutOff(target);
+        return false;
+    }
+
+    // Makes a target's pixels what its history says: the same as the marked picture when the
+    // frame repeated all of the marked one, or else its draws done now.
+    void resolve(CanvasTexture& texture) {
+        if (!texture.showsMark) {
+            return;
+        }
+        if (texture.history.matchesMark()) {
+            // The pixels are the marked ones, and so is their version: the next frame may
+            // repeat them again without drawing.
+            texture.version = texture.history.markedVersion();
+            stopShowingMark(texture);
+            return;
+        }
+        drawPutOff(texture);
+    }
+
+    void stopShowingMark(CanvasTexture& texture) {
+        texture.showsMark = false;
+        std::erase(m_showingMark, &texture);
+    }
+
+    // The clear and the draws put off since, into the texture's pixels.
+    void drawPutOff(CanvasTexture& texture) {
+        stopShowingMark(texture);
+        const std::vector<RecordedDraw>& draws = texture.history.draws();
+        if (draws.empty()) {
+            return;
+        }
+        CanvasTexture* const previous = m_target;
+        m_target = &texture;
+        std::fill(texture.pixels.begin(), texture.pixels.end(), draws.front().argb);
+        for (size_t i = 1; i < draws.size(); ++i) {
+            const RecordedDraw& draw = draws[i];
+            if (draw.kind == RecordedDraw::Kind::Fill) {
+                rasterFill(clipRect(snapRect(draw.copy.dst), texture.width, texture.height), draw.argb,
+                           draw.copy.blend);
+            } else if (draw.kind == RecordedDraw::Kind::Copy) {
+                // A source changes only after the draws that read it are done.
+                rasterCopy(*const_cast<CanvasTexture*>(draw.source), draw.copy);
+            }
+        }
+        m_target = previous;
+    }
+
+    static bool rotationFits(const CanvasCopy& c) {
+        return std::fabs(static_cast<double>(c.dst.w)) * std::fabs(static_cast<double>(c.dst.h)) <=
+               static_cast<double>(kMaxRotatedPixels);
     }
 
     void copyUpright(CanvasTexture& texture, const CanvasCopy& c, const BlitModulation& mod,
@@ -336,8 +468,7 @@ private:
 
     bool copyRotated(CanvasTexture& texture, const CanvasCopy& c, const BlitModulation& mod,
                      CanvasBlend blend) {
-        if (!(std::fabs(static_cast<double>(c.dst.w)) * std::fabs(static_cast<double>(c.dst.h)) <=
-              static_cast<double>(kMaxRotatedPixels))) {
+        if (!rotationFits(c)) {
             return false;
         }
         // The picture's corner and size are cut to whole pixels; it turns about its exact
@@ -425,6 +556,8 @@ private:
 
     const BlitterTable& m_blitters;
     CanvasTexture* m_target = nullptr;
+    // The targets whose pixels still show their marked picture (showsMark).
+    std::vector<CanvasTexture*> m_showingMark;
     uint64_t m_versions = 0;
     // Working rows, kept between draws.
     std::vector<int32_t> m_rows;

@@ -1,3 +1,4 @@
+#include "platform/graphics/Blitters.h"
 #include "platform/graphics/Canvas.h"
 
 #include "tests/support/CaseName.h"
@@ -187,6 +188,134 @@ TEST(SoftwareCanvas, UploadIntoAMarkedTargetMakesItsChangeUnknown) {
     EXPECT_EQ(canvas->changeSinceMark(target), CanvasChange::Unknown);
     canvas->clear(0xFF808080u);
     EXPECT_EQ(canvas->changeSinceMark(target), CanvasChange::None);
+    canvas->destroyTexture(target);
+}
+
+// The scalar pixel loops, counting the rows they draw.
+int g_rowsDrawn = 0;
+BlitterTable g_counted;
+
+template <int Blend> void countedRow(uint32_t* dst, const uint32_t* src, int count, BlitModulation mod) {
+    ++g_rowsDrawn;
+    scalarBlitters().blendRow[Blend](dst, src, count, mod);
+}
+
+const BlitterTable& countingBlitters() {
+    g_counted = scalarBlitters();
+    g_counted.name = "counting";
+    g_counted.blendRow[0] = countedRow<0>;
+    g_counted.blendRow[1] = countedRow<1>;
+    g_counted.blendRow[2] = countedRow<2>;
+    g_counted.blendRow[3] = countedRow<3>;
+    g_counted.blendRow[4] = countedRow<4>;
+    g_counted.blendColourRow = [](uint32_t* dst, int count, uint32_t argb) {
+        ++g_rowsDrawn;
+        scalarBlitters().blendColourRow(dst, count, argb);
+    };
+    return g_counted;
+}
+
+// The frame of the idle screen: a clear, the sprite and a blended fill over it.
+void drawIdleFrame(Canvas& canvas, CanvasTexture* sprite, uint32_t fillColour = 0x80FF0000u) {
+    canvas.clear(0xFF808080u);
+    canvas.copy(sprite, spriteAt(1));
+    canvas.fill({0, 0, 3, 2}, fillColour, CanvasBlend::Blend);
+}
+
+// The pixels of `draw` on a canvas that never marks anything.
+std::vector<uint32_t> drawnDirectly(void (*draw)(Canvas&, CanvasTexture*)) {
+    auto canvas = Canvas::create(scalarBlitters());
+    CanvasTexture* target = canvas->createTexture(6, 4, CanvasTextureKind::Screen);
+    CanvasTexture* sprite = canvas->createTexture(2, 2, CanvasTextureKind::Streaming);
+    canvas->upload(sprite, kSpriteTexels, 8, false);
+    canvas->setTarget(target);
+    draw(*canvas, sprite);
+    std::vector<uint32_t> pixels;
+    canvas->readPixels(target, pixels);
+    canvas->destroyTexture(sprite);
+    canvas->destroyTexture(target);
+    return pixels;
+}
+
+// A frame drawn like the marked one is not drawn at all: its draws wait, and are done only when
+// the frame turns out different or its pixels are read before it is complete.
+TEST(SoftwareCanvas, FrameLikeTheMarkedOneIsNotDrawn) {
+    auto canvas = Canvas::create(countingBlitters());
+    CanvasTexture* target = canvas->createTexture(6, 4, CanvasTextureKind::Screen);
+    CanvasTexture* sprite = canvas->createTexture(2, 2, CanvasTextureKind::Streaming);
+    ASSERT_TRUE(canvas->upload(sprite, kSpriteTexels, 8, false));
+    ASSERT_TRUE(canvas->setTarget(target));
+    canvas->markContent(target);
+    drawIdleFrame(*canvas, sprite);
+    std::vector<uint32_t> first, pixels;
+    ASSERT_TRUE(canvas->readPixels(target, first));
+    canvas->markContent(target);
+
+    g_rowsDrawn = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        drawIdleFrame(*canvas, sprite);
+        EXPECT_EQ(canvas->changeSinceMark(target), CanvasChange::None);
+    }
+    ASSERT_TRUE(canvas->readPixels(target, pixels));
+    EXPECT_EQ(pixels, first);
+    EXPECT_EQ(g_rowsDrawn, 0);
+
+    // Read halfway: the clear and the sprite, without the fill.
+    canvas->clear(0xFF808080u);
+    canvas->copy(sprite, spriteAt(1));
+    ASSERT_TRUE(canvas->readPixels(target, pixels));
+    EXPECT_EQ(pixels, drawnDirectly([](Canvas& c, CanvasTexture* s) {
+                  c.clear(0xFF808080u);
+                  c.copy(s, spriteAt(1));
+              }));
+    EXPECT_GT(g_rowsDrawn, 0);
+
+    // Different only in its last draw.
+    drawIdleFrame(*canvas, sprite, 0x8000FF00u);
+    EXPECT_EQ(canvas->changeSinceMark(target), CanvasChange::Drawn);
+    ASSERT_TRUE(canvas->readPixels(target, pixels));
+    EXPECT_EQ(pixels, drawnDirectly([](Canvas& c, CanvasTexture* s) { drawIdleFrame(c, s, 0x8000FF00u); }));
+    canvas->destroyTexture(sprite);
+    canvas->destroyTexture(target);
+}
+
+// A draw put off reads its picture as it was when the draw was asked for: a picture that
+// changes afterwards (an upload, a draw into it, its end) makes the waiting draws happen first.
+TEST(SoftwareCanvas, DrawsPutOffReadTheirPicturesAsTheyWere) {
+    auto canvas = Canvas::create(scalarBlitters());
+    CanvasTexture* target = canvas->createTexture(6, 4, CanvasTextureKind::Screen);
+    CanvasTexture* sprite = canvas->createTexture(2, 2, CanvasTextureKind::Target);
+    CanvasTexture* picture = canvas->createTexture(2, 2, CanvasTextureKind::Streaming);
+    ASSERT_TRUE(canvas->upload(picture, kSpriteTexels, 8, false));
+    ASSERT_TRUE(canvas->setTarget(sprite));
+    CanvasCopy whole = spriteAt(0);
+    whole.dst = {0, 0, 2, 2};
+    whole.blend = CanvasBlend::None; // the very texels
+    ASSERT_TRUE(canvas->copy(picture, whole));
+    ASSERT_TRUE(canvas->setTarget(target));
+    canvas->markContent(target);
+    drawFirstFrame(*canvas, sprite);
+    canvas->markContent(target);
+
+    drawFirstFrame(*canvas, sprite); // put off: it repeats the marked frame so far
+    ASSERT_TRUE(canvas->setTarget(sprite));
+    canvas->fill({0, 0, 2, 2}, 0xFF00FF00u, CanvasBlend::None); // the sprite turns green
+    ASSERT_TRUE(canvas->setTarget(target));
+    canvas->copy(sprite, spriteAt(3));
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(canvas->readPixels(target, pixels));
+    const uint32_t g = 0xFF00FF00u, grey = 0xFF808080u;
+    const std::vector<uint32_t> oldSprite = drawnDirectly(drawFirstFrame);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            const size_t i = static_cast<size_t>(y * 6 + x);
+            const uint32_t expected =
+                (y >= 1 && y < 3 && x >= 3 && x < 5) ? g : (x < 3 ? oldSprite[i] : grey);
+            EXPECT_EQ(pixels[i], expected) << x << ", " << y;
+        }
+    }
+    canvas->destroyTexture(picture);
+    canvas->destroyTexture(sprite);
     canvas->destroyTexture(target);
 }
 
