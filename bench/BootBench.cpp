@@ -5,11 +5,17 @@
 //
 // The figure to read is the median of the repetitions, in milliseconds; `cpu_ms` beside it is
 // the processor time all of the program's threads had used by then, which a busy machine
-// changes less than the wall time.
+// changes less than the wall time. After the table the phases of the start-up are printed, each
+// as the median of the repetitions with its range, taken from the debug lines as they arrive:
+// process start (to "MainThread"), the window thread and its window (to "MainWindow
+// created."), the 0.1 s pause and the first start-up step (to its "initialize: … done"), each
+// later step, and the game thread's start.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -18,6 +24,8 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -31,9 +39,26 @@ const char* dataFolder() {
     return path != nullptr ? path : TAVRIN_BOOT_DATA;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// The child's stderr lines with the time each arrived.
+struct Lines {
+    std::string pending;
+    std::vector<std::pair<double, std::string>> lines;
+
+    void take(const char* bytes, size_t count, double seconds) {
+        pending.append(bytes, count);
+        for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
+            lines.emplace_back(seconds, pending.substr(0, end));
+            pending.erase(0, end + 1);
+        }
+    }
+};
+
 // Reads the child's stderr until `marker` shows or the pipe ends; false on the end or after
-// ten seconds.
-bool readUntil(int fd, const std::string& marker, std::string& text) {
+// ten seconds. Lines are stamped with the seconds since `start`.
+bool readUntil(int fd, const std::string& marker, std::string& text, Lines* lines = nullptr,
+               Clock::time_point start = {}) {
     char buffer[4096];
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (text.find(marker) == std::string::npos) {
@@ -49,6 +74,10 @@ bool readUntil(int fd, const std::string& marker, std::string& text) {
             return false;
         }
         text.append(buffer, static_cast<size_t>(count));
+        if (lines != nullptr) {
+            lines->take(buffer, static_cast<size_t>(count),
+                        std::chrono::duration<double>(Clock::now() - start).count());
+        }
     }
     return true;
 }
@@ -72,10 +101,52 @@ double processorSeconds(pid_t process) {
     return seconds;
 }
 
+// A phase ends with the first debug line that starts with its marker.
+struct Phase {
+    std::string name;
+    std::string marker;
+};
+
 struct Boot {
     double seconds = -1.0; // negative on failure
     double processorSeconds = 0.0;
+    std::vector<std::pair<std::string, double>> phases; // name, milliseconds
 };
+
+// The phases as the lines show them: fixed ones before the steps, then each step.
+std::vector<std::pair<std::string, double>> phasesOf(const Lines& lines, double total) {
+    const Phase fixed[] = {{"process start", "MainThread h="},
+                           {"window thread and window", "MainWindow created."}};
+    std::vector<std::pair<std::string, double>> phases;
+    double last = 0.0;
+    size_t at = 0;
+    for (const Phase& phase : fixed) {
+        for (; at < lines.lines.size(); ++at) {
+            if (lines.lines[at].second.rfind(phase.marker, 0) == 0) {
+                phases.emplace_back(phase.name, (lines.lines[at].first - last) * 1000.0);
+                last = lines.lines[at].first;
+                break;
+            }
+        }
+    }
+    bool first = true;
+    for (; at < lines.lines.size(); ++at) {
+        const std::string& line = lines.lines[at].second;
+        const std::string prefix = "initialize: ", suffix = " done";
+        if (line.rfind(prefix, 0) == 0 && line.size() > prefix.size() + suffix.size() &&
+            line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            std::string name = line.substr(prefix.size(), line.size() - prefix.size() - suffix.size());
+            if (first) {
+                name = "pause (0.1 s) and " + name;
+                first = false;
+            }
+            phases.emplace_back("step " + name, (lines.lines[at].first - last) * 1000.0);
+            last = lines.lines[at].first;
+        }
+    }
+    phases.emplace_back("to the game thread", (total - last) * 1000.0);
+    return phases;
+}
 
 // From the start of the process to its game thread.
 Boot bootOnce() {
@@ -103,10 +174,12 @@ Boot bootOnce() {
         return {};
     }
     std::string text;
-    const bool started = readUntil(pipe[0], "GameThread h=", text);
+    Lines lines;
+    const bool started = readUntil(pipe[0], "GameThread h=", text, &lines, start);
     Boot boot;
     boot.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     boot.processorSeconds = processorSeconds(child);
+    boot.phases = phasesOf(lines, boot.seconds);
     // The program closes on SIGTERM; what it writes meanwhile is read so it never blocks.
     kill(child, SIGTERM);
     readUntil(pipe[0], "\x01never", text);
@@ -119,6 +192,10 @@ Boot bootOnce() {
     return started ? boot : Boot{};
 }
 
+// Every repetition's phases, printed once all have run.
+std::vector<std::pair<std::string, std::vector<double>>> g_phases;
+std::vector<double> g_totals;
+
 void BM_BootToFrameLoop(benchmark::State& state) {
     double processor = 0.0;
     for (auto _ : state) {
@@ -129,8 +206,36 @@ void BM_BootToFrameLoop(benchmark::State& state) {
         }
         state.SetIterationTime(boot.seconds);
         processor += boot.processorSeconds;
+        g_totals.push_back(boot.seconds * 1000.0);
+        for (const auto& phase : boot.phases) {
+            const std::string& name = phase.first;
+            auto found = std::find_if(g_phases.begin(), g_phases.end(),
+                                      [&name](const auto& p) { return p.first == name; });
+            if (found == g_phases.end()) {
+                g_phases.emplace_back(name, std::vector<double>{});
+                found = g_phases.end() - 1;
+            }
+            found->second.push_back(phase.second);
+        }
     }
     state.counters["cpu_ms"] = benchmark::Counter(processor * 1000.0, benchmark::Counter::kAvgIterations);
+}
+
+void printSpread(const char* name, std::vector<double> values) {
+    if (values.empty()) {
+        return;
+    }
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+    std::printf("  %-40s %8.1f ms [%.1f-%.1f]\n", name, median, values.front(), values.back());
+}
+
+std::string loadAverage() {
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
 }
 BENCHMARK(BM_BootToFrameLoop)
     ->Iterations(1)
@@ -141,4 +246,17 @@ BENCHMARK(BM_BootToFrameLoop)
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!g_totals.empty()) {
+        std::printf("boot phases over %zu runs (median [range]), load average %s:\n", g_totals.size(),
+                    loadAverage().c_str());
+        for (const auto& [name, values] : g_phases) {
+            printSpread(name.c_str(), values);
+        }
+        printSpread("boot to the frame loop (goal <= 150 ms)", g_totals);
+    }
+    return 0;
+}

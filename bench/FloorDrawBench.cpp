@@ -1,11 +1,14 @@
-// Drawing the busiest demo floor (tests/fixtures/floors/busiest.floor: the four demo chip
-// layers with animated water and edge walls, 20 actors, 40 items, 20 landforms, darkness on,
-// minimap shown), one frame as the dungeon's floor state draws it: the map renderer's and the
-// minimap's update and drawing queued, the render queue sorted and run in one sprite batch on
-// the 800 x 600 software back buffer. Everything runs on the calling thread.
+// Drawing busy demo floors, one frame as the dungeon's floor state draws it: the map renderer's
+// and the minimap's update and drawing queued, the render queue sorted and run in one sprite
+// batch on the 800 x 600 software back buffer. Everything runs on the calling thread. Both
+// floors have the four demo chip layers with animated water and edge walls, darkness on and
+// the minimap shown:
+// - busiest (tests/fixtures/floors/busiest.floor): 20 actors, 40 items, 20 landforms;
+// - crowded (tests/fixtures/floors/crowded.floor): the player among 100 other actors.
 //
 // The figure to read is the median of the repetitions, in milliseconds per frame. The data
-// folder and the fixture can be given by TAVRIN_FLOOR_DATA and TAVRIN_FLOOR_FIXTURE at run time.
+// folder can be given by TAVRIN_FLOOR_DATA at run time, and the busiest floor's fixture by
+// TAVRIN_FLOOR_FIXTURE.
 #include "engine/thread/Singleton.h"
 #include "engine/thread/ThreadManager.h"
 #include "platform/Platform.h"
@@ -31,9 +34,9 @@ const char* setting(const char* name, const char* fallback) {
     return value != nullptr && value[0] != '\0' ? value : fallback;
 }
 
-void floorFrame(benchmark::State& state) {
+void floorFrame(benchmark::State& state, const char* fixturePath) {
     Tavrin::Platform::selectBackend(Tavrin::Platform::Backend::Headless);
-    std::ifstream in(setting("TAVRIN_FLOOR_FIXTURE", TAVRIN_FLOOR_FIXTURE), std::ios::binary);
+    std::ifstream in(fixturePath, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     CFloorFixture fixture;
@@ -59,7 +62,12 @@ void floorFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(floorFrame)
+BENCHMARK_CAPTURE(floorFrame, busiest, setting("TAVRIN_FLOOR_FIXTURE", TAVRIN_FLOOR_FIXTURE))
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(floorFrame, crowded, TAVRIN_FLOOR_FIXTURE_DIR "/crowded.floor")
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0)
     ->Repetitions(5)

@@ -1,13 +1,18 @@
 // One turn of a busy floor: the player and 100 enemies on a 60 x 40 floor of rooms and
 // corridors, each enemy an actor set up from its own "actor.lua" whose onTurn asks
 // Actor.findPath towards the player, queues Actor.Action.doMove one step and ends its turn.
-// The enemies stand out of the player's sight, so every step is instant. One turn is every
-// turn-controller and action-manager step from the player ending its turn to the player's next
-// turn. The enemies go back to their start cells every few turns (outside the timing), so
-// they never come into sight. Reports the median turn and the load average.
+// The enemies stand out of the player's sight, so every step is instant. Each enemy carries
+// three timed conditions (strong, stealth, good form) that count down at the start of each of
+// its turns, and some of which run out within the timing. One turn is every turn-controller and
+// action-manager step from the player ending its turn to the player's next turn. The enemies go
+// back to their start cells every few turns and their conditions begin again (outside the
+// timing), so they never come into sight. Reports the median turn and the load average.
 #include "bench/Median.h"
 #include "engine/io/StreamIO.h"
 #include "game/actor/Enemy.h"
+#include "game/actor/condition/GoodCondition.h"
+#include "game/actor/condition/StealthCondition.h"
+#include "game/actor/condition/StrongCondition.h"
 #include "game/core/manager/GameManager.h"
 #include "game/core/script/ScriptController.h"
 #include "game/core/script/ScriptReaderProvider.h"
@@ -179,13 +184,32 @@ void BM_Turn(benchmark::State& state) {
         turns.addActor(enemy, false);
         enemies.push_back(enemy);
     }
+    // Lengths of a few turns more than the turns between resets, differing between enemies, so
+    // each counts down every turn and some end while timed.
+    constexpr int32_t kConditions[] = {Actor::Condition::CStrongCondition::kType,
+                                       Actor::Condition::CStealthCondition::kType,
+                                       Actor::Condition::CGoodCondition::kType};
     const auto putBack = [&] {
         for (size_t i = 0; i < enemies.size(); ++i) {
             Dungeon::CDungeon::deleteCellObject(enemies[i].get());
         }
         for (size_t i = 0; i < enemies.size(); ++i) {
             dungeon->forcePutCellObject(enemies[i].get(), starts[i]);
+            Actor::Condition::CConditionController& conditions = enemies[i]->getConditionController();
+            for (const int32_t type : kConditions) {
+                conditions.removeCondition(type);
+                conditions.addCondition(type, kTurnsBetweenResets - 2 + static_cast<int32_t>((i + type) % 5));
+            }
         }
+    };
+    const auto activeConditions = [&] {
+        int count = 0;
+        for (const auto& enemy : enemies) {
+            for (const int32_t type : kConditions) {
+                count += enemy->getConditionController().isCondition(type) ? 1 : 0;
+            }
+        }
+        return count;
     };
     putBack();
     const auto playerEntered = [&] {
@@ -204,6 +228,7 @@ void BM_Turn(benchmark::State& state) {
     std::vector<double> turnMs;
     int turnsSinceReset = 0;
     int frames = 0;
+    int64_t conditionsAtTurnStart = 0;
     for (auto _ : state) {
         if (++turnsSinceReset > kTurnsBetweenResets) {
             state.PauseTiming();
@@ -211,6 +236,7 @@ void BM_Turn(benchmark::State& state) {
             turnsSinceReset = 1;
             state.ResumeTiming();
         }
+        conditionsAtTurnStart += activeConditions();
         const auto start = std::chrono::steady_clock::now();
         // The player's onTurn ends its turn in the first step.
         do {
@@ -223,8 +249,12 @@ void BM_Turn(benchmark::State& state) {
     state.counters["median_ms"] = Tavrin::Bench::median(turnMs);
     state.counters["frames_per_turn"] = static_cast<double>(frames) / static_cast<double>(turnMs.size());
     state.counters["turn_counter"] = turns.getTurnCount();
-    std::printf("turn: median %.3f ms over %zu turns (goal <= 2 ms), load average %s\n",
-                Tavrin::Bench::median(turnMs), turnMs.size(), loadAverage().c_str());
+    const double conditionsPerEnemy =
+        static_cast<double>(conditionsAtTurnStart) / static_cast<double>(turnMs.size()) / kEnemies;
+    state.counters["conditions_per_enemy"] = conditionsPerEnemy;
+    std::printf("turn: median %.3f ms over %zu turns (goal <= 2 ms), %.2f timed conditions per enemy, "
+                "load average %s\n",
+                Tavrin::Bench::median(turnMs), turnMs.size(), conditionsPerEnemy, loadAverage().c_str());
 
     for (const auto& enemy : enemies) {
         Dungeon::CDungeon::deleteCellObject(enemy.get());

@@ -10,7 +10,10 @@ bool CStartupSequence::run(std::vector<CStartupStep> steps) {
     for (CStartupStep& step : steps) {
         const bool succeeded = !step.run || step.run();
         m_started.push_back(std::move(step));
-        if (!succeeded) {
+        if (succeeded) {
+            // The start-up's phases, for the boot benchmark.
+            Tavrin::Utility::debugPrint(u"initialize: %s done\n", m_started.back().name);
+        } else {
             m_failedStep = m_started.back().name;
             Tavrin::Utility::debugPrint(u"initialize: %s failed\n", m_failedStep);
             undo();
