@@ -6,7 +6,8 @@
 #include <SDL.h>
 
 #include <pthread.h>
-#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace Tavrin::Platform {
 
@@ -84,10 +85,10 @@ NativeThread::~NativeThread() {
     }
 }
 
+// The lowest weight of the ordinary policy rather than the idle policy: an idle-policy thread
+// can starve outright on a busy machine, and whoever ends the thread waits for its work.
 bool runCurrentThreadWhenIdle() {
-    sched_param parameters{};
-    parameters.sched_priority = 0;
-    return pthread_setschedparam(pthread_self(), SCHED_IDLE, &parameters) == 0;
+    return setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19) == 0;
 }
 
 } // namespace Tavrin::Platform

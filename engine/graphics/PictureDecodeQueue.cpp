@@ -97,9 +97,9 @@ std::shared_ptr<TvPendingPicture> TvPictureDecodeQueue::decode(std::vector<uint8
 }
 
 void TvPictureDecodeQueue::work() {
-    // Pictures are decoded ahead of their first draw in time nobody else wants: on one core
-    // the start-up and the frames run first, and a picture wanted before a worker got to it is
-    // decoded by the thread that wants it.
+    // Pictures are decoded ahead of their first draw with the smallest share of the processor:
+    // on one core the start-up and the frames run first, and a picture wanted before a worker
+    // got to it is decoded by the thread that wants it.
     Platform::runCurrentThreadWhenIdle();
     std::unique_lock lock(m_mutex);
     for (;;) {

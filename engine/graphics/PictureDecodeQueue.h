@@ -45,8 +45,8 @@ private:
     std::string m_error;
 };
 
-// Worker threads that decode pictures while their caller goes on, in time no other thread
-// wants: the start-up and the first frames decode only the pictures they draw, the rest is
+// Worker threads that decode pictures while their caller goes on, with the smallest share of
+// the processor: the start-up and the first frames decode only the pictures they draw, the rest is
 // decoded beside the running game. The workers start with the first picture.
 // Destroying the queue ends them after the pictures they are decoding; a picture still queued
 // then is decoded by whoever takes it.
