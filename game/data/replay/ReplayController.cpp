@@ -4,6 +4,7 @@
 #include "engine/system/RandomGenerator.h"
 #include "game/core/manager/GameManager.h"
 #include "game/data/replay/ReplayFile.h"
+#include "platform/Log.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -74,7 +75,9 @@ void CReplayController::reset() {
         // seed.
         CReplayInfo merged;
         const std::vector<std::u16string> chunks = mergeTempReplays(merged);
-        if (saveReplayFile(merged)) {
+        // Nothing merged, nothing to write: an unreadable first chunk stays where it is, and no
+        // empty replay joins the others at every start.
+        if (!chunks.empty() && saveReplayFile(merged)) {
             for (const std::u16string& chunk : chunks) {
                 Tavrin::IO::deleteFile(chunk);
             }
@@ -88,7 +91,13 @@ std::vector<std::u16string> CReplayController::mergeTempReplays(CReplayInfo& mer
     for (uint32_t n = 0; n <= kLastChunk; ++n) {
         const std::u16string path = makeChunkFileName(n);
         CReplayInfo chunk;
-        if (!readReplayFile(chunk, path)) {
+        std::string failure;
+        if (!readReplayFile(chunk, path, failure)) {
+            // The end of the chunks, or one that cannot be read: that one is named once.
+            if (Tavrin::IO::isFileExist(path) && m_unreadableChunks.insert(path).second) {
+                Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Error,
+                                           failure + "; the replay chunk is left where it is");
+            }
             break;
         }
         merged.copyHeader(chunk);
@@ -119,7 +128,12 @@ bool CReplayController::saveReplayFile(CReplayInfo& replay) {
         return true;
     }
     Tavrin::IO::createDirectory(kReplayDirectory);
-    return writeReplayFile(replay, path);
+    std::string failure;
+    if (!writeReplayFile(replay, path, failure)) {
+        Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Error, failure);
+        return false;
+    }
+    return true;
 }
 
 bool CReplayController::writeChunk() {

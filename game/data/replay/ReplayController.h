@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,8 @@ private:
     uint32_t m_chunkCounter = 0;
     bool m_feedAfterStop = false;
     std::shared_ptr<CReplayVirtualKey> m_virtualKey;
+    // The chunks already named on stderr as unreadable: each is named once.
+    std::set<std::u16string> m_unreadableChunks;
 };
 
 } // namespace Fenmoor::Replay

@@ -21,6 +21,7 @@ public:
     }
     void setGlobalFlag(int32_t, bool) override {}
     void setGlobalInteger(int32_t, int32_t) override {}
+    int32_t getGlobalInteger(int32_t) override { return 0; }
     int32_t getRandomRange(int32_t min, int32_t) override { return min; }
     bool loadLegacyGameData(uint8_t, const std::u16string&) override { return false; }
 };
@@ -28,13 +29,33 @@ public:
 } // namespace
 
 bool writeReplayFile(CReplayInfo& replay, const std::u16string& path) {
+    std::string failure;
+    return writeReplayFile(replay, path, failure);
+}
+
+bool writeReplayFile(CReplayInfo& replay, const std::u16string& path, std::string& failure) {
     CReplayFileContext context;
-    return CSaveDataController(context).saveReplay(replay, path);
+    CSaveDataController controller(context);
+    if (controller.saveReplay(replay, path)) {
+        return true;
+    }
+    failure = controller.getFailure();
+    return false;
 }
 
 bool readReplayFile(CReplayInfo& replay, const std::u16string& path) {
+    std::string failure;
+    return readReplayFile(replay, path, failure);
+}
+
+bool readReplayFile(CReplayInfo& replay, const std::u16string& path, std::string& failure) {
     CReplayFileContext context;
-    return CSaveDataController(context).loadReplay(replay, path);
+    CSaveDataController controller(context);
+    if (controller.loadReplay(replay, path)) {
+        return true;
+    }
+    failure = controller.getFailure();
+    return false;
 }
 
 } // namespace Fenmoor::Replay

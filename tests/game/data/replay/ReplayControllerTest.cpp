@@ -5,6 +5,7 @@
 #include "game/core/manager/GameManager.h"
 #include "game/data/save/SaveDataContext.h"
 #include "game/data/save/SaveDataController.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,7 @@ struct ReplayFilesOnly final : ISaveDataContext {
     }
     void setGlobalFlag(int32_t, bool) override {}
     void setGlobalInteger(int32_t, int32_t) override {}
+    int32_t getGlobalInteger(int32_t) override { return 0; }
     int32_t getRandomRange(int32_t min, int32_t) override { return min; }
     bool loadLegacyGameData(uint8_t, const std::u16string&) override { return false; }
 };
@@ -187,6 +189,31 @@ TEST_F(ReplayControllerTest, ChunksStayWhenTheMergedFileCannotBeWritten) {
     std::filesystem::remove(m_directory.path() / "Replay");
     controller.reset();
     EXPECT_TRUE(filesIn(m_directory, "Temp").empty());
+    EXPECT_EQ(filesIn(m_directory, "Replay").size(), 1u);
+}
+
+TEST_F(ReplayControllerTest, AnUnreadableFirstChunkStaysWritesNoReplayAndIsNamedOnce) {
+    m_directory.write("Temp/replay000000.tmp", {1, 2, 3});
+    Tavrin::Test::LogCapture log;
+    CReplayController controller(m_game);
+    controller.reset();
+    controller.reset();
+    EXPECT_EQ(filesIn(m_directory, "Temp"), std::vector<std::string>{"replay000000.tmp"});
+    EXPECT_TRUE(filesIn(m_directory, "Replay").empty()) << "nothing merged, nothing written";
+    std::vector<std::string> errors;
+    for (const auto& line : log.lines()) {
+        if (line.category == Tavrin::Platform::LogCategory::Error) {
+            errors.push_back(line.text);
+        }
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("Temp/replay000000.tmp: ", 0), 0u) << errors[0];
+
+    // A readable first chunk before an unreadable second one: the first is merged and deleted.
+    writeChunk(m_directory, 0, 0, 3, u"A");
+    m_directory.write("Temp/replay000001.tmp", {1, 2, 3});
+    controller.reset();
+    EXPECT_EQ(filesIn(m_directory, "Temp"), std::vector<std::string>{"replay000001.tmp"});
     EXPECT_EQ(filesIn(m_directory, "Replay").size(), 1u);
 }
 
