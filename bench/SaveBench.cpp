@@ -83,6 +83,7 @@ public:
     bool deserializeDungeon(Fenmoor::Dungeon::CDungeon&, TvSerializer&) override { return false; }
     void setGlobalFlag(int32_t, bool) override {}
     void setGlobalInteger(int32_t, int32_t) override {}
+    int32_t getGlobalInteger(int32_t) override { return 0; }
     int32_t getRandomRange(int32_t min, int32_t) override { return min; }
     bool loadLegacyGameData(uint8_t, const std::u16string&) override { return false; }
 

@@ -73,6 +73,14 @@ void CTitle::loadSaveOnEntry() {
         m_bCanContinue = false;
     }
     m_bSuspended = data != nullptr && data->getGlobalFlag(kSuspendedFlag) != 0;
+    keepSuspendedDungeon();
+}
+
+void CTitle::keepSuspendedDungeon() {
+    m_suspendedDungeon.clear();
+    if (CSettingDataManager* settings = settingData(); settings != nullptr && m_bSuspended) {
+        m_suspendedDungeon = settings->getDungeonSetting().dungeonScriptPath.str();
+    }
 }
 
 void CTitle::startMovie() {
@@ -193,7 +201,12 @@ void CTitle::start() {
     }
     if (settings != nullptr) {
         if (next == SceneTypes::Dungeon) {
-            settings->getDungeonSetting().resume = 1;
+            // With the dungeon to start afresh should the suspend point fail to resume.
+            CDungeonSetting& block = settings->getDungeonSetting();
+            block.resume = 1;
+            if (block.dungeonScriptPath.str().empty()) {
+                block.dungeonScriptPath.assign(m_suspendedDungeon);
+            }
         } else {
             settings->getADVSetting().scriptFilePath.assign(kProloguePath);
         }
@@ -211,11 +224,13 @@ void CTitle::load() {
         }
         m_bCanContinue = false;
         m_bSuspended = false;
+        m_suspendedDungeon.clear();
         setResult(kResultFailed);
         return;
     }
     m_bCanContinue = true;
     m_bSuspended = data->getGlobalFlag(kSuspendedFlag) != 0;
+    keepSuspendedDungeon();
     setResult(kResultDone);
 }
 

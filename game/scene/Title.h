@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/archive/PackedStreamReader.h"
 #include "engine/scene/SceneBase.h"
 #include "game/core/manager/MoviePlayer.h"
@@ -68,6 +70,7 @@ public:
 
     bool canContinue() const { return m_bCanContinue; }
     bool isSuspended() const { return m_bSuspended; }
+    const std::u16string& getSuspendedDungeon() const { return m_suspendedDungeon; }
     bool isBusy() const { return m_bBusy; }
     float getTimer() const { return m_timer; }
     const std::shared_ptr<CScriptController>& getScriptController() const { return m_pScript; }
@@ -75,6 +78,7 @@ public:
 
 private:
     void loadSaveOnEntry();
+    void keepSuspendedDungeon();
     void startMovie();
     void stopMovie();
     void carryOut(int32_t command);
@@ -99,6 +103,9 @@ private:
     bool m_bDrawScript = true;
     bool m_bCanContinue = false;
     bool m_bSuspended = false;
+    // The dungeon the save records with its suspend point (the dungeon hand-over block as the
+    // file holds it): entering a scene clears the block, so it is kept here for つづきから.
+    std::u16string m_suspendedDungeon;
     std::unique_ptr<IMoviePlayer> m_pMovie;
     std::shared_ptr<Tavrin::FileArchiver::TvPackedStreamReader> m_pMovieReader;
     int32_t m_moviePriority = kMoviePriority;

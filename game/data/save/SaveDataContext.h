@@ -24,6 +24,13 @@ public:
     // The game data into a writing serializer, and back from a reading one (after a reset).
     virtual bool serializeGameData(Tavrin::Serialization::TvSerializer& serializer) = 0;
     virtual bool deserializeGameData(Tavrin::Serialization::TvSerializer& serializer) = 0;
+    // The game data of a suspend point: the game's own context also records there which
+    // dungeon the expedition is in, so a resume that fails can start that dungeon afresh.
+    virtual bool serializeSuspendedGameData(Dungeon::CDungeon& dungeon,
+                                            Tavrin::Serialization::TvSerializer& serializer) {
+        static_cast<void>(dungeon);
+        return serializeGameData(serializer);
+    }
     // Called after a current-format game data was read.
     virtual void updateImitatorName() = 0;
 
@@ -35,6 +42,7 @@ public:
 
     virtual void setGlobalFlag(int32_t index, bool value) = 0;
     virtual void setGlobalInteger(int32_t index, int32_t value) = 0;
+    virtual int32_t getGlobalInteger(int32_t index) = 0;
     // A draw from the game's random generator, min to max inclusive.
     virtual int32_t getRandomRange(int32_t min, int32_t max) = 0;
 

@@ -9,9 +9,18 @@
 #include "game/data/save/SaveDataContext.h"
 #include "game/dungeon/Dungeon.h"
 
+#include "platform/File.h"
+#include "platform/Log.h"
+
 #include <cassert>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <vector>
 
 namespace Fenmoor {
@@ -41,6 +50,96 @@ private:
     [[maybe_unused]] const Dungeon::CDungeon& m_dungeon;
 };
 
+std::string nativeName(const std::u16string& path) {
+    if (std::optional<std::string> native = Tavrin::Platform::toNativePath(path)) {
+        return *native;
+    }
+    std::string narrow;
+    for (char16_t unit : path) {
+        narrow.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+    }
+    return narrow;
+}
+
+std::string systemReason() {
+    return std::strerror(errno);
+}
+
+// The game-data files this process failed to read: none of them is replaced before it is kept
+// under another name, so a save the game could not read is never lost to the next save.
+// Kept by absolute path: the same name in another folder is another file.
+class CUnreadFiles {
+public:
+    void add(const std::u16string& path) {
+        std::lock_guard lock(m_mutex);
+        m_paths.insert(key(path));
+    }
+    void remove(const std::u16string& path) {
+        std::lock_guard lock(m_mutex);
+        m_paths.erase(key(path));
+    }
+    bool contains(const std::u16string& path) {
+        std::lock_guard lock(m_mutex);
+        return m_paths.count(key(path)) != 0;
+    }
+
+private:
+    static std::string key(const std::u16string& path) {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(nativeName(path), error);
+        return error ? nativeName(path) : absolute.lexically_normal().string();
+    }
+
+    std::mutex m_mutex;
+    std::set<std::string> m_paths;
+};
+
+CUnreadFiles& unreadFiles() {
+    static CUnreadFiles files;
+    return files;
+}
+
+// The whole container at the path, decoded; nothing when it is not one of the current format.
+std::optional<std::vector<uint8_t>> readPayload(const std::u16string& path) {
+    TvFileStreamIO file;
+    if (!file.openReadOnly(path)) {
+        return std::nullopt;
+    }
+    const uint64_t size = file.getSize64();
+    if (size < SaveContainer::kHeaderSize ||
+        size - SaveContainer::kHeaderSize > SaveContainer::maxBodySize()) {
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    uint32_t count = 0;
+    if (!file.read(bytes.data(), static_cast<uint32_t>(bytes.size()), &count) || count != bytes.size()) {
+        return std::nullopt;
+    }
+    SaveHeader header;
+    std::vector<uint8_t> payload;
+    if (SaveContainer::decode(bytes.data(), bytes.size(), header, payload) !=
+            SaveContainer::DecodeError::None ||
+        !header.hasMagic()) {
+        return std::nullopt;
+    }
+    return payload;
+}
+
+// The suspend token a floor state payload begins with.
+std::optional<int32_t> tokenOf(const std::vector<uint8_t>& payload) {
+    if (payload.size() < sizeof(int32_t)) {
+        return std::nullopt;
+    }
+    const uint32_t value = static_cast<uint32_t>(payload[0]) | static_cast<uint32_t>(payload[1]) << 8 |
+                           static_cast<uint32_t>(payload[2]) << 16 | static_cast<uint32_t>(payload[3]) << 24;
+    return static_cast<int32_t>(value);
+}
+
+std::optional<int32_t> floorTokenOf(const std::u16string& path) {
+    const std::optional<std::vector<uint8_t>> payload = readPayload(path);
+    return payload ? tokenOf(*payload) : std::nullopt;
+}
+
 } // namespace
 
 CSaveDataController::CSaveDataController(ISaveDataContext& context) : m_context(context) {}
@@ -64,6 +163,28 @@ std::u16string CSaveDataController::getDungeonDataFileName(int32_t slot) {
     return slotFileName(slot, 1);
 }
 
+std::u16string CSaveDataController::keptFileName(const std::u16string& path) {
+    std::u16string kept = path + u".unread";
+    for (int number = 2; Tavrin::IO::isFileExist(kept); ++number) {
+        const std::string suffix = std::to_string(number);
+        kept = path + u".unread" + std::u16string(suffix.begin(), suffix.end());
+    }
+    return kept;
+}
+
+bool CSaveDataController::fail(const std::u16string& path, const std::string& reason) {
+    m_failure = nativeName(path) + ": " + reason;
+    return false;
+}
+
+bool CSaveDataController::reportFailure() {
+    if (!m_failure.empty()) {
+        Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Error, m_failure);
+        m_failure.clear();
+    }
+    return false;
+}
+
 bool CSaveDataController::createHeader() {
     m_header = SaveHeader::current(static_cast<uint8_t>(Tavrin::Timer::TvSystemClock::getTime()));
     return true;
@@ -85,14 +206,34 @@ bool CSaveDataController::isValidFile(const std::u16string& path) const {
     return header.hasMagic() && header.version == SaveHeader::kCurrentVersion;
 }
 
-bool CSaveDataController::writeFile(const TvSerializer& serializer, const std::u16string& path) {
-    std::vector<uint8_t> bytes;
-    if (!SaveContainer::encode(m_header, serializer.getBuffer(), bytes)) {
-        return false;
+bool CSaveDataController::checkCurrentFormat(const std::u16string& path) {
+    if (isValidFile(path)) {
+        return true;
     }
-    const std::u16string temporary = path + u".tmp";
+    if (!Tavrin::IO::isFileExist(path)) {
+        return fail(path, "cannot open: No such file or directory");
+    }
+    return fail(path, "not a save of the current format (its magic or format version differs)");
+}
+
+bool CSaveDataController::encodeFile(const TvSerializer& serializer, const std::u16string& path,
+                                     std::vector<uint8_t>& bytes) {
+    const size_t size = serializer.getBuffer().size();
+    if (size > SaveContainer::kMaxPayloadSize) {
+        // No reader would take it back: the old file stays as it is.
+        return fail(path, "cannot write: its " + std::to_string(size) +
+                              " bytes are more than the 64 MiB a save may hold");
+    }
+    if (!SaveContainer::encode(m_header, serializer.getBuffer(), bytes)) {
+        return fail(path, "cannot write: the compressor failed");
+    }
+    return true;
+}
+
+bool CSaveDataController::writeTemporary(const std::vector<uint8_t>& bytes, const std::u16string& path) {
+    const std::u16string temporary = temporaryOf(path);
     if (!Tavrin::IO::createFile(temporary)) {
-        return false;
+        return fail(path, "cannot write: " + systemReason());
     }
     TvFileStreamIO file;
     bool written = file.open(temporary);
@@ -100,10 +241,54 @@ bool CSaveDataController::writeFile(const TvSerializer& serializer, const std::u
         uint32_t count = 0;
         written = file.write(bytes.data(), static_cast<uint32_t>(bytes.size()), &count) &&
                   count == bytes.size() && file.flush();
-        file.close();
     }
-    if (!written || !replaceFile(temporary, path)) {
+    if (!written) {
+        fail(path, "cannot write: " + systemReason());
+        file.close();
         Tavrin::IO::deleteFile(temporary);
+        return false;
+    }
+    file.close();
+    return true;
+}
+
+bool CSaveDataController::keepUnreadFile(const std::u16string& path) {
+    if (!unreadFiles().contains(path)) {
+        return true;
+    }
+    if (Tavrin::IO::isFileExist(path)) {
+        const std::u16string kept = keptFileName(path);
+        if (!Tavrin::IO::renameFile(path, kept)) {
+            return fail(path, "cannot write: it could not be read and cannot be kept aside (" +
+                                  systemReason() + "), so it is not replaced");
+        }
+        Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Error,
+                                   nativeName(path) + ": could not be read; the old file is kept as " +
+                                       nativeName(kept));
+    }
+    unreadFiles().remove(path);
+    return true;
+}
+
+bool CSaveDataController::replaceWithTemporary(const std::u16string& path) {
+    const std::u16string temporary = temporaryOf(path);
+    if (!keepUnreadFile(path)) {
+        return false;
+    }
+    if (!replaceFile(temporary, path)) {
+        return fail(path, "cannot write: cannot replace it: " + systemReason());
+    }
+    return true;
+}
+
+bool CSaveDataController::writeFile(const TvSerializer& serializer, const std::u16string& path) {
+    m_failure.clear();
+    std::vector<uint8_t> bytes;
+    if (!encodeFile(serializer, path, bytes) || !writeTemporary(bytes, path)) {
+        return false;
+    }
+    if (!replaceWithTemporary(path)) {
+        Tavrin::IO::deleteFile(temporaryOf(path));
         return false;
     }
     return true;
@@ -114,43 +299,49 @@ bool CSaveDataController::replaceFile(const std::u16string& temporary, const std
 }
 
 bool CSaveDataController::readFile(TvSerializer& serializer, const std::u16string& path) {
+    m_failure.clear();
     serializer.setMode(false);
     serializer.getBuffer().clear();
 
     TvFileStreamIO file;
     if (!file.openReadOnly(path)) {
-        return false;
+        return fail(path, "cannot open: " + systemReason());
     }
     uint8_t headerBytes[SaveContainer::kHeaderSize];
     uint32_t count = 0;
     if (!file.read(headerBytes, sizeof headerBytes, &count) || count != sizeof headerBytes) {
-        return false;
+        return fail(path, SaveContainer::describe(SaveContainer::DecodeError::ShortHeader));
     }
     m_header = SaveContainer::readHeader(headerBytes);
     // The magic is not compared here: the older readers check their own files.
     if (m_header.version == 0 || m_header.version > SaveHeader::kCurrentVersion) {
-        return false;
+        return fail(path, "unknown format version " + std::to_string(m_header.version));
     }
     if (m_header.version != SaveHeader::kCurrentVersion) {
         file.close();
-        return m_context.loadLegacyGameData(m_header.version, path);
+        if (!m_context.loadLegacyGameData(m_header.version, path)) {
+            return fail(path,
+                        "the reader of format version " + std::to_string(m_header.version) + " refused it");
+        }
+        return true;
     }
 
     const uint64_t size = file.getSize64();
     if (size < SaveContainer::kHeaderSize ||
         size - SaveContainer::kHeaderSize > SaveContainer::maxBodySize()) {
-        return false;
+        return fail(path, SaveContainer::describe(SaveContainer::DecodeError::BodyTooLarge));
     }
     const auto bodySize = static_cast<uint32_t>(size - SaveContainer::kHeaderSize);
     std::vector<uint8_t> body(bodySize);
     if (bodySize != 0 && (!file.read(body.data(), bodySize, &count) || count != bodySize)) {
-        return false;
+        return fail(path, "cannot read: " + systemReason());
     }
     file.close();
 
     std::vector<uint8_t> payload;
-    if (SaveContainer::decodeBody(body.data(), body.size(), payload) != SaveContainer::DecodeError::None) {
-        return false;
+    const SaveContainer::DecodeError error = SaveContainer::decodeBody(body.data(), body.size(), payload);
+    if (error != SaveContainer::DecodeError::None) {
+        return fail(path, SaveContainer::describe(error));
     }
     serializer.getBuffer() = std::move(payload);
     serializer.setMode(false);
@@ -158,84 +349,180 @@ bool CSaveDataController::readFile(TvSerializer& serializer, const std::u16strin
 }
 
 bool CSaveDataController::saveGameData(int32_t slot) {
+    m_failure.clear();
+    const std::u16string path = getGameDataFileName(slot);
     TvSerializer serializer;
     createHeader();
     if (!m_context.serializeGameData(serializer)) {
-        return false;
+        fail(path, "cannot write: the game data cannot be put into a save");
+        return reportFailure();
     }
-    return writeFile(serializer, getGameDataFileName(slot));
+    if (!writeFile(serializer, path)) {
+        return reportFailure();
+    }
+    return true;
 }
 
 bool CSaveDataController::loadGameData(int32_t slot) {
+    const std::u16string path = getGameDataFileName(slot);
     TvSerializer serializer;
-    if (!readFile(serializer, getGameDataFileName(slot))) {
-        return false;
+    bool loaded = readFile(serializer, path);
+    if (loaded && m_header.version == SaveHeader::kCurrentVersion) {
+        loaded = m_context.deserializeGameData(serializer) || fail(path, "the game data in it is damaged");
     }
+    if (!loaded) {
+        if (Tavrin::IO::isFileExist(path)) {
+            unreadFiles().add(path);
+        }
+        return reportFailure();
+    }
+    unreadFiles().remove(path);
     if (m_header.version != SaveHeader::kCurrentVersion) {
         // The older reader already ran inside readFile, and succeeded.
         return true;
     }
-    if (!m_context.deserializeGameData(serializer)) {
+    m_context.updateImitatorName();
+    recoverDungeonData(slot);
+    return true;
+}
+
+bool CSaveDataController::recoverDungeonData(int32_t slot) {
+    const std::u16string gameData = getGameDataFileName(slot);
+    const std::u16string floorState = getDungeonDataFileName(slot);
+    // The game data is replaced only once both temporaries are whole: one left behind means
+    // the pair on disk was never touched.
+    if (Tavrin::IO::isFileExist(temporaryOf(gameData))) {
+        Tavrin::IO::deleteFile(temporaryOf(gameData));
+    }
+    const std::u16string temporary = temporaryOf(floorState);
+    if (!Tavrin::IO::isFileExist(temporary)) {
         return false;
     }
-    m_context.updateImitatorName();
+    const int32_t token = m_context.getGlobalInteger(kSuspendTokenInteger);
+    const std::optional<int32_t> pending = floorTokenOf(temporary);
+    if (token == 0 || pending != token || floorTokenOf(floorState) == token) {
+        Tavrin::IO::deleteFile(temporary);
+        return false;
+    }
+    if (!replaceFile(temporary, floorState)) {
+        fail(floorState, "cannot finish the suspend point cut off half written: " + systemReason());
+        reportFailure();
+        return false;
+    }
+    Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Debug,
+                               nativeName(floorState) +
+                                   ": the suspend point cut off half written is finished");
     return true;
 }
 
 bool CSaveDataController::saveDungeonData(int32_t slot, Dungeon::CDungeon& dungeon) {
     const CLoaderSaveCheck check(dungeon);
+    m_failure.clear();
     m_context.setGlobalFlag(kSuspendedFlag, true);
     m_context.setGlobalInteger(kSuspendTokenInteger, m_context.getRandomRange(1, kMaxSuspendToken));
-    if (!saveGameData(slot)) {
-        return false;
-    }
-    TvSerializer serializer;
+    const std::u16string gameDataPath = getGameDataFileName(slot);
+    const std::u16string floorStatePath = getDungeonDataFileName(slot);
+
+    TvSerializer gameData;
     createHeader();
-    if (!m_context.serializeDungeon(dungeon, serializer)) {
-        return false;
+    if (!m_context.serializeSuspendedGameData(dungeon, gameData)) {
+        fail(gameDataPath, "cannot write: the game data cannot be put into a save");
+        return reportFailure();
     }
-    return writeFile(serializer, getDungeonDataFileName(slot));
+    std::vector<uint8_t> gameDataBytes;
+    if (!encodeFile(gameData, gameDataPath, gameDataBytes)) {
+        return reportFailure();
+    }
+    TvSerializer floorState;
+    createHeader();
+    if (!m_context.serializeDungeon(dungeon, floorState)) {
+        fail(floorStatePath, "cannot write: the floor cannot be put into a save");
+        return reportFailure();
+    }
+    std::vector<uint8_t> floorStateBytes;
+    if (!encodeFile(floorState, floorStatePath, floorStateBytes)) {
+        return reportFailure();
+    }
+
+    if (!writeTemporary(gameDataBytes, gameDataPath)) {
+        return reportFailure();
+    }
+    reachSaveStep(SaveStep::GameDataTemporaryWritten);
+    if (!writeTemporary(floorStateBytes, floorStatePath)) {
+        Tavrin::IO::deleteFile(temporaryOf(gameDataPath));
+        return reportFailure();
+    }
+    reachSaveStep(SaveStep::FloorStateTemporaryWritten);
+    if (!replaceWithTemporary(gameDataPath)) {
+        Tavrin::IO::deleteFile(temporaryOf(gameDataPath));
+        Tavrin::IO::deleteFile(temporaryOf(floorStatePath));
+        return reportFailure();
+    }
+    reachSaveStep(SaveStep::GameDataReplaced);
+    if (!replaceFile(temporaryOf(floorStatePath), floorStatePath)) {
+        // The floor state's temporary stays: the next load of the game data finishes the pair.
+        fail(floorStatePath, "cannot write: cannot replace it: " + systemReason());
+        return reportFailure();
+    }
+    return true;
 }
 
 bool CSaveDataController::loadDungeonData(int32_t slot, Dungeon::CDungeon& dungeon) {
     const CLoaderSaveCheck check(dungeon);
+    m_failure.clear();
+    const std::u16string gameDataPath = getGameDataFileName(slot);
+    const std::u16string floorStatePath = getDungeonDataFileName(slot);
     // Resuming runs on the loader thread: only a current-format game data may be read there,
-    // never one of the older readers.
-    if (!isValidFile(getDungeonDataFileName(slot)) || !isValidFile(getGameDataFileName(slot))) {
-        return false;
+    // never one of the older readers. A floor state is looked for only where one can be: the
+    // file, or the temporary of a suspend point cut off half replaced.
+    if (!Tavrin::IO::isFileExist(temporaryOf(floorStatePath)) && !checkCurrentFormat(floorStatePath)) {
+        return reportFailure();
+    }
+    if (!checkCurrentFormat(gameDataPath)) {
+        return reportFailure();
     }
     if (!loadGameData(slot)) {
         return false;
     }
+    if (!checkCurrentFormat(floorStatePath)) {
+        return reportFailure();
+    }
     TvSerializer serializer;
-    if (!readFile(serializer, getDungeonDataFileName(slot))) {
-        return false;
+    if (!readFile(serializer, floorStatePath)) {
+        return reportFailure();
+    }
+    if (slot >= 0 && tokenOf(serializer.getBuffer()) != m_context.getGlobalInteger(kSuspendTokenInteger)) {
+        fail(floorStatePath, "token differs");
+        return reportFailure();
     }
     if (!m_context.deserializeDungeon(dungeon, serializer)) {
-        return false;
+        fail(floorStatePath, "the floor in it cannot be set up again");
+        return reportFailure();
     }
     m_context.setGlobalInteger(kSuspendTokenInteger, 0);
     return saveGameData(slot);
 }
 
 bool CSaveDataController::saveReplay(ISaveRecord& replay, const std::u16string& path) {
+    m_failure.clear();
     TvSerializer serializer;
     createHeader();
     if (!replay.serialize(serializer)) {
-        return false;
+        return fail(path, "cannot write: the replay cannot be put into a file");
     }
     return writeFile(serializer, path);
 }
 
 bool CSaveDataController::loadReplay(ISaveRecord& replay, const std::u16string& path) {
-    if (!isValidFile(path)) {
+    m_failure.clear();
+    if (!checkCurrentFormat(path)) {
         return false;
     }
     TvSerializer serializer;
     if (!readFile(serializer, path)) {
         return false;
     }
-    return replay.deserialize(serializer);
+    return replay.deserialize(serializer) || fail(path, "the replay in it is damaged");
 }
 
 } // namespace Fenmoor

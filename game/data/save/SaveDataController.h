@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Tavrin::Serialization {
 class TvSerializer;
@@ -46,32 +47,76 @@ public:
 
     // Writes the header and the serializer's bytes as a container: to "<path>.tmp" first,
     // flushed, then renamed over the old file, so a failure never destroys the previous file.
+    // A payload larger than any reader takes is refused before anything is touched; a file that
+    // this process failed to read is kept under a new name before it is replaced.
     bool writeFile(const Tavrin::Serialization::TvSerializer& serializer, const std::u16string& path);
     // Reads a container into the header and the serializer (reading mode, position 0). A file
     // of versions 1 to 5 is handed to that version's reader instead; the serializer stays empty.
     bool readFile(Tavrin::Serialization::TvSerializer& serializer, const std::u16string& path);
 
+    // The slot operations report a failure on stderr in one line, the file and the reason
+    // ("c.bin001.bin: token differs"); the file operations above leave that to their callers
+    // (getFailure).
     bool saveGameData(int32_t slot);
+    // A current-format game data that is read also finishes a suspend point that was cut off
+    // half replaced (recoverDungeonData).
     bool loadGameData(int32_t slot);
     // The suspend cycle. On the dungeon's loader thread these run only while the dungeon is in
     // its loading state, where the game thread touches no game data (asserted in debug builds).
+    //
+    // The suspend point is a pair of files that must agree on the token. Both are written whole
+    // to temporaries before either replaces its old file, the game data first: whenever the
+    // process dies, the disk holds the old pair, or the new game data beside the floor state's
+    // whole temporary (which the next load finishes), or the new pair.
     bool saveDungeonData(int32_t slot, Dungeon::CDungeon& dungeon);
     bool loadDungeonData(int32_t slot, Dungeon::CDungeon& dungeon);
+    // After the slot's game data was read: a floor state temporary that carries the game data's
+    // token replaces a floor state that does not; any other temporary of the slot is dropped.
+    // True when it replaced the floor state.
+    bool recoverDungeonData(int32_t slot);
     bool saveReplay(ISaveRecord& replay, const std::u16string& path);
     bool loadReplay(ISaveRecord& replay, const std::u16string& path);
 
     const SaveHeader& getHeader() const { return m_header; }
     void setHeader(const SaveHeader& header) { m_header = header; }
+    // Why the last operation failed: the file and the reason, one line; empty once reported.
+    const std::string& getFailure() const { return m_failure; }
+
+    // The name an unread file is kept under before a save replaces it ("c.bin000.bin.unread",
+    // then "c.bin000.bin.unread2", ... when that is taken).
+    static std::u16string keptFileName(const std::u16string& path);
 
 protected:
+    // The points of a suspend between which the process may die.
+    enum class SaveStep { GameDataTemporaryWritten, FloorStateTemporaryWritten, GameDataReplaced };
+    // Called at each point; tests throw from it to leave the files as a killed process would.
+    virtual void reachSaveStep(SaveStep step) { static_cast<void>(step); }
     // Moves the finished temporary file over the save. Tests replace it to interrupt a save.
     virtual bool replaceFile(const std::u16string& temporary, const std::u16string& path);
 
 private:
     static std::u16string slotFileName(int32_t slot, int32_t offset);
+    static std::u16string temporaryOf(const std::u16string& path) { return path + u".tmp"; }
+
+    // The container bytes of the serializer under the current header; false (with the failure
+    // set) for a payload too large to be read back.
+    bool encodeFile(const Tavrin::Serialization::TvSerializer& serializer, const std::u16string& path,
+                    std::vector<uint8_t>& bytes);
+    // The bytes into "<path>.tmp", flushed to the disk; removed again on failure.
+    bool writeTemporary(const std::vector<uint8_t>& bytes, const std::u16string& path);
+    // "<path>.tmp" over the file, keeping first an old file that this process could not read.
+    bool replaceWithTemporary(const std::u16string& path);
+    bool keepUnreadFile(const std::u16string& path);
+    // True when the file is a current-format container; sets the failure otherwise.
+    bool checkCurrentFormat(const std::u16string& path);
+
+    bool fail(const std::u16string& path, const std::string& reason);
+    // Writes the failure, if one is pending, to stderr; false.
+    bool reportFailure();
 
     ISaveDataContext& m_context;
     SaveHeader m_header;
+    std::string m_failure;
 };
 
 } // namespace Fenmoor

@@ -2,6 +2,7 @@
 
 #include "game/core/manager/GameManager.h"
 #include "game/data/game/GameDataManager.h"
+#include "game/data/setting/SettingDataManager.h"
 #include "game/dungeon/Dungeon.h"
 
 namespace Fenmoor {
@@ -23,6 +24,23 @@ bool CGameSaveDataContext::serializeGameData(TvSerializer& serializer) {
 
 bool CGameSaveDataContext::deserializeGameData(TvSerializer& serializer) {
     return CGameSerializer(m_parts).deserialize(serializer);
+}
+
+bool CGameSaveDataContext::serializeSuspendedGameData(Dungeon::CDungeon& dungeon, TvSerializer& serializer) {
+    if (m_parts.settings == nullptr) {
+        return serializeGameData(serializer);
+    }
+    // The dungeon hand-over block is stored with the game data: in the file it names the
+    // dungeon of the suspended expedition (its first floor's script, or the floor's own when
+    // the expedition never named one), while the block in play stays as the scenes left it.
+    CDungeonSetting& block = m_parts.settings->getDungeonSetting();
+    const CDungeonSetting inPlay = block;
+    const Dungeon::CFloorData& floor = dungeon.getFloorData();
+    block.dungeonScriptPath.assign(!floor.dungeonScriptPath.str().empty() ? floor.dungeonScriptPath.str()
+                                                                          : floor.floorScriptPath.str());
+    const bool serialized = serializeGameData(serializer);
+    block = inPlay;
+    return serialized;
 }
 
 void CGameSaveDataContext::updateImitatorName() {
@@ -49,6 +67,12 @@ void CGameSaveDataContext::setGlobalInteger(int32_t index, int32_t value) {
     if (m_parts.gameData != nullptr && index >= 0) {
         m_parts.gameData->setGlobalInt(static_cast<uint32_t>(index), value);
     }
+}
+
+int32_t CGameSaveDataContext::getGlobalInteger(int32_t index) {
+    return m_parts.gameData != nullptr && index >= 0
+               ? m_parts.gameData->getGlobalInt(static_cast<uint32_t>(index))
+               : 0;
 }
 
 int32_t CGameSaveDataContext::getRandomRange(int32_t min, int32_t max) {

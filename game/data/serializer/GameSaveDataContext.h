@@ -26,6 +26,8 @@ public:
 
     bool serializeGameData(Tavrin::Serialization::TvSerializer& serializer) override;
     bool deserializeGameData(Tavrin::Serialization::TvSerializer& serializer) override;
+    bool serializeSuspendedGameData(Dungeon::CDungeon& dungeon,
+                                    Tavrin::Serialization::TvSerializer& serializer) override;
     void updateImitatorName() override;
     bool serializeDungeon(Dungeon::CDungeon& dungeon,
                           Tavrin::Serialization::TvSerializer& serializer) override;
@@ -33,6 +35,7 @@ public:
                             Tavrin::Serialization::TvSerializer& serializer) override;
     void setGlobalFlag(int32_t index, bool value) override;
     void setGlobalInteger(int32_t index, int32_t value) override;
+    int32_t getGlobalInteger(int32_t index) override;
     int32_t getRandomRange(int32_t min, int32_t max) override;
     bool loadLegacyGameData(uint8_t version, const std::u16string& path) override;
 

@@ -51,12 +51,16 @@ public:
         return !s.hasFailed();
     }
     void updateImitatorName() override { m_data.updateImitatorName(); }
+    // The token first, as the floor state has it.
     bool serializeDungeon(CDungeon&, TvSerializer& s) override {
+        s.write(m_data.getGlobalInt(CSaveDataController::kSuspendTokenInteger));
         s.write(uint32_t{7});
         return true;
     }
     bool deserializeDungeon(CDungeon&, TvSerializer& s) override {
+        int32_t token = 0;
         uint32_t floor = 0;
+        s.read(token);
         s.read(floor);
         return !s.hasFailed() && floor == 7;
     }
@@ -65,6 +69,9 @@ public:
     }
     void setGlobalInteger(int32_t index, int32_t value) override {
         m_data.setGlobalInt(static_cast<uint32_t>(index), value);
+    }
+    int32_t getGlobalInteger(int32_t index) override {
+        return m_data.getGlobalInt(static_cast<uint32_t>(index));
     }
     int32_t getRandomRange(int32_t, int32_t) override { return 4242; }
     bool loadLegacyGameData(uint8_t, const std::u16string&) override { return false; }

@@ -1,5 +1,7 @@
 #include "game/scene/Title.h"
+#include "game/data/save/SaveContainer.h"
 #include "game/data/save/SaveDataController.h"
+#include "game/data/serializer/GameSaveDataContext.h"
 #include "game/scene/GameSlot.h"
 #include "game/scene/SceneID.h"
 #include "tests/game/scene/ScriptSceneTest.h"
@@ -40,6 +42,7 @@ public:
     std::shared_ptr<Tavrin::SceneController::TvSceneBase> create(int32_t type) override {
         advPath = m_settings->getADVSetting().scriptFilePath.str();
         resume = m_settings->getDungeonSetting().resume;
+        dungeonPath = m_settings->getDungeonSetting().dungeonScriptPath.str();
         if (type == Types::Title) {
             return Scene::CSceneFactory().create(type);
         }
@@ -47,6 +50,7 @@ public:
     }
     std::u16string advPath;
     uint8_t resume = 0;
+    std::u16string dungeonPath;
 
 private:
     CSettingDataManager*& m_settings;
@@ -97,12 +101,21 @@ TEST_F(Title, WithoutASaveTheScriptHearsItCannotContinueAndTheGameDataIsKept) {
     EXPECT_EQ(movie->path, CTitle::kMoviePath);
 }
 
-TEST_F(Title, AnUnreadableSaveOffersNoContinueAndResetsTheGameData) {
+TEST_F(Title, AnUnreadableSaveOffersNoContinueResetsTheGameDataAndIsKeptAtTheFirstSave) {
     folder.write("c.bin000.bin", {1, 2, 3, 4, 5});
     data->setGlobalFlag(100, 1);
+    Tavrin::Test::LogCapture log;
     CTitle& title = enter();
     EXPECT_EQ(journal(state(title)).front(), "initialize false");
     EXPECT_EQ(data->getGlobalFlag(100), 0);
+    // Said without debug output: the file and why.
+    EXPECT_TRUE(log.contains("c.bin000.bin: " +
+                             std::string(SaveContainer::describe(SaveContainer::DecodeError::ShortHeader))));
+
+    // The next game's first save keeps the unread file beside it.
+    ASSERT_TRUE(Scene::GameSlot::save(0));
+    EXPECT_EQ(folder.read("c.bin000.bin.unread"), (std::vector<uint8_t>{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(log.contains("the old file is kept as c.bin000.bin.unread"));
 }
 
 TEST_F(Title, ASaveIsLoadedOnEntryAndOffersContinue) {
@@ -248,6 +261,30 @@ TEST_F(Title, ASuspendedGameNamingAnotherSceneStartsTheStoryAndSaysSo) {
     EXPECT_EQ(advPath(), CTitle::kProloguePath);
     EXPECT_EQ(factory->resume, 0);
     EXPECT_TRUE(log.contains("scene 24"));
+}
+
+// Entering the title clears the hand-over blocks that the save brought back: the dungeon the
+// suspend point recorded is kept by the title and handed on with the resume flag, so a resume
+// that fails has a dungeon to start afresh.
+TEST_F(Title, ContinueHandsOnTheDungeonTheSuspendPointRecorded) {
+    data->setGlobalFlag(CTitle::kSuspendedFlag, 1);
+    data->setGlobalInt(CTitle::kSavedSceneInteger, Types::Dungeon);
+    settings->getDungeonSetting().dungeonScriptPath.assign(u"Dungeon/T01/001.lua");
+    // Saved in the dungeon, as the suspend point is.
+    CGameSerializer::CParts parts = CGameSerializer::partsOfTheGame();
+    parts.currentSceneID = [] { return Types::Dungeon; };
+    CGameSaveDataContext context(parts);
+    ASSERT_TRUE(CSaveDataController(context).saveGameData(0));
+    settings->getDungeonSetting() = CDungeonSetting{};
+    data->reset();
+    CTitle& title = enter();
+    EXPECT_EQ(title.getSuspendedDungeon(), u"Dungeon/T01/001.lua");
+    EXPECT_EQ(settings->getDungeonSetting().dungeonScriptPath.str(), u"");
+    command(title, CTitle::Command_Start);
+    settle();
+    EXPECT_EQ(controller().getCurrentSceneID(), Types::Dungeon);
+    EXPECT_EQ(factory->resume, 1);
+    EXPECT_EQ(factory->dungeonPath, u"Dungeon/T01/001.lua");
 }
 
 TEST_F(Title, CommandsAreNotAskedForWhileACommandFadesOut) {

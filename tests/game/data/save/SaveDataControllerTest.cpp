@@ -8,12 +8,14 @@
 #include "game/dungeon/Dungeon.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FloorKit/DungeonStart.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -47,16 +49,21 @@ public:
         return !s.hasFailed();
     }
     void updateImitatorName() override { ++imitatorUpdates; }
+    // The token first, as the floor state has it.
     bool serializeDungeon(Dungeon::CDungeon&, TvSerializer& s) override {
+        s.write(integers[CSaveDataController::kSuspendTokenInteger]);
         s.write(floor);
         return true;
     }
     bool deserializeDungeon(Dungeon::CDungeon&, TvSerializer& s) override {
+        int32_t token = 0;
+        s.read(token);
         s.read(floor);
         return !s.hasFailed();
     }
     void setGlobalFlag(int32_t index, bool v) override { flags[index] = v; }
     void setGlobalInteger(int32_t index, int32_t v) override { integers[index] = v; }
+    int32_t getGlobalInteger(int32_t index) override { return integers[index]; }
     int32_t getRandomRange(int32_t min, int32_t max) override {
         drawnRange = {min, max};
         return nextToken;
@@ -80,7 +87,7 @@ public:
 };
 
 class SaveFiles : public testing::Test {
-protected:
+public:
     // A container file written directly, with any magic and version.
     void writeContainer(const std::string& name, const std::vector<uint8_t>& payload, uint8_t version = 6,
                         std::array<char, 4> magic = {'P', 'L', 'Y', 'R'}) {
@@ -312,6 +319,233 @@ TEST_F(SaveFiles, AFailedGameDataSaveWritesNoFloorState) {
     context.failGameData = true;
     EXPECT_FALSE(controller.saveDungeonData(0, dungeon));
     EXPECT_FALSE(exists("c.bin001.bin"));
+}
+
+// The process dies at one point of a suspend: the controller stops where it stands and leaves
+// the files as they are, with nothing cleaned up.
+struct KilledHere {};
+
+class KilledController : public CSaveDataController {
+public:
+    KilledController(ISaveDataContext& context, int stepToDie)
+        : CSaveDataController(context), m_step(stepToDie) {}
+
+private:
+    void reachSaveStep(SaveStep step) override {
+        if (static_cast<int>(step) == m_step) {
+            throw KilledHere{};
+        }
+    }
+    int m_step;
+};
+
+struct Interruption {
+    const char* name;
+    int step;                // the SaveStep the process dies at
+    const char* halfWritten; // a temporary the process was still writing, cut to half
+    bool previousPairExists; // a suspend point was there before
+    bool expectTheNewPair;   // what the next start must find
+};
+
+class InterruptedSuspend : public SaveFiles, public testing::WithParamInterface<Interruption> {};
+
+TEST_P(InterruptedSuspend, TheNextStartFindsTheOldPairOrTheNewOneWhole) {
+    const Interruption& cut = GetParam();
+    Dungeon::CDungeon dungeon;
+    if (cut.previousPairExists) {
+        context.nextToken = 1111;
+        context.floor = 5;
+        ASSERT_TRUE(controller.saveDungeonData(0, dungeon));
+    }
+    context.nextToken = 2222;
+    context.floor = 9;
+    KilledController dying(context, cut.step);
+    EXPECT_THROW(dying.saveDungeonData(0, dungeon), KilledHere);
+    if (cut.halfWritten != nullptr) {
+        std::vector<uint8_t> bytes = directory.read(cut.halfWritten);
+        bytes.resize(bytes.size() / 2);
+        directory.write(cut.halfWritten, bytes);
+    }
+
+    // The next start: the title reads the game data, then the dungeon resumes.
+    FakeSaveContext next;
+    CSaveDataController start(next);
+    if (!cut.previousPairExists && !cut.expectTheNewPair) {
+        EXPECT_FALSE(exists("c.bin000.bin"));
+        EXPECT_FALSE(start.loadDungeonData(0, dungeon));
+    } else {
+        ASSERT_TRUE(start.loadGameData(0));
+        ASSERT_TRUE(start.loadDungeonData(0, dungeon)) << start.getFailure();
+        EXPECT_EQ(next.floor, cut.expectTheNewPair ? 9u : 5u);
+        // The temporaries left behind went with the game data's load.
+        EXPECT_FALSE(exists("c.bin000.bin.tmp"));
+        EXPECT_FALSE(exists("c.bin001.bin.tmp"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStep, InterruptedSuspend,
+    testing::Values(Interruption{"GameDataTemporaryHalfWritten", 0, "c.bin000.bin.tmp", true, false},
+                    Interruption{"GameDataTemporaryWritten", 0, nullptr, true, false},
+                    Interruption{"FloorStateTemporaryHalfWritten", 1, "c.bin001.bin.tmp", true, false},
+                    Interruption{"FloorStateTemporaryWritten", 1, nullptr, true, false},
+                    Interruption{"GameDataReplaced", 2, nullptr, true, true},
+                    Interruption{"FirstSaveTemporariesWritten", 1, nullptr, false, false},
+                    Interruption{"FirstSaveGameDataReplaced", 2, nullptr, false, true}),
+    [](const testing::TestParamInfo<Interruption>& info) { return std::string(info.param.name); });
+
+TEST_F(SaveFiles, AHalfReplacedPairIsFinishedOnlyByTheTemporaryOfItsOwnToken) {
+    Dungeon::CDungeon dungeon;
+    context.nextToken = 1111;
+    ASSERT_TRUE(controller.saveDungeonData(0, dungeon));
+    const std::vector<uint8_t> floorState = directory.read("c.bin001.bin");
+    // A stray temporary of another suspend point is dropped, not put in place.
+    context.nextToken = 3333;
+    KilledController dying(context, 2);
+    EXPECT_THROW(dying.saveDungeonData(0, dungeon), KilledHere);
+    context.integers[16] = 1111;
+    ASSERT_TRUE(controller.saveGameData(0));
+    FakeSaveContext next;
+    CSaveDataController start(next);
+    ASSERT_TRUE(start.loadGameData(0));
+    EXPECT_FALSE(start.recoverDungeonData(0));
+    EXPECT_FALSE(exists("c.bin001.bin.tmp"));
+    EXPECT_EQ(directory.read("c.bin001.bin"), floorState);
+}
+
+TEST_F(SaveFiles, TheWriterRefusesAPayloadTheReaderWouldRefuseBeforeTouchingTheOldFile) {
+    writeContainer("c.bin000.bin", {1, 2, 3});
+    const std::vector<uint8_t> before = directory.read("c.bin000.bin");
+    TvSerializer out;
+    out.getBuffer().assign(SaveContainer::kMaxPayloadSize + 1, 0);
+    controller.createHeader();
+    EXPECT_FALSE(controller.writeFile(out, u"c.bin000.bin"));
+    EXPECT_NE(controller.getFailure().find("c.bin000.bin: cannot write: its 67108865 bytes"),
+              std::string::npos)
+        << controller.getFailure();
+    EXPECT_EQ(directory.read("c.bin000.bin"), before);
+    EXPECT_FALSE(exists("c.bin000.bin.tmp"));
+
+    // At the limit it is written and read back.
+    out.getBuffer().resize(SaveContainer::kMaxPayloadSize);
+    ASSERT_TRUE(controller.writeFile(out, u"c.bin000.bin"));
+    TvSerializer in;
+    ASSERT_TRUE(controller.readFile(in, u"c.bin000.bin"));
+    EXPECT_EQ(in.size(), SaveContainer::kMaxPayloadSize);
+}
+
+struct FailureCase {
+    const char* name;
+    std::function<void(SaveFiles&)> arrange;
+    std::function<bool(CSaveDataController&, Dungeon::CDungeon&)> act;
+    std::string line; // the one stderr line
+};
+
+class SaveFailuresSayWhy : public SaveFiles, public testing::WithParamInterface<FailureCase> {
+public:
+    void makeSuspendPoint() {
+        Dungeon::CDungeon dungeon;
+        ASSERT_TRUE(controller.saveDungeonData(0, dungeon));
+    }
+};
+
+TEST_P(SaveFailuresSayWhy, InOneStderrLineNamingTheFile) {
+    GetParam().arrange(*this);
+    Tavrin::Test::LogCapture log;
+    Dungeon::CDungeon dungeon;
+    FakeSaveContext fresh;
+    CSaveDataController acting(fresh);
+    fresh.integers[16] = 4242;
+    EXPECT_FALSE(GetParam().act(acting, dungeon));
+    std::vector<std::string> errors;
+    for (const auto& line : log.lines()) {
+        if (line.category == Tavrin::Platform::LogCategory::Error) {
+            errors.push_back(line.text);
+        }
+    }
+    EXPECT_EQ(errors, std::vector<std::string>{GetParam().line});
+}
+
+std::vector<uint8_t> damagedUnit(std::vector<uint8_t> bytes) {
+    bytes[16 + 2] ^= 0x40;
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveFailuresSayWhy,
+    testing::Values(
+        FailureCase{"DamagedGameData",
+                    [](SaveFiles& f) {
+                        static_cast<SaveFailuresSayWhy&>(f).makeSuspendPoint();
+                        f.directory.write("c.bin000.bin", damagedUnit(f.directory.read("c.bin000.bin")));
+                    },
+                    [](CSaveDataController& c, Dungeon::CDungeon&) { return c.loadGameData(0); },
+                    "c.bin000.bin: a 4-byte unit of the body is damaged"},
+        FailureCase{"TruncatedFloorState",
+                    [](SaveFiles& f) {
+                        static_cast<SaveFailuresSayWhy&>(f).makeSuspendPoint();
+                        std::vector<uint8_t> bytes = f.directory.read("c.bin001.bin");
+                        bytes.resize(bytes.size() - 8);
+                        f.directory.write("c.bin001.bin", bytes);
+                    },
+                    [](CSaveDataController& c, Dungeon::CDungeon& d) { return c.loadDungeonData(0, d); },
+                    "c.bin001.bin: the compressed body ends before its end mark (truncated file)"},
+        FailureCase{"UnknownVersion", [](SaveFiles& f) { f.writeContainer("c.bin000.bin", {1}, 7); },
+                    [](CSaveDataController& c, Dungeon::CDungeon&) { return c.loadGameData(0); },
+                    "c.bin000.bin: unknown format version 7"},
+        FailureCase{"TokenDiffers",
+                    [](SaveFiles& f) {
+                        static_cast<SaveFailuresSayWhy&>(f).makeSuspendPoint();
+                        f.context.integers[16] = 5;
+                        ASSERT_TRUE(f.controller.saveGameData(0));
+                    },
+                    [](CSaveDataController& c, Dungeon::CDungeon& d) { return c.loadDungeonData(0, d); },
+                    "c.bin001.bin: token differs"},
+        FailureCase{"NoFloorState", [](SaveFiles& f) { ASSERT_TRUE(f.controller.saveGameData(0)); },
+                    [](CSaveDataController& c, Dungeon::CDungeon& d) { return c.loadDungeonData(0, d); },
+                    "c.bin001.bin: cannot open: No such file or directory"},
+        FailureCase{"BadMagic",
+                    [](SaveFiles& f) {
+                        static_cast<SaveFailuresSayWhy&>(f).makeSuspendPoint();
+                        f.writeContainer("c.bin000.bin", {1}, 6, {'P', 'L', 'Y', 'Q'});
+                    },
+                    [](CSaveDataController& c, Dungeon::CDungeon& d) { return c.loadDungeonData(0, d); },
+                    "c.bin000.bin: not a save of the current format (its magic or format version differs)"},
+        FailureCase{
+            "CannotWrite",
+            [](SaveFiles& f) { std::filesystem::create_directory(f.directory.path() / "c.bin000.bin.tmp"); },
+            [](CSaveDataController& c, Dungeon::CDungeon& d) { return c.saveDungeonData(0, d); },
+            "c.bin000.bin: cannot write: Is a directory"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SaveFiles, AGameDataThatCouldNotBeReadIsKeptAsideBeforeTheFirstSaveOverIt) {
+    writeContainer("c.bin000.bin", {1}, 7);
+    const std::vector<uint8_t> unread = directory.read("c.bin000.bin");
+    EXPECT_FALSE(controller.loadGameData(0));
+
+    Tavrin::Test::LogCapture log;
+    Dungeon::CDungeon dungeon;
+    ASSERT_TRUE(controller.saveDungeonData(0, dungeon));
+    EXPECT_EQ(directory.read("c.bin000.bin.unread"), unread);
+    EXPECT_TRUE(log.contains("c.bin000.bin: could not be read; the old file is kept as c.bin000.bin.unread"));
+    EXPECT_TRUE(controller.isValidFile(u"c.bin000.bin"));
+
+    // Kept once: the next save replaces the file it wrote itself.
+    ASSERT_TRUE(controller.saveGameData(0));
+    EXPECT_FALSE(exists("c.bin000.bin.unread2"));
+
+    // A second unread file does not take the first one's place.
+    writeContainer("c.bin000.bin", {2}, 0);
+    const std::vector<uint8_t> second = directory.read("c.bin000.bin");
+    EXPECT_FALSE(controller.loadGameData(0));
+    ASSERT_TRUE(controller.saveGameData(0));
+    EXPECT_EQ(directory.read("c.bin000.bin.unread"), unread);
+    EXPECT_EQ(directory.read("c.bin000.bin.unread2"), second);
+
+    // A file that was read is replaced as usual.
+    ASSERT_TRUE(controller.loadGameData(0));
+    ASSERT_TRUE(controller.saveGameData(0));
+    EXPECT_FALSE(exists("c.bin000.bin.unread3"));
 }
 
 class FakeReplay : public ISaveRecord {
