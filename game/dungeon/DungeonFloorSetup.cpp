@@ -206,17 +206,21 @@ void CDungeon::setupFloor(const std::u16string& floorScriptPath) {
         m_pMapRenderer->reset();
     }
 
-    if (m_pPlayer != nullptr) {
-        removeActor(m_pPlayer);
-    }
-    if (m_pActionManager) {
-        m_pActionManager->clear();
-    }
-    if (m_pTurnController) {
-        m_pTurnController->clear();
-    }
-    m_floorItems.clear();
-    m_enemyList.clear();
+    // The game thread sweeps the actions and releases the removed objects at the start of
+    // every frame, also in the loading state: the old floor is taken apart under the frame lock.
+    runInFrameSection([&] {
+        if (m_pPlayer != nullptr) {
+            removeActor(m_pPlayer);
+        }
+        if (m_pActionManager) {
+            m_pActionManager->clear();
+        }
+        if (m_pTurnController) {
+            m_pTurnController->clear();
+        }
+        m_floorItems.clear();
+        m_enemyList.clear();
+    });
     // The layers and the event script belong to the game thread: they go there, in order with
     // the pushes below. The old event layer goes with the layers.
     m_pEventLayer = nullptr;
@@ -224,10 +228,12 @@ void CDungeon::setupFloor(const std::u16string& floorScriptPath) {
         releaseEventScript();
         game().getSceneSide().clearLayers();
     });
-    if (m_pMessageManager) {
-        m_pMessageManager->clear();
-    }
-    game().getSceneSide().getEffectList().clear();
+    runInFrameSection([&] {
+        if (m_pMessageManager) {
+            m_pMessageManager->clear();
+        }
+        game().getSceneSide().getEffectList().clear();
+    });
 
     std::shared_ptr<Actor::CActor> player;
     runInFrameSection([&] {
@@ -346,8 +352,8 @@ void CDungeon::setupFloor(const std::u16string& floorScriptPath) {
         m_pMapRenderer->resetDarkness();
     }
 
-    // The suspend point of the expedition. A failed save is reported by the suspend menu, which
-    // saves again; the floor goes on without one.
+    // The suspend point of the expedition. A failed save says so on stderr (the file and the
+    // reason); the floor goes on without one, and the suspend menu saves again.
     runInFrameSection([] {
         if (IGameData* data = game().getGameData()) {
             data->setGlobalFlag(kSuspendedFlag, 1);

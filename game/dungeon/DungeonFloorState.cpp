@@ -4,10 +4,13 @@
 // serializer's failure flag is checked after every part.
 #include "engine/io/FileUtility.h"
 #include "engine/serialization/Serializer.h"
+#include "engine/system/DebugOutput.h"
+#include "engine/system/Text.h"
 #include "game/actor/Actor.h"
 #include "game/actor/PlayerLayerLink.h"
 #include "game/core/manager/GameData.h"
 #include "game/core/manager/GameManager.h"
+#include "game/core/script/ScriptReaderProvider.h"
 #include "game/data/game/GameDataManager.h"
 #include "game/data/replay/ReplayController.h"
 #include "game/data/save/SaveDataController.h"
@@ -21,6 +24,7 @@
 #include "game/dungeon/SerializeInfo.h"
 #include "game/dungeon/TurnController.h"
 #include "game/item/Item.h"
+#include "platform/Log.h"
 
 #include <memory>
 #include <type_traits>
@@ -30,6 +34,9 @@ namespace Fenmoor::Dungeon {
 using Tavrin::Serialization::TvSerializer;
 
 namespace {
+
+// Where a resume that finds no dungeon to start goes instead.
+constexpr int32_t kTitleScene = 5;
 
 // The back movie of a resumed floor lies behind everything.
 constexpr int32_t kBackMoviePriority = 10'000'000;
@@ -343,13 +350,16 @@ bool CDungeon::resumeFloor() {
     const bool resumed = CSaveDataController(context).loadDungeonData(slot, *this);
     m_pSerializeInfo.reset();
     if (resumed) {
+        Tavrin::Utility::debugPrint(u"Floor resumed: %s\n", m_floorData.floorScriptPath.str());
         // Used up: the same state cannot be resumed twice.
         if (slot >= 0) {
             Tavrin::IO::deleteFile(getDungeonDataFileName(slot));
         }
         return true;
     }
-    // The expedition starts afresh from the dungeon it was heading for.
+    // The expedition starts afresh from its dungeon: the one the scenes named, else the one the
+    // game data records with the suspend point (read again just now when the resume got that
+    // far), else, for a save that records none, the floor it was suspended on.
     std::u16string dungeonScript = m_resumeFallbackPath;
     runInFrameSection([&] {
         if (!dungeonScript.empty()) {
@@ -358,8 +368,37 @@ bool CDungeon::resumeFloor() {
         if (auto* settings = dynamic_cast<CSettingDataManager*>(game().getSettingData())) {
             dungeonScript = settings->getDungeonSetting().dungeonScriptPath.str();
         }
+        if (CGameDataManager* data = gameDataManager();
+            dungeonScript.empty() && data != nullptr && !data->getExploredFloors().empty()) {
+            dungeonScript = data->getExploredFloors().back();
+        }
     });
-    if (m_pFloorSetup != nullptr && !dungeonScript.empty()) {
+    const std::shared_ptr<IScriptReaderProvider> archives = getScriptReaderProvider();
+    if (dungeonScript.empty() || (archives && !archives->hasEntry(dungeonScript + u".lcd"))) {
+        // Nothing to set up: the player is taken back to the title rather than left before a
+        // loading screen that never ends. A developer slot (negative) stays on it, as the
+        // developer scenes and their tests expect.
+        Tavrin::Platform::writeLog(
+            Tavrin::Platform::LogCategory::Error,
+            Tavrin::Utility::narrow(CSaveDataController::getGameDataFileName(slot)) + ": " +
+                (dungeonScript.empty()
+                     ? std::string("names no dungeon to continue")
+                     : "its dungeon " + Tavrin::Utility::narrow(dungeonScript) + " is missing") +
+                (slot >= 0 ? "; back to the title" : ""));
+        if (slot >= 0) {
+            jumpScene(kTitleScene);
+        }
+        return false;
+    }
+    // The fresh floor records its dungeon again, so its suspend point names it too.
+    runInFrameSection([&] {
+        if (auto* replay = dynamic_cast<Replay::CReplayController*>(game().getReplayControl())) {
+            if (replay->getDungeonScript().empty()) {
+                replay->setDungeonScript(dungeonScript);
+            }
+        }
+    });
+    if (m_pFloorSetup != nullptr) {
         m_pFloorSetup->setupDungeon(dungeonScript);
     }
     return false;

@@ -1,6 +1,7 @@
 #include "engine/graphics/RenderQueue.h"
 #include "engine/io/Path.h"
 #include "engine/movie/TheoraPlayer.h"
+#include "engine/system/DebugOutput.h"
 #include "engine/thread/Thread.h"
 #include "game/actor/Actor.h"
 #include "game/actor/PlayerLayerLink.h"
@@ -228,6 +229,9 @@ void CDungeon::updateLoading(float dt) {
     }
     case 2:
         if (!side.isFadeActive()) {
+            // The debug output tells a floor that was played from one left behind its loading
+            // screen.
+            Tavrin::Utility::debugPrint(u"Floor entered: %s\n", m_floorData.floorScriptPath.str());
             transitionTo(&CDungeon::stateFloor);
         }
         break;
