@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -209,19 +210,20 @@ TEST(SuspendRoad, EveryStartAfterAKillContinues) {
             << first.log();
         first.kill();
     }
-    // How long a start takes from the dungeon scene to its floor: the kills fall within that,
-    // and a little past it.
+    // How long a start takes from the dungeon scene to its floor when it sets the dungeon up
+    // afresh (the longer road: a resume, then the start after it, which finds the suspend point
+    // used up): the kills fall within that, and a little past it.
     std::chrono::microseconds span{};
-    {
-        GameRun timing(data, folder / "timing.log", "continue.rpl", /*endByItself=*/false);
+    for (const char* name : {"resume.log", "afresh.log"}) {
+        GameRun timing(data, folder / name, "continue.rpl", /*endByItself=*/false);
         ASSERT_TRUE(timing.waitFor("Scene: 7", std::chrono::seconds(300))) << timing.log();
         const auto entered = Clock::now();
         ASSERT_TRUE(timing.waitFor("Floor entered: ", std::chrono::seconds(300))) << timing.log();
-        span = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - entered);
+        span = std::max(span, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - entered));
     }
 
     std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<int64_t> moment(0, span.count() * 3 / 2);
+    std::uniform_int_distribution<int64_t> moment(0, span.count() * 6 / 5);
     constexpr int kKills = 30;
     int resumed = 0;
     for (int kill = 1; kill <= kKills; ++kill) {
