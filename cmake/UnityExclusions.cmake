@@ -101,6 +101,7 @@ set(TAVRIN_UNITY_EXCLUDED
   tests/game/ui/ScriptLayersTest.cpp
   tests/movie/TheoraPlayerTest.cpp
   tests/replay/DemoRunTest.cpp
+  tests/replay/SuspendRoadTest.cpp
   tools/texture-gen/CommonTextures.cpp
   tools/texture-gen/DeveloperPictures.cpp
   tools/texture-gen/EffectPictures.cpp
