@@ -116,7 +116,9 @@ CStartupStep CGameManager::getCoreStep(CoreStep step) {
     case CoreStep::Fonts:
         return {u"fonts", call(&CGameManager::loadFonts), then(&CGameManager::releaseFonts)};
     case CoreStep::Audio:
-        return {u"audio", call(&CGameManager::initializeAudio), then(&CGameManager::terminateAudio)};
+        // The audio system is the last service to go, after the graphics object.
+        return {u"audio", call(&CGameManager::initializeAudio), then(&CGameManager::terminateAudio),
+                u"graphics"};
     case CoreStep::Random:
         return {u"random", call(&CGameManager::seedRandom), [this] { m_pRandom.reset(); }};
     case CoreStep::SceneListener:

@@ -13,10 +13,15 @@ struct CStartupStep {
     std::u16string name;
     std::function<bool()> run;
     std::function<void()> undo;
+    // The name of an earlier step whose undo this one's waits for: a service that must outlive
+    // services started after it (the audio system outlives the graphics device) is taken back
+    // right after that step instead of in plain reverse order. Empty: reverse order.
+    std::u16string undoAfter{};
 };
 
 // Runs start-up steps in order and takes them back in the reverse order: the one list is
-// both the start-up and the teardown.
+// both the start-up and the teardown. A step may name an earlier one to be taken back after
+// (`undoAfter`); steps that name none, or one that is not started, go in reverse order.
 class CStartupSequence {
 public:
     CStartupSequence() = default;

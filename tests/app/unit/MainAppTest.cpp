@@ -275,8 +275,9 @@ TEST_F(RunGameTest, ASceneEndingTheGameClosesTheWindowAndShutsDownInOrder) {
         ::testing::ExitedWithCode(0),
         "GameThread h=(.|\n)*CMainApp closeMessage.\n(.|\n)*CMainApp terminate.\n(.|\n)*"
         "ゲームスレッド終了.\n(.|\n)*シーンリセット.\n(.|\n)*全サウンドの停止.\n(.|\n)*"
-        "TvAudioSystem::terminate\\(\\).\n(.|\n)*デバッガー終了.\n(.|\n)*resets.\n(.|\n)*"
+        "デバッガー終了.\n(.|\n)*resets.\n(.|\n)*"
         "m_pRenderer->shutdown\\(\\).\n(.|\n)*m_pGraphics->terminate.\n(.|\n)*"
+        "TvAudioSystem::terminate\\(\\).\n(.|\n)*"
         "ms_pInstance.release\\(\\).\n(.|\n)*OK.\n(.|\n)*free debug console.\n");
 }
 

@@ -100,12 +100,17 @@ TEST(GameManagerStartup, StartsTheGameAndTerminatesInOrder) {
         lines.push_back(line.text);
     }
     // The start-up list taken back, last step first: the game thread with its scenes and
-    // sounds, the audio system, the fonts, the renderer, the graphics device.
-    const std::vector<std::string> expected = {"ゲームスレッド終了.\n",      "シーンリセット.\n",
-                                               "全サウンドの停止.\n",        "TvAudioSystem::terminate().\n",
-                                               "デバッガー終了.\n",          "resets.\n",
-                                               "m_pRenderer->shutdown().\n", "m_pGraphics->terminate.\n",
-                                               "ms_pInstance.release().\n",  "OK.\n"};
+    // sounds, the fonts, the renderer, the graphics device, and the audio system after it.
+    const std::vector<std::string> expected = {"ゲームスレッド終了.\n",
+                                               "シーンリセット.\n",
+                                               "全サウンドの停止.\n",
+                                               "デバッガー終了.\n",
+                                               "resets.\n",
+                                               "m_pRenderer->shutdown().\n",
+                                               "m_pGraphics->terminate.\n",
+                                               "TvAudioSystem::terminate().\n",
+                                               "ms_pInstance.release().\n",
+                                               "OK.\n"};
     size_t next = 0;
     for (const std::string& line : lines) {
         if (next < expected.size() && line == expected[next]) {

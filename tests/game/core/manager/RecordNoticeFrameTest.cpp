@@ -52,8 +52,8 @@ public:
         // The lock is re-entrant, so only another thread can tell whether this one holds it.
         bool free = false;
         std::thread([&] {
-            free = m_frameLock.tryLockFor(0);
-            if (free) {
+            if (m_frameLock.tryLockFor(0)) {
+                free = true;
                 m_frameLock.unlock();
             }
         }).join();

@@ -77,5 +77,36 @@ TEST(StartupSequence, AnUndoThatReachesTheTeardownAgainTakesNothingBackTwice) {
     EXPECT_EQ(journal.entries, (Entries{"undo c", "undo inner", "undo a"}));
 }
 
+TEST(StartupSequence, AStepNamingAnEarlierOneIsTakenBackRightAfterIt) {
+    struct Case {
+        const char* what;
+        std::vector<bool> succeeds; // of a, b, c, d
+        Entries undone;
+    };
+    const Case cases[] = {
+        {"a full teardown", {true, true, true, true}, {"undo d", "undo b", "undo c", "undo a"}},
+        // c's undo runs although c failed, still after b; a step that never ran waits for nothing.
+        {"c failing", {true, true, false, true}, {"undo b", "undo c", "undo a"}},
+        {"b failing: c never ran", {true, false, true, true}, {"undo b", "undo a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Journal journal;
+        std::vector<CStartupStep> steps{journal.step("a", c.succeeds[0]), journal.step("b", c.succeeds[1]),
+                                        journal.step("c", c.succeeds[2]), journal.step("d", c.succeeds[3])};
+        steps[2].undoAfter = u"b";
+        CStartupSequence sequence;
+        sequence.run(std::move(steps));
+        sequence.undo();
+        Entries undone;
+        for (const std::string& entry : journal.entries) {
+            if (entry.rfind("undo ", 0) == 0) {
+                undone.push_back(entry);
+            }
+        }
+        EXPECT_EQ(undone, c.undone);
+    }
+}
+
 } // namespace
 } // namespace Fenmoor::Test
