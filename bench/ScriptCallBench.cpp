@@ -1,22 +1,25 @@
 // Calling a trivial script function by path through the script controller against the same call
 // made with the bare Lua API (lua_getfield down the path, lua_pcall without a handler).
 //
-// The two loops run interleaved: each benchmark iteration is one round that times a block of
-// calls of each loop, the order swapped every round, so that drift of the machine (other load,
-// frequency changes) hits both alike. The ratio of each round is kept and the median printed.
-// Two paths are measured: plain tables, and a script class whose method is found through its
-// metatable's __index.
+// Times are the thread's CPU time. The two loops run interleaved: each benchmark iteration is one round that
+// times a block of calls of each loop, the order swapped every round, so that drift of the machine (other
+// load, frequency changes) hits both alike. The ratio of each round is kept and the median printed. Three
+// calls are measured: a function in plain tables, a script class's method found through its metatable's
+// __index, and the call as the game's call sites make it (an optional callback with its path and argument
+// written in place, its one result read as a truth value).
 #include "bench/Median.h"
 #include "game/core/script/ScriptController.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <span>
 #include <string>
+#include <string_view>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -25,6 +28,7 @@ constexpr int kRounds = 41;
 constexpr int kCallsPerRound = 50000;
 
 const std::string kScript = "Bench = { Calls = { trivial = function(x) return x end } }\n"
+                            "Game = { Action = { updateAction = function(dt) return dt > 0 end } }\n"
                             "local Class = {}\n"
                             "Class.__index = Class\n"
                             "function Class.trivial(x) return x end\n"
@@ -39,14 +43,23 @@ void makeController(Fenmoor::CScriptController& controller) {
     }
 }
 
-using Clock = std::chrono::steady_clock;
+// The calling thread's CPU time: on a shared machine other processes take the core away in the
+// middle of a block of calls, which wall time would count against whichever loop was running.
+struct Clock {
+    using time_point = double; // nanoseconds
+    static time_point now() {
+        timespec time{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return static_cast<double>(time.tv_sec) * 1e9 + static_cast<double>(time.tv_nsec);
+    }
+};
 
 double nanosPerCall(Clock::time_point start, Clock::time_point end) {
-    return std::chrono::duration<double, std::nano>(end - start).count() / kCallsPerRound;
+    return (end - start) / kCallsPerRound;
 }
 
-double timeCallByPath(Fenmoor::CScriptController& controller, const std::vector<std::string>& path) {
-    const std::vector<Fenmoor::CScriptValue> arguments = {Fenmoor::CScriptValue(1.0)};
+double timeCallByPath(Fenmoor::CScriptController& controller, std::span<const std::string_view> path) {
+    const Fenmoor::CScriptValue arguments[] = {Fenmoor::CScriptValue(1.0)};
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < kCallsPerRound; ++i) {
         auto results = controller.callByPath(path, 1, arguments);
@@ -55,21 +68,36 @@ double timeCallByPath(Fenmoor::CScriptController& controller, const std::vector<
     return nanosPerCall(start, Clock::now());
 }
 
+// As a scripted action's update calls its script every frame.
+double timeCallSite(Fenmoor::CScriptController& controller, std::span<const std::string_view>) {
+    const float dt = 1.0f;
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < kCallsPerRound; ++i) {
+        const Fenmoor::CScriptResults results =
+            controller.callIfDefined({"Game", "Action", "updateAction"}, 1, {dt});
+        bool goOn =
+            !results.empty() && !results.front().isNil() &&
+            (results.front().getType() != Fenmoor::ScriptValueType::Boolean || results.front().getBoolean());
+        benchmark::DoNotOptimize(goOn);
+    }
+    return nanosPerCall(start, Clock::now());
+}
+
 // The same call without the host: no lock, no handler, nothing collected but the one number.
-double timeBareLua(lua_State* L, const std::vector<std::string>& path) {
+double timeBareLua(lua_State* L, std::span<const std::string_view> path) {
     const int top = lua_gettop(L);
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < kCallsPerRound; ++i) {
-        lua_getfield(L, LUA_GLOBALSINDEX, path[0].c_str());
+        lua_getfield(L, LUA_GLOBALSINDEX, path[0].data());
         for (size_t n = 1; n < path.size(); ++n) {
-            lua_getfield(L, -1, path[n].c_str());
+            lua_getfield(L, -1, path[n].data());
         }
         lua_pushnumber(L, 1.0);
         if (lua_pcall(L, 1, 1, 0) != 0) {
             std::fprintf(stderr, "bare pcall failed: %s\n", lua_tostring(L, -1));
             std::abort();
         }
-        double result = lua_tonumber(L, -1);
+        bool result = lua_toboolean(L, -1) != 0;
         benchmark::DoNotOptimize(result);
         lua_settop(L, top);
     }
@@ -82,6 +110,8 @@ struct Figures {
     double ratio = 0.0;
     double byPathNanos = 0.0;
     double bareNanos = 0.0;
+    double lowestRatio = 0.0;
+    double highestRatio = 0.0;
 };
 
 // Median figures of each benchmark, printed after Google Benchmark's own table.
@@ -90,12 +120,16 @@ std::map<std::string, Figures>& figures() {
     return all;
 }
 
-void runInterleaved(benchmark::State& state, const std::string& label, const std::vector<std::string>& path) {
+using HostLoop = double (*)(Fenmoor::CScriptController&, std::span<const std::string_view>);
+
+// `path` is what the bare side walks (the names are literals, so their data end in a zero).
+void runInterleaved(benchmark::State& state, const std::string& label, std::span<const std::string_view> path,
+                    HostLoop timeHost) {
     Fenmoor::CScriptController controller;
     makeController(controller);
     lua_State* L = controller.getLuaState();
     // One untimed pass of each warms caches and lets Lua's stacks and strings settle.
-    timeCallByPath(controller, path);
+    timeHost(controller, path);
     timeBareLua(L, path);
     std::vector<double> ratios;
     std::vector<double> byPath;
@@ -105,11 +139,11 @@ void runInterleaved(benchmark::State& state, const std::string& label, const std
         double pathNanos = 0.0;
         double bareNanos = 0.0;
         if (byPathFirst) {
-            pathNanos = timeCallByPath(controller, path);
+            pathNanos = timeHost(controller, path);
             bareNanos = timeBareLua(L, path);
         } else {
             bareNanos = timeBareLua(L, path);
-            pathNanos = timeCallByPath(controller, path);
+            pathNanos = timeHost(controller, path);
         }
         byPathFirst = !byPathFirst;
         state.SetIterationTime((pathNanos + bareNanos) * kCallsPerRound * 1e-9);
@@ -117,19 +151,28 @@ void runInterleaved(benchmark::State& state, const std::string& label, const std
         byPath.push_back(pathNanos);
         bare.push_back(bareNanos);
     }
-    Figures result{median(ratios), median(byPath), median(bare)};
+    const auto [lowest, highest] = std::minmax_element(ratios.begin(), ratios.end());
+    Figures result{median(ratios), median(byPath), median(bare), *lowest, *highest};
     state.counters["ratio"] = result.ratio;
     state.counters["callByPath_ns"] = result.byPathNanos;
     state.counters["bare_ns"] = result.bareNanos;
     figures()[label] = result;
 }
 
+constexpr std::string_view kPlainPath[] = {"Bench", "Calls", "trivial"};
+constexpr std::string_view kClassPath[] = {"Instance", "trivial"};
+constexpr std::string_view kCallSitePath[] = {"Game", "Action", "updateAction"};
+
 void BM_CallByPathVsBareLua_PlainTables(benchmark::State& state) {
-    runInterleaved(state, "plain tables", {"Bench", "Calls", "trivial"});
+    runInterleaved(state, "plain tables", kPlainPath, timeCallByPath);
 }
 
 void BM_CallByPathVsBareLua_ScriptClass(benchmark::State& state) {
-    runInterleaved(state, "script class (__index)", {"Instance", "trivial"});
+    runInterleaved(state, "script class (__index)", kClassPath, timeCallByPath);
+}
+
+void BM_CallByPathVsBareLua_GameCallSite(benchmark::State& state) {
+    runInterleaved(state, "game call site (optional callback)", kCallSitePath, timeCallSite);
 }
 
 BENCHMARK(BM_CallByPathVsBareLua_PlainTables)
@@ -140,6 +183,10 @@ BENCHMARK(BM_CallByPathVsBareLua_ScriptClass)
     ->Iterations(kRounds)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CallByPathVsBareLua_GameCallSite)
+    ->Iterations(kRounds)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -147,9 +194,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     for (const auto& [label, result] : figures()) {
-        std::printf("callByPath / bare lua_getfield+lua_pcall, %s: median ratio %.2f over %d interleaved "
-                    "rounds (%.1f ns vs %.1f ns per call)\n",
-                    label.c_str(), result.ratio, kRounds, result.byPathNanos, result.bareNanos);
+        std::printf("callByPath / bare lua_getfield+lua_pcall, %s: median ratio %.2f [%.2f-%.2f] over %d "
+                    "interleaved rounds (%.1f ns vs %.1f ns per call)\n",
+                    label.c_str(), result.ratio, result.lowestRatio, result.highestRatio, kRounds,
+                    result.byPathNanos, result.bareNanos);
     }
     benchmark::Shutdown();
     return 0;

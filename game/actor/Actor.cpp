@@ -6,7 +6,6 @@
 #include "engine/system/Text.h"
 #include "game/actor/condition/DefaultCondition.h"
 #include "game/core/manager/GameManager.h"
-#include "game/core/script/LuaAccess.h"
 #include "game/core/script/ScriptController.h"
 #include "game/dungeon/Dungeon.h"
 #include "game/dungeon/Landform.h"
@@ -15,6 +14,7 @@
 #include "game/item/Item.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Fenmoor::Actor {
@@ -49,21 +49,6 @@ float capped(float value, float limit) {
 
 bool onMap(const Dungeon::CMap& map, CPoint point) {
     return point.x >= 0 && point.y >= 0 && point.x < map.getWidth() && point.y < map.getHeight();
-}
-
-// Whether the path of names leads to a function. The actor's callbacks are optional: a script
-// that leaves one out is simply not called.
-bool hasFunctionAt(lua_State* L, const std::vector<std::string>& path) {
-    const int top = lua_gettop(L);
-    bool found = !path.empty();
-    int table = LUA_GLOBALSINDEX;
-    for (size_t i = 0; found && i < path.size(); ++i) {
-        getFieldProtected(L, table, path[i].c_str());
-        found = i + 1 < path.size() ? lua_istable(L, -1) : lua_isfunction(L, -1);
-        table = lua_gettop(L);
-    }
-    lua_settop(L, top);
-    return found;
 }
 
 std::shared_ptr<Dungeon::CDungeon> currentDungeon() {
@@ -117,12 +102,8 @@ bool CActor::setup(const std::u16string& directory) {
         if (!animationPass.run()) {
             return false;
         }
-        if (hasFunctionAt(animationPass.getLuaState(), {"setActor"})) {
-            animationPass.callWithArgument("setActor", 0, CScriptValue(static_cast<void*>(this)));
-        }
-        if (hasFunctionAt(animationPass.getLuaState(), {"setup"})) {
-            animationPass.callWithoutArguments("setup", 0);
-        }
+        animationPass.callIfDefined({"setActor"}, 0, {CScriptValue(static_cast<void*>(this))});
+        animationPass.callIfDefined({"setup"}, 0, {});
         animationPass.terminate();
     }
 
@@ -261,22 +242,28 @@ void CActor::onExitTurn(Action::CActionManager&) {
 
 // --- script entry points ---
 
-CScriptResults CActor::callActor(const std::vector<std::string>& path, int32_t resultCount,
-                                 const std::vector<CScriptValue>& arguments) const {
-    if (!m_scriptController || !m_scriptController->hasState() ||
-        !hasFunctionAt(m_scriptController->getLuaState(), path)) {
+CScriptResults CActor::callActor(std::initializer_list<std::string_view> path, int32_t resultCount,
+                                 std::span<const CScriptValue> arguments) const {
+    // The actor's callbacks are optional: a script that leaves one out is simply not called.
+    if (!m_scriptController || !m_scriptController->hasState()) {
         return {};
     }
-    return m_scriptController->callByPath(path, resultCount, arguments);
+    return m_scriptController->callIfDefined(path, resultCount, arguments);
 }
 
 void CActor::callCommand(const std::u16string& name, std::initializer_list<void*> arguments) {
-    std::vector<CScriptValue> values;
-    values.reserve(arguments.size());
-    for (void* argument : arguments) {
-        values.emplace_back(argument);
+    const std::string command = Tavrin::Utility::narrow(name);
+    // Commands take an object or two; only a longer list goes to the heap.
+    constexpr size_t kInline = 4;
+    if (arguments.size() > kInline) {
+        const std::vector<CScriptValue> values(arguments.begin(), arguments.end());
+        callActor({"Actor", "Command", command}, 0, values);
+        return;
     }
-    callActor({"Actor", "Command", Tavrin::Utility::narrow(name)}, 0, values);
+    std::array<CScriptValue, kInline> values;
+    std::copy(arguments.begin(), arguments.end(), values.begin());
+    callActor({"Actor", "Command", command}, 0,
+              std::span<const CScriptValue>(values.data(), arguments.size()));
 }
 
 void CActor::callEvent(const std::string& eventName, void* argument) {
@@ -295,11 +282,10 @@ void CActor::callEvent(const std::string& eventName, void* argument) {
     } else if (eventName == "onChangeFloor") {
         m_eventHolder.onChangeFloor();
     }
-    std::vector<CScriptValue> arguments;
-    if (argument != nullptr) {
-        arguments.emplace_back(argument);
-    }
-    callActor({"Actor", "Event", eventName}, 0, arguments);
+    const CScriptValue value(argument);
+    callActor({"Actor", "Event", eventName}, 0,
+              argument != nullptr ? std::span<const CScriptValue>(&value, 1)
+                                  : std::span<const CScriptValue>());
 }
 
 std::vector<CScriptValue> CActor::callMethod(const std::u16string& name,

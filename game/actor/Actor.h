@@ -20,7 +20,9 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Fenmoor {
@@ -337,8 +339,13 @@ private:
     // missing; leaves an animation without steps alone.
     static void applyMotion(Tavrin::PellowLib::TvZimObject& animation, const std::u16string& name, bool loop);
     // Calls the function at Actor.<names...> of the actor's script, when it has one.
-    CScriptResults callActor(const std::vector<std::string>& path, int32_t resultCount,
-                             const std::vector<CScriptValue>& arguments) const;
+    CScriptResults callActor(std::initializer_list<std::string_view> path, int32_t resultCount,
+                             std::span<const CScriptValue> arguments) const;
+    CScriptResults callActor(std::initializer_list<std::string_view> path, int32_t resultCount,
+                             std::initializer_list<CScriptValue> arguments) const {
+        return callActor(path, resultCount,
+                         std::span<const CScriptValue>(arguments.begin(), arguments.size()));
+    }
 
     bool m_setup = false;
     std::u16string m_actorDirectory;

@@ -1,7 +1,6 @@
 #include "engine/sprite/ZimObject.h"
 #include "game/actor/Actor.h"
 #include "game/actor/RecordEvent.h"
-#include "game/core/script/LuaAccess.h"
 #include "game/core/script/ScriptController.h"
 #include "game/item/Item.h"
 #include "game/item/ItemStatus.h"
@@ -20,14 +19,6 @@ constexpr int32_t kRecordItemLevel = 9;
 constexpr int32_t kRecordEventAttach = 2;
 // The chunk buffer of an attach script's state.
 constexpr uint32_t kAttachChunkCapacity = 0x20000;
-
-bool hasGlobalFunction(lua_State* L, const char* name) {
-    const int top = lua_gettop(L);
-    getFieldProtected(L, LUA_GLOBALSINDEX, name);
-    const bool found = lua_isfunction(L, -1);
-    lua_settop(L, top);
-    return found;
-}
 
 bool isShopItem(const Item::CItem& item) {
     return item.getItemStatus().isShopItem();
@@ -166,10 +157,8 @@ void CActor::runAttachScript(Item::CItem& item) {
         return;
     }
     // An item whose script has no "attach" only equips.
-    if (hasGlobalFunction(attach.getLuaState(), "attach")) {
-        attach.call("attach", 0,
-                    {CScriptValue(static_cast<void*>(this)), CScriptValue(static_cast<void*>(&item))});
-    }
+    attach.callIfDefined({"attach"}, 0,
+                         {CScriptValue(static_cast<void*>(this)), CScriptValue(static_cast<void*>(&item))});
 }
 
 // --- the list ---

@@ -6,10 +6,10 @@
 #include "game/core/manager/GameManager.h"
 #include "game/core/script/ScriptController.h"
 #include "game/dungeon/Dungeon.h"
-#include "game/dungeon/ScriptFunctionCheck.h"
 #include "game/item/Item.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -32,12 +32,8 @@ bool CLandform::setup(const std::u16string& directory) {
             !animationPass.run()) {
             return false;
         }
-        if (hasScriptFunction(&animationPass, {"setLandform"})) {
-            animationPass.callWithArgument("setLandform", 0, CScriptValue(static_cast<void*>(this)));
-        }
-        if (hasScriptFunction(&animationPass, {"setup"})) {
-            animationPass.callAndDiscard("setup");
-        }
+        animationPass.callIfDefined({"setLandform"}, 0, {CScriptValue(static_cast<void*>(this))});
+        animationPass.callIfDefined({"setup"}, 0, {});
     }
     auto controller = std::make_shared<CScriptController>();
     if (!controller->load(directory + u"landform.lua", kLandformChunkCapacity) ||
@@ -47,18 +43,15 @@ bool CLandform::setup(const std::u16string& directory) {
         return false;
     }
     m_controller = std::move(controller);
-    callLandform({"initialize"}, 0, {CScriptValue(static_cast<void*>(this))});
+    callLandform({"Landform", "initialize"}, 0, {CScriptValue(static_cast<void*>(this))});
     m_setup = true;
     m_dataDirectory = directory;
     return true;
 }
 
-CScriptResults CLandform::callLandform(std::initializer_list<const char*> path, int32_t resultCount,
-                                       const std::vector<CScriptValue>& arguments) {
-    std::vector<std::string> names{"Landform"};
-    names.insert(names.end(), path.begin(), path.end());
-    const bool found = hasScriptFunction(m_controller.get(), names);
-    return found ? m_controller->callByPath(names, resultCount, arguments) : CScriptResults{};
+CScriptResults CLandform::callLandform(std::initializer_list<std::string_view> path, int32_t resultCount,
+                                       std::span<const CScriptValue> arguments) {
+    return m_controller ? m_controller->callIfDefined(path, resultCount, arguments) : CScriptResults{};
 }
 
 void CLandform::onUpdate() {
@@ -76,7 +69,7 @@ void CLandform::onDraw() {
 }
 
 void CLandform::onTurn(Action::CActionManager&) {
-    callLandform({"onTurn"}, 0, {});
+    callLandform({"Landform", "onTurn"}, 0, {});
 }
 
 void CLandform::onEnterTurn(Action::CActionManager&) {
@@ -84,22 +77,29 @@ void CLandform::onEnterTurn(Action::CActionManager&) {
         setTurnState(TurnState_Waiting);
         return;
     }
-    callLandform({"onEnterTurn"}, 0, {});
+    callLandform({"Landform", "onEnterTurn"}, 0, {});
 }
 
 void CLandform::onExitTurn(Action::CActionManager&) {
-    callLandform({"onExitTurn"}, 0, {});
+    callLandform({"Landform", "onExitTurn"}, 0, {});
     if (m_status.turnsLeft > 0) {
         --m_status.turnsLeft;
     }
 }
 
 void CLandform::callEvent(const std::u16string& name, const std::vector<void*>& objects) {
-    std::string narrow(name.begin(), name.end());
-    std::vector<CScriptValue> arguments(objects.begin(), objects.end());
-    if (hasScriptFunction(m_controller.get(), {"Landform", "Event", narrow})) {
-        m_controller->callByPath({"Landform", "Event", narrow}, 0, arguments);
+    const std::string narrow(name.begin(), name.end());
+    // Events carry an object or two; only a longer list goes to the heap.
+    constexpr size_t kInline = 4;
+    if (objects.size() > kInline) {
+        const std::vector<CScriptValue> arguments(objects.begin(), objects.end());
+        callLandform({"Landform", "Event", narrow}, 0, arguments);
+        return;
     }
+    std::array<CScriptValue, kInline> arguments;
+    std::copy(objects.begin(), objects.end(), arguments.begin());
+    callLandform({"Landform", "Event", narrow}, 0,
+                 std::span<const CScriptValue>(arguments.data(), objects.size()));
 }
 
 void CLandform::onItemIn(Item::CItem* item) {
@@ -133,7 +133,7 @@ void CLandform::onActorOut(Actor::CActor* actor) {
 bool CLandform::doValidation(const std::u16string& name, const std::vector<CScriptValue>& arguments) {
     std::vector<CScriptValue> values{CScriptValue(name)};
     values.insert(values.end(), arguments.begin(), arguments.end());
-    const CScriptResults results = callLandform({"Validation", "call"}, 1, values);
+    const CScriptResults results = callLandform({"Landform", "Validation", "call"}, 1, values);
     return !results.empty() && results.front().getBoolean();
 }
 
@@ -142,7 +142,7 @@ CScriptResults CLandform::callMethod(const std::u16string& name, const std::vect
     std::vector<CScriptValue> values{CScriptValue(name)};
     values.insert(values.end(), arguments.begin(), arguments.end());
     // The controller hands the results back last first, as the landform's callers expect them.
-    return callLandform({"Methods", "call"}, count, values);
+    return callLandform({"Landform", "Methods", "call"}, count, values);
 }
 
 std::shared_ptr<Item::CItem> CLandform::findItem(const Item::CItem* item) const {

@@ -10,7 +10,9 @@
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Fenmoor {
@@ -112,9 +114,15 @@ public:
     bool insertItem(std::shared_ptr<Item::CItem> item, size_t index);
 
 private:
-    // Calls the function at Landform.<names...> of the landform's script, when it has one.
-    CScriptResults callLandform(std::initializer_list<const char*> path, int32_t resultCount,
-                                const std::vector<CScriptValue>& arguments);
+    // Calls the function at the path (Landform.<names...>) of the landform's script, when it
+    // has one.
+    CScriptResults callLandform(std::initializer_list<std::string_view> path, int32_t resultCount,
+                                std::span<const CScriptValue> arguments);
+    CScriptResults callLandform(std::initializer_list<std::string_view> path, int32_t resultCount,
+                                std::initializer_list<CScriptValue> arguments) {
+        return callLandform(path, resultCount,
+                            std::span<const CScriptValue>(arguments.begin(), arguments.size()));
+    }
 
     bool m_setup = false;
     std::shared_ptr<CScriptController> m_controller;

@@ -7,7 +7,6 @@
 #include "game/core/script/ScriptController.h"
 #include "game/dungeon/CellObject.h"
 #include "game/dungeon/Landform.h"
-#include "game/dungeon/ScriptFunctionCheck.h"
 #include "game/item/Item.h"
 
 #include <lua5.1/lua.hpp>
@@ -72,18 +71,20 @@ bool CScriptingAction::setupScript() {
 }
 
 bool CScriptingAction::initialize() {
-    std::vector<CScriptValue> arguments;
+    // The owner, when there is one, then the target, when there is one.
+    CScriptValue arguments[2];
+    size_t count = 0;
     if (m_ownerActor != nullptr) {
-        arguments.emplace_back(static_cast<void*>(m_ownerActor));
+        arguments[count++] = CScriptValue(static_cast<void*>(m_ownerActor));
     } else if (m_ownerItem != nullptr) {
-        arguments.emplace_back(static_cast<void*>(m_ownerItem));
+        arguments[count++] = CScriptValue(static_cast<void*>(m_ownerItem));
     } else if (m_ownerLandform != nullptr) {
-        arguments.emplace_back(static_cast<void*>(m_ownerLandform));
+        arguments[count++] = CScriptValue(static_cast<void*>(m_ownerLandform));
     }
     if (m_target != nullptr) {
-        arguments.emplace_back(static_cast<void*>(m_target));
+        arguments[count++] = CScriptValue(static_cast<void*>(m_target));
     }
-    callAction("initialize", arguments);
+    callAction("initialize", std::span<const CScriptValue>(arguments, count));
     return true;
 }
 
@@ -112,14 +113,14 @@ void CScriptingAction::onEnd() {
 }
 
 void CScriptingAction::updateAction() {
-    if (!m_scriptReady ||
-        !Dungeon::hasScriptFunction(m_controller.get(), {"Game", "Action", "updateAction"})) {
+    if (!m_scriptReady) {
         setActive(false);
         return;
     }
     const float dt = CGameManager::getInstance()->getFrameStep();
-    const CScriptResults results = m_controller->callByPath({"Game", "Action", "updateAction"}, 1, {dt});
-    // A missing result reads as false; any other value as Lua reads it.
+    const CScriptResults results = m_controller->callIfDefined({"Game", "Action", "updateAction"}, 1, {dt});
+    // A missing result (or a script without the function) reads as false; any other value as
+    // Lua reads it.
     const bool goOn = !results.empty() && !results.front().isNil() &&
                       (results.front().getType() != ScriptValueType::Boolean || results.front().getBoolean());
     if (!goOn) {
@@ -141,9 +142,9 @@ bool CScriptingAction::isObsolete() const {
     return false;
 }
 
-void CScriptingAction::callAction(const char* name, const std::vector<CScriptValue>& arguments) {
-    if (Dungeon::hasScriptFunction(m_controller.get(), {"Game", "Action", name})) {
-        m_controller->callByPath({"Game", "Action", name}, 0, arguments);
+void CScriptingAction::callAction(const char* name, std::span<const CScriptValue> arguments) {
+    if (m_controller) {
+        m_controller->callIfDefined({"Game", "Action", name}, 0, arguments);
     }
 }
 

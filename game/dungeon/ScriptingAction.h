@@ -4,7 +4,9 @@
 #include "game/dungeon/Action.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -82,7 +84,10 @@ protected:
     virtual void onStart();
     virtual void onEnd();
     // Calls `Game.Action.<name>` with the arguments; an absent function is skipped.
-    void callAction(const char* name, const std::vector<CScriptValue>& arguments);
+    void callAction(const char* name, std::span<const CScriptValue> arguments);
+    void callAction(const char* name, std::initializer_list<CScriptValue> arguments) {
+        callAction(name, std::span<const CScriptValue>(arguments.begin(), arguments.size()));
+    }
     // The subclasses fix their script once the item is known.
     void setScript(std::u16string script) { m_script = std::move(script); }
     // The owner actor when it is still one of the live actors.

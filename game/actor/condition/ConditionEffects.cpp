@@ -6,7 +6,6 @@
 #include "game/core/common/CommonDataManager.h"
 #include "game/core/manager/ActionRequests.h"
 #include "game/core/manager/GameManager.h"
-#include "game/core/script/LuaAccess.h"
 #include "game/core/script/ScriptController.h"
 #include "game/dungeon/Dungeon.h"
 #include "game/dungeon/MapCell.h"
@@ -102,26 +101,10 @@ void pushScripting(const std::u16string& script, CActor& owner) {
     CGameManager::getInstance()->getActionRequests().pushScripting(script, &owner, nullptr);
 }
 
-void callScriptFunction(CActor& owner, const std::vector<std::string>& path) {
+void callScriptFunction(CActor& owner, std::initializer_list<std::string_view> path) {
     const std::shared_ptr<CScriptController>& script = owner.getScriptController();
-    lua_State* L = script && script->hasState() ? script->getLuaState() : nullptr;
-    if (L == nullptr || path.empty()) {
-        return;
-    }
-    const int top = lua_gettop(L);
-    bool found = true;
-    int table = LUA_GLOBALSINDEX;
-    for (const std::string& name : path) {
-        if (!getFieldProtected(L, table, name.c_str())) {
-            found = false;
-            break;
-        }
-        table = lua_gettop(L);
-    }
-    found = found && lua_isfunction(L, -1);
-    lua_settop(L, top);
-    if (found) {
-        script->callByPath(path, 0, {});
+    if (script && script->hasState()) {
+        script->callIfDefined(path, 0, {});
     }
 }
 

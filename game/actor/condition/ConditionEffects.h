@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Fenmoor::Actor {
@@ -72,6 +74,6 @@ void pushScripting(const std::u16string& script, CActor& owner);
 
 // Calls the function at the path of the owner's script (no arguments, no results) when it
 // defines one; an owner without that function is skipped.
-void callScriptFunction(CActor& owner, const std::vector<std::string>& path);
+void callScriptFunction(CActor& owner, std::initializer_list<std::string_view> path);
 
 } // namespace Fenmoor::Actor::Condition::Effects

@@ -8,7 +8,6 @@
 #include "game/core/manager/GameManager.h"
 #include "game/core/script/ScriptController.h"
 #include "game/dungeon/Action.h"
-#include "game/dungeon/ScriptFunctionCheck.h"
 #include "game/item/Item.h"
 
 namespace Fenmoor::Actor::Condition {
@@ -122,9 +121,10 @@ bool CLollopCondition::attachAgain(CActor& owner, Item::CItem& item) {
     }
     // A main chunk that fails has been reported and its state closed. An item whose script
     // has no "attach" only wears.
-    if (attach.run() && Dungeon::hasScriptFunction(&attach, {"attach"})) {
-        attach.call("attach", 0,
-                    {CScriptValue(static_cast<void*>(&owner)), CScriptValue(static_cast<void*>(&item))});
+    if (attach.run()) {
+        attach.callIfDefined(
+            {"attach"}, 0,
+            {CScriptValue(static_cast<void*>(&owner)), CScriptValue(static_cast<void*>(&item))});
     }
     return true;
 }

@@ -1,6 +1,6 @@
 #include "game/core/script/LuaAccess.h"
 
-#include "game/core/script/LuaStringCache.h"
+#include "game/core/script/ScriptController.h"
 #include "game/core/script/ScriptError.h"
 
 #include <cstring>
@@ -40,12 +40,10 @@ int absoluteIndex(lua_State* L, int index) {
 
 // The key of a field read, pushed again wherever the walk needs it.
 struct FieldKey {
-    const LuaNames& names;
-    int token;
     const char* text;
     size_t length;
 
-    void push(lua_State* L) const { names.pushAgain(L, token, text, length); }
+    void push(lua_State* L) const { lua_pushlstring(L, text, length); }
 };
 
 // Finishes a read of table[key] whose raw read found nothing, walking __index as Lua does. The
@@ -61,7 +59,7 @@ int readThroughMetatable(lua_State* L, int tableIndex, int metatableSlot, int ha
     int found = LUA_TNIL;
     for (int step = 0;; ++step) {
         // The metatable in its slot belongs to `current`, which holds no such key itself.
-        key.names.pushIndexName(L);
+        lua_pushliteral(L, "__index");
         lua_rawget(L, metatableSlot);
         const int type = lua_type(L, -1);
         if (type == LUA_TNIL) {
@@ -104,21 +102,71 @@ int readThroughMetatable(lua_State* L, int tableIndex, int metatableSlot, int ha
     return found;
 }
 
+// Registry key under which a Lua universe keeps the reference of callAlongPath.
+char pathCallerKey;
+
+// Makes the PathCall given as the light userdata in slot 1. Each value found stays on the
+// stack above the last; lua_gettable reads each name as lua_getfield would (the walk through
+// __index happens inside the VM), the names' lengths being known. Runs in protected mode: an
+// error anywhere unwinds to the caller's handler.
+int callAlongPath(lua_State* L) {
+    const auto& call = *static_cast<const PathCall*>(lua_touserdata(L, 1));
+    const size_t count = call.path.size();
+    // A C function is given LUA_MINSTACK free slots; only a long call asks for more. Slots: the
+    // name cache's table, the values found, the arguments and the results.
+    const size_t slots = 1 + count + call.arguments.size() + static_cast<size_t>(call.resultCount);
+    if (slots >= LUA_MINSTACK &&
+        (slots > static_cast<size_t>(LUAI_MAXCSTACK) || !lua_checkstack(L, static_cast<int>(slots)))) {
+        return luaL_error(L, "too many arguments or results");
+    }
+    // Names pushed from the cache are an array read instead of hashing and comparing the text.
+    constexpr int kNamesSlot = 2;
+    const auto pushName = [&call, L](std::string_view name) {
+        if (call.names != nullptr) {
+            call.names->push(L, kNamesSlot, name.data(), name.size());
+        } else {
+            lua_pushlstring(L, name.data(), name.size());
+        }
+    };
+    if (call.names != nullptr) {
+        call.names->pushTable(L);
+    }
+    pushName(call.path[0]);
+    lua_gettable(L, LUA_GLOBALSINDEX);
+    for (size_t i = 1; i < count; ++i) {
+        if (lua_type(L, -1) != LUA_TTABLE) {
+            return 0;
+        }
+        pushName(call.path[i]);
+        lua_gettable(L, -2);
+    }
+    if (call.optional && lua_type(L, -1) != LUA_TFUNCTION) {
+        return 0;
+    }
+    for (const CScriptValue& argument : call.arguments) {
+        pushScriptValue(L, argument);
+    }
+    lua_call(L, static_cast<int>(call.arguments.size()), call.resultCount);
+    return call.resultCount;
+}
+
 } // namespace
 
-int readPathField(lua_State* L, int tableIndex, const char* key, size_t length, int handlerIndex,
-                  const LuaNames& names) {
-    const int token = names.push(L, key, length);
-    lua_rawget(L, tableIndex);
-    // A value found raw is what a plain index gives; only a miss asks the metatable.
-    const int type = lua_type(L, -1);
-    if (type != LUA_TNIL || lua_getmetatable(L, tableIndex) == 0) {
-        return type;
+int pathCallerReference(lua_State* L) {
+    lua_pushlightuserdata(L, &pathCallerKey);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_type(L, -1) == LUA_TNUMBER) {
+        const int reference = static_cast<int>(lua_tointeger(L, -1));
+        lua_pop(L, 1);
+        return reference;
     }
-    // The nil read raw stays as the value's slot, with the metatable above it.
-    const int metatableSlot = lua_gettop(L);
-    return readThroughMetatable(L, tableIndex, metatableSlot, handlerIndex,
-                                FieldKey{names, token, key, length});
+    lua_pop(L, 1);
+    lua_pushcfunction(L, callAlongPath);
+    const int reference = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_pushlightuserdata(L, &pathCallerKey);
+    lua_pushinteger(L, reference);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+    return reference;
 }
 
 bool getFieldProtected(lua_State* L, int tableIndex, const char* key, size_t length, int handlerIndex) {
@@ -128,7 +176,15 @@ bool getFieldProtected(lua_State* L, int tableIndex, const char* key, size_t len
         return false;
     }
     tableIndex = absoluteIndex(L, tableIndex); // before anything is pushed
-    return readPathField(L, tableIndex, key, length, handlerIndex, LuaNames{}) != LUA_TNONE;
+    lua_pushlstring(L, key, length);
+    lua_rawget(L, tableIndex);
+    // A value found raw is what a plain index gives; only a miss asks the metatable.
+    if (!lua_isnil(L, -1) || lua_getmetatable(L, tableIndex) == 0) {
+        return true;
+    }
+    // The nil read raw stays as the value's slot, with the metatable above it.
+    return readThroughMetatable(L, tableIndex, lua_gettop(L), handlerIndex, FieldKey{key, length}) !=
+           LUA_TNONE;
 }
 
 bool getFieldProtected(lua_State* L, int tableIndex, const char* key) {
@@ -150,9 +206,8 @@ bool getFieldProtected(lua_State* L, int tableIndex, const char* key) {
     lua_rawget(L, tableIndex);
     bool read = true;
     if (lua_isnil(L, -1) && lua_getmetatable(L, tableIndex) != 0) {
-        const LuaNames interned;
-        const FieldKey fieldKey{interned, 0, key, std::strlen(key)};
-        read = readThroughMetatable(L, tableIndex, lua_gettop(L), handler, fieldKey) != LUA_TNONE;
+        read = readThroughMetatable(L, tableIndex, lua_gettop(L), handler, FieldKey{key, std::strlen(key)}) !=
+               LUA_TNONE;
     }
     lua_remove(L, handler);
     return read;

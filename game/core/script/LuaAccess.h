@@ -1,10 +1,13 @@
 #pragma once
 
 #include "game/core/script/LuaStringCache.h"
+#include "game/core/script/ScriptValue.h"
 
 #include <lua5.1/lua.hpp>
 
 #include <cstddef>
+#include <span>
+#include <string_view>
 
 namespace Fenmoor {
 
@@ -21,11 +24,25 @@ bool getFieldProtected(lua_State* L, int tableIndex, const char* key);
 // absolute index `handlerIndex`, for callers that read many fields in a row.
 bool getFieldProtected(lua_State* L, int tableIndex, const char* key, size_t length, int handlerIndex);
 
-// One step of a walk along a path: pushes table[key] for the table at the absolute index
-// `tableIndex` (or LUA_GLOBALSINDEX), which the caller knows to be a table, the same way, with
-// the key and the metatable field names pushed through `names`. Returns the type of the value
-// pushed, or LUA_TNONE when the read failed (nil is pushed).
-int readPathField(lua_State* L, int tableIndex, const char* key, size_t length, int handlerIndex,
-                  const LuaNames& names);
+// A call of the function found at a path of names: the first name is read from the globals and
+// each further one from the table found so far, as a plain index reads it (`__index` included).
+struct PathCall {
+    std::span<const std::string_view> path;  // not empty
+    std::span<const CScriptValue> arguments; // passable values only (pushScriptValue)
+    int resultCount = 0;
+    // Call only a function; anything else at the end of the path is skipped without a word.
+    bool optional = false;
+    // Where the names are pushed from when the caller holds the lock that guards the cache;
+    // null: each name is interned as lua_getfield would.
+    CLuaStringCache* names = nullptr;
+};
+
+// The registry reference of the C function that makes a PathCall, made once per Lua universe:
+// pushed with `lua_rawgeti(L, LUA_REGISTRYINDEX, reference)`, it is called in protected mode
+// with the PathCall as a light userdata and returns the call's `resultCount` results, or none
+// when an element before the last is missing or no table (or an optional function is missing).
+// An error in the walk or in the call goes to the protected call's handler. Nothing is
+// allocated beyond what the called function does.
+int pathCallerReference(lua_State* L);
 
 } // namespace Fenmoor

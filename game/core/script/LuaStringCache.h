@@ -50,34 +50,4 @@ private:
     Slot m_slots[kSlots];
 };
 
-// A string cache with its table on the stack, or none (every name interned), for the functions
-// that push names along a walk.
-struct LuaNames {
-    CLuaStringCache* cache = nullptr;
-    int tableIndex = 0;
-
-    // Pushes the name and returns a token for pushing it again.
-    int push(lua_State* L, const char* text, size_t length) const {
-        if (cache != nullptr) {
-            return cache->push(L, tableIndex, text, length);
-        }
-        lua_pushlstring(L, text, length);
-        return 0;
-    }
-    void pushAgain(lua_State* L, int token, const char* text, size_t length) const {
-        if (token != 0) {
-            CLuaStringCache::pushAt(L, tableIndex, token);
-        } else {
-            lua_pushlstring(L, text, length);
-        }
-    }
-    void pushIndexName(lua_State* L) const {
-        if (cache != nullptr) {
-            CLuaStringCache::pushIndexName(L, tableIndex);
-        } else {
-            lua_pushliteral(L, "__index");
-        }
-    }
-};
-
 } // namespace Fenmoor

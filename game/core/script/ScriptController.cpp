@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace Fenmoor {
 
@@ -16,9 +17,9 @@ namespace {
 
 Tavrin::Platform::ServiceSlot<CScriptController::CommandFactory> g_firstCommandFactory;
 
-// Stack slots a call needs besides one per path element, its arguments and its results: the
-// traceback handler, the name cache's table and what a walk through a script class's metatables
-// keeps above the tables found so far.
+// Stack slots a call needs besides its arguments, its results and the values found along its
+// path: the traceback handler, the C function that walks the path, its light userdata and the
+// name cache's table.
 constexpr int kWalkSlots = 8;
 
 bool isPassable(ScriptValueType type) {
@@ -198,6 +199,7 @@ bool CScriptController::createState(const uint8_t* bytes, uint32_t size, uint32_
         return false;
     }
     m_api = std::move(api);
+    m_pathCaller = pathCallerReference(m_api->getState());
     const char* name = m_moduleName.empty() ? kMainModuleName : m_moduleName.c_str();
     if (m_api->getChunkList().add(name, bytes, size) == nullptr) {
         Tavrin::Utility::debugPrint(
@@ -236,6 +238,7 @@ void CScriptController::terminate() {
     m_commands.clear();
     m_api->close();
     m_names.reset();
+    m_pathCaller = LUA_NOREF;
     // Whoever still holds the wrapper must not reach the buffer that is freed next.
     m_api->getChunkList().detach();
     m_api.reset();
@@ -268,133 +271,133 @@ bool CScriptController::addCommands(std::initializer_list<std::string_view> name
     return true;
 }
 
-template <typename Name>
-int CScriptController::pushHandlerAndFunction(lua_State* L, int top, const Name* names, size_t count,
-                                              bool useNameCache) {
-    const int handler = top + 1;
-    lua_rawgeti(L, LUA_REGISTRYINDEX, m_api->getTracebackReference());
-    LuaNames pushNames;
-    if (useNameCache) {
-        m_names.pushTable(L);
-        pushNames = LuaNames{&m_names, handler + 1};
-    }
-    // Each value found stays on the stack until the caller resets it; a failed read, or an
-    // element before the last that is missing or no table, ends the walk before anything is
-    // called.
-    const int first = pushNames.cache != nullptr ? handler + 2 : handler + 1;
-    int table = LUA_GLOBALSINDEX;
-    for (size_t i = 0; i < count; ++i) {
-        const int type = readPathField(L, table, textOf(names[i]), lengthOf(names[i]), handler, pushNames);
-        if (type == LUA_TNONE || (type != LUA_TTABLE && i + 1 < count)) {
-            return 0;
-        }
-        table = first + static_cast<int>(i);
-    }
-    return table;
-}
-
-template <typename Name>
-CScriptResults CScriptController::callNames(const Name* names, size_t count, int32_t resultCount,
-                                            const CScriptValue* arguments, size_t argumentCount) {
+CScriptResults CScriptController::callPath(std::span<const std::string_view> path, int32_t resultCount,
+                                           std::span<const CScriptValue> arguments, bool optional,
+                                           bool locked) {
     CScriptResults results;
     lua_State* L = getLuaState();
-    if (L == nullptr || count == 0) {
+    if (L == nullptr || path.empty()) {
         return results;
     }
-    for (size_t i = 0; i < argumentCount; ++i) {
+    for (size_t i = 0; i < arguments.size(); ++i) {
         if (!isPassable(arguments[i].getType())) {
+            const std::string_view name = path.back();
             Tavrin::Utility::debugPrint(
                 u"CScriptController: argument %u of %hs has a type that cannot be passed\n",
-                static_cast<uint32_t>(i + 1), textOf(names[count - 1]));
+                static_cast<uint32_t>(i + 1), std::string(name).c_str());
             return results;
         }
     }
     if (resultCount < 0) {
         resultCount = 0;
     }
-    // Lua's stack cannot hold more than LUAI_MAXCSTACK values pushed by C code: one table per
-    // path element, the arguments and the results, and the walk's own values.
-    const size_t slots = argumentCount + static_cast<size_t>(resultCount) + count + kWalkSlots;
+    // Lua's stack cannot hold more than LUAI_MAXCSTACK values pushed by C code: the arguments,
+    // the results, the values found along the path and the call's own values.
+    const size_t slots = arguments.size() + static_cast<size_t>(resultCount) + path.size() + kWalkSlots;
     if (slots > static_cast<size_t>(LUAI_MAXCSTACK)) {
+        const std::string_view name = path.back();
         Tavrin::Utility::debugPrint(u"CScriptController: too many arguments or results for %hs\n",
-                                    textOf(names[count - 1]));
+                                    std::string(name).c_str());
         return results;
     }
-    Tavrin::Thread::TvCriticalLock lock(m_callLock);
-    if (!lua_checkstack(L, static_cast<int>(slots))) {
-        return results;
+    PathCall call{path, arguments, static_cast<int>(resultCount), optional};
+    if (locked) {
+        // The name cache is the controller's own, guarded by the call lock.
+        Tavrin::Thread::TvCriticalLock lock(m_callLock);
+        call.names = &m_names;
+        callAlongPath(L, call, static_cast<int>(slots), results);
+    } else {
+        callAlongPath(L, call, static_cast<int>(slots), results);
     }
-    const int top = lua_gettop(L);
-    const int function = pushHandlerAndFunction(L, top, names, count, true);
-    if (function == 0) {
-        lua_settop(L, top);
-        return results;
-    }
-    for (size_t i = 0; i < argumentCount; ++i) {
-        pushScriptValue(L, arguments[i]);
-    }
-    protectedCallWithHandler(L, static_cast<int>(argumentCount), resultCount, top + 1);
-    // The results (nils after an error) replace the function and its arguments; last first.
-    results.reserve(static_cast<size_t>(resultCount));
-    for (int index = function + resultCount - 1; index >= function; --index) {
-        appendScriptResult(L, index, results);
-    }
-    lua_settop(L, top);
     return results;
 }
 
-CScriptResults CScriptController::callByPath(const std::vector<std::string>& path, int32_t resultCount,
-                                             const std::vector<CScriptValue>& arguments) {
-    return callNames(path.data(), path.size(), resultCount, arguments.data(), arguments.size());
+void CScriptController::callAlongPath(lua_State* L, const PathCall& call, int slots,
+                                      CScriptResults& results) {
+    if (!lua_checkstack(L, slots)) {
+        return;
+    }
+    const int top = lua_gettop(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, m_api->getTracebackReference());
+    lua_rawgeti(L, LUA_REGISTRYINDEX, m_pathCaller);
+    lua_pushlightuserdata(L, const_cast<PathCall*>(&call));
+    protectedCallWithHandler(L, 1, call.resultCount, top + 1);
+    // The results (nils after an error or when nothing was called) follow the handler; last
+    // first.
+    const int first = top + 2;
+    results.reserve(static_cast<size_t>(call.resultCount));
+    for (int index = first + call.resultCount - 1; index >= first; --index) {
+        appendScriptResult(L, index, results);
+    }
+    lua_settop(L, top);
+}
+
+CScriptResults CScriptController::callByPath(std::initializer_list<std::string_view> path,
+                                             int32_t resultCount, std::span<const CScriptValue> arguments) {
+    return callPath({path.begin(), path.size()}, resultCount, arguments, false, true);
+}
+
+CScriptResults CScriptController::callByPath(std::initializer_list<std::string_view> path,
+                                             int32_t resultCount,
+                                             std::initializer_list<CScriptValue> arguments) {
+    return callPath({path.begin(), path.size()}, resultCount, {arguments.begin(), arguments.size()}, false,
+                    true);
+}
+
+CScriptResults CScriptController::callByPath(std::span<const std::string_view> path, int32_t resultCount,
+                                             std::span<const CScriptValue> arguments) {
+    return callPath(path, resultCount, arguments, false, true);
+}
+
+CScriptResults CScriptController::callIfDefined(std::initializer_list<std::string_view> path,
+                                                int32_t resultCount,
+                                                std::span<const CScriptValue> arguments) {
+    return callPath({path.begin(), path.size()}, resultCount, arguments, true, true);
+}
+
+CScriptResults CScriptController::callIfDefined(std::initializer_list<std::string_view> path,
+                                                int32_t resultCount,
+                                                std::initializer_list<CScriptValue> arguments) {
+    return callPath({path.begin(), path.size()}, resultCount, {arguments.begin(), arguments.size()}, true,
+                    true);
 }
 
 CScriptResults CScriptController::call(const char* name, int32_t resultCount,
-                                       const std::vector<CScriptValue>& arguments) {
+                                       std::span<const CScriptValue> arguments) {
     if (name == nullptr) {
         return {};
     }
-    const PathName path{name, std::strlen(name)};
-    return callNames(&path, 1, resultCount, arguments.data(), arguments.size());
+    const std::string_view path[] = {name};
+    return callPath(path, resultCount, arguments, false, true);
+}
+
+CScriptResults CScriptController::call(const char* name, int32_t resultCount,
+                                       std::initializer_list<CScriptValue> arguments) {
+    return call(name, resultCount, std::span<const CScriptValue>(arguments.begin(), arguments.size()));
 }
 
 CScriptResults CScriptController::callWithArgument(const char* name, int32_t resultCount,
                                                    const CScriptValue& argument) {
-    if (name == nullptr) {
-        return {};
-    }
-    const PathName path{name, std::strlen(name)};
-    return callNames(&path, 1, resultCount, &argument, 1);
+    return call(name, resultCount, std::span<const CScriptValue>(&argument, 1));
 }
 
 CScriptResults CScriptController::callWithoutArguments(const char* name, int32_t resultCount) {
-    if (name == nullptr) {
-        return {};
-    }
-    const PathName path{name, std::strlen(name)};
-    return callNames(&path, 1, resultCount, nullptr, 0);
+    return call(name, resultCount, std::span<const CScriptValue>());
 }
 
 CScriptValue CScriptController::callGetter(const char* name) {
-    lua_State* L = getLuaState();
-    if (L == nullptr || name == nullptr || !lua_checkstack(L, kWalkSlots)) {
+    if (name == nullptr) {
         return CScriptValue();
     }
-    const int top = lua_gettop(L);
-    const PathName path{name, std::strlen(name)};
-    // Without the call lock the name cache is not to be touched.
-    if (pushHandlerAndFunction(L, top, &path, 1, false) == 0) {
-        lua_settop(L, top);
-        return CScriptValue();
-    }
-    protectedCallWithHandler(L, 0, 1, top + 1);
-    CScriptValue result = readScriptResult(L, -1);
-    lua_settop(L, top);
-    return result;
+    const std::string_view path[] = {name};
+    // Nil, or the one result when it can be carried.
+    CScriptResults results = callPath(path, 1, {}, false, false);
+    return results.empty() ? CScriptValue() : std::move(results.front());
 }
 
 void CScriptController::callAndDiscard(const std::string& name) {
-    const PathName path{name.c_str(), name.size()};
-    callNames(&path, 1, 0, nullptr, 0);
+    const std::string_view path[] = {name};
+    callPath(path, 0, {}, false, true);
 }
 
 bool CScriptController::callNamedFunction(const std::string& name) {
@@ -406,12 +409,12 @@ bool CScriptController::callNamedFunction(const std::string& name) {
     if (!lua_checkstack(L, kWalkSlots)) {
         return true;
     }
-    const int top = lua_gettop(L);
-    const PathName path{name.c_str(), name.size()};
-    if (pushHandlerAndFunction(L, top, &path, 1, true) != 0 && !lua_isnil(L, -1)) {
-        protectedCallWithHandler(L, 0, 0, top + 1);
+    getFieldProtected(L, LUA_GLOBALSINDEX, name.c_str());
+    const bool skip = lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (!skip) {
+        callAndDiscard(name);
     }
-    lua_settop(L, top);
     return true;
 }
 

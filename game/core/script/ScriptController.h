@@ -14,11 +14,14 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace Fenmoor {
+
+struct PathCall;
 
 // Owns one Lua state and what hangs on it: the buffer of the state's chunks, the binding
 // objects that gave it its tables, the name and path of the script loaded into it and the lock
@@ -67,12 +70,26 @@ public:
     // so far) with the arguments for `resultCount` results, under the call lock. The results
     // come back last first; numbers (and numeric texts) as Number, booleans, other texts and
     // light userdata; anything else is dropped. A missing or non-table element before the last
-    // calls nothing and returns nothing, leaving the caller's stack as it was. An argument of a
-    // type that cannot be passed (table, function, userdata) refuses the call. Up to
-    // CScriptResults::kInline results come back without a heap allocation.
-    CScriptResults callByPath(const std::vector<std::string>& path, int32_t resultCount,
-                              const std::vector<CScriptValue>& arguments);
-    CScriptResults call(const char* name, int32_t resultCount, const std::vector<CScriptValue>& arguments);
+    // calls nothing and returns nothing, leaving the caller's stack as it was; a last element
+    // that is not a function is called all the same (a script error, nil being the usual case).
+    // An argument of a type that cannot be passed (table, function, userdata) refuses the call.
+    // Nothing is allocated on the way: the path is walked and the function called inside one
+    // protected C function, and up to CScriptResults::kInline results come back in place.
+    CScriptResults callByPath(std::initializer_list<std::string_view> path, int32_t resultCount,
+                              std::span<const CScriptValue> arguments);
+    CScriptResults callByPath(std::initializer_list<std::string_view> path, int32_t resultCount,
+                              std::initializer_list<CScriptValue> arguments);
+    // The same for a path built at run time.
+    CScriptResults callByPath(std::span<const std::string_view> path, int32_t resultCount,
+                              std::span<const CScriptValue> arguments);
+    // The same for a callback the script may leave out: unless the path leads to a function,
+    // nothing is called and nothing is reported.
+    CScriptResults callIfDefined(std::initializer_list<std::string_view> path, int32_t resultCount,
+                                 std::span<const CScriptValue> arguments);
+    CScriptResults callIfDefined(std::initializer_list<std::string_view> path, int32_t resultCount,
+                                 std::initializer_list<CScriptValue> arguments);
+    CScriptResults call(const char* name, int32_t resultCount, std::span<const CScriptValue> arguments);
+    CScriptResults call(const char* name, int32_t resultCount, std::initializer_list<CScriptValue> arguments);
     CScriptResults callWithArgument(const char* name, int32_t resultCount, const CScriptValue& argument);
     CScriptResults callWithoutArguments(const char* name, int32_t resultCount);
     // Calls the global function without arguments for one result, without the call lock. Nil
@@ -114,28 +131,11 @@ public:
     static CommandFactory setFirstCommandFactory(CommandFactory factory);
 
 private:
-    // One element of a call path, its length known.
-    struct PathName {
-        const char* text;
-        size_t length;
-    };
-
-    static const char* textOf(const PathName& name) { return name.text; }
-    static size_t lengthOf(const PathName& name) { return name.length; }
-    static const char* textOf(const std::string& name) { return name.c_str(); }
-    static size_t lengthOf(const std::string& name) { return name.size(); }
-
-    // Name is PathName or std::string.
-    template <typename Name>
-    CScriptResults callNames(const Name* names, size_t count, int32_t resultCount,
-                             const CScriptValue* arguments, size_t argumentCount);
-    // Pushes the traceback handler at top + 1 (top being the stack's top) and then the
-    // function at the path, and returns the function's index. The names come from the name
-    // cache when `useNameCache` is set (only under the call lock; its table then sits above
-    // the handler). 0 when an element before the last is missing or no table (the caller
-    // resets the stack).
-    template <typename Name>
-    int pushHandlerAndFunction(lua_State* L, int top, const Name* names, size_t count, bool useNameCache);
+    // The call behind every call by name or path; `locked` takes the call lock around it.
+    CScriptResults callPath(std::span<const std::string_view> path, int32_t resultCount,
+                            std::span<const CScriptValue> arguments, bool optional, bool locked);
+    // Its part on the Lua stack, with room for `slots` values asked for.
+    void callAlongPath(lua_State* L, const PathCall& call, int slots, CScriptResults& results);
     bool readScript(const std::u16string& fileName, std::vector<uint8_t>& bytes);
 
     std::shared_ptr<CLuaApi> m_api;
@@ -145,6 +145,8 @@ private:
     std::u16string m_scriptPath;
     std::string m_moduleName = kMainModuleName;
     Tavrin::Thread::TvCriticalSection m_callLock;
+    // Registry reference of the C function that walks a path and calls what it finds.
+    int m_pathCaller = LUA_NOREF;
     // The names of the paths called, as Lua strings; used only under m_callLock.
     CLuaStringCache m_names;
     std::shared_ptr<IScriptReaderProvider> m_provider;

@@ -8,11 +8,6 @@ namespace Fenmoor {
 
 namespace {
 
-const std::vector<std::string> kInitialize{"Game", "Effect", "initialize"};
-const std::vector<std::string> kUpdate{"Game", "Effect", "update"};
-const std::vector<std::string> kDraw{"Game", "Effect", "draw"};
-const std::vector<std::string> kTerminate{"Game", "Effect", "terminate"};
-
 // Lua's truth: only nil and false are false; no result at all ends the run too.
 bool truthy(const CScriptResults& results) {
     if (results.empty() || results.front().isNil()) {
@@ -31,7 +26,7 @@ CScriptingEffect::CScriptingEffect(const std::u16string& scriptPath,
         m_finished = true;
         return;
     }
-    m_script->callByPath(kInitialize, 0, arguments);
+    m_script->callByPath({"Game", "Effect", "initialize"}, 0, arguments);
 }
 
 CScriptingEffect::~CScriptingEffect() = default;
@@ -58,7 +53,7 @@ void CScriptingEffect::update(float dt) {
         return;
     }
     if (m_running) {
-        m_running = truthy(m_script->callByPath(kUpdate, 1, {dt}));
+        m_running = truthy(m_script->callByPath({"Game", "Effect", "update"}, 1, {dt}));
         lua_State* L = m_script->getLuaState();
         // A step restarts Lua's automatic collection; stop it again.
         lua_gc(L, LUA_GCSTEP, 0);
@@ -66,12 +61,12 @@ void CScriptingEffect::update(float dt) {
         return;
     }
     m_finished = true;
-    m_script->callByPath(kTerminate, 0, {});
+    m_script->callByPath({"Game", "Effect", "terminate"}, 0, {});
 }
 
 void CScriptingEffect::draw() {
     if (!m_finished) {
-        m_script->callByPath(kDraw, 0, {});
+        m_script->callByPath({"Game", "Effect", "draw"}, 0, {});
     }
 }
 

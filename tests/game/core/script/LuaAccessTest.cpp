@@ -92,28 +92,6 @@ TEST_P(FieldRead, ReadsAsAPlainIndexDoesAndPushesOneValue) {
         EXPECT_EQ(c.errors, static_cast<int>(recorder.errors().size()));
         lua_pop(L, 1);
     }
-    {
-        // A walk's step reads the same, with its names pushed plainly or from a cache (twice, so
-        // that the second read takes every name from the cache).
-        Fenmoor::CLuaStringCache cache;
-        for (int pass = 0; pass < 3; ++pass) {
-            ScriptErrorRecorder recorder;
-            lua_rawgeti(L, LUA_REGISTRYINDEX, Fenmoor::tracebackHandlerReference(L));
-            const int handler = lua_gettop(L);
-            Fenmoor::LuaNames names;
-            if (pass > 0) {
-                cache.pushTable(L);
-                names = Fenmoor::LuaNames{&cache, lua_gettop(L)};
-            }
-            const int above = lua_gettop(L);
-            const int type = Fenmoor::readPathField(L, tableIndex, c.key, std::strlen(c.key), handler, names);
-            EXPECT_EQ(above + 1, lua_gettop(L));
-            EXPECT_EQ(c.read ? lua_type(L, -1) : LUA_TNONE, type);
-            EXPECT_EQ(c.expected, popText());
-            EXPECT_EQ(c.errors, static_cast<int>(recorder.errors().size()));
-            lua_settop(L, handler - 1);
-        }
-    }
     lua_pop(L, 1);
     EXPECT_STREQ("caller's value", lua_tostring(L, -1));
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -134,19 +135,68 @@ TEST_F(ScriptControllerTest, AMissingPathElementCallsNothingAndKeepsTheCallersSt
               controller.callByPath({"Menu", "Item", "open"}, 1, {CScriptValue(int32_t{3})}));
     EXPECT_EQ(3, global("calls"));
 
-    const std::vector<std::vector<std::string>> missing = {
+    const std::vector<std::vector<std::string_view>> missing = {
         {"Menu", "Missing", "open"},    // missing middle element
         {"Menu", "Other", "x", "open"}, // missing deeper down
         {"Menu", "Leaf", "open"},       // a number where a table should be
         {"Nothing", "Item", "open"},    {"Menu", "Item", "open", "deeper"},
     };
+    const CScriptValue one[] = {CScriptValue(int32_t{1})};
     for (const auto& path : missing) {
-        EXPECT_TRUE(controller.callByPath(path, 1, {CScriptValue(int32_t{1})}).empty());
+        EXPECT_TRUE(controller.callByPath(path, 1, one).empty());
         EXPECT_EQ(top, lua_gettop(L));
         EXPECT_EQ(2, lua_tonumber(L, -1));
     }
     EXPECT_EQ(3, global("calls"));
     EXPECT_TRUE(controller.callByPath({}, 1, {}).empty());
+}
+
+// A callback the script may leave out is skipped without a word; a function the game requires
+// and does not find is a script error. Both walk through script classes alike.
+TEST_F(ScriptControllerTest, AnOptionalCallbackIsSkippedUnlessItIsAFunction) {
+    start("calls = 0\n"
+          "local Class = {} Class.__index = Class\n"
+          "function Class.onTurn(n) calls = calls + n return 'turned', n end\n"
+          "Actor = setmetatable({ Event = {}, notAFunction = 7 }, Class)");
+    lua_State* L = controller.getLuaState();
+    const int top = lua_gettop(L);
+    {
+        ScriptErrorRecorder recorder;
+        EXPECT_EQ((std::vector<CScriptValue>{2.0, "turned"}),
+                  controller.callIfDefined({"Actor", "onTurn"}, 2, {CScriptValue(int32_t{2})}));
+        EXPECT_EQ(2, global("calls"));
+        // A missing function, a value that is no function, a missing table on the way.
+        EXPECT_TRUE(
+            controller.callIfDefined({"Actor", "Event", "onDead"}, 1, {CScriptValue(int32_t{1})}).empty());
+        EXPECT_TRUE(controller.callIfDefined({"Actor", "notAFunction"}, 1, {}).empty());
+        EXPECT_TRUE(controller.callIfDefined({"Actor", "Missing", "onDead"}, 1, {}).empty());
+        EXPECT_EQ(top, lua_gettop(L));
+        EXPECT_TRUE(recorder.errors().empty());
+        EXPECT_EQ(2, global("calls"));
+    }
+    {
+        ScriptErrorRecorder recorder;
+        EXPECT_TRUE(controller.callByPath({"Actor", "Event", "onDead"}, 1, {}).empty());
+        EXPECT_EQ(top, lua_gettop(L));
+        ASSERT_EQ(1u, recorder.errors().size());
+        EXPECT_NE(std::string::npos, recorder.errors()[0].message.find("attempt to call"));
+    }
+}
+
+// An error inside the called function reaches the handler with the function's own line, and
+// the caller's stack is left as it was.
+TEST_F(ScriptControllerTest, AnErrorInACalledFunctionIsReportedWithItsPlace) {
+    start("Game = { Action = { updateAction = function(dt) error('broken at ' .. dt) end } }");
+    lua_State* L = controller.getLuaState();
+    lua_pushstring(L, "caller's value");
+    const int top = lua_gettop(L);
+    ScriptErrorRecorder recorder;
+    EXPECT_TRUE(controller.callIfDefined({"Game", "Action", "updateAction"}, 1, {0.5}).empty());
+    EXPECT_EQ(top, lua_gettop(L));
+    EXPECT_STREQ("caller's value", lua_tostring(L, -1));
+    ASSERT_EQ(1u, recorder.errors().size());
+    EXPECT_NE(std::string::npos, recorder.errors()[0].message.find("Script/Test.lua\"]:1: broken at 0.5"))
+        << recorder.errors()[0].message;
 }
 
 TEST_F(ScriptControllerTest, CallsIntoTheSameControllerFromAScriptDoNotBlock) {
