@@ -248,15 +248,19 @@ TEST_F(ArchivePackerTest, NamedFilesKeepTheirClimbingNameAndAreFoundByItWhole) {
         EXPECT_FALSE(reader.open(other)) << "no name resolving";
     }
 
-    // Extracting leaves the named entries out, says which, and writes the rest.
-    std::vector<std::u16string> leftOut;
+    // Extracting keeps the named entries below escaped folders inside its own folder, and the
+    // folder packs back into the same archive, byte for byte.
     ASSERT_TRUE(Tools::extractArchive(m_dir.path() / "d400.bin", FileArchiver::kGameArchiveKey,
-                                      m_dir.path() / "out/copy", error, &leftOut))
+                                      m_dir.path() / "out/copy", error))
         << error;
-    EXPECT_EQ(leftOut, (std::vector<std::u16string>{u"..\\..\\up.dat", u"..\\sample\\Lib.lua.lcd"}));
+    EXPECT_EQ(m_dir.read("out/copy/%2E%2E/sample/Lib.lua"), m_dir.read("generated.ogg"));
+    EXPECT_EQ(m_dir.read("out/copy/%2E%2E/%2E%2E/up.dat"), m_dir.read("generated.ogg"));
     EXPECT_TRUE(std::filesystem::exists(m_dir.path() / "out/copy/Map/chip.png"));
     EXPECT_FALSE(std::filesystem::exists(m_dir.path() / "out/sample"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir.path() / "sample"));
     EXPECT_FALSE(std::filesystem::exists(m_dir.path() / "up.dat"));
+    ASSERT_TRUE(Tools::packFolder(m_dir.path() / "out/copy", m_dir.path() / "again.bin", {}, error)) << error;
+    EXPECT_EQ(m_dir.read("again.bin"), m_dir.read("d400.bin"));
 
     const std::pair<std::string, std::string> refused[] = {
         {"../a/../../evil.txt", "would leave the folder"},
@@ -273,6 +277,37 @@ TEST_F(ArchivePackerTest, NamedFilesKeepTheirClimbingNameAndAreFoundByItWhole) {
         EXPECT_FALSE(Tools::packFolder({}, m_dir.path() / "x.bin", named, error));
         EXPECT_NE(error.find(message), std::string::npos) << error;
     }
+}
+
+// What extract cannot write so that pack makes the same entry of it again is refused before
+// anything is written, and so is a folder that leads out of the extract's folder through a link.
+TEST_F(ArchivePackerTest, ExtractRefusesWhatWouldNotPackBackOrWouldLeaveThroughALink) {
+    const std::pair<std::u16string, std::string> refused[] = {
+        {u"Script\\plain.lua", "would come back as Script\\plain.lua.lcd"},
+        {u"Script\\.hidden\\a.txt", "a dot file or folder is left out"},
+        {u"%2E%2E\\a.txt", "would come back as ..\\a.txt"},
+        {u"..\\%2E%2E\\a.txt", "would come back as ..\\..\\a.txt"},
+    };
+    for (const auto& [name, message] : refused) {
+        SCOPED_TRACE(std::string(name.begin(), name.end()));
+        Tavrin::Test::ArchiveBuilder()
+            .add(u"first.txt", "x")
+            .add(name, "x")
+            .writeTo(m_dir.path() / "odd.bin");
+        std::string error;
+        EXPECT_FALSE(Tools::extractArchive(m_dir.path() / "odd.bin", 0, m_dir.path() / "odd", error));
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+        EXPECT_FALSE(std::filesystem::exists(m_dir.path() / "odd/first.txt"));
+    }
+
+    std::filesystem::create_directories(m_dir.path() / "outside");
+    std::filesystem::create_directories(m_dir.path() / "linked");
+    std::filesystem::create_directory_symlink(m_dir.path() / "outside", m_dir.path() / "linked/Map");
+    Tavrin::Test::ArchiveBuilder().add(u"Map\\chip.png", "x").writeTo(m_dir.path() / "map.bin");
+    std::string error;
+    EXPECT_FALSE(Tools::extractArchive(m_dir.path() / "map.bin", 0, m_dir.path() / "linked", error));
+    EXPECT_NE(error.find("leads outside"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(m_dir.path() / "outside/chip.png"));
 }
 
 } // namespace

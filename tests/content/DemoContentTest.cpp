@@ -102,6 +102,33 @@ TEST_F(DemoContent, TheArchivesHoldTheActorsScriptsAndSprites) {
     EXPECT_NE(list("d000").find("Common\\Texture\\Condition.dds"), std::string::npos);
 }
 
+// A modder unpacks an archive, changes a file and packs the folder again: untouched, each of
+// the game's own archives comes back the same, entries and bytes, names above the folder
+// (d400's "..\\sample\\PellowLib.lua.lcd") included.
+TEST_F(DemoContent, EachBuiltArchiveComesBackWholeThroughExtractAndPack) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tavrin-demo-repack-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    const auto bytesOf = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    for (const char* name : {"d000", "d100", "d200", "d300", "d400", "d500", "d900"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path repacked = folder / (std::string(name) + ".bin");
+        const ProgramRun extracted = runProgram(toolPath("tfa-pack") + " extract " + archive(name).string() +
+                                                " " + (folder / name).string());
+        ASSERT_EQ(extracted.status, 0) << extracted.out;
+        const ProgramRun packed =
+            runProgram(toolPath("tfa-pack") + " pack " + (folder / name).string() + " " + repacked.string());
+        ASSERT_EQ(packed.status, 0) << packed.out;
+        EXPECT_EQ(list(name), runProgram(toolPath("tfa-pack") + " list " + repacked.string()).out);
+        EXPECT_TRUE(bytesOf(repacked) == bytesOf(archive(name))) << "the repacked archive differs";
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "d400" / "%2E%2E" / "sample" / "PellowLib.lua"));
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(DemoContent, EachDemoActorRunsFromTheBuiltArchivesWithoutAScriptError) {
     struct Actor {
         const char* kind;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 namespace Fenmoor::LuaCheck {
@@ -94,10 +95,18 @@ bool isArchiveFolder(const std::string& name) {
            std::isdigit(static_cast<unsigned char>(name[3]));
 }
 
-// Empty for a path that is not valid UTF-8.
+// Empty for a path that is not valid UTF-8. Leading "%2E%2E" folders stand for "..", as in a
+// folder that tfa-pack extracted: an entry the game asks for by a name above the folder.
 std::u16string toEntryName(const std::filesystem::path& relative) {
+    std::string path = relative.generic_string();
+    static constexpr std::string_view kParentEscape = "%2E%2E/";
+    std::string parents;
+    while (path.compare(0, kParentEscape.size(), kParentEscape) == 0) {
+        parents += "../";
+        path.erase(0, kParentEscape.size());
+    }
     std::u16string name;
-    if (!Tavrin::Utility::toWideString(relative.generic_string(), name)) {
+    if (!Tavrin::Utility::toWideString(parents + path, name)) {
         return {};
     }
     return normaliseEntryName(std::move(name));

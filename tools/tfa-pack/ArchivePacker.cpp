@@ -162,6 +162,18 @@ bool isNamedAboveFolder(const std::u16string& name) {
     return name.rfind(u"..\\", 0) == 0 && entryNameProblem(name, true).empty();
 }
 
+std::u16string storedNameInFolder(const std::string& relativePath, bool& climbs) {
+    const std::string escape = std::string(kParentFolderEscape) + "/";
+    std::string name;
+    size_t start = 0;
+    while (relativePath.compare(start, escape.size(), escape) == 0) {
+        name += "../";
+        start += escape.size();
+    }
+    climbs = start > 0;
+    return storedName(name + relativePath.substr(start));
+}
+
 bool collectEntries(const std::filesystem::path& folder, const PackOptions& options,
                     std::vector<PackedEntry>& entries, std::string& error,
                     const std::filesystem::path& archive) {
@@ -180,7 +192,8 @@ bool collectEntries(const std::filesystem::path& folder, const PackOptions& opti
     struct Source {
         std::string relative;
         std::filesystem::path file;
-        bool named = false; // stored under the name as given, which may climb
+        bool named = false;    // stored under the name as given, which may climb
+        bool inFolder = false; // found below the folder: leading parent escapes climb
     };
     std::vector<Source> files;
     if (!folder.empty()) {
@@ -199,7 +212,7 @@ bool collectEntries(const std::filesystem::path& folder, const PackOptions& opti
                 continue;
             }
             if (it->is_regular_file() && !isOwnFile(it->path())) {
-                files.push_back({relative.generic_string(), it->path()});
+                files.push_back({relative.generic_string(), it->path(), false, true});
             }
         }
         if (code) {
@@ -213,21 +226,26 @@ bool collectEntries(const std::filesystem::path& folder, const PackOptions& opti
                 error = "cannot pack the archive into itself: " + file.string();
                 return false;
             }
-            files.push_back({name, file, list == &options.namedFiles});
+            files.push_back({name, file, list == &options.namedFiles, false});
         }
     }
 
     // The game looks names up lower-cased, so of two names that differ only in case it would
     // keep one without a word.
     std::map<std::u16string, std::string> seen;
-    for (const auto& [relative, source, named] : files) {
+    for (const auto& [relative, source, givenName, inFolder] : files) {
         std::u16string checked;
         if (!Platform::utf8ToUtf16(relative, checked)) {
             error = "name is not valid UTF-8: " + relative;
             return false;
         }
         PackedEntry entry;
-        entry.name = storedName(relative);
+        bool named = givenName;
+        if (inFolder) {
+            entry.name = storedNameInFolder(relative, named);
+        } else {
+            entry.name = storedName(relative);
+        }
         entry.source = source;
         if (entry.name.size() >= kArchiveNameUnits) {
             error = "name too long: " + std::to_string(entry.name.size()) + " characters as stored" +
@@ -378,26 +396,49 @@ bool listArchive(const std::filesystem::path& archive, uint8_t key, std::ostream
 }
 
 bool extractArchive(const std::filesystem::path& archive, uint8_t key, const std::filesystem::path& folder,
-                    std::string& error, std::vector<std::u16string>* leftOut) {
+                    std::string& error) {
     TvPackedStreamReader reader;
     if (!mountOne(reader, archive, key, error)) {
         return false;
     }
-    std::vector<std::u16string> names;
-    std::vector<std::u16string> above;
+    // Every name is checked, and given its path below the folder, before anything is written.
+    struct Extracted {
+        std::u16string name;
+        std::string relative; // with '/'
+    };
+    std::vector<Extracted> entries;
     for (const auto& node : reader.getArchives().front()->getIndex()) {
-        if (isNamedAboveFolder(node.key)) {
-            above.push_back(node.key);
-            continue;
-        }
-        if (const std::string problem = entryNameProblem(node.key); !problem.empty()) {
-            error = "refusing entry name, " + problem + ": " + Platform::utf16ToUtf8Lenient(node.key);
+        const std::u16string& name = node.key;
+        const std::string text = Platform::utf16ToUtf8Lenient(name);
+        const bool above = isNamedAboveFolder(name);
+        if (const std::string problem = above ? std::string() : entryNameProblem(name); !problem.empty()) {
+            error = "refusing entry name, " + problem + ": " + text;
             return false;
         }
-        names.push_back(node.key);
-    }
-    if (leftOut != nullptr) {
-        leftOut->insert(leftOut->end(), above.begin(), above.end());
+        std::u16string relative = name;
+        if (endsWithFolded(relative, u".lua.lcd")) {
+            relative.resize(relative.size() - 4);
+        }
+        std::replace(relative.begin(), relative.end(), u'\\', u'/');
+        std::string path;
+        size_t start = 0;
+        while (relative.compare(start, 3, u"../") == 0) {
+            path += std::string(kParentFolderEscape) + "/";
+            start += 3;
+        }
+        path += Platform::utf16ToUtf8Lenient(relative.substr(start));
+        // What packing the folder would make of the file: it must be this entry again.
+        bool climbs = false;
+        const std::u16string packedAs = storedNameInFolder(path, climbs);
+        if (hasDotComponent(std::filesystem::path(path)) || packedAs != name) {
+            error = "refusing entry name, it would not pack back as itself (" +
+                    (hasDotComponent(std::filesystem::path(path))
+                         ? std::string("a dot file or folder is left out")
+                         : "it would come back as " + Platform::utf16ToUtf8Lenient(packedAs)) +
+                    "): " + text;
+            return false;
+        }
+        entries.push_back({name, std::move(path)});
     }
     // The folder exists afterwards even when the archive is empty.
     std::error_code code;
@@ -406,23 +447,24 @@ bool extractArchive(const std::filesystem::path& archive, uint8_t key, const std
         error = "cannot create " + folder.string() + ": " + code.message();
         return false;
     }
-    for (const std::u16string& name : names) {
-        std::u16string relative = name;
-        if (endsWithFolded(relative, u".lua.lcd")) {
-            relative.resize(relative.size() - 4);
-        }
-        std::replace(relative.begin(), relative.end(), u'\\', u'/');
-        const std::filesystem::path file = folder / Platform::utf16ToUtf8Lenient(relative);
-
+    const std::filesystem::path root = resolved(folder);
+    for (const Extracted& entry : entries) {
+        const std::filesystem::path file = folder / entry.relative;
         std::vector<uint8_t> bytes;
-        if (!reader.open(name) || !reader.readBuffer(bytes, 0)) {
-            error = "cannot read entry " + Platform::utf16ToUtf8Lenient(name) + ": damaged archive";
+        if (!reader.open(entry.name) || !reader.readBuffer(bytes, 0)) {
+            error = "cannot read entry " + Platform::utf16ToUtf8Lenient(entry.name) + ": damaged archive";
             return false;
         }
         reader.close();
         std::filesystem::create_directories(file.parent_path(), code);
         if (code) {
             error = "cannot create " + file.parent_path().string() + ": " + code.message();
+            return false;
+        }
+        // A link already in the folder could lead the file elsewhere.
+        const std::filesystem::path place = resolved(file.parent_path()).lexically_relative(root);
+        if (place.empty() || *place.begin() == "..") {
+            error = "refusing to write " + file.string() + ": its folder leads outside " + folder.string();
             return false;
         }
         errno = 0;

@@ -42,8 +42,18 @@ std::u16string storedName(const std::string& relativePath);
 std::string entryNameProblem(const std::u16string& name, bool leadingParents = false);
 
 // Whether a stored name is a fit name behind one or more leading ".." folders: the only
-// climbing name the packer writes (for a named file).
+// climbing name the packer writes (for a named file, or a file below a parent escape).
 bool isNamedAboveFolder(const std::u16string& name);
+
+// The folder name that stands for a ".." folder at the start of a stored name in an extracted
+// tree: "..\sample\x.lua.lcd" is extracted to "%2E%2E/sample/x.lua", which packs back as the
+// same name. Only the leading folders of a path are read this way.
+inline constexpr char kParentFolderEscape[] = "%2E%2E";
+
+// The stored name of a file found below the folder being packed (a path relative to it, with
+// '/'): as storedName, with each leading parent escape turned back into "..". `climbs` tells
+// whether it did.
+std::u16string storedNameInFolder(const std::string& relativePath, bool& climbs);
 
 // Collects the entries of a folder tree (files and folders whose names start with a dot are
 // left out, and so are `archive` and its temporary file) plus the extra files, sorted by
@@ -62,13 +72,16 @@ bool packFolder(const std::filesystem::path& folder, const std::filesystem::path
 // Prints one line per entry: size, 'R' for resident or '-', name.
 bool listArchive(const std::filesystem::path& archive, uint8_t key, std::ostream& out, std::string& error);
 
-// Writes every entry below the folder (created also for an empty archive); "\" becomes a
-// folder separator and ".lua.lcd" (in any case) becomes ".lua" again. Entries stored by name
-// above the folder (leading ".." folders, as named files are) have no place in it: they are
-// left out and their names added to `leftOut`. Any other name that would leave the folder
-// (absolute, drive, ".." further in) is refused before anything is written. An archive that
-// mounts only with another key is reported as such, apart from a damaged one.
+// Writes every entry below the folder (created also for an empty archive), so that packing the
+// folder again gives the same archive: "\" becomes a folder separator, ".lua.lcd" (in any
+// case) becomes ".lua" again, and the leading ".." folders of a name stored above the folder
+// (as named files are) become kParentFolderEscape folders. Nothing is ever written outside the
+// folder: a name that would leave it otherwise (absolute, drive, ".." further in), or that
+// would not pack back to itself (a dot file, a ".lua" without ".lcd", a leading folder named
+// like the escape), is refused before anything is written, and so is a file whose folder
+// leads out through a link. An archive that mounts only with another key is reported as such,
+// apart from a damaged one.
 bool extractArchive(const std::filesystem::path& archive, uint8_t key, const std::filesystem::path& folder,
-                    std::string& error, std::vector<std::u16string>* leftOut = nullptr);
+                    std::string& error);
 
 } // namespace Tavrin::Tools

@@ -1,7 +1,5 @@
 #include "tools/tfa-pack/ArchivePacker.h"
 
-#include "platform/Unicode.h"
-
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -15,13 +13,16 @@ int usage() {
                  "      Packs every file below the folder (dot files left out; \"-\" for no folder).\n"
                  "      Names are relative paths with backslashes; .lua sources (any case) get \".lcd\"\n"
                  "      appended; names differing only in case are refused; the archive itself is left out.\n"
+                 "      Leading \"%2E%2E\" folders stand for \"..\": \"%2E%2E/sample/x.lua\" is stored as\n"
+                 "      \"..\\sample\\x.lua.lcd\", a name the game asks for as it stands.\n"
                  "      Scrambled with the game's key unless --plain; --resident marks matching\n"
                  "      entries ('*' and '?' wildcards) to be loaded when the archive is mounted.\n"
                  "      --add stores a file under a name below the folder; --add-named under the\n"
                  "      name the game asks for, which may begin with \"..\" folders.\n"
                  "  tfa-pack list <archive> [--key N]\n"
                  "  tfa-pack extract <archive> <folder> [--key N]\n"
-                 "      Entries named above the folder (leading \"..\") are left out and listed.\n";
+                 "      Writes nothing outside the folder: an entry named above it (leading \"..\")\n"
+                 "      goes below \"%2E%2E\" folders, so that packing the folder gives the archive back.\n";
     return 2;
 }
 
@@ -82,12 +83,7 @@ int main(int argc, char** argv) {
     } else if (command == "list" && positional.size() == 1) {
         ok = listArchive(positional[0], options.key, std::cout, error);
     } else if (command == "extract" && positional.size() == 2) {
-        std::vector<std::u16string> leftOut;
-        ok = extractArchive(positional[0], options.key, positional[1], error, &leftOut);
-        for (const std::u16string& name : leftOut) {
-            std::cerr << "tfa-pack: left out, named above the folder: "
-                      << Tavrin::Platform::utf16ToUtf8Lenient(name) << "\n";
-        }
+        ok = extractArchive(positional[0], options.key, positional[1], error);
     } else {
         return usage();
     }
