@@ -64,6 +64,19 @@ TEST_F(LuaCheckTool, ScriptErrorIsReportedWithItsTracebackAndStatusOne) {
     EXPECT_NE(m_err.str().find("in function 'boom'"), std::string::npos) << m_err.str();
 }
 
+// A chunk that does not compile never runs, so it raises no script error; lua-check reports it
+// as its own and says what Lua's status means.
+TEST_F(LuaCheckTool, AChunkThatDoesNotCompileIsNamedWithWhatItsStatusMeans) {
+    write("Script/Unfinished.lua", "function draw(\n");
+    EXPECT_EQ(run({m_folder.string(), "Script/Unfinished.lua"}), 1);
+    EXPECT_NE(
+        m_err.str().find("lua-check: Lua chunk 'Script/Unfinished.lua' did not load (status 3, a syntax "
+                         "error: the chunk does not compile)"),
+        std::string::npos)
+        << m_err.str();
+    EXPECT_EQ(m_out.str().find("ran without errors"), std::string::npos);
+}
+
 TEST_F(LuaCheckTool, BadArgumentsAndMissingScriptsExitOne) {
     EXPECT_EQ(run({}), 1);
     EXPECT_NE(m_err.str().find("usage: lua-check"), std::string::npos);
@@ -174,6 +187,35 @@ TEST_F(LuaCheckActor, AScriptErrorOrAMissingScriptFailsTheCheck) {
     EXPECT_NE(m_err.str().find("cannot be set up"), std::string::npos) << m_err.str();
     EXPECT_EQ(run({"--actor", "dragon", m_folder.string(), "Actor/Good/"}), 1);
     EXPECT_NE(m_err.str().find("no actor kind \"dragon\""), std::string::npos) << m_err.str();
+}
+
+// An enemy acts only with the player in sight: lua-check puts her across the room and then
+// beside it, so a fault in the chase or in the strike is reported, not only one in a turn
+// spent waiting.
+TEST_F(LuaCheckActor, AnEnemyIsDrivenThroughItsChaseAndItsStrike) {
+    const auto turn = [](const std::string& chase, const std::string& strike) {
+        return "local player = Dungeon.getPlayer()\n"
+               "if player ~= nil and Dungeon.checkActorInSight(self, player) then\n"
+               "  local x, y = Actor.getCellPoint(self)\n"
+               "  local px, py = Actor.getCellPoint(player)\n"
+               "  if math.abs(px - x) <= 1 and math.abs(py - y) <= 1 then " +
+               strike + " else " + chase +
+               " end\n"
+               "end\n"
+               "Actor.endTurn(self)";
+    };
+    const std::string chase = "Actor.Action.doMove(self, x + 1, y)";
+    const std::string strike = "Actor.Action.doActionScript(self, 'Script/Attack.lua')";
+    addActor("Chaser", actorScript(turn(chase, strike), "false"));
+    EXPECT_EQ(check("enemy", "Chaser"), 0) << m_err.str();
+
+    addActor("ChaseTypo", actorScript(turn("Actor.Action.doMvoe(self, x + 1, y)", strike), "false"));
+    EXPECT_EQ(check("enemy", "ChaseTypo"), 1);
+    EXPECT_NE(m_err.str().find("doMvoe"), std::string::npos) << m_err.str();
+
+    addActor("StrikeTypo", actorScript(turn(chase, "Actor.Action.doActionScirpt(self, 'A.lua')"), "false"));
+    EXPECT_EQ(check("enemy", "StrikeTypo"), 1);
+    EXPECT_NE(m_err.str().find("doActionScirpt"), std::string::npos) << m_err.str();
 }
 
 // Items as the factories make them, over the demo's item library (content/d400 linked in).

@@ -13,6 +13,11 @@
 #include "game/core/script/ScriptReaderProvider.h"
 #include "game/core/script/ScriptSerializerScope.h"
 #include "game/dungeon/ActionManager.h"
+#include "game/dungeon/Dungeon.h"
+#include "game/dungeon/Map.h"
+#include "game/dungeon/TurnController.h"
+#include "tools/floor-plan/FloorPlan.h"
+#include "tools/floor-plan/PlanMap.h"
 
 #include <array>
 #include <ostream>
@@ -42,6 +47,23 @@ class CIdleActionManager final : public Action::CActionManager {
 public:
     void pushAction(std::shared_ptr<Action::CAction>) override {}
 };
+
+// The player an enemy closes in on: she stands where she is put and takes no turn herself.
+class CStandingPlayer final : public CActor {
+public:
+    CStandingPlayer() {
+        setUniqueID(1);
+        getActorStatus().setMaxLife(100.0f);
+        getActorStatus().setLife(100.0f);
+    }
+    int32_t getActorType() const override { return ActorType_Player; }
+};
+
+// A room of 9 x 5 cells inside walls, on which an enemy meets the player.
+const std::vector<std::string> kRoomPlan = {
+    "###########", "#ooooooooo#", "#ooooooooo#", "#ooooooooo#", "#ooooooooo#", "#ooooooooo#", "###########",
+};
+constexpr uint32_t kRoomCellSize = 48;
 
 std::unique_ptr<CActor> makeActor(const std::string& kind) {
     if (kind == "player") {
@@ -132,6 +154,43 @@ void runTurn(CActor& actor, CFindings& findings) {
     actor.onExitTurn(actions);
 }
 
+// An enemy's turns only do something with the player in sight: one turn with her across the
+// room (the chase) and one with her beside it (the strike), on a floor of one lit room. What
+// the turns ask for is queued, not run.
+void runTurnsInSight(CActor& actor, CFindings& findings, const bool& scriptFailed) {
+    Tools::FloorPlan::CFloorPlan plan;
+    std::string error;
+    auto map = std::make_shared<Dungeon::CMap>();
+    if (!plan.parse(kRoomPlan, error) || !Tools::FloorPlan::buildMap(plan, kRoomCellSize, *map)) {
+        findings.add("lua-check's own floor cannot be built: " + error);
+        return;
+    }
+    CGameManager* game = CGameManager::getInstance();
+    auto dungeon = std::make_shared<Dungeon::CDungeon>();
+    dungeon->setMap(map);
+    dungeon->setTurnController(std::make_shared<Dungeon::CTurnController>());
+    dungeon->setActionManager(std::make_shared<CIdleActionManager>());
+    game->setDungeon(dungeon);
+    const auto player = std::make_shared<CStandingPlayer>();
+    dungeon->setPlayer(player.get());
+    if (actor.getUniqueID() == 0 || actor.getUniqueID() == player->getUniqueID()) {
+        actor.setUniqueID(2);
+    }
+    dungeon->forcePutCellObject(player.get(), {7, 3});
+    for (const Dungeon::CPoint at : {Dungeon::CPoint{2, 3}, Dungeon::CPoint{6, 3}}) {
+        if (scriptFailed) {
+            break;
+        }
+        Dungeon::CDungeon::deleteCellObject(&actor);
+        dungeon->forcePutCellObject(&actor, at);
+        runTurn(actor, findings);
+    }
+    Dungeon::CDungeon::deleteCellObject(&actor);
+    Dungeon::CDungeon::deleteCellObject(player.get());
+    dungeon->setPlayer(nullptr);
+    game->setDungeon(nullptr);
+}
+
 void askMethods(CActor& actor, CFindings& findings) {
     for (int32_t ability : kAskedAbilities) {
         const std::vector<CScriptValue> answer =
@@ -187,6 +246,9 @@ void drive(CActor& actor, const std::u16string& directory, IScriptReaderProvider
     }
     if (!scriptFailed) {
         runTurn(actor, findings);
+    }
+    if (!scriptFailed && actor.getActorType() == CActor::ActorType_Enemy) {
+        runTurnsInSight(actor, findings, scriptFailed);
     }
     for (const char* event : kEvents) {
         if (!scriptFailed) {

@@ -13,6 +13,7 @@
 #include "game/script/ScriptHost.h"
 #include "game/script/ScriptTableFactory.h"
 #include "game/ui/GameSceneSide.h"
+#include "platform/Log.h"
 #include "platform/Platform.h"
 
 #include "tools/lua-check/ActorCheck.h"
@@ -65,6 +66,11 @@ public:
     std::optional<std::array<float, 2>> getShakeOffset() override { return std::nullopt; }
     // No player data is loaded: the record functions answer as for unknown records.
     Record::RecordManager* getRecordManager() override { return nullptr; }
+    // The floor an actor check sets up for an enemy's turns in sight of the player, while it
+    // lasts.
+    std::shared_ptr<Dungeon::CDungeon> getDungeon() override {
+        return CGameManager::getInstance()->getDungeon();
+    }
 
     // A frame's draw pass: what was queued runs inside the renderer's and the sprite's begin
     // and end, then the queue is cleared.
@@ -223,6 +229,16 @@ int runLuaCheck(const std::vector<std::string>& arguments, std::ostream& out, st
             err << scriptError.traceback << "\n";
         }
     });
+    // A chunk that does not compile never runs, so no script error is raised for it: the game
+    // only logs it. Such a line fails the check and is repeated as lua-check's own.
+    const auto previousCapture =
+        Tavrin::Platform::setLogCapture([&](Tavrin::Platform::LogCategory category, const std::string& line) {
+            if (category == Tavrin::Platform::LogCategory::Script &&
+                line.find(" did not load (") != std::string::npos) {
+                failed = true;
+                err << "lua-check: " << line << (line.empty() || line.back() != '\n' ? "\n" : "");
+            }
+        });
 
     int status = 0;
     if (options.items) {
@@ -269,6 +285,7 @@ int runLuaCheck(const std::vector<std::string>& arguments, std::ostream& out, st
             }
         }
     }
+    Tavrin::Platform::setLogCapture(previousCapture);
     CGameManager::getInstance()->setSceneSide(nullptr);
     setScriptHost(nullptr);
     CScriptController::setFirstCommandFactory(nullptr);

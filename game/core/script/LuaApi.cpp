@@ -22,11 +22,25 @@ int openStandardLibraries(lua_State* L) {
     return 0;
 }
 
+// What a status of luaL_loadbuffer means, for someone reading the log who does not know Lua's
+// numbers by heart.
+const char* loadStatusMeaning(int status) {
+    switch (status) {
+    case LUA_ERRSYNTAX:
+        return "a syntax error: the chunk does not compile";
+    case LUA_ERRMEM:
+        return "out of memory while compiling";
+    default:
+        return "a load error";
+    }
+}
+
 // Writes the message that a failed load or protected run left on the top and pops it.
 void reportLoadFailure(lua_State* L, const char* name, int status) {
     const char* message = lua_tostring(L, -1);
     std::string text = std::string("Lua chunk '") + (name ? name : "?") + "' did not load (status " +
-                       std::to_string(status) + "): " + (message ? message : "(no message)");
+                       std::to_string(status) + ", " + loadStatusMeaning(status) +
+                       "): " + (message ? message : "(no message)");
     lua_pop(L, 1);
     Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Script, text);
 }
