@@ -1,16 +1,24 @@
 #pragma once
 
+#include "engine/serialization/Serializer.h"
+#include "game/actor/Player.h"
 #include "game/core/manager/GameManager.h"
 #include "game/data/game/GameDataManager.h"
+#include "game/data/game/ResultInfo.h"
+#include "game/data/game/ResultRanking.h"
+#include "game/data/save/SaveContainer.h"
 #include "game/data/save/SaveDataController.h"
 #include "game/data/serializer/GameSaveDataContext.h"
 #include "game/data/setting/SettingDataManager.h"
 #include "game/item/ItemFactory.h"
 #include "game/save/legacy/LegacySaveLoader.h"
+#include "game/save/legacy/VersionGameSerializers.h"
+#include "game/save/legacy/VersionSaveDataControllers.h"
 #include "game/script/ScriptTableFactory.h"
 #include "tests/support/FloorKit/FloorKit.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/legacy/LegacyFiles.h"
+#include "tests/support/legacy/LegacySaves.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +112,66 @@ end
         return CSaveDataController(context).loadGameData(0);
     }
 
+    // The payload read by the fixture version's game serializer, without a file around it.
+    bool readPayload(const std::vector<uint8_t>& payload) {
+        Tavrin::Serialization::TvSerializer s;
+        s.getBuffer() = payload;
+        s.setMode(false);
+        switch (version) {
+        case 1: {
+            CVersion1SaveDataController controller(gameData);
+            return CVersion1GameSerializer(&controller).deserialize(s);
+        }
+        case 2: {
+            CVersion2SaveDataController controller(gameData);
+            return CVersion2GameSerializer(&controller).deserialize(s);
+        }
+        case 3: {
+            CVersion3SaveDataController controller(gameData);
+            return CVersion3GameSerializer(&controller).deserialize(s);
+        }
+        case 4: {
+            CVersion4SaveDataController controller(gameData);
+            return CVersion4GameSerializer(&controller).deserialize(s);
+        }
+        case 5: {
+            CVersion5SaveDataController controller(gameData);
+            return CVersion5GameSerializer(&controller).deserialize(s);
+        }
+        default:
+            ADD_FAILURE() << "no fixture version";
+            return false;
+        }
+    }
+    const CResultInfo& entry(uint32_t place, uint32_t list = CResultRanking::kScoreList) const {
+        return gameData->getRanking(u"")->getList(list)[place];
+    }
+    Actor::CPlayer* player() const { return gameData->getPlayerObject().get(); }
+    bool playerIsTheLoadedOne() const {
+        return player() != nullptr && player()->getDataDirectory() == LegacySaves::kTestActor;
+    }
+    size_t storageSize(int32_t list) const { return gameData->getStorageItemList(list)->size(); }
+
+    // The save loaded through the slot, written back: a current-format file that loads and is
+    // written again to the same payload.
+    void expectWrittenBackAsVersion6(const std::vector<uint8_t>& oldPayload) {
+        ASSERT_TRUE(loadSlot(version, oldPayload));
+        CGameSaveDataContext context;
+        std::vector<uint8_t> payloads[2];
+        for (std::vector<uint8_t>& payload : payloads) {
+            ASSERT_TRUE(CSaveDataController(context).saveGameData(0));
+            const std::vector<uint8_t> file = scratch.read("c.bin000.bin");
+            SaveHeader header;
+            ASSERT_EQ(SaveContainer::decode(file.data(), file.size(), header, payload),
+                      SaveContainer::DecodeError::None);
+            EXPECT_EQ(header.version, 6);
+            ASSERT_TRUE(CSaveDataController(context).loadGameData(0));
+        }
+        EXPECT_EQ(payloads[1], payloads[0]);
+    }
+
+    // The version the fixture's readPayload and write-back use.
+    uint8_t version = 0;
     CFloorKit kit{{"..."}};
     Tavrin::Test::ScratchDirectory scratch;
     CGameDataManager* gameData = nullptr;

@@ -25,18 +25,7 @@ using Tavrin::Serialization::TvSerializer;
 
 class LegacyV1 : public LegacyFixture {
 protected:
-    bool readPayload(const Bytes& payload) {
-        TvSerializer s;
-        s.getBuffer() = payload;
-        s.setMode(false);
-        CVersion1SaveDataController controller(gameData);
-        return CVersion1GameSerializer(&controller).deserialize(s);
-    }
-    Actor::CPlayer* player() const { return gameData->getPlayerObject().get(); }
-    bool playerIsTheLoadedOne() const {
-        return player() != nullptr && player()->getDataDirectory() == kTestActor;
-    }
-    size_t storageSize(int32_t list) const { return gameData->getStorageItemList(list)->size(); }
+    LegacyV1() { version = 1; }
 };
 
 TEST_F(LegacyV1, TheMinimalSaveLoadsThroughTheSlot) {

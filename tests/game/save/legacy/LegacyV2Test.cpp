@@ -27,13 +27,7 @@ using Tavrin::Serialization::TvSerializer;
 
 class LegacyV2 : public LegacyFixture {
 protected:
-    bool readPayload(const Bytes& payload) {
-        TvSerializer s;
-        s.getBuffer() = payload;
-        s.setMode(false);
-        CVersion2SaveDataController controller(gameData);
-        return CVersion2GameSerializer(&controller).deserialize(s);
-    }
+    LegacyV2() { version = 2; }
     // One item record; the serializer is left past what it read.
     static bool readItem(const Bytes& record, std::shared_ptr<Item::CItem>& item, uint32_t* left = nullptr) {
         TvSerializer s;
@@ -45,14 +39,6 @@ protected:
         }
         return read;
     }
-    const CResultInfo& entry(uint32_t index) {
-        return gameData->getRanking(u"")->getList(CResultRanking::kScoreList)[index];
-    }
-    Actor::CPlayer* player() const { return gameData->getPlayerObject().get(); }
-    bool playerIsTheLoadedOne() const {
-        return player() != nullptr && player()->getDataDirectory() == kTestActor;
-    }
-    size_t storageSize(int32_t list) const { return gameData->getStorageItemList(list)->size(); }
 };
 
 LegacyImage withEntry(const std::function<void(LegacyImage&)>& change) {

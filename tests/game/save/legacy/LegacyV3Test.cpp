@@ -27,22 +27,7 @@ using Tavrin::Serialization::TvSerializer;
 
 class LegacyV3 : public LegacyFixture {
 protected:
-    // The payload read by the version's game serializer, without a file around it.
-    bool readPayload(const Bytes& payload) {
-        TvSerializer s;
-        s.getBuffer() = payload;
-        s.setMode(false);
-        CVersion3SaveDataController controller(gameData);
-        return CVersion3GameSerializer(&controller).deserialize(s);
-    }
-    const CResultInfo& entry(uint32_t index) {
-        return gameData->getRanking(u"")->getList(CResultRanking::kScoreList)[index];
-    }
-    Actor::CPlayer* player() const { return gameData->getPlayerObject().get(); }
-    bool playerIsTheLoadedOne() const {
-        return player() != nullptr && player()->getDataDirectory() == kTestActor;
-    }
-    size_t storageSize(int32_t list) const { return gameData->getStorageItemList(list)->size(); }
+    LegacyV3() { version = 3; }
 };
 
 // A ranking entry whose bytes the test changes.
@@ -329,23 +314,7 @@ TEST_F(LegacyV3, EveryCutOfTheMinimalSaveFailsWithWhatWasReadBeforeIt) {
 }
 
 TEST_F(LegacyV3, ALoadedSaveIsWrittenBackAsVersion6AndReadsBackTheSame) {
-    ASSERT_TRUE(loadSlot(3, minimalVersion3().payload()));
-    CGameSaveDataContext context;
-    ASSERT_TRUE(CSaveDataController(context).saveGameData(0));
-    const Bytes first = scratch.read("c.bin000.bin");
-    SaveHeader header;
-    Bytes payload;
-    ASSERT_EQ(SaveContainer::decode(first.data(), first.size(), header, payload),
-              SaveContainer::DecodeError::None);
-    EXPECT_EQ(header.version, 6);
-
-    ASSERT_TRUE(CSaveDataController(context).loadGameData(0));
-    ASSERT_TRUE(CSaveDataController(context).saveGameData(0));
-    const Bytes second = scratch.read("c.bin000.bin");
-    Bytes again;
-    ASSERT_EQ(SaveContainer::decode(second.data(), second.size(), header, again),
-              SaveContainer::DecodeError::None);
-    EXPECT_EQ(again, payload);
+    expectWrittenBackAsVersion6(minimalVersion3().payload());
 }
 
 } // namespace

@@ -28,22 +28,7 @@ using Tavrin::Serialization::TvSerializer;
 
 class LegacyV4 : public LegacyFixture {
 protected:
-    // The payload read by the version's game serializer, without a file around it.
-    bool readPayload(const Bytes& payload) {
-        TvSerializer s;
-        s.getBuffer() = payload;
-        s.setMode(false);
-        CVersion4SaveDataController controller(gameData);
-        return CVersion4GameSerializer(&controller).deserialize(s);
-    }
-    const CResultInfo& entry(uint32_t list, uint32_t place) {
-        return gameData->getRanking(u"")->getList(list)[place];
-    }
-    Actor::CPlayer* player() const { return gameData->getPlayerObject().get(); }
-    bool playerIsTheLoadedOne() const {
-        return player() != nullptr && player()->getDataDirectory() == kTestActor;
-    }
-    size_t storageSize(int32_t list) const { return gameData->getStorageItemList(list)->size(); }
+    LegacyV4() { version = 4; }
 };
 
 // A ranking map holding one entry under the empty key, its first stored result changed.
@@ -75,7 +60,7 @@ TEST_F(LegacyV4, TheMinimalSaveLoadsFromTheFixedFileWhateverTheSlot) {
     // 0, converted zero results at the other old places, empty places 5 to 7.
     const CResultRanking& ranking = *gameData->getRanking(u"");
     EXPECT_EQ(ranking.getHeader()[0], 0x48);
-    const CResultInfo& first = entry(0, 0);
+    const CResultInfo& first = entry(0);
     EXPECT_EQ(first.valid, 1);
     EXPECT_EQ(first.score, 1234);
     EXPECT_EQ(first.money, 50);
@@ -97,10 +82,10 @@ TEST_F(LegacyV4, TheMinimalSaveLoadsFromTheFixedFileWhateverTheSlot) {
     for (uint32_t list = 0; list < 3; ++list) {
         for (uint32_t place = list == 0 ? 1 : 0; place < 8; ++place) {
             SCOPED_TRACE(std::to_string(list) + "/" + std::to_string(place));
-            EXPECT_EQ(entry(list, place).valid, 0);
+            EXPECT_EQ(entry(place, list).valid, 0);
             // A stored empty place ended with none of the outcomes; places 5 to 7 are empty.
-            EXPECT_EQ(entry(list, place).dead, place < 5 ? 1 : 0);
-            EXPECT_EQ(entry(list, place).drawScreenShot, place < 5 ? 1 : 0);
+            EXPECT_EQ(entry(place, list).dead, place < 5 ? 1 : 0);
+            EXPECT_EQ(entry(place, list).drawScreenShot, place < 5 ? 1 : 0);
         }
     }
 
@@ -177,21 +162,21 @@ TEST_F(LegacyV4, ChangedRecordsReadBackAsTheFormatSays) {
          [](LegacySave& save) {
              save.rankings[0] = rankingMap({{u"", rankingImage(4, {version4RankingEntry()}, 0xFFFFFFFF)}});
          },
-         true, [&] { EXPECT_EQ(entry(0, 0).score, 1234); }},
+         true, [&] { EXPECT_EQ(entry(0).score, 1234); }},
         {"the third clear flag alone clears",
          [](LegacySave& save) {
              save.rankings[0] = withEntry([](LegacyImage& e) { e.u8(0, 1).u8(2044, 1); });
          },
          true,
          [&] {
-             EXPECT_EQ(entry(0, 0).cleared, 1);
-             EXPECT_EQ(entry(0, 0).dead, 0);
+             EXPECT_EQ(entry(0).cleared, 1);
+             EXPECT_EQ(entry(0).dead, 0);
          }},
         {"no outcome is dead",
          [](LegacySave& save) { save.rankings[0] = withEntry([](LegacyImage& e) { e.u8(0, 1); }); }, true,
          [&] {
-             EXPECT_EQ(entry(0, 0).cleared, 0);
-             EXPECT_EQ(entry(0, 0).dead, 1);
+             EXPECT_EQ(entry(0).cleared, 0);
+             EXPECT_EQ(entry(0).dead, 1);
          }},
         {"returned in a meltdown is returned and dead",
          [](LegacySave& save) {
@@ -199,16 +184,16 @@ TEST_F(LegacyV4, ChangedRecordsReadBackAsTheFormatSays) {
          },
          true,
          [&] {
-             EXPECT_EQ(entry(0, 0).returned, 1);
-             EXPECT_EQ(entry(0, 0).dead, 1);
-             EXPECT_EQ(entry(0, 0).causeText.str(), u"核の炎に包まれた。");
-             EXPECT_EQ(entry(0, 0).backgroundPath.str(), u"Menu/Result/meltdown_back.png");
+             EXPECT_EQ(entry(0).returned, 1);
+             EXPECT_EQ(entry(0).dead, 1);
+             EXPECT_EQ(entry(0).causeText.str(), u"核の炎に包まれた。");
+             EXPECT_EQ(entry(0).backgroundPath.str(), u"Menu/Result/meltdown_back.png");
          }},
         {"a 70-unit name keeps its first 64 units",
          [](LegacySave& save) {
              save.rankings[0] = withEntry([](LegacyImage& e) { e.utf16(12, std::u16string(70, u'名')); });
          },
-         true, [&] { EXPECT_EQ(entry(0, 0).playerName.str(), std::u16string(64, u'名')); }},
+         true, [&] { EXPECT_EQ(entry(0).playerName.str(), std::u16string(64, u'名')); }},
         {"a later entry under the same key replaces the earlier",
          [](LegacySave& save) {
              LegacyImage later(2560);
@@ -216,7 +201,7 @@ TEST_F(LegacyV4, ChangedRecordsReadBackAsTheFormatSays) {
              save.rankings[0] = rankingMap(
                  {{u"", rankingImage(4, {version4RankingEntry()})}, {u"", rankingImage(4, {later})}});
          },
-         true, [&] { EXPECT_EQ(entry(0, 0).score, 99); }},
+         true, [&] { EXPECT_EQ(entry(0).score, 99); }},
         {"without an empty key the rankings stay as reset",
          [](LegacySave& save) {
              save.rankings[0] = rankingMap({{u"Dungeon/T01/", rankingImage(4, {version4RankingEntry()})}});
@@ -347,23 +332,7 @@ TEST_F(LegacyV4, EveryCutOfTheMinimalSaveFailsWithWhatWasReadBeforeIt) {
 }
 
 TEST_F(LegacyV4, ALoadedSaveIsWrittenBackAsVersion6AndReadsBackTheSame) {
-    ASSERT_TRUE(loadSlot(4, minimalVersion4().payload()));
-    CGameSaveDataContext context;
-    ASSERT_TRUE(CSaveDataController(context).saveGameData(0));
-    const Bytes first = scratch.read("c.bin000.bin");
-    SaveHeader header;
-    Bytes payload;
-    ASSERT_EQ(SaveContainer::decode(first.data(), first.size(), header, payload),
-              SaveContainer::DecodeError::None);
-    EXPECT_EQ(header.version, 6);
-
-    ASSERT_TRUE(CSaveDataController(context).loadGameData(0));
-    ASSERT_TRUE(CSaveDataController(context).saveGameData(0));
-    const Bytes second = scratch.read("c.bin000.bin");
-    Bytes again;
-    ASSERT_EQ(SaveContainer::decode(second.data(), second.size(), header, again),
-              SaveContainer::DecodeError::None);
-    EXPECT_EQ(again, payload);
+    expectWrittenBackAsVersion6(minimalVersion4().payload());
 }
 
 } // namespace

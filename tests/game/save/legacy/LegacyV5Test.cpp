@@ -32,6 +32,7 @@ using Tavrin::Serialization::TvSerializer;
 // the bonus item (type 14); signs 57 and 59 for items of type 0.
 class LegacyV5 : public LegacyFixture {
 protected:
+    LegacyV5() { version = 5; }
     void SetUp() override {
         LegacyFixture::SetUp();
         kit.scripts().add(Item::CItemFactory::kSetupScript, R"(
@@ -66,14 +67,6 @@ end
         LegacyFixture::TearDown();
     }
 
-    bool readPayload(const Bytes& payload) {
-        TvSerializer s;
-        s.getBuffer() = payload;
-        s.setMode(false);
-        CVersion5SaveDataController controller(gameData);
-        return CVersion5GameSerializer(&controller).deserialize(s);
-    }
-    Actor::CPlayer* player() const { return gameData->getPlayerObject().get(); }
     CGameDataManager::ItemList& storage(int32_t list) const { return *gameData->getStorageItemList(list); }
     size_t storageSize(int32_t list) const { return storage(list).size(); }
     // The unique ids of a list's items.
@@ -433,24 +426,8 @@ TEST_F(LegacyV5, EveryCutOfTheMinimalSaveFails) {
 TEST_F(LegacyV5, ALoadedSaveIsWrittenBackAsVersion6AndReadsBackTheSame) {
     LegacySave save = minimalVersion5();
     save.globals.i32(1024 + 514 * 4, 2);
-    ASSERT_TRUE(loadSlot(5, save.payload()));
-    CGameSaveDataContext context;
-    ASSERT_TRUE(CSaveDataController(context).saveGameData(0));
-    const Bytes first = scratch.read("c.bin000.bin");
-    SaveHeader header;
-    Bytes payload;
-    ASSERT_EQ(SaveContainer::decode(first.data(), first.size(), header, payload),
-              SaveContainer::DecodeError::None);
-    EXPECT_EQ(header.version, 6);
-
-    ASSERT_TRUE(CSaveDataController(context).loadGameData(0));
+    expectWrittenBackAsVersion6(save.payload());
     EXPECT_EQ(storageSize(14), 2u);
-    ASSERT_TRUE(CSaveDataController(context).saveGameData(0));
-    const Bytes second = scratch.read("c.bin000.bin");
-    Bytes again;
-    ASSERT_EQ(SaveContainer::decode(second.data(), second.size(), header, again),
-              SaveContainer::DecodeError::None);
-    EXPECT_EQ(again, payload);
 }
 
 } // namespace
