@@ -156,8 +156,12 @@ TEST_F(FrameSection, ABodysErrorOnALoaderLeavesTheLockFreeAndNamesTheScriptsPosi
         script.start();
         ASSERT_TRUE(script.waitForEnd()) << c.call;
         EXPECT_EQ(script.report(), c.expected);
-        ASSERT_TRUE(frameLock().tryLockFor(0)) << c.call << " left the frame lock held";
-        frameLock().unlock();
+        // Tried in the condition itself, where the lock analysis follows it.
+        if (frameLock().tryLockFor(0)) {
+            frameLock().unlock();
+        } else {
+            FAIL() << c.call << " left the frame lock held";
+        }
     }
 }
 
