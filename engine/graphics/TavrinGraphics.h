@@ -2,6 +2,7 @@
 
 #include "engine/graphics/GraphicsTypes.h"
 #include "engine/io/StreamIO.h"
+#include "engine/system/LiveObjects.h"
 #include "platform/FrameMailbox.h"
 
 #include <cstddef>
@@ -44,7 +45,12 @@ public:
     virtual TvResult readPixels(std::vector<uint32_t>& argb) const = 0;
 
 protected:
-    virtual ~ITavrinTexture() = default;
+    // Every texture is listed among the live textures for its whole life (TvLiveObjects), so a
+    // pointer that comes back from a script is drawn only while it is a texture.
+    ITavrinTexture() { System::TvLiveObjects<ITavrinTexture>::add(this); }
+    ITavrinTexture(const ITavrinTexture&) = delete;
+    ITavrinTexture& operator=(const ITavrinTexture&) = delete;
+    virtual ~ITavrinTexture() { System::TvLiveObjects<ITavrinTexture>::remove(this); }
 };
 
 // Creates, caches and cleans textures. Creation decodes on the calling thread (any thread);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 
 namespace Fenmoor::Dungeon {
 
@@ -16,6 +17,12 @@ namespace {
 bool isValidSize(int32_t width, int32_t height) {
     return width >= 1 && height >= 1 && width <= CMap::kMaxCells && height <= CMap::kMaxCells &&
            width * height <= CMap::kMaxCells;
+}
+
+// A key for a cell point (the map's size does not matter here).
+int64_t cellIndex(CPoint point) {
+    return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(point.y)) << 32) |
+                                static_cast<uint32_t>(point.x));
 }
 
 } // namespace
@@ -103,7 +110,7 @@ bool CMap::rebuildRooms() {
 }
 
 CPond* CMap::getPond(uint32_t index) {
-    return index < m_ponds.size() ? &m_ponds[index] : nullptr;
+    return index < m_ponds.size() ? m_ponds[index].get() : nullptr;
 }
 
 CPond* CMap::getCellPond(const CMapCell& cell) {
@@ -124,8 +131,8 @@ void CMap::markPondBrink(const CMapCell& waterCell) {
 }
 
 void CMap::resetPondMarks() {
-    for (const CPond& pond : m_ponds) {
-        for (const CPoint point : pond.m_points) {
+    for (const auto& pond : m_ponds) {
+        for (const CPoint point : pond->m_points) {
             for (int32_t dy = -1; dy <= 1; ++dy) {
                 for (int32_t dx = -1; dx <= 1; ++dx) {
                     CMapCell* cell = getCell({point.x + dx, point.y + dy});
@@ -143,6 +150,9 @@ void CMap::resetPondMarks() {
             }
         }
     }
+    for (auto& pond : m_ponds) {
+        m_retiredPonds.push_back(std::move(pond));
+    }
     m_ponds.clear();
 }
 
@@ -155,24 +165,46 @@ void CMap::rebuildPonds() {
     waterOnly[CellType_Water] = kMovableThroughBit | 1;
     CPathFinder flood;
     flood.attach(waterOnly.data(), &m_pathGrid);
+    std::unordered_map<int64_t, size_t> retiredByFirstCell;
+    for (size_t i = 0; i < m_retiredPonds.size(); ++i) {
+        if (!m_retiredPonds[i]->m_points.empty()) {
+            retiredByFirstCell.emplace(cellIndex(m_retiredPonds[i]->m_points.front()), i);
+        }
+    }
     // The flood has no goal, so a pond holding any cell, (0, 0) included, is found whole.
     for (CMapCell& cell : m_cells) {
         if (cell.getCellType() != CellType_Water || cell.getPondIndex() != CMapCell::kNoPond) {
             continue;
         }
         const CPoint start = cell.getPoint();
-        CPond pond;
-        if (!flood.floodFrom(start.x, start.y) || !flood.collectClosed(pond.m_points)) {
+        std::vector<CPoint> points;
+        if (!flood.floodFrom(start.x, start.y) || !flood.collectClosed(points)) {
             continue;
         }
         const auto index = static_cast<int32_t>(m_ponds.size());
-        for (const CPoint point : pond.m_points) {
+        for (const CPoint point : points) {
             if (CMapCell* member = getCell(point)) {
                 member->setPondIndex(index);
             }
         }
+        // Ponds never share a cell, so the first cell names the only old pond that can match.
+        std::unique_ptr<CPond> pond;
+        if (auto same = points.empty() ? retiredByFirstCell.end()
+                                       : retiredByFirstCell.find(cellIndex(points.front()));
+            same != retiredByFirstCell.end()) {
+            std::unique_ptr<CPond>& old = m_retiredPonds[same->second];
+            if (old != nullptr && old->m_points == points) {
+                pond = std::move(old);
+            }
+        }
+        if (pond == nullptr) {
+            pond = std::make_unique<CPond>();
+        }
+        pond->m_points = std::move(points);
         m_ponds.push_back(std::move(pond));
     }
+    // Only now, with every new pond made, may the vanished ones go.
+    m_retiredPonds.clear();
     for (const CMapCell& cell : m_cells) {
         if (cell.getCellType() == CellType_Water) {
             markPondBrink(cell);
@@ -228,6 +260,7 @@ bool CMap::read(Tavrin::Serialization::TvSerializer& serializer, const ICellObje
     auto fail = [this] {
         clear();
         m_ponds.clear();
+        m_retiredPonds.clear();
         m_pathGrid.initialize();
         return false;
     };
@@ -313,7 +346,7 @@ bool CMap::read(Tavrin::Serialization::TvSerializer& serializer, const ICellObje
     m_rooms = std::move(rooms);
     m_cells = std::move(cells);
     m_chipLayers = std::move(chipLayers);
-    m_ponds.clear();
+    // The ponds were retired by serialize; the rebuild keeps those whose water is unchanged.
     rebuildRooms();
     return true;
 }

@@ -93,7 +93,12 @@ private:
     int32_t m_height = 0;
     std::vector<CMapCell> m_cells;
     std::vector<std::unique_ptr<CRoom>> m_rooms;
-    std::vector<CPond> m_ponds;
+    // Each pond has its own address for as long as its water stays the same: a script's pond
+    // handle is the address. A rebuild keeps a pond whose cells did not change and makes the new
+    // ones while the old ones still exist, so an old handle never meets a new pond.
+    std::vector<std::unique_ptr<CPond>> m_ponds;
+    // The ponds taken out by resetPondMarks, kept until the next rebuild has matched them.
+    std::vector<std::unique_ptr<CPond>> m_retiredPonds;
     CPoint m_startPosition;
     Tavrin::System::shared_vector_ptr<CChipLayer> m_chipLayers;
     CPathGrid m_pathGrid;

@@ -30,8 +30,15 @@ constexpr uint32_t kCursedGuardSign = 174;
 constexpr int32_t kCursedGuardAbility = 44;
 
 // The truncated amount of a result, as lines and popups show it.
+// The attacker of a source while it still exists: a kept result or parameter may outlive the
+// actor that struck (it left the floor and was freed), and a freed one counts as nobody.
+Actor::CActor* liveAttacker(const CDamageSource& source) {
+    return Tavrin::System::TvLiveObjects<Actor::CActor>::isLive(source.originActor) ? source.originActor
+                                                                                    : nullptr;
+}
+
 int32_t wholeAmount(float amount) {
-    return static_cast<int32_t>(amount);
+    return wholeDamagePoints(amount);
 }
 
 } // namespace
@@ -42,6 +49,8 @@ CDamageCalculate::CDamageCalculate(Actor::CActor* owner) : m_owner(owner) {
 }
 
 void CDamageCalculate::calculate() {
+    // Every step below reads the attacker through the parameter.
+    m_param.source.originActor = liveAttacker(m_param.source);
     m_result.reset();
     m_result.source = m_param.source;
     const float damageRate = m_param.damageRate;
@@ -94,7 +103,7 @@ void CDamageCalculate::applyResult(const CDamageResult& result) {
 }
 
 void CDamageCalculate::showResult(const CDamageResult& result) {
-    Actor::CActor* attacker = result.source.originActor;
+    Actor::CActor* attacker = liveAttacker(result.source);
     switch (result.source.damageType) {
     case DamageType_Blow:
         if (hasCategory(*m_owner, kCategoryBlowImmune)) {
@@ -140,7 +149,7 @@ void CDamageCalculate::showResult(const CDamageResult& result) {
 }
 
 void CDamageCalculate::addDamageMessage(const CDamageResult& result) {
-    Actor::CActor* attacker = result.source.originActor;
+    Actor::CActor* attacker = liveAttacker(result.source);
     const int32_t amount = wholeAmount(result.amount);
     if (!result.hit) {
         // A miss of nobody in particular is not worth a line; the popup says it.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/system/LiveObjects.h"
+
 #include <cstdint>
 #include <string>
 
@@ -130,8 +132,20 @@ struct CDamageParam {
 
 // What a damage did. `parameter` carries the condition type and turn count of a condition
 // damage for the scripts.
+// Every result is listed among the live results for its whole life (TvLiveObjects), so a
+// handle a script hands back is read only while it is a result.
 struct CDamageResult {
-    CDamageResult() { reset(); }
+    CDamageResult() {
+        reset();
+        Tavrin::System::TvLiveObjects<CDamageResult>::add(this);
+    }
+    CDamageResult(const CDamageResult& other)
+        : hit(other.hit), critical(other.critical), amount(other.amount), source(other.source),
+          parameter(other.parameter) {
+        Tavrin::System::TvLiveObjects<CDamageResult>::add(this);
+    }
+    CDamageResult& operator=(const CDamageResult&) = default;
+    ~CDamageResult() { Tavrin::System::TvLiveObjects<CDamageResult>::remove(this); }
 
     // No hit, no critical, amount 0, no source, the parameter cleared.
     void reset();
@@ -142,5 +156,20 @@ struct CDamageResult {
     CDamageSource source;
     CDamageParam parameter;
 };
+
+// A damage amount as whole points: cut toward zero after holding it to the 32-bit range (an
+// amount a script or a file made huge must not overflow the conversion); NaN counts as 0.
+inline int32_t wholeDamagePoints(float amount) {
+    if (amount != amount) {
+        return 0;
+    }
+    if (amount >= 2147483648.0f) {
+        return INT32_MAX;
+    }
+    if (amount <= -2147483648.0f) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(amount);
+}
 
 } // namespace Fenmoor

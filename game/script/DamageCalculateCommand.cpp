@@ -184,16 +184,20 @@ int getDamageResult(lua_State* L) {
     if (calculator == nullptr) {
         return Args::pushNils(L, 1);
     }
-    // A result the game hands to a script (the damage action's) has no registry of its own.
+    // A result handed to a script (the damage action's) is read only while it is a live result.
     const CDamageResult* result = &calculator->getDamageResult();
     if (lua_gettop(L) == 2) {
-        result = Args::handle<CDamageResult>(L, 2);
+        void* handle = Args::handle(L, 2);
+        result = Tavrin::System::TvLiveObjects<CDamageResult>::isLive(handle)
+                     ? static_cast<CDamageResult*>(handle)
+                     : nullptr;
         if (result == nullptr) {
             return Args::pushNils(L, 1);
         }
     }
     const CDamageSource& source = result->source;
-    CActor* attacker = source.originActor;
+    CActor* attacker =
+        Tavrin::System::TvLiveObjects<CActor>::isLive(source.originActor) ? source.originActor : nullptr;
     if (source.sourceType == DamageSource_Actor) {
         // Looked up again: an attacker that left the floor reads as null.
         const std::shared_ptr<Dungeon::CDungeon> dungeon = CGameManager::getInstance()->getDungeon();
@@ -207,7 +211,7 @@ int getDamageResult(lua_State* L) {
     Args::pushFlag(L, result->critical);
     lua_setfield(L, -2, "isCritical");
     setField(L, "fDamage", result->amount);
-    Args::pushInteger(L, static_cast<int32_t>(result->amount));
+    Args::pushInteger(L, wholeDamagePoints(result->amount));
     lua_setfield(L, -2, "iDamage");
 
     lua_createtable(L, 0, 7);

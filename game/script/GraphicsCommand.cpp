@@ -1,5 +1,6 @@
 #include "game/script/GraphicsCommand.h"
 
+#include "engine/system/LiveObjects.h"
 #include "game/core/script/ScriptController.h"
 #include "game/core/script/ScriptFunctions.h"
 #include "game/core/settings/DrawLayer.h"
@@ -41,6 +42,15 @@ ITavrinSprite* spriteOf(lua_State* L) {
     CGraphicsCommand* self = CGraphicsCommand::getInstance(L);
     Tavrin::Graphics::ITavrinRenderer* renderer = self != nullptr ? self->getRenderer() : nullptr;
     return renderer != nullptr ? renderer->getSprite() : nullptr;
+}
+
+// The texture of argument 1 when it is a live texture (one of this table's or one the game
+// owns); null for anything else, so a foreign or freed handle draws nothing.
+ITavrinTexture* textureArgument(lua_State* L) {
+    void* pointer = Args::handle(L, 1);
+    return Tavrin::System::TvLiveObjects<ITavrinTexture>::isLive(pointer)
+               ? static_cast<ITavrinTexture*>(pointer)
+               : nullptr;
 }
 
 TvRectangle rectangleAt(lua_State* L, int first) {
@@ -181,7 +191,7 @@ int setDiffuseColor(lua_State* L) {
 
 int draw(lua_State* L) {
     ITavrinSprite* sprite = spriteOf(L);
-    auto* texture = Args::handle<ITavrinTexture>(L, 1);
+    ITavrinTexture* texture = textureArgument(L);
     if (sprite == nullptr || texture == nullptr) {
         return 0;
     }
@@ -203,7 +213,7 @@ int drawFill(lua_State* L) {
 
 int drawCenterRotationZ(lua_State* L) {
     ITavrinSprite* sprite = spriteOf(L);
-    auto* texture = Args::handle<ITavrinTexture>(L, 1);
+    ITavrinTexture* texture = textureArgument(L);
     if (sprite == nullptr || texture == nullptr) {
         return 0;
     }
@@ -215,7 +225,7 @@ int drawCenterRotationZ(lua_State* L) {
 
 int drawAlpha(lua_State* L) {
     ITavrinSprite* sprite = spriteOf(L);
-    auto* texture = Args::handle<ITavrinTexture>(L, 1);
+    ITavrinTexture* texture = textureArgument(L);
     if (sprite == nullptr || texture == nullptr) {
         return 0;
     }
@@ -236,7 +246,7 @@ uint32_t colorByte(lua_State* L, int index) {
 
 int renderSprite(lua_State* L) {
     ITavrinSprite* sprite = spriteOf(L);
-    auto* texture = Args::handle<ITavrinTexture>(L, 1);
+    ITavrinTexture* texture = textureArgument(L);
     if (sprite == nullptr || texture == nullptr) {
         return 0;
     }

@@ -91,7 +91,7 @@ void CArmorCondition::onDamage() {
     }
     const float amount = owner->getDamageCalculate().getDamageResult().amount;
     if (amount > 0.0f) {
-        m_durability -= static_cast<int32_t>(amount);
+        m_durability -= wholeDamagePoints(amount);
     }
     const Dungeon::CDungeon* dungeon = Effects::currentDungeon();
     if (owner->getActorStatus().getLevel() >= 1 && dungeon != nullptr && !dungeon->isMaxActor() &&

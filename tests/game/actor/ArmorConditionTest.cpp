@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 namespace Fenmoor::Actor::Condition::Test {
 namespace {
 
@@ -106,6 +109,22 @@ TEST_F(Armor, BlowsWearItByTheirWholePointsUntilItBreaksBelowOne) {
     hit(*owner, 5.0f);
     EXPECT_EQ(draws(), 5u) << "a broken armour reacts no more";
     EXPECT_EQ(actorCount(), 1) << "no companion came";
+}
+
+// A blow too large for a 32-bit whole number (2^31 and more, or infinite) is held to the
+// largest one before it is converted, and breaks the armour like any blow above its durability.
+TEST_F(Armor, AHugeBlowIsClampedBeforeItIsMadeWhole) {
+    mountPictures({}, Picture::Missing);
+    const auto owner = actorAt({2, 2}, CActor::ActorType_Player);
+    for (const float amount : {2147483648.0f, 3.0e38f, std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(amount);
+        ASSERT_TRUE(owner->getConditionController().addCondition(kArmor, 0));
+        ASSERT_EQ(armorOf(*owner).getDurability(), 50);
+        script({aboveChance});
+        hit(*owner, amount);
+        EXPECT_FALSE(armorOf(*owner).isActive());
+        EXPECT_EQ(armorOf(*owner).getDurability(), 0);
+    }
 }
 
 TEST_F(Armor, ADrawOfExactlyTwentyCallsTheCompanionOntoTheFirstFreeNeighbour) {

@@ -1,5 +1,6 @@
 #include "game/item/DamageCalculate.h"
 
+#include "game/actor/Enemy.h"
 #include "game/item/DamageTexts.h"
 #include "tests/game/damage/DamageFixture.h"
 
@@ -267,6 +268,31 @@ TEST_F(ApplyResult, AScriptBuiltResultIsLoggedWithItsOwnAttackerAndAmount) {
     EXPECT_EQ(lines(), (std::vector<std::u16string>{std::u16string(kPlayerName) + u"は" + kEnemyName + u"に",
                                                     u"<1:COLOR>6</COLOR>のダメージを与えた！"}));
     EXPECT_FLOAT_EQ(enemy->getActorStatus().getLife(), 94.0f);
+}
+
+// A parameter or a result may be kept past its attacker: once that actor is freed it counts
+// as nobody, in the calculation and in the lines.
+TEST_F(ApplyResult, AnAttackerFreedSinceCountsAsNobody) {
+    CDamageCalculate& calculator = enemy->getDamageCalculate();
+    auto gone = std::make_unique<Actor::CEnemy>();
+    gone->setName(u"去った者");
+    CDamageParam& param = calculator.getDamageParam();
+    param.source.damageType = DamageType_Fixed;
+    param.source.originActor = gone.get();
+    param.fixedAmount = -5.0f;
+    CDamageResult kept;
+    kept.hit = true;
+    kept.amount = 6.0f;
+    kept.source.damageType = DamageType_Fixed;
+    kept.source.originActor = gone.get();
+    gone.reset();
+
+    calculator.execute();
+    EXPECT_EQ(calculator.getDamageResult().source.originActor, nullptr);
+    calculator.applyResult(kept);
+    EXPECT_EQ(lines(), (std::vector<std::u16string>{
+                           std::u16string(kEnemyName) + u"は<6:COLOR>5</COLOR>のダメージを受けた！",
+                           std::u16string(kEnemyName) + u"は<6:COLOR>6</COLOR>のダメージを受けた！"}));
 }
 
 } // namespace
