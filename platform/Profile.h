@@ -8,6 +8,11 @@
 
 namespace Tavrin::Platform {
 
+// The largest settings file that is read: far above any real one (a few kilobytes), so a file
+// above it is damaged or hostile. Such a file reads as empty, with a line on stderr naming it,
+// and is never rewritten.
+inline constexpr size_t kMaxProfileFileSize = 1024u * 1024u;
+
 // Profile (INI) files as the program has always read them: "[Section]" lines, then
 // "key=value" lines; sections and keys match without regard to ASCII case; values lose
 // surrounding blanks and one pair of matching quotes. The file is UTF-8 (a BOM is skipped).
@@ -18,7 +23,7 @@ namespace Tavrin::Platform {
 // up many keys (the settings at start-up).
 class ProfileFile {
 public:
-    // Reads the whole file; a missing or unreadable file reads as an empty profile.
+    // Reads the whole file; a missing, unreadable or too large file reads as an empty profile.
     static ProfileFile read(const std::string& path);
     // Parses profile text in UTF-8.
     static ProfileFile parse(std::string_view text);
@@ -48,6 +53,7 @@ size_t getProfileString(const std::string& path, std::u16string_view section, st
                         std::u16string_view defaultValue, std::u16string& out, size_t bufferChars);
 
 // Sets a key, adding the section or the file when missing; the file is replaced atomically.
+// False, and the file left alone, when it is larger than kMaxProfileFileSize.
 bool writeProfileString(const std::string& path, std::u16string_view section, std::u16string_view key,
                         std::u16string_view value);
 

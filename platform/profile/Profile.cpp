@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <optional>
+#include <system_error>
 #include <vector>
 
 namespace Tavrin::Platform {
@@ -38,14 +40,46 @@ std::u16string_view trim(std::u16string_view s) {
     return s;
 }
 
-std::string readText(const std::string& path) {
+// The size of a file that exists, or nullopt when it cannot be told (missing, not a file).
+std::optional<uintmax_t> fileSize(const std::string& path) {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? std::nullopt : std::optional<uintmax_t>(size);
+}
+
+// False (with a line on stderr) for a file larger than a profile may be: such a file is never
+// read, so a huge or endless one costs neither time nor memory.
+bool withinLimit(const std::string& path) {
+    const std::optional<uintmax_t> size = fileSize(path);
+    if (size && *size > kMaxProfileFileSize) {
+        std::fprintf(stderr, "tavrin: %s: %ju bytes, more than the %zu a settings file may have; not read\n",
+                     path.c_str(), *size, kMaxProfileFileSize);
+        return false;
+    }
+    return true;
+}
+
+// The whole file when it can be read and is within the limit; nullopt otherwise. Read in blocks
+// and stopped at the limit, so a file that grows while it is read is refused too.
+std::optional<std::string> readText(const std::string& path) {
+    if (!withinLimit(path)) {
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        return {};
+        return std::string();
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return std::move(buffer).str();
+    std::string text;
+    char block[16384];
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        text.append(block, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxProfileFileSize) {
+            std::fprintf(stderr, "tavrin: %s: more than the %zu bytes a settings file may have; not read\n",
+                         path.c_str(), kMaxProfileFileSize);
+            return std::nullopt;
+        }
+    }
+    return text;
 }
 
 // The lines of the text (UTF-8, BOM skipped) as wide text, without their line ends.
@@ -70,9 +104,14 @@ template <typename OnLine> void forEachLine(std::string_view text, OnLine onLine
     }
 }
 
-std::vector<std::u16string> readLines(const std::string& path) {
+// The file's lines; nullopt for a file that is too large to read.
+std::optional<std::vector<std::u16string>> readLines(const std::string& path) {
+    const std::optional<std::string> text = readText(path);
+    if (!text) {
+        return std::nullopt;
+    }
     std::vector<std::u16string> lines;
-    forEachLine(readText(path), [&](std::u16string_view line) { lines.emplace_back(line); });
+    forEachLine(*text, [&](std::u16string_view line) { lines.emplace_back(line); });
     return lines;
 }
 
@@ -143,7 +182,8 @@ int32_t parseInt(std::u16string_view text) {
 } // namespace
 
 ProfileFile ProfileFile::read(const std::string& path) {
-    return parse(readText(path));
+    const std::optional<std::string> text = readText(path);
+    return text ? parse(*text) : ProfileFile();
 }
 
 ProfileFile ProfileFile::parse(std::string_view text) {
@@ -214,7 +254,12 @@ size_t getProfileString(const std::string& path, std::u16string_view section, st
 
 bool writeProfileString(const std::string& path, std::u16string_view section, std::u16string_view key,
                         std::u16string_view value) {
-    auto lines = readLines(path);
+    // A file too large to read is left as it is rather than replaced by the one new key.
+    std::optional<std::vector<std::u16string>> read = readLines(path);
+    if (!read) {
+        return false;
+    }
+    std::vector<std::u16string>& lines = *read;
     const std::u16string entry = std::u16string(key) + u"=" + std::u16string(value);
     bool inSection = false;
     bool done = false;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -146,6 +147,33 @@ TEST(Profile, FilesAreReadWithoutEverBeingWritten) {
     ASSERT_NE(bad, nullptr);
     EXPECT_EQ(bad->substr(bad->size() - 2), u"ok");
     EXPECT_EQ(std::filesystem::last_write_time(path), before);
+    std::filesystem::remove_all(dir);
+}
+
+// A settings file above the limit, up to a sparse gigabyte, is refused before any of it is
+// read: it reads as empty, stderr names it, and a write leaves it as it was.
+TEST(Profile, OversizedFilesAreRefusedUnreadAndUnwritten) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("profile_big_" + std::to_string(testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                      std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "config.ini").string();
+    for (const uintmax_t size : {uintmax_t{Tavrin::Platform::kMaxProfileFileSize} + 1, uintmax_t{1} << 30}) {
+        SCOPED_TRACE(size);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << "[S]\r\nK=7\r\n";
+        std::filesystem::resize_file(path, size); // the rest is a hole of zero bytes
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ProfileFile::read(path).getInt(u"S", u"K", 5), 5);
+        EXPECT_EQ(Tavrin::Platform::getProfileInt(path, u"S", u"K", 5), 5);
+        EXPECT_FALSE(Tavrin::Platform::writeProfileString(path, u"S", u"K", u"9"));
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_NE(errors.find(path), std::string::npos) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 3) << "one line each: " << errors;
+        EXPECT_EQ(std::filesystem::file_size(path), size);
+    }
+    // At the limit the file is still read.
+    std::filesystem::resize_file(path, Tavrin::Platform::kMaxProfileFileSize);
+    EXPECT_EQ(ProfileFile::read(path).getInt(u"S", u"K", 5), 7);
     std::filesystem::remove_all(dir);
 }
 

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -44,14 +43,51 @@ int fail(const std::string& message) {
     return 1;
 }
 
-bool readFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+// Reads a whole file of at most `limit` bytes in blocks. A larger file is refused from its size
+// before anything is read (and, should it grow meanwhile, at the first block past the limit).
+// False with the reason in `error`.
+bool readFile(const std::filesystem::path& path, uint64_t limit, std::vector<uint8_t>& bytes,
+              std::string& error) {
+    bytes.clear();
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(path, code)) {
+        error = "cannot read " + path.string();
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-    return !in.bad();
+    const uint64_t size = std::filesystem::file_size(path, code);
+    if (!code && size > limit) {
+        error = path.string() + ": " + std::to_string(size) + " bytes, more than the " +
+                std::to_string(limit) + " such a file can have; not read";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path.string();
+        return false;
+    }
+    char block[65536];
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        bytes.insert(bytes.end(), block, block + in.gcount());
+        if (bytes.size() > limit) {
+            error =
+                path.string() + ": more than the " + std::to_string(limit) + " bytes such a file can have";
+            return false;
+        }
+    }
+    if (in.bad()) {
+        error = "cannot read " + path.string();
+        return false;
+    }
+    return true;
 }
+
+// The largest replay file: the save container's limit.
+uint64_t replayFileLimit() {
+    return SaveContainer::kHeaderSize + SaveContainer::maxBodySize();
+}
+// The largest key-state text: the replay it builds holds at most a container's payload, and a
+// text that describes more frames than that cannot become a replay anyway.
+constexpr uint64_t kKeyTextLimit = SaveContainer::kMaxPayloadSize;
 
 // The game's file layer takes its own form of a path; an absolute one reads the same from any
 // working directory.
@@ -85,8 +121,9 @@ std::string refusal(const std::vector<uint8_t>& bytes) {
 
 int dump(const std::string& input) {
     std::vector<uint8_t> bytes;
-    if (!std::filesystem::is_regular_file(input) || !readFile(input, bytes)) {
-        return fail("cannot read " + input);
+    std::string error;
+    if (!readFile(input, replayFileLimit(), bytes, error)) {
+        return fail(error);
     }
     Replay::CReplayInfo replay;
     if (!Replay::readReplayFile(replay, programPath(input))) {
@@ -109,12 +146,12 @@ int dump(const std::string& input) {
 
 int make(const std::string& input, const std::string& output) {
     std::vector<uint8_t> bytes;
-    if (!std::filesystem::is_regular_file(input) || !readFile(input, bytes)) {
-        return fail("cannot read " + input);
+    std::string error;
+    if (!readFile(input, kKeyTextLimit, bytes, error)) {
+        return fail(error);
     }
     CKeyText text;
     Replay::CReplayInfo replay;
-    std::string error;
     if (!parseKeyText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), text,
                       error) ||
         !buildReplay(text, replay, error)) {

@@ -1,6 +1,9 @@
 #include "game/save/legacy/LegacyFile.h"
 
 #include "engine/io/FileStreamIO.h"
+#include "platform/Unicode.h"
+
+#include <cstdio>
 
 namespace Fenmoor {
 
@@ -12,6 +15,10 @@ bool readLegacyFile(const std::u16string& path, size_t maxSize, std::vector<uint
     }
     const uint64_t size = file.getSize64();
     if (size > maxSize) {
+        // Refused before any of it is read: no file of its format can be this large.
+        std::fprintf(
+            stderr, "tavrin: %s: %llu bytes, more than a save file of its format can hold; not read\n",
+            Tavrin::Platform::utf16ToUtf8Lenient(path).c_str(), static_cast<unsigned long long>(size));
         return false;
     }
     bytes.resize(static_cast<size_t>(size));

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -572,6 +573,19 @@ TEST_F(SaveFiles, ReplaysRoundTripAndAnInvalidOneIsNotRead) {
     writeContainer("old.rep", {}, 5);
     EXPECT_FALSE(controller.loadReplay(loaded, u"old.rep"));
     EXPECT_TRUE(context.legacyLoads.empty());
+}
+
+// A file larger than any save can be (here a sparse gigabyte behind a good header) is refused
+// before its body is read, and the failure names it.
+TEST_F(SaveFiles, AnOversizedFileIsRefusedUnreadAndNamed) {
+    FakeReplay replay;
+    replay.name = u"x";
+    ASSERT_TRUE(controller.saveReplay(replay, u"huge.rep"));
+    std::filesystem::resize_file(directory.path() / "huge.rep", uint64_t{1} << 30);
+    FakeReplay loaded;
+    EXPECT_FALSE(controller.loadReplay(loaded, u"huge.rep"));
+    EXPECT_NE(controller.getFailure().find("huge.rep"), std::string::npos) << controller.getFailure();
+    EXPECT_EQ(controller.getFailure().find('\n'), std::string::npos) << controller.getFailure();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -247,6 +248,22 @@ TEST_F(LegacyLoad, AFileThatFailsLeavesTheGameDataUntouched) {
         scratch.write(fileOf(version), version == 1 ? version1FileSaying(2, kPayload)
                                                     : writeLegacyFile(version == 5 ? 4 : 5, kPayload));
         EXPECT_FALSE(loadVersion(version, gameData));
+        EXPECT_TRUE(isMarked());
+    }
+}
+
+// An older file larger than its format can hold (a sparse gigabyte behind a good header) is
+// refused before it is read, with one line on stderr naming it.
+TEST_F(LegacyLoad, AnOversizedFileIsRefusedUnreadWithALineNamingIt) {
+    for (uint8_t version : kAll) {
+        SCOPED_TRACE("version " + std::to_string(version));
+        scratch.write(fileOf(version), writeLegacyFile(version, kPayload));
+        std::filesystem::resize_file(scratch.path() / fileOf(version), uint64_t{1} << 30);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(loadVersion(version, gameData));
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_NE(errors.find(fileOf(version)), std::string::npos) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
         EXPECT_TRUE(isMarked());
     }
 }
