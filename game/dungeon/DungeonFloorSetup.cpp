@@ -35,7 +35,9 @@
 #include "game/dungeon/TurnController.h"
 #include "game/item/Item.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -454,7 +456,10 @@ void CDungeon::setupPlayer(Actor::CActor* player) {
         player->removeTurnEvent(event.script, nullptr);
     }
     for (const TurnCountEvent& event : kTurnCountEvents) {
-        player->addTurnEvent(event.script, event.dueTurn - turn, nullptr);
+        // Held to 32 bits: a counter set from outside may stand anywhere.
+        const int64_t delay = int64_t{event.dueTurn} - turn;
+        player->addTurnEvent(event.script,
+                             static_cast<int32_t>(std::clamp<int64_t>(delay, INT32_MIN, INT32_MAX)), nullptr);
     }
 }
 

@@ -221,7 +221,9 @@ bool CDungeon::deserialize(TvSerializer& serializer) {
     serializeEnemyList(serializer, enemyList, false);
     int32_t turnCount = 0;
     serializer.read(turnCount);
-    if (serializer.hasFailed()) {
+    // The counter starts at 1 and only counts up (stopping at the largest value), so anything
+    // below 1 is a damaged or made-up file; the player's turn events are timed from it.
+    if (serializer.hasFailed() || turnCount < 1) {
         return false;
     }
     m_enemyList = std::move(enemyList);

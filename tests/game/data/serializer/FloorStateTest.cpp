@@ -218,6 +218,26 @@ TEST_F(FloorStateTest, AFloorWithoutItsPlayerIsNeitherWrittenNorRead) {
     EXPECT_FALSE(kit.dungeon().serialize(writer));
 }
 
+// The turn counter never stands below 1 in a written floor; a file that says otherwise is
+// refused before the player's turn events are timed from it. The largest counter is kept.
+TEST_F(FloorStateTest, ACraftedTurnCounterBelowOneIsRefused) {
+    const std::vector<uint8_t> good = write(kit.dungeon());
+    // After the token, the block, the enemy count and the two entries.
+    const size_t counter = 4 + 3892 + 4 + 2 * 264;
+    for (const int32_t value : {0, -1, INT32_MIN, INT32_MAX}) {
+        SCOPED_TRACE(value);
+        std::vector<uint8_t> bytes = good;
+        for (size_t i = 0; i < 4; ++i) {
+            bytes[counter + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+        }
+        CDungeon resumed;
+        ASSERT_EQ(read(resumed, bytes), value >= 1);
+        if (value >= 1) {
+            EXPECT_EQ(resumed.getTurnController()->getTurnCount(), value);
+        }
+    }
+}
+
 TEST_F(FloorStateTest, TextsReadFromAFileEndInsideTheirFields) {
     std::vector<uint8_t> bytes = write(kit.dungeon());
     // Every unit of the floor script path and of the first enemy's directory made 'A'.
