@@ -66,7 +66,7 @@ class IFloorSetup;
 // One dungeon floor in play: the hub through which scripts, actors and layers reach the floor.
 // The dungeon scene creates it and makes it the game manager's current dungeon. Members that
 // belong to other parts of the floor are declared here and built in sources of their own
-// (Dungeon<Part>.cpp), so this file stays the one list of what a floor holds.
+// (DungeonSpawn.cpp, DungeonShop.cpp, ...), so this file stays the one list of what a floor holds.
 //
 // It also supplies the full step and view rules to the path searches on its map (IPathRules).
 // Placement, movement tests and queries run on the game thread, or on the dungeon loader while
