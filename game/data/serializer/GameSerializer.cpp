@@ -42,8 +42,9 @@ CGameSerializer::CParts CGameSerializer::partsOfTheGame() {
         }
     }
     parts.currentSceneID = [game] { return game->getSceneController().getCurrentSceneID(); };
+    parts.rebuildWordTree = [] { Autocomp::rebuild(); };
     // Emptied first: after a load the tree holds only the loaded game's words.
-    parts.rebuildWordTree = [] { Autocomp::reload(); };
+    parts.reloadWordTree = [] { Autocomp::reload(); };
     return parts;
 }
 
@@ -134,8 +135,8 @@ bool CGameSerializer::serialize(TvSerializer& serializer) {
     serializeRankings(serializer);
     serializer.serializeMap(data.getCutInFlags(), false);
     data.getItemCollectFlags().serialize(serializer);
-    if (m_parts.rebuildWordTree) {
-        m_parts.rebuildWordTree();
+    if (m_parts.reloadWordTree) {
+        m_parts.reloadWordTree();
     }
     data.getItemUseFlags().serialize(serializer);
     serializer.write(data.getRecipeFlags());

@@ -32,10 +32,13 @@ public:
         CSettingDataManager* settings = nullptr;
         // The id of the current scene, stored as global integer 17 when writing (-1: none).
         std::function<int32_t()> currentSceneID;
-        // Rebuilds the autocompletion word tree from the collection flags; run when they are
-        // written and when they were read (the tree then holds the loaded game's words); unset,
-        // nothing is rebuilt.
+        // Adds the words of the collected items to the autocompletion word tree, run when the
+        // collection flags are written. Words already there stay (a script may have added words
+        // for items not yet collected). Unset, nothing is added.
         std::function<void()> rebuildWordTree;
+        // Empties the word tree and fills it from the collection flags, run when they were read:
+        // the tree then holds the loaded game's words only. Unset, the tree is left alone.
+        std::function<void()> reloadWordTree;
     };
 
     // The game manager's game data, records, hand-over blocks and scene controller.

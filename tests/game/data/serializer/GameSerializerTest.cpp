@@ -7,6 +7,7 @@
 #include "game/data/save/SaveDataController.h"
 #include "game/data/serializer/GameSaveDataContext.h"
 #include "game/data/setting/SettingDataManager.h"
+#include "game/item/Autocomp.h"
 #include "game/item/Item.h"
 #include "game/item/Sign.h"
 #include "tests/game/data/serializer/SerializerFixture.h"
@@ -69,6 +70,7 @@ protected:
         parts.settings = &settings;
         parts.currentSceneID = [] { return 42; };
         parts.rebuildWordTree = [this] { ++wordTreeRebuilds; };
+        parts.reloadWordTree = [this] { ++wordTreeReloads; };
     }
     void TearDown() override {
         CGameManager::getInstance()->setGameData(nullptr);
@@ -144,6 +146,7 @@ protected:
     CSettingDataManager settings;
     CGameSerializer::CParts parts;
     int wordTreeRebuilds = 0;
+    int wordTreeReloads = 0;
 };
 
 TEST_F(GameSerializerTest, AFullGameDataSavedLoadedAndSavedAgainGivesTheSamePayload) {
@@ -151,6 +154,7 @@ TEST_F(GameSerializerTest, AFullGameDataSavedLoadedAndSavedAgainGivesTheSamePayl
     const std::vector<uint8_t> first = save();
     EXPECT_EQ(data->getGlobalInt(17), 42) << "the scene current at the save";
     EXPECT_EQ(wordTreeRebuilds, 1);
+    EXPECT_EQ(wordTreeReloads, 0);
 
     // Everything changed before the load is replaced by the payload.
     data->setPlayerMoney(1);
@@ -158,7 +162,8 @@ TEST_F(GameSerializerTest, AFullGameDataSavedLoadedAndSavedAgainGivesTheSamePayl
     records.setUnlockFlags({});
     settings.getDungeonSetting().dungeonScriptPath.assign(u"x");
     ASSERT_TRUE(load(first));
-    EXPECT_EQ(wordTreeRebuilds, 2) << "the tree holds the loaded game's words";
+    EXPECT_EQ(wordTreeRebuilds, 1);
+    EXPECT_EQ(wordTreeReloads, 1) << "the tree holds the loaded game's words";
 
     EXPECT_EQ(data->getPlayerMoney(), 54321u);
     EXPECT_EQ(data->getGlobalInt(600), -5);
@@ -185,6 +190,25 @@ TEST_F(GameSerializerTest, AFullGameDataSavedLoadedAndSavedAgainGivesTheSamePayl
     const std::vector<uint8_t> again = save();
     EXPECT_EQ(again.size(), first.size());
     EXPECT_EQ(firstDifference(again, first), first.size()) << "saved again after the load";
+}
+
+// A script may add the words of an item the player has not collected (Game.Autocomp.insert);
+// saving used to empty the tree before rebuilding it, and those words were lost.
+TEST_F(GameSerializerTest, SavingKeepsTheWordsAScriptAddedAndLoadingDropsThem) {
+    Autocomp::CWordTree& tree = *CGameManager::getInstance()->getRadixTree();
+    tree.clear();
+    Autocomp::insertWord(tree, 10, 0, u"かいふくやく", u"回復薬");
+    const std::vector<std::u16string> added{u"回復薬"};
+
+    TvSerializer writer;
+    ASSERT_TRUE(CGameSerializer(CGameSerializer::partsOfTheGame()).serialize(writer));
+    EXPECT_EQ(Autocomp::searchPrefix(tree, u"かい", 10), added);
+
+    TvSerializer reader;
+    startReading(reader, writer.getBuffer(), SIZE_MAX);
+    ASSERT_TRUE(CGameSerializer(CGameSerializer::partsOfTheGame()).deserialize(reader));
+    EXPECT_TRUE(Autocomp::searchPrefix(tree, u"かい", 10).empty()) << "a loaded game has only its own words";
+    tree.clear();
 }
 
 TEST_F(GameSerializerTest, MoneyAboveTheCapInAFileReadsAs999999) {
