@@ -437,6 +437,8 @@ public:
     // mode takes none. (0, 0) for no room, the none point when no cell qualifies (nothing drawn).
     CPoint getRandomRoomPoint(const CRoom* room, int32_t mode, uint32_t cellType) const;
     std::vector<Actor::CActor*> getRoomActorList(const CRoom* room, int32_t actorType) const;
+    // Whether the actor with that unique id (not its actor id) stands in the room, or with
+    // `widen` on the ring of cells around it.
     bool checkRoomActorExist(const CRoom* room, uint32_t uniqueID, bool widen) const;
 
     // The cells a shot or a throw from the shooter's cell crosses; never empty.

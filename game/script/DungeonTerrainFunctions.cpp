@@ -283,6 +283,7 @@ int checkRoomActorExist(lua_State* L) {
     if (map == nullptr) {
         return 0;
     }
+    // Scripts pass the actor's unique id (not its actor id): the room check compares that.
     const auto uniqueID = static_cast<uint32_t>(Args::number(L, 2));
     Args::pushFlag(L, dungeon->checkRoomActorExist(roomArgument(L, 1, *map), uniqueID, true));
     return 1;

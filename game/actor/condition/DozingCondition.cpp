@@ -60,6 +60,8 @@ void CDozingCondition::onEnterTurn() {
     const bool seen = dungeon != nullptr && seesPlayer(*dungeon, owner);
 
     if (room != nullptr) {
+        // The room check finds its actor by the unique id, not the actor id (the two differ: the
+        // actor id names the kind of actor, the unique id this one actor).
         if (player != nullptr && m_roomEntered == 0 &&
             dungeon->checkRoomActorExist(room, player->getUniqueID(), false)) {
             m_roomEntered = 1;
