@@ -144,6 +144,13 @@ void CEnemyLevelUPAction::startAction() {
         return;
     }
     CGameManager* game = CGameManager::getInstance();
+    // The change sounds before anything else happens, also when the new form then cannot take
+    // the old one's cell.
+    if (CCommonDataManager* common = game->getCommonData()) {
+        if (Tavrin::AudioSystem::ITavrinAudioSource* sound = common->getSystemSE(kLevelChangeSE)) {
+            sound->playNew();
+        }
+    }
     const std::u16string oldName = m_enemy->getName(false, false);
     const int32_t oldLevel = m_enemy->getActorStatus().getLevel();
     bool up = false;
@@ -166,11 +173,6 @@ void CEnemyLevelUPAction::startAction() {
         const int32_t newLevel = m_newForm->getActorStatus().getLevel();
         up = oldLevel <= newLevel;
         down = !up;
-    }
-    if (CCommonDataManager* common = game->getCommonData()) {
-        if (Tavrin::AudioSystem::ITavrinAudioSource* sound = common->getSystemSE(kLevelChangeSE)) {
-            sound->playNew();
-        }
     }
     if (up) {
         log(colored(oldName) + u"はレベルが上がって");
@@ -214,7 +216,8 @@ bool CEnemyLevelUPAction::replace() {
     dungeon->removeActor(m_enemy);
     dungeon->insertTurnActor(m_newForm, index, true);
     if (!dungeon->forcePutCellObject(m_newForm.get(), point)) {
-        // Not reached once the cell was tested; the new form leaves as the Part's order has it.
+        // Not reached once the cell was tested; should it happen, the new form leaves the floor
+        // again and the old enemy stays removed.
         dungeon->removeActor(m_newForm.get());
         return false;
     }

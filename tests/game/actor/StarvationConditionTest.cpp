@@ -4,6 +4,7 @@
 #include "game/core/common/CommonDataManager.h"
 #include "game/data/setting/SettingDataManager.h"
 #include "tests/game/actor/ConditionFixture.h"
+#include "tests/support/CountingAudio.h"
 #include "tests/support/MemoryArchive.h"
 
 #include <gtest/gtest.h>
@@ -15,57 +16,7 @@
 namespace Fenmoor::Actor::Condition::Test {
 namespace {
 
-namespace Audio = Tavrin::AudioSystem;
 using Item::CItem;
-
-// A sound that counts how often it was played from its start.
-class CCountingSource final : public Audio::ITavrinAudioSource {
-public:
-    bool isNull() override { return false; }
-    uint32_t getType() override { return Audio::kAudioSourceWave; }
-    int32_t getStatus() override { return Audio::kAudioStatusStopped; }
-    void update(float) override {}
-    bool play(float) override { return true; }
-    bool playNew() override {
-        ++playedNew;
-        return true;
-    }
-    bool stop(float) override { return true; }
-    void pause() override {}
-    void replay() override {}
-    bool setLoopCount(uint32_t) override { return true; }
-    uint32_t getLoopCount() override { return 0; }
-
-    int playedNew = 0;
-};
-
-// Hands out counting sounds, kept in the order made (the system sounds first).
-class CCountingDevice final : public Audio::ITavrinAudioDevice {
-public:
-    bool initialize() override { return true; }
-    void terminate() override {}
-    void update(float) override {}
-    std::shared_ptr<Audio::ITavrinAudioSource>
-    createAudioSource(const std::u16string&, Audio::AudioStreamReader, int32_t, float) override {
-        sources.push_back(std::make_shared<CCountingSource>());
-        return sources.back();
-    }
-    std::shared_ptr<Audio::ITavrinAudioSource> createNullAudioSource(const std::u16string& name,
-                                                                     int32_t kind) override {
-        return createAudioSource(name, nullptr, kind, 0.0f);
-    }
-    void clearCache() override {}
-    void cleanUpCache() override {}
-    bool isCached(const std::u16string&) override { return false; }
-    void uncache(const std::u16string&) override {}
-    void stopAll() override {}
-    void setMasterVolume(float) override {}
-    float getMasterVolume() override { return 1.0f; }
-    void setMute(bool) override {}
-    bool isMute() override { return false; }
-
-    std::vector<std::shared_ptr<CCountingSource>> sources;
-};
 
 constexpr const char* kVoraciousScript = "Actor.Methods = {}\n"
                                          "function Actor.Methods.call(name, ability)\n"
@@ -111,7 +62,8 @@ protected:
         ASSERT_TRUE(clock(player).isStarving());
     }
 
-    std::shared_ptr<CCountingDevice> device = std::make_shared<CCountingDevice>();
+    std::shared_ptr<Fenmoor::Test::CCountingDevice> device =
+        std::make_shared<Fenmoor::Test::CCountingDevice>();
     CSettingDataManager* settings = nullptr;
 };
 

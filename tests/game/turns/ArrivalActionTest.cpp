@@ -1,4 +1,5 @@
 #include "game/actor/Enemy.h"
+#include "game/core/common/CommonDataManager.h"
 #include "game/core/manager/FrameLock.h"
 #include "game/core/manager/GameManager.h"
 #include "game/dungeon/ActionManager.h"
@@ -9,7 +10,9 @@
 #include "game/dungeon/TurnController.h"
 #include "tests/game/core/script/ScriptTestSupport.h"
 #include "tests/game/turns/ProbeTables.h"
+#include "tests/support/CountingAudio.h"
 #include "tests/support/FloorKit/FloorKit.h"
+#include "tests/support/MemoryArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -184,10 +187,16 @@ TEST_F(ActorArrival, ReplacingRemovesTheOccupantButNeverThePlayer) {
 
 // --- level change ---
 
+// The system sounds count their plays.
 class EnemyLevelUp : public ActorArrival {
 protected:
     void SetUp() override {
         ActorArrival::SetUp();
+        auto common = std::make_unique<CCommonDataManager>();
+        ASSERT_TRUE(common->load(std::make_shared<Tavrin::Test::MemoryArchive>(std::vector<uint8_t>{1}),
+                                 nullptr, sounds));
+        ASSERT_GT(sounds->sources.size(), 11u);
+        game->setCommonData(std::move(common));
         old = std::make_shared<Actor::CEnemy>();
         ASSERT_TRUE(old->setup(u"Actor/Enemy/MOSS/MOSS01/"));
         old->getActorStatus().setDirection(6);
@@ -204,6 +213,13 @@ protected:
         kit.dungeon().forcePutCellObject(old.get(), {4, 1});
         probes.notes.clear();
     }
+    void TearDown() override {
+        game->setCommonData(nullptr);
+        ActorArrival::TearDown();
+    }
+    int changeSounds() const { return sounds->sources[11]->playedNew; }
+
+    std::shared_ptr<CCountingDevice> sounds = std::make_shared<CCountingDevice>();
     std::shared_ptr<Actor::CEnemy> old;
     std::shared_ptr<CFakeItem> herb;
     std::shared_ptr<CFakeItem> stone;
@@ -239,6 +255,7 @@ TEST_F(EnemyLevelUp, TheFamilysNextLevelTakesTheOldOnesPlace) {
     change.updateAction();
     EXPECT_TRUE(form->isVisible()) << "shown at the second update";
     EXPECT_EQ(probes.calls(), (Lines{"effect init,@", "onArrival MOSS2", "effect start"}));
+    EXPECT_EQ(changeSounds(), 1);
 }
 
 TEST_F(EnemyLevelUp, AFormThatCannotTakeTheCellLeavesTheOldEnemyAndNoLine) {
@@ -254,6 +271,7 @@ TEST_F(EnemyLevelUp, AFormThatCannotTakeTheCellLeavesTheOldEnemyAndNoLine) {
     EXPECT_EQ(old->getItemList().size(), 2u);
     EXPECT_EQ(kit.dungeon().getTurnController()->getActorCount(), 4);
     EXPECT_TRUE(lines().empty());
+    EXPECT_EQ(changeSounds(), 1) << "the change sounds before the cell is tried";
 }
 
 struct RefusedCase {
@@ -270,6 +288,7 @@ TEST_P(EnemyLevelUpRefused, DoesNothing) {
     EXPECT_FALSE(old->isRemoved());
     EXPECT_TRUE(lines().empty());
     EXPECT_EQ(probes.calls(), Lines{});
+    EXPECT_EQ(changeSounds(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EnemyLevelUpRefused,
