@@ -139,8 +139,8 @@ std::shared_ptr<IGeneralWindow::CListItem> CGeneralWindow::getListItem(int32_t i
 }
 
 bool CGeneralWindow::setSelectItemIndex(int32_t index) {
-    // -1 is "nothing"; other negative values are refused like indices past the end.
-    if (index < -1 || index >= getListItemCount()) {
+    // Any negative index selects nothing; only an index past the end is refused.
+    if (index >= getListItemCount()) {
         return false;
     }
     m_selectedIndex = index;

@@ -89,7 +89,7 @@ public:
     // False, changing nothing, for an index at or past the entry count; a negative index
     // selects nothing.
     virtual bool setSelectItemIndex(int32_t index) = 0;
-    // -1 when nothing is selected.
+    // Negative when nothing is selected (-1 unless a script stored another negative index).
     virtual int32_t getSelectedItemIndex() const = 0;
     // The entries drawn with the second highlight, in the order added, without repeats.
     virtual void addMultiSelectedItemIndex(int32_t index) = 0;

@@ -38,8 +38,8 @@ std::shared_ptr<IGeneralWindow::CListItem> CHeadlessGeneralWindow::getListItem(i
 }
 
 bool CHeadlessGeneralWindow::setSelectItemIndex(int32_t index) {
-    // -1 is "nothing"; other negative values are refused like indices past the end.
-    if (index < -1 || index >= static_cast<int32_t>(m_items.size())) {
+    // Any negative index selects nothing; only an index past the end is refused.
+    if (index >= static_cast<int32_t>(m_items.size())) {
         return false;
     }
     m_selectedIndex = index;

@@ -285,8 +285,9 @@ TEST_F(GeneralWindowTest, SizesBelowTheMinimumAreRaisedAndSelectionsOutsideTheLi
     window->addListItemEx(u"b", nullptr, 0);
     EXPECT_TRUE(window->setSelectItemIndex(1));
     EXPECT_FALSE(window->setSelectItemIndex(2));
-    EXPECT_FALSE(window->setSelectItemIndex(-2));
     EXPECT_EQ(window->getSelectedItemIndex(), 1);
+    EXPECT_TRUE(window->setSelectItemIndex(-2)) << "any negative index selects nothing";
+    EXPECT_EQ(window->getSelectedItemIndex(), -2);
     EXPECT_TRUE(window->setSelectItemIndex(-1));
     EXPECT_EQ(window->getListItem(2), nullptr);
     EXPECT_EQ(window->getListItem(-1), nullptr);

@@ -73,7 +73,7 @@ void CRecordingGeneralWindow::addMultiSelectedItemIndex(int32_t index) {
 }
 
 bool CRecordingGeneralWindow::setSelectItemIndex(int32_t index) {
-    if (index < -1 || index >= static_cast<int32_t>(items.size())) {
+    if (index >= static_cast<int32_t>(items.size())) {
         return false;
     }
     selectedIndex = index;
