@@ -247,6 +247,8 @@ void CDamageCalculate::calculateItemStatusDamage() {
         if (d <= 0 && refuses(true, false)) {
             return;
         }
+        // A count lowered below 0 stays 0: passed on as an unsigned number, it would wrap round
+        // and be capped at the most slots, so losing slots would give an item all 64.
         status.setSlotCount(static_cast<uint32_t>(std::max<int64_t>(0, int64_t{status.getSlotCount()} + d)));
         const float delta = static_cast<float>(d);
         applied(delta, format(u"<0:COLOR>%s</COLOR>はスロット数が<1:COLOR>%d</COLOR>%s！", name,

@@ -256,6 +256,14 @@ TEST_F(StatusDamage, ItemChangesAndTheirRefusals) {
          },
          true, [](const CItem& i) { return i.getItemStatus().getSlotCount() == 6; },
          u"はスロット数が<1:COLOR>2</COLOR>下がった！"},
+        // Lowered past 0 the count stays 0; taken as an unsigned number it would become 64.
+        {"slot count down below 0",
+         [](CItem& i, CDamageParam& p) {
+             p.item = &i;
+             p.slotCount = -9;
+         },
+         true, [](const CItem& i) { return i.getItemStatus().getSlotCount() == 0; },
+         u"はスロット数が<1:COLOR>9</COLOR>下がった！"},
         {"curse lifted",
          [](CItem& i, CDamageParam& p) {
              i.getItemStatus().setCurse(true);
