@@ -49,10 +49,10 @@ CScriptingAction::CScriptingAction(std::u16string script, Dungeon::CLandform* ow
 CScriptingAction::~CScriptingAction() = default;
 
 void CScriptingAction::load() {
+    // A script that could not be prepared leaves no usable state; "initialize" is still tried
+    // (it finds nothing to call) and the action runs like any other.
     m_scriptReady = setupScript();
-    if (m_scriptReady) {
-        initialize();
-    }
+    initialize();
 }
 
 bool CScriptingAction::setupScript() {
@@ -62,8 +62,7 @@ bool CScriptingAction::setupScript() {
     }
     // The state lives only as long as the action: it is freed whole.
     lua_gc(m_controller->getLuaState(), LUA_GCSTOP, 0);
-    if (!m_controller->addCommands({"Graphics", "PellowLib", "Actor", "Dungeon", "Audio", "Game", "Item",
-                                    "Sign", "Map", "DamageCalculate", "Landform"})) {
+    if (!m_controller->addCommands(ScriptContext::ScriptingAction)) {
         m_controller->terminate();
         return false;
     }
@@ -89,10 +88,9 @@ bool CScriptingAction::initialize() {
 }
 
 void CScriptingAction::startAction() {
-    if (!m_scriptReady) {
-        setActive(false);
-        return;
-    }
+    // Started also without a script: the subclasses' bookkeeping happens and the end reports
+    // its record event. Without "updateAction" the first update ends it, so it never blocks
+    // the turns.
     m_started = true;
     onStart();
 }

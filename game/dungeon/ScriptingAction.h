@@ -32,8 +32,8 @@ namespace Fenmoor::Action {
 // ("initialize", "startAction", "updateAction", "drawAction", "endAction"). The action runs
 // until "updateAction" answers false (or nothing). At most one of the three owners is set.
 //
-// An action whose script could not be prepared ends at its start without calling its script
-// or doing its bookkeeping: nothing of it happened.
+// An action whose script could not be prepared still starts, does its bookkeeping and ends (at
+// its first update, having no "updateAction" to call); only its script is missing.
 class CScriptingAction : public CAction {
 public:
     // The chunk buffer of the action's state; the state runs without garbage collection and is
@@ -50,9 +50,9 @@ public:
 
     bool isBlocking() const override { return true; }
     bool isLoadRequired() const override { return true; }
-    // setupScript, then initialize (only when the script is ready).
+    // setupScript, then initialize (which finds nothing to call when the script is not ready).
     void load() final;
-    // Ends at once when the script is not ready; otherwise onStart.
+    // onStart.
     void startAction() final;
     // onEnd, for an action that started.
     void endAction() final;

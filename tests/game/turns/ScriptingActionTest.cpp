@@ -134,9 +134,9 @@ struct FailedLoadCase {
 class ScriptingActionFailedLoad : public ScriptingAction,
                                   public ::testing::WithParamInterface<FailedLoadCase> {};
 
-// A failed preparation used to start the action anyway; a blocking action that never ends would
-// freeze the turns.
-TEST_P(ScriptingActionFailedLoad, AnActionWhoseScriptFailedEndsAtItsStart) {
+// An action whose script failed starts like any other and ends at its first update: a blocking
+// action that never ended would freeze the turns.
+TEST_P(ScriptingActionFailedLoad, AnActionWhoseScriptFailedStartsAndEndsAtItsFirstUpdate) {
     kit.scripts().add(u"S/Broken.lua", "error('broken')\n");
     probes.refused = GetParam().refusedTable;
     const int steps = runThrough(std::make_shared<CScriptingAction>(GetParam().script, enemy.get()));
@@ -196,6 +196,7 @@ struct BookkeepingCase {
     const char* name;
     bool unidentified;
     Lines lines;
+    const char16_t* script = u"S/Act.lua";
 };
 
 class ScriptingActionItemUse : public ScriptingAction,
@@ -203,7 +204,7 @@ class ScriptingActionItemUse : public ScriptingAction,
 
 TEST_P(ScriptingActionItemUse, AnItemActionMarksTheItemUsedAndCollectsItOnlyWhenIdentified) {
     const auto item = kit.makeItem(7);
-    item->setItemActionScriptFileName(u"S/Act.lua");
+    item->setItemActionScriptFileName(GetParam().script);
     item->setVisible(false);
     item->getItemStatus().setUnidentified(GetParam().unidentified);
     Action::CItemAction action(player, item.get());
@@ -212,10 +213,14 @@ TEST_P(ScriptingActionItemUse, AnItemActionMarksTheItemUsedAndCollectsItOnlyWhen
     EXPECT_EQ(bookkeeping->lines, GetParam().lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScriptingActionItemUse,
-                         ::testing::Values(BookkeepingCase{"Identified", false, {"collect 7", "used 7"}},
-                                           BookkeepingCase{"Unidentified", true, {"used 7"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptingActionItemUse,
+    ::testing::Values(BookkeepingCase{"Identified", false, {"collect 7", "used 7"}},
+                      BookkeepingCase{"Unidentified", true, {"used 7"}},
+                      // An action whose script is missing still starts and
+                      // ends: its item is marked and collected all the same.
+                      BookkeepingCase{"ScriptMissing", false, {"collect 7", "used 7"}, u"S/Missing.lua"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptingAction, HolderActionsPassTheirItemsByRole) {
     const auto holder = kit.makeItem(20);
