@@ -5,6 +5,8 @@
 #include "game/actor/RecordEvent.h"
 #include "game/core/manager/GameData.h"
 #include "game/core/manager/GameManager.h"
+#include "game/core/settings/GameSetting.h"
+#include "game/core/settings/TweetRequest.h"
 #include "game/dungeon/Dungeon.h"
 #include "game/dungeon/MapCell.h"
 #include "game/dungeon/MapRenderer.h"
@@ -209,12 +211,19 @@ void CDefaultCondition::enterRoom(Dungeon::CRoom& room) {
                 playBGM(music);
             }
         }
+        const std::u16string announcement = house.getHouseName() + kMonsterHouseSuffix;
         if (dungeon && dungeon->getMessageManager()) {
-            dungeon->getMessageManager()->addMessage(Dungeon::CMessageManager::kKindLine,
-                                                     house.getHouseName() + kMonsterHouseSuffix);
+            dungeon->getMessageManager()->addMessage(Dungeon::CMessageManager::kKindLine, announcement);
         }
         reportRecordEvent(kRecordEventMonsterHouse,
                           reinterpret_cast<const void*>(static_cast<intptr_t>(m_monsterHouseID)));
+        // Posting is inert here (no network access), but the request is made where a post would
+        // be, with the player's settings.
+        const CGameSetting& setting = CGameManager::getInstance()->getSetting();
+        if (setting.isTweetOnMonsterHouse()) {
+            CTweetRequest(setting.getAccessToken(), setting.getAccessSecret())
+                .tweet(announcement, setting.isAddHashTag());
+        }
     } else if (room.m_type == Dungeon::RoomType_Shop && room.m_shop && dungeon && !robber) {
         playBGM(room.m_shop->getBGMFilePath());
     }
