@@ -95,7 +95,7 @@ bool CActor::setup(const std::u16string& directory) {
         if (!animationPass.load(directory + u"setup.lua", kSetupChunkCapacity)) {
             return false;
         }
-        if (!animationPass.addCommands({"PellowLib", "Actor", "Dungeon", "Game"})) {
+        if (!animationPass.addCommands(ScriptContext::ActorSetup)) {
             return false;
         }
         // A chunk that fails to run has been reported and its state closed.
@@ -112,8 +112,7 @@ bool CActor::setup(const std::u16string& directory) {
     if (!m_scriptController->load(directory + u"actor.lua", capacity)) {
         return false;
     }
-    if (!m_scriptController->addCommands({"Graphics", "PellowLib", "Actor", "Map", "Dungeon", "Game", "Item",
-                                          "Sign", "Audio", "DamageCalculate", "Landform"})) {
+    if (!m_scriptController->addCommands(ScriptContext::ActorScript)) {
         return false;
     }
     if (!m_scriptController->run()) {

@@ -153,7 +153,7 @@ void CActor::runAttachScript(Item::CItem& item) {
     } else if (item.getItemType() == kItemTypeWeapon) {
         m_weaponAnimation->clear();
     }
-    if (!attach.addCommands({"Actor", "Item", "Game", "PellowLib", "Audio", "Dungeon"}) || !attach.run()) {
+    if (!attach.addCommands(ScriptContext::ItemAttach) || !attach.run()) {
         return;
     }
     // An item whose script has no "attach" only equips.

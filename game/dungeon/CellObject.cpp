@@ -117,7 +117,7 @@ bool CCellObject::setupAnimation(const std::u16string& directory) {
     if (!controller.load(from + u"setup.lua", kSetupChunkCapacity)) {
         return false;
     }
-    if (!controller.addCommands({"PellowLib", "Actor", "Item", "Sign", "Game", "DamageCalculate", "Map"})) {
+    if (!controller.addCommands(ScriptContext::CellObjectAnimation)) {
         return false;
     }
     // A chunk that fails to run has been reported and its state closed: there is nothing left

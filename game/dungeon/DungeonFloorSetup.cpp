@@ -92,13 +92,13 @@ void reportSetupFailure(const std::u16string& scriptPath, const char* what) {
 // A controller over the script with the tables added and its main chunk run; null, with the
 // failure reported, when any of that fails.
 std::shared_ptr<CScriptController> loadSetupScript(const std::u16string& path, uint32_t capacity,
-                                                   std::initializer_list<std::string_view> tables) {
+                                                   ScriptContext context) {
     auto script = std::make_shared<CScriptController>();
     if (!script->load(path, capacity)) {
         reportSetupFailure(path, "the script cannot be loaded");
         return nullptr;
     }
-    if (!script->addCommands(tables)) {
+    if (!script->addCommands(context)) {
         reportSetupFailure(path, "the script's binding tables cannot be added");
         return nullptr;
     }
@@ -147,7 +147,8 @@ void CDungeon::setupDungeon(const std::u16string& floorScriptPath) {
 
     // Every dungeon directory holds one; without it the dungeon keeps the defaults.
     const std::u16string setupPath = directory + u"Setup.lua";
-    std::shared_ptr<CScriptController> setup = loadSetupScript(setupPath, kSetupScriptCapacity, {});
+    std::shared_ptr<CScriptController> setup =
+        loadSetupScript(setupPath, kSetupScriptCapacity, ScriptContext::DungeonSetup);
     if (setup) {
         m_floorData.currentBGMFilePath.assign(textAnswer(*setup, "getBGM"));
         m_floorData.floorBGMFilePath.assign(textAnswer(*setup, "getBGM"));
@@ -254,8 +255,7 @@ void CDungeon::setupFloor(const std::u16string& floorScriptPath) {
         reportSetupFailure(floorScriptPath, "the floor script cannot be loaded");
         return;
     }
-    if (!script->addCommands(
-            {"Game", "Map", "Dungeon", "Sign", "Item", "Actor", "DamageCalculate", "Landform"})) {
+    if (!script->addCommands(ScriptContext::FloorScript)) {
         reportSetupFailure(floorScriptPath, "the floor script's binding tables cannot be added");
         return;
     }
@@ -367,7 +367,7 @@ void CDungeon::setupFloor(const std::u16string& floorScriptPath) {
 
 bool CDungeon::setupLoadingScreen() {
     std::shared_ptr<CScriptController> screen =
-        loadSetupScript(kLoadingScriptPath, kLoadingScriptCapacity, {"Graphics", "Game"});
+        loadSetupScript(kLoadingScriptPath, kLoadingScriptCapacity, ScriptContext::LoadingScreen);
     if (!screen) {
         return false;
     }
@@ -388,7 +388,7 @@ bool CDungeon::loadHudScript() {
         }
     });
     std::shared_ptr<CScriptController> hud =
-        loadSetupScript(path, kHudScriptCapacity, {"Graphics", "Dungeon", "Game", "Actor"});
+        loadSetupScript(path, kHudScriptCapacity, ScriptContext::DungeonHUD);
     if (!hud) {
         return false;
     }
@@ -441,7 +441,7 @@ void CDungeon::setupPlayer(Actor::CActor* player) {
         if (!attach.load(item->getItemAttachScriptFileName(), kEquipmentScriptCapacity)) {
             continue;
         }
-        if (!attach.addCommands({"Actor", "Game", "Item", "PellowLib"})) {
+        if (!attach.addCommands(ScriptContext::EquipmentAttach)) {
             return;
         }
         if (attach.run()) {

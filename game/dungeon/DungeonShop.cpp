@@ -27,8 +27,7 @@ bool trueAnswer(const CScriptResults& results) {
 // null when the script cannot be loaded or bound.
 std::shared_ptr<CScriptController> loadRoomScript(const std::u16string& scriptPath) {
     auto script = std::make_shared<CScriptController>();
-    if (!script->load(scriptPath, kRoomScriptCapacity) ||
-        !script->addCommands({"Game", "Map", "Dungeon", "Item", "Actor"})) {
+    if (!script->load(scriptPath, kRoomScriptCapacity) || !script->addCommands(ScriptContext::ShopCreation)) {
         return nullptr;
     }
     return script;

@@ -461,8 +461,7 @@ void CDungeon::loadEventScript(const std::u16string& path, uint32_t generation) 
     }
     // The event script's objects are kept alive by the game; the collector stays off.
     lua_gc(script->getLuaState(), LUA_GCSTOP, 0);
-    if (!script->addCommands({"Graphics", "PellowLib", "Actor", "Dungeon", "Audio", "Game", "Item", "Sign",
-                              "Map", "DamageCalculate"})) {
+    if (!script->addCommands(ScriptContext::EventScript)) {
         return;
     }
     if (!script->run()) {

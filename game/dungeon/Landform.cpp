@@ -28,8 +28,7 @@ bool CLandform::setup(const std::u16string& directory) {
     {
         CScriptController animationPass;
         if (!animationPass.load(directory + u"setup.lua", kSetupChunkCapacity) ||
-            !animationPass.addCommands({"PellowLib", "Map", "Dungeon", "Game", "Landform"}) ||
-            !animationPass.run()) {
+            !animationPass.addCommands(ScriptContext::LandformSetup) || !animationPass.run()) {
             return false;
         }
         animationPass.callIfDefined({"setLandform"}, 0, {CScriptValue(static_cast<void*>(this))});
@@ -37,9 +36,7 @@ bool CLandform::setup(const std::u16string& directory) {
     }
     auto controller = std::make_shared<CScriptController>();
     if (!controller->load(directory + u"landform.lua", kLandformChunkCapacity) ||
-        !controller->addCommands({"Graphics", "PellowLib", "Map", "Dungeon", "Game", "Item", "Actor",
-                                  "Landform", "DamageCalculate", "Audio"}) ||
-        !controller->run()) {
+        !controller->addCommands(ScriptContext::LandformScript) || !controller->run()) {
         return false;
     }
     m_controller = std::move(controller);

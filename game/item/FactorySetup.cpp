@@ -32,7 +32,7 @@ bool runFactorySetup(const std::u16string& script, void* factory, const char* ca
         reportSetupFailure(script, "cannot be loaded");
         return false;
     }
-    if (!controller.addCommands({"Game", "Item"})) {
+    if (!controller.addCommands(ScriptContext::FactorySetup)) {
         reportSetupFailure(script, "its tables cannot be added");
         return false;
     }

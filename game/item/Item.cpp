@@ -100,7 +100,7 @@ bool CItem::setup(const std::u16string& directory) {
     if (!controller.load(directory + u"setup.lua", kSetupChunkCapacity)) {
         return false;
     }
-    if (!controller.addCommands({"Sign", "Item", "PellowLib", "DamageCalculate", "Actor"})) {
+    if (!controller.addCommands(ScriptContext::ItemSetup)) {
         return false;
     }
     // A failed chunk was reported and ended the state.

@@ -54,7 +54,7 @@ bool CSign::setup(const std::u16string& directory) {
     if (!controller.load(directory + u"setup.lua", kSetupChunkCapacity)) {
         return false;
     }
-    if (!controller.addCommands({"Sign", "Item", "Actor"})) {
+    if (!controller.addCommands(ScriptContext::SignSetup)) {
         return false;
     }
     // A failed chunk was reported and ended the state.

@@ -10,7 +10,7 @@ namespace Fenmoor::Scene {
 bool CChronicle::initialize() {
     CGameManager* game = CGameManager::getInstance();
     m_pMovie = game->createMoviePlayer();
-    if (!setupScript(kScriptPath, {"Game", "Graphics", "Audio"}, &registerChronicleFunctions)) {
+    if (!setupScript(kScriptPath, ScriptContext::ChronicleScene, &registerChronicleFunctions)) {
         return false;
     }
     game->getFrameTimer().reset();

@@ -3,6 +3,7 @@
 #include "engine/font/FontRenderer.h"
 #include "engine/graphics/RenderQueue.h"
 #include "game/core/manager/GameManager.h"
+#include "game/core/script/ScriptCommandRegistry.h"
 #include "game/core/script/ScriptController.h"
 
 namespace Fenmoor::Scene {
@@ -16,21 +17,25 @@ CExtraScriptScene::~CExtraScriptScene() {
     m_pSmallFont.reset();
 }
 
-bool CExtraScriptScene::setupScript(const std::u16string& path,
-                                    std::initializer_list<std::string_view> tables,
+bool CExtraScriptScene::setupScript(const std::u16string& path, ScriptContext context,
                                     void (*registerFunctions)(CScriptController& script)) {
     CGameManager* game = CGameManager::getInstance();
     m_pFont = game->createFontRenderer();
     m_pSmallFont = game->createSmallFontRenderer();
     auto script = std::make_shared<CScriptController>();
-    if (!script->load(path, kChunkBufferSize) || !script->addCommands(tables)) {
+    if (!script->load(path, kChunkBufferSize)) {
         return false;
     }
-    if (const auto keys = game->getVirtualKey()) {
-        keys->resetAll();
-    }
-    if (!script->addCommands({"InputSystem"})) {
-        return false;
+    for (const ScriptTableId table : getContextTables(context)) {
+        // The game keys start afresh just before the script is given them.
+        if (table == ScriptTableId::InputSystem) {
+            if (const auto keys = game->getVirtualKey()) {
+                keys->resetAll();
+            }
+        }
+        if (!script->addCommand(createScriptCommandByName(getScriptTableName(table)))) {
+            return false;
+        }
     }
     registerFunctions(*script);
     m_pScript = script;

@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneBase.h"
 #include "game/core/manager/MoviePlayer.h"
+#include "game/core/script/ScriptContexts.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -54,10 +55,10 @@ protected:
     CExtraScriptScene() = default;
 
     // Makes both font renderers and the script controller, loads the script, adds the tables
-    // named (then, after resetting the game keys, InputSystem over the game's keys), registers
-    // the global functions and runs the main chunk. False at the first step that fails, with
-    // nothing registered.
-    bool setupScript(const std::u16string& path, std::initializer_list<std::string_view> tables,
+    // of the context (the game keys are reset just before InputSystem, over the game's keys),
+    // registers the global functions and runs the main chunk. False at the first step that
+    // fails, with nothing registered.
+    bool setupScript(const std::u16string& path, ScriptContext context,
                      void (*registerFunctions)(CScriptController& script));
     // Called at the start of each update (the chronicle runs its script's "initialize" there).
     virtual void beforeUpdate() {}

@@ -10,7 +10,7 @@
 namespace Fenmoor::Scene {
 
 bool CReport::initialize() {
-    if (!setupScript(kScriptPath, {"Game", "Graphics", "Audio", "Item"}, &registerReportFunctions)) {
+    if (!setupScript(kScriptPath, ScriptContext::ReportScene, &registerReportFunctions)) {
         return false;
     }
     m_pScript->callWithArgument("initialize", 0, CScriptValue(static_cast<void*>(this)));

@@ -47,12 +47,26 @@ bool CScriptTest::initialize() {
     }
     Tavrin::Graphics::ITavrinRenderer* renderer = CGameManager::getInstance()->getRenderer();
     m_script.load(kScriptPath, kChunkCapacity);
-    if (!m_script.addCommand(std::make_shared<ScriptCommand::CPellowLibCommand>(renderer)) ||
-        !m_script.addCommand(std::make_shared<ScriptCommand::CGraphicsCommand>(renderer)) ||
-        !m_script.addCommand(
-            std::make_shared<ScriptCommand::CInputSystemCommand>(&m_devices.getVirtualKey()))) {
-        m_script.terminate();
-        return false;
+    // The scene's own key takes the place of the game's in InputSystem.
+    for (const ScriptTableId table : getContextTables(ScriptContext::ScriptTestScene)) {
+        std::shared_ptr<IScriptCommand> command;
+        switch (table) {
+        case ScriptTableId::PellowLib:
+            command = std::make_shared<ScriptCommand::CPellowLibCommand>(renderer);
+            break;
+        case ScriptTableId::Graphics:
+            command = std::make_shared<ScriptCommand::CGraphicsCommand>(renderer);
+            break;
+        case ScriptTableId::InputSystem:
+            command = std::make_shared<ScriptCommand::CInputSystemCommand>(&m_devices.getVirtualKey());
+            break;
+        default:
+            break;
+        }
+        if (!m_script.addCommand(std::move(command))) {
+            m_script.terminate();
+            return false;
+        }
     }
     lua_State* L = m_script.getLuaState();
     lua_pushlightuserdata(L, this);

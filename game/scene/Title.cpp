@@ -45,8 +45,7 @@ bool CTitle::initialize() {
     loadSaveOnEntry();
 
     auto script = std::make_shared<CScriptController>();
-    if (!script->load(kScriptPath, kChunkBufferSize) ||
-        !script->addCommands({"Game", "Graphics", "PellowLib", "Audio", "GeneralWindow", "InputSystem"}) ||
+    if (!script->load(kScriptPath, kChunkBufferSize) || !script->addCommands(ScriptContext::TitleScene) ||
         !script->run()) {
         return false;
     }

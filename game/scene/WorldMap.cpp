@@ -46,9 +46,7 @@ bool CWorldMap::initialize() {
     if (!script->load(kScriptPath, kChunkBufferSize)) {
         return false;
     }
-    if (!script->addCommands({"GeneralWindow", "Game", "Actor", "Graphics", "PellowLib", "Audio",
-                              "SceneLayer", "Item", "Dungeon", "InputSystem"}) ||
-        !script->run()) {
+    if (!script->addCommands(ScriptContext::WorldMapScene) || !script->run()) {
         return false;
     }
     m_pScript = std::move(script);

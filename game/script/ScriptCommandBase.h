@@ -22,7 +22,7 @@ namespace Fenmoor {
 //     `getInstance(L)`, and one registration table of ScriptTable.h (scriptFunction,
 //     scriptSubTable, scriptConstants) in the table's order; `registerTable` calls
 //     registerScriptTable. Each function gets its own exception boundary from scriptFunction.
-//  3. The contexts that get the table are listed in ScriptContexts.cpp.
+//  3. The contexts that get the table are listed in game/core/script/ScriptContexts.cpp.
 //  4. Tests: a Lua conformance file tests/game/script/lua/<Name>.lua (run by
 //     LuaConformanceTest with the fakes of tests/game/script/ConformanceHost.h) for what a
 //     script sees, and C++ tests beside it for what only the game side can see.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/core/script/ScriptCommand.h"
-#include "game/script/ScriptContexts.h"
+#include "game/core/script/ScriptContexts.h"
 
 #include <memory>
 

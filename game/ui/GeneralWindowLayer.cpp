@@ -18,8 +18,8 @@ bool CGeneralWindowLayer::setup() {
     m_pWindow->initialize(game->createFontRenderer());
     if (!m_scriptPath.empty()) {
         auto script = std::make_shared<CScriptController>();
-        if (!script->load(m_scriptPath, kChunkBufferSize) || !script->addCommands({"GeneralWindow"}) ||
-            !script->run()) {
+        if (!script->load(m_scriptPath, kChunkBufferSize) ||
+            !script->addCommands(ScriptContext::GeneralWindowLayer) || !script->run()) {
             return false;
         }
         m_pScript = std::move(script);

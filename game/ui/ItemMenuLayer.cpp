@@ -18,9 +18,7 @@ CItemMenuLayer::~CItemMenuLayer() {
 
 bool CItemMenuLayer::setup() {
     auto script = std::make_shared<CScriptController>();
-    if (!script->load(m_scriptPath, kChunkBufferSize) ||
-        !script->addCommands({"GeneralWindow", "Dungeon", "Audio", "InputSystem", "Actor", "Sign", "Item",
-                              "Graphics", "Game", "DamageCalculate"}) ||
+    if (!script->load(m_scriptPath, kChunkBufferSize) || !script->addCommands(ScriptContext::ItemMenuLayer) ||
         !script->run()) {
         return false;
     }

@@ -116,7 +116,7 @@ bool CLollopCondition::attachAgain(CActor& owner, Item::CItem& item) {
     if (!attach.load(item.getItemAttachScriptFileName(), kAttachChunkCapacity)) {
         return true;
     }
-    if (!attach.addCommands({"Actor", "Game", "Item", "PellowLib"})) {
+    if (!attach.addCommands(ScriptContext::LollopTransform)) {
         return false;
     }
     // A main chunk that fails has been reported and its state closed. An item whose script

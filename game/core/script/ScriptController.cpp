@@ -271,6 +271,15 @@ bool CScriptController::addCommands(std::initializer_list<std::string_view> name
     return true;
 }
 
+bool CScriptController::addCommands(ScriptContext context) {
+    for (const ScriptTableId table : getContextTables(context)) {
+        if (!addCommand(createScriptCommandByName(getScriptTableName(table)))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 CScriptResults CScriptController::callPath(std::span<const std::string_view> path, int32_t resultCount,
                                            std::span<const CScriptValue> arguments, bool optional,
                                            bool locked) {

@@ -4,6 +4,7 @@
 #include "game/core/script/LuaApi.h"
 #include "game/core/script/LuaStringCache.h"
 #include "game/core/script/ScriptCommand.h"
+#include "game/core/script/ScriptContexts.h"
 #include "game/core/script/ScriptReaderProvider.h"
 #include "game/core/script/ScriptResults.h"
 #include "game/core/script/ScriptValue.h"
@@ -65,6 +66,8 @@ public:
     // Adds the named tables in the given order, each as a new binding object made by the
     // registered factory of its name (ScriptCommandRegistry.h); false at the first that fails.
     bool addCommands(std::initializer_list<std::string_view> names);
+    // The same with the tables of the context, in its order (ScriptContexts.h).
+    bool addCommands(ScriptContext context);
 
     // Calls the function found at the path (globals, then each further name in the table found
     // so far) with the arguments for `resultCount` results, under the call lock. The results

@@ -40,8 +40,7 @@ bool CScriptingEffect::setupScript(const std::u16string& scriptPath) {
     // each update ends with one collection step instead, so a floor-long effect does not grow
     // without bound.
     lua_gc(m_script->getLuaState(), LUA_GCSTOP, 0);
-    if (!m_script->addCommands({"Game", "Graphics", "PellowLib", "Actor", "Dungeon", "Audio", "Item", "Sign",
-                                "Map", "DamageCalculate", "Landform"})) {
+    if (!m_script->addCommands(ScriptContext::ScriptingEffect)) {
         m_script->terminate();
         return false;
     }

@@ -3,9 +3,9 @@
 // and an archive made from tests/game/script/lua/data. Each file is a group of cases written
 // with the assertion library lua/lib/check.lua.
 
+#include "game/core/script/ScriptContexts.h"
 #include "game/core/script/ScriptController.h"
 #include "game/core/script/ScriptError.h"
-#include "game/script/ScriptContexts.h"
 #include "game/script/ScriptTableFactory.h"
 #include "tests/game/script/ConformanceHost.h"
 #include "tests/game/script/ScriptRunner.h"

@@ -17,6 +17,7 @@
 
 #include "engine/font/FontRenderer.h"
 #include "game/core/manager/GeneralWindow.h"
+#include "game/core/script/ScriptContexts.h"
 #include "game/core/script/ScriptError.h"
 #include "game/item/Item.h"
 #include "game/item/ItemFactory.h"
@@ -24,7 +25,6 @@
 #include "game/script/EventCommand.h"
 #include "game/script/NonPlayerCommand.h"
 #include "game/script/ScriptArgs.h"
-#include "game/script/ScriptContexts.h"
 #include "game/script/ScriptTableFactory.h"
 #include "game/ui/GameSceneSide.h"
 #include "game/ui/event/DebugPrintCommand.h"

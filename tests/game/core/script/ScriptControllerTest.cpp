@@ -439,6 +439,29 @@ TEST_F(ScriptControllerTest, TablesByNameComeFromTheirFactoriesInOrderAndUnbuilt
     controller.terminate();
 }
 
+// The game's contexts add their tables from the one list, in its order.
+TEST_F(ScriptControllerTest, AContextAddsItsTablesInTheListsOrder) {
+    std::vector<std::string> log;
+    for (const ScriptTableId table : getContextTables(ScriptContext::ItemMenuLayer)) {
+        const std::string name(getScriptTableName(table));
+        Fenmoor::registerScriptCommandFactory(
+            name, [&log, name] { return std::make_shared<RecordingCommand>(log, name); });
+    }
+    start("");
+    EXPECT_TRUE(controller.addCommands(ScriptContext::ItemMenuLayer));
+    std::vector<std::string> registered;
+    for (const std::string& line : log) {
+        if (line.ends_with(".register")) {
+            registered.push_back(line.substr(0, line.size() - 9));
+        }
+    }
+    EXPECT_EQ(registered,
+              (std::vector<std::string>{"GeneralWindow", "Dungeon", "Audio", "InputSystem", "Actor", "Sign",
+                                        "Item", "Graphics", "Game", "DamageCalculate"}));
+    Fenmoor::clearScriptCommandFactories();
+    controller.terminate();
+}
+
 TEST(ScriptValue, ConversionsKeepTextsAndLargeIntegers) {
     const CScriptValue japanese(u"名無しの巫女");
     EXPECT_EQ(ScriptValueType::String, japanese.getType());

@@ -29,15 +29,14 @@ enum class ScriptTableId : uint8_t {
 };
 
 // The script contexts of the game: each owns script states and gives them a fixed set of
-// tables.
+// tables, which the context's code adds through CScriptController::addCommands(context).
 enum class ScriptContext : uint8_t {
     TitleScene,
     WorldMapScene,
     ChronicleScene,
     ReportScene,
-    ExtraScene,
     ScriptTestScene,
-    ActorSetup,     // an actor's "setup.lua"
+    ActorSetup,     // an actor's "setup.lua" (its animation)
     ActorScript,    // an actor's "actor.lua"
     LandformSetup,  // a landform's "setup.lua"
     LandformScript, // a landform's "landform.lua"
@@ -46,8 +45,13 @@ enum class ScriptContext : uint8_t {
     AdventureLayer,
     ItemMenuLayer,
     GeneralWindowLayer,
-    FloorSetupJob,
-    ShopCreation, // shop and monster-house creation
+    DungeonSetup,    // a dungeon directory's "Setup.lua": answers questions only
+    FloorScript,     // the floor's script, run by the floor set-up job
+    LoadingScreen,   // the dungeon's loading screen
+    DungeonHUD,      // the dungeon's heads-up display
+    EventScript,     // a floor event's script
+    EquipmentAttach, // the player's equipment dressed again when a floor is set up
+    ShopCreation,    // shop and monster-house creation
     CellObjectAnimation,
     ItemAttach,      // an item's attach script
     ItemSetup,       // an item's "setup.lua"
@@ -55,9 +59,10 @@ enum class ScriptContext : uint8_t {
     FactorySetup,    // the item and sign factories' set-up scripts
     LollopTransform, // the Lollop condition's transformation script
 };
+inline constexpr ScriptContext kLastScriptContext = ScriptContext::LollopTransform;
 
-// The tables a context adds to its states, in name order. `Lua` is not listed: every state
-// gets it when it is created. `Event` and `NonPlayer` appear in no context.
+// The tables a context adds to its states, in the order it adds them. `Lua` is not listed:
+// every state gets it when it is created. `Event` and `NonPlayer` appear in no context.
 std::span<const ScriptTableId> getContextTables(ScriptContext context);
 bool contextHasTable(ScriptContext context, ScriptTableId table);
 
