@@ -305,14 +305,24 @@ TEST(EffectManagerThreads, LoaderAddsFindsAndClearsWhileTheGameThreadUpdatesAndD
     ScopedGameData data;
     CEffectManager manager;
     std::atomic<bool> done{false};
+    // What the loader added since its last clear, with the active flag it set (read once it
+    // has finished).
+    struct Added {
+        uint32_t id;
+        std::shared_ptr<CountingEffect> effect;
+        bool active;
+    };
+    std::vector<Added> kept;
     std::thread loader([&] {
         for (int i = 0; i < 2000; ++i) {
             auto effect = std::make_shared<CountingEffect>();
             const uint32_t id = manager.addEffect(effect);
             manager.setActive(id, i % 2 == 0);
+            kept.push_back({id, effect, i % 2 == 0});
             (void)manager.findEffect(id);
             if (i % 100 == 0) {
                 manager.clear();
+                kept.clear();
             }
         }
         done = true;
@@ -322,8 +332,18 @@ TEST(EffectManagerThreads, LoaderAddsFindsAndClearsWhileTheGameThreadUpdatesAndD
         manager.draw();
     }
     loader.join();
-    manager.clear();
-    EXPECT_EQ(manager.findEffect(1), nullptr);
+    // None of them was lost or doubled: each is found, and one more update advances exactly
+    // the active ones, once.
+    ASSERT_EQ(kept.size(), 99u);
+    std::vector<int> before;
+    for (const Added& added : kept) {
+        EXPECT_EQ(manager.findEffect(added.id), added.effect);
+        before.push_back(added.effect->updates);
+    }
+    manager.update(0.01f);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i].effect->updates, before[i] + (kept[i].active ? 1 : 0)) << "effect " << kept[i].id;
+    }
 }
 
 } // namespace

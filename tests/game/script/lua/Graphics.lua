@@ -54,9 +54,15 @@ case("addRenderQueueEx calls f(nil) with a nil argument and nothing without one"
     expect_nil(seen)
 end)
 
-case("an undefined function name draws nothing and raises nothing", function()
+case("an undefined function name draws nothing and the entries around it still run", function()
+    order = {}
+    function before() order[#order + 1] = "before" end
+    function after() order[#order + 1] = "after" end
+    Graphics.addRenderQueue("HUD", "after")
     Graphics.addRenderQueue("HUD", "noSuchFunction")
+    Graphics.addRenderQueue("HUD", "before")
     frame()
+    expect_eq(table.concat(order, " "), "before after")
 end)
 
 case("an entry queued outside the draw pass never runs and leaks nothing", function()
