@@ -7,6 +7,7 @@
 #include "engine/thread/Thread.h"
 #include "game/actor/Player.h"
 #include "game/actor/PlayerLayerLink.h"
+#include "game/core/manager/EffectList.h"
 #include "game/core/manager/GameManager.h"
 #include "game/core/script/ScriptController.h"
 #include "game/data/setting/SettingDataManager.h"
@@ -51,6 +52,7 @@ bool CDungeon::initialize() {
     if (!m_pMessageManager->createQuickLog()) {
         return false;
     }
+    m_pEffectManager = game->getSceneSide().createEffectList();
 
     auto loader = std::make_shared<Tavrin::Thread::TvThread>([this] { runJobs(); });
     loader->suspend(0);
@@ -152,7 +154,7 @@ void CDungeon::finalize() {
     m_pActionManager.reset();
     m_pTurnController.reset();
     m_pMessageManager.reset();
-    game->getSceneSide().getEffectList().clear();
+    m_pEffectManager.reset();
     m_pEventLayer = nullptr;
 
     m_floorData = CFloorData();

@@ -31,6 +31,7 @@ class CActionManager;
 }
 namespace Fenmoor {
 class CScriptController;
+class IEffectList;
 class ISceneLayer;
 } // namespace Fenmoor
 namespace Fenmoor::Actor {
@@ -260,6 +261,10 @@ public:
     void setActionManager(std::shared_ptr<Action::CActionManager> manager);
     const std::shared_ptr<CMessageManager>& getMessageManager() const { return m_pMessageManager; }
     void setMessageManager(std::shared_ptr<CMessageManager> manager);
+    // The floor's running effects (scripted effects, popup texts): made by the scenes' side when
+    // the dungeon is initialized, released with the floor. Null before that.
+    const std::shared_ptr<IEffectList>& getEffectManager() const { return m_pEffectManager; }
+    void setEffectManager(std::shared_ptr<IEffectList> effects);
     // Null until the owners of its entries connect one (see IFloorSeam); callers then do
     // nothing.
     IFloorSeam* getFloorSeam() const { return m_pFloorSeam; }
@@ -501,6 +506,7 @@ private:
     std::shared_ptr<Action::CActionManager> m_pActionManager;
     std::shared_ptr<CTurnController> m_pTurnController;
     std::shared_ptr<CMessageManager> m_pMessageManager;
+    std::shared_ptr<IEffectList> m_pEffectManager;
     CFloorData m_floorData;
     Actor::CActor* m_pPlayer = nullptr;
     Tavrin::System::shared_vector_ptr<Actor::CActor> m_removedActors;

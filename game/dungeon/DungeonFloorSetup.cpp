@@ -235,7 +235,9 @@ void CDungeon::setupFloor(const std::u16string& floorScriptPath) {
         if (m_pMessageManager) {
             m_pMessageManager->clear();
         }
-        game().getSceneSide().getEffectList().clear();
+        if (m_pEffectManager) {
+            m_pEffectManager->clear();
+        }
     });
 
     std::shared_ptr<Actor::CActor> player;
@@ -408,7 +410,9 @@ void CDungeon::setupMapEffect() {
         return;
     }
     // A map effect runs from the first update of the floor.
-    game().getSceneSide().getEffectList().addScriptingEffect(path, {});
+    if (m_pEffectManager) {
+        m_pEffectManager->addScriptingEffect(path, {});
+    }
 }
 
 void CDungeon::setupPlayer(Actor::CActor* player) {

@@ -39,4 +39,8 @@ void CDungeon::setMessageManager(std::shared_ptr<CMessageManager> manager) {
     m_pMessageManager = std::move(manager);
 }
 
+void CDungeon::setEffectManager(std::shared_ptr<IEffectList> effects) {
+    m_pEffectManager = std::move(effects);
+}
+
 } // namespace Fenmoor::Dungeon

@@ -5,6 +5,7 @@
 #include "engine/thread/Thread.h"
 #include "game/actor/Actor.h"
 #include "game/actor/PlayerLayerLink.h"
+#include "game/core/manager/EffectList.h"
 #include "game/core/manager/GameManager.h"
 #include "game/core/script/RequiredFunction.h"
 #include "game/core/script/ScriptController.h"
@@ -258,7 +259,9 @@ void CDungeon::updateFloor() {
     }
     updateHudScript(dt);
     updateMessageLog(dt);
-    scenes().getEffectList().update(dt);
+    if (m_pEffectManager) {
+        m_pEffectManager->update(dt);
+    }
 }
 
 void CDungeon::updateEvent() {
@@ -328,7 +331,9 @@ void CDungeon::updateGameOver() {
     }
     updateView(false);
     updateHudScript(dt);
-    scenes().getEffectList().update(dt);
+    if (m_pEffectManager) {
+        m_pEffectManager->update(dt);
+    }
 }
 
 void CDungeon::updateHudScript(float dt) {
@@ -378,7 +383,9 @@ void CDungeon::drawCommon() {
             }
         });
     }
-    scenes().getEffectList().draw();
+    if (m_pEffectManager) {
+        m_pEffectManager->draw();
+    }
 }
 
 // --- transitions ---

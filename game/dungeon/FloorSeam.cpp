@@ -1,8 +1,6 @@
 #include "game/dungeon/FloorSeam.h"
 
 #include "game/core/manager/EffectList.h"
-#include "game/core/manager/GameManager.h"
-#include "game/core/manager/SceneSide.h"
 #include "game/dungeon/Dungeon.h"
 
 namespace Fenmoor::Dungeon {
@@ -15,7 +13,9 @@ void addFloorPopupText(const CDungeon* dungeon, uint32_t actorUniqueID, const st
         seam->addPopupText(actorUniqueID, text);
         return;
     }
-    CGameManager::getInstance()->getSceneSide().getEffectList().addPopupText(actorUniqueID, text);
+    if (const std::shared_ptr<IEffectList>& effects = dungeon->getEffectManager()) {
+        effects->addPopupText(actorUniqueID, text);
+    }
 }
 
 } // namespace Fenmoor::Dungeon

@@ -72,8 +72,10 @@ CGameDataManager* gameData() {
     return dynamic_cast<CGameDataManager*>(CGameManager::getInstance()->getGameData());
 }
 
-IEffectList& effects() {
-    return CGameManager::getInstance()->getSceneSide().getEffectList();
+// The current floor's effects; null without a floor (or before it was initialized).
+IEffectList* effects() {
+    CDungeon* dungeon = currentDungeon();
+    return dungeon != nullptr ? dungeon->getEffectManager().get() : nullptr;
 }
 
 // An effect id as scripts pass it: a number, truncated.
@@ -95,8 +97,8 @@ CScriptValue integerValue(lua_State* L, int index) {
 // Starts a scripted effect of that kind, inactive until the script turns it on; its id, or 0
 // (nothing made) without a current dungeon.
 int addKindOfEffect(lua_State* L, const char16_t* script, std::vector<CScriptValue> arguments) {
-    const uint32_t id =
-        currentDungeon() != nullptr ? effects().addInactiveScriptingEffect(script, arguments) : 0;
+    IEffectList* list = effects();
+    const uint32_t id = list != nullptr ? list->addInactiveScriptingEffect(script, arguments) : 0;
     Args::pushUnsigned(L, id);
     return 1;
 }
@@ -324,15 +326,15 @@ int collectDeadActor(lua_State*) {
 // --- Effect ---
 
 int isEffectActive(lua_State* L) {
-    const std::optional<bool> active =
-        currentDungeon() != nullptr ? effects().isActive(effectID(L, 1)) : std::nullopt;
+    IEffectList* list = effects();
+    const std::optional<bool> active = list != nullptr ? list->isActive(effectID(L, 1)) : std::nullopt;
     Args::pushFlag(L, active.value_or(Args::flag(L, 2)));
     return 1;
 }
 
 int setEffectActive(lua_State* L) {
-    if (currentDungeon() != nullptr) {
-        effects().setActive(effectID(L, 1), Args::flag(L, 2));
+    if (IEffectList* list = effects()) {
+        list->setActive(effectID(L, 1), Args::flag(L, 2));
     }
     return 0;
 }
@@ -358,7 +360,8 @@ int addPopupText(lua_State* L) {
 
 int addScriptingEffect(lua_State* L) {
     const int count = lua_gettop(L);
-    if (currentDungeon() == nullptr || (count != 1 && count != 2)) {
+    IEffectList* list = effects();
+    if (list == nullptr || (count != 1 && count != 2)) {
         return 0;
     }
     std::u16string path;
@@ -367,7 +370,7 @@ int addScriptingEffect(lua_State* L) {
     if (count == 2) {
         arguments.emplace_back(Args::handle(L, 2));
     }
-    effects().addInactiveScriptingEffect(path, arguments);
+    list->addInactiveScriptingEffect(path, arguments);
     return 0;
 }
 

@@ -47,11 +47,11 @@ public:
     std::shared_ptr<Actor::IPlayerLayerLink> createPlayerLayer(Dungeon::CDungeon& dungeon,
                                                                Actor::CActor& player) override;
     std::shared_ptr<IGeneralWindow> createGeneralWindow(int32_t frameStyle) override;
-    IEffectList& getEffectList() override { return m_effects; }
+    // A CEffectManager.
+    std::shared_ptr<IEffectList> createEffectList() override { return std::make_shared<CEffectManager>(); }
 
 private:
     CNoSceneSide m_rest;
-    CEffectManager m_effects;
     CSceneLayerManager m_layers;
 };
 

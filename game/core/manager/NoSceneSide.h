@@ -57,7 +57,7 @@ public:
     std::shared_ptr<IGeneralWindow> createGeneralWindow(int32_t frameStyle) override {
         return std::make_shared<CHeadlessGeneralWindow>(frameStyle);
     }
-    IEffectList& getEffectList() override { return m_effects; }
+    std::shared_ptr<IEffectList> createEffectList() override { return std::make_shared<CNoEffects>(); }
 
 private:
     class CNoEffects final : public IEffectList {
@@ -74,7 +74,6 @@ private:
 
     std::function<IScreenFade*()> m_fade;
     int32_t m_fadeColorType = FadeColor_Black;
-    CNoEffects m_effects;
 };
 
 } // namespace Fenmoor

@@ -88,7 +88,8 @@ public:
     virtual std::shared_ptr<IGeneralWindow> createGeneralWindow(int32_t frameStyle) = 0;
 
     // --- the effect list ---
-    virtual IEffectList& getEffectList() = 0;
+    // A new, empty effect list for a dungeon floor, which owns it.
+    virtual std::shared_ptr<IEffectList> createEffectList() = 0;
 };
 
 } // namespace Fenmoor

@@ -54,7 +54,7 @@ TEST(FloorKit, RecordsTheSceneSideUntilItEnds) {
         EXPECT_TRUE(side.pushLayer(playerLayer));
         EXPECT_FALSE(side.pushLayer(nullptr));
         playerLayer->cancelMove();
-        EXPECT_EQ(side.getEffectList().addScriptingEffect(u"Script/Effect/Rain", {}), 1u);
+        EXPECT_EQ(side.createEffectList()->addScriptingEffect(u"Script/Effect/Rain", {}), 1u);
         EXPECT_EQ(kit.sceneSide().layers(), (std::vector<std::string>{"EventLayer", "PlayerLayer"}));
         EXPECT_EQ(
             kit.sceneSide().calls(),

@@ -1,4 +1,5 @@
 #include "engine/graphics/RenderQueue.h"
+#include "game/core/manager/EffectList.h"
 #include "game/core/manager/GameManager.h"
 #include "game/core/script/ScriptController.h"
 #include "game/core/script/ScriptError.h"
@@ -303,6 +304,21 @@ TEST_F(DungeonState, ADungeonInitializedAgainStartsFromTheLoadingScreen) {
     scenes->clearCalls();
     dungeon.update();
     EXPECT_EQ(fadeCalls(), (Lines{"startFade 1 2", "setFadeColorType 1"}));
+}
+
+// The floor's effects belong to the dungeon: the scenes' side makes the list when the dungeon is
+// initialized and it goes with finalize, so nothing of one floor's effects runs on the next.
+TEST_F(DungeonState, TheDungeonOwnsItsEffectListFromInitializeToFinalize) {
+    const std::weak_ptr<Fenmoor::IEffectList> first = dungeon.getEffectManager();
+    ASSERT_FALSE(first.expired());
+    dungeon.finalize();
+    EXPECT_EQ(dungeon.getEffectManager(), nullptr);
+    EXPECT_TRUE(first.expired()) << "released with the floor";
+    ASSERT_TRUE(Fenmoor::Test::initializeWithoutFloor(dungeon));
+    ASSERT_NE(dungeon.getEffectManager(), nullptr) << "a new list";
+    enterFloor();
+    EXPECT_EQ(logFrame(),
+              (Lines{"messages.update 0.5", "effects.update 0.5", "messages.draw", "effects.draw"}));
 }
 
 // The map renderer lives from initialize to finalize; the floor set-up makes the minimap and

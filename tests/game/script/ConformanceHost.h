@@ -39,6 +39,7 @@
 #include "game/item/SignFactory.h"
 #include "game/item/UnidentifiedItemInfo.h"
 #include "game/script/ScriptHost.h"
+#include "game/ui/effect/EffectManager.h"
 #include "tests/font/BmfBuilder.h"
 #include "tests/support/FloorKit/FloorKit.h"
 #include "tests/support/MemoryArchive.h"
@@ -749,6 +750,8 @@ public:
         dungeon->setupFloorView();
         dungeon->setActionManager(actions);
         dungeon->setMessageManager(messages);
+        // The effect list the game's scene side gives an initialized floor.
+        dungeon->setEffectManager(std::make_shared<CEffectManager>());
         CGameManager::getInstance()->setDungeon(dungeon);
     }
     // No current dungeon; what stood on its cells leaves them before the map goes.

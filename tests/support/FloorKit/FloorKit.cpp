@@ -159,6 +159,7 @@ CFloorKit::CFloorKit(const std::vector<std::string>& plan, const std::vector<CRo
     auto sceneSide = std::make_unique<CRecordingSceneSide>();
     m_sceneSide = sceneSide.get();
     CGameManager::getInstance()->setSceneSide(std::move(sceneSide));
+    m_dungeon->setEffectManager(m_sceneSide->createEffectList());
     m_previousScripts = setScriptReaderProvider(m_scripts);
     auto random = std::make_unique<Tavrin::Test::ScriptedRandom>();
     m_random = random.get();

@@ -153,7 +153,8 @@ public:
     std::shared_ptr<Actor::IPlayerLayerLink> createPlayerLayer(Dungeon::CDungeon& dungeon,
                                                                Actor::CActor& player) override;
     std::shared_ptr<IGeneralWindow> createGeneralWindow(int32_t frameStyle) override;
-    IEffectList& getEffectList() override { return m_effects; }
+    // Every list made logs to the side's log.
+    std::shared_ptr<IEffectList> createEffectList() override { return std::make_shared<CEffects>(m_log); }
 
     // The log so far, and a way to start it afresh.
     std::vector<std::string> calls() const;
@@ -177,16 +178,16 @@ public:
 private:
     class CEffects final : public IEffectList {
     public:
-        explicit CEffects(CCallLog& log) : m_log(log) {}
-        void clear() override { m_log.add("effects.clear"); }
+        explicit CEffects(std::shared_ptr<CCallLog> log) : m_log(std::move(log)) {}
+        void clear() override { m_log->add("effects.clear"); }
         void update(float dt) override;
-        void draw() override { m_log.add("effects.draw"); }
+        void draw() override { m_log->add("effects.draw"); }
         uint32_t addScriptingEffect(const std::u16string& scriptPath,
                                     const std::vector<CScriptValue>& arguments) override;
         uint32_t addPopupText(uint32_t actorUniqueID, const std::u16string& text) override;
 
     private:
-        CCallLog& m_log;
+        std::shared_ptr<CCallLog> m_log;
         std::atomic<uint32_t> m_nextID{1};
     };
 
@@ -200,7 +201,6 @@ private:
     bool m_failWindows = false;
     bool m_failWindowInitialize = false;
     bool m_refusePushes = false;
-    CEffects m_effects{*m_log};
 };
 
 // Narrow text of a UTF-16 text for the logs: ASCII kept, anything else as '?'.
