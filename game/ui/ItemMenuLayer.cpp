@@ -29,11 +29,11 @@ bool CItemMenuLayer::setup() {
         }
     }
     m_pScript = std::move(script);
-    // Without an owner (the items underfoot) the script sees nil.
-    const CScriptValue owner =
-        m_pOwner != nullptr ? CScriptValue(static_cast<void*>(m_pOwner)) : CScriptValue();
+    // Without an owner (the items underfoot) the script gets a null handle, which is not nil:
+    // scripts test it with Lua.isNull.
     m_pScript->call("setup", 0,
-                    {owner, CScriptValue(reinterpret_cast<void*>(static_cast<intptr_t>(m_extra)))});
+                    {CScriptValue(static_cast<void*>(m_pOwner)),
+                     CScriptValue(reinterpret_cast<void*>(static_cast<intptr_t>(m_extra)))});
     setAlive(true);
     return true;
 }

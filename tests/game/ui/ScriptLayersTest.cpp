@@ -97,7 +97,8 @@ constexpr const char* kMenu = R"(
 journal = {}
 local updates = 0
 function setup(owner, extra)
-    journal[#journal + 1] = "setup " .. tostring(owner) .. " " .. type(extra) .. " " .. type(GeneralWindow)
+    journal[#journal + 1] = "setup " .. type(owner) .. " " .. tostring(Lua.isNull(owner)) .. " " .. type(extra) ..
+                                " " .. type(GeneralWindow)
 end
 function update(dt)
     updates = updates + 1
@@ -114,13 +115,13 @@ TEST_F(ScriptLayers, AnItemMenuWhoseUpdateReturnsFalseIsDrawnOnceMoreAndGoneAtTh
     std::shared_ptr<ISceneLayer> made = side->createItemMenuLayer(u"Script/UI/Menu.lua");
     auto* menu = dynamic_cast<CItemMenuLayer*>(made.get());
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->getOwner(), nullptr) << "the items underfoot";
+    EXPECT_EQ(menu->getOwner(), nullptr) << "the items underfoot: the script gets a null handle, not nil";
     ASSERT_TRUE(side->pushLayer(made));
     frame();
     frame();
     EXPECT_EQ(side->getLayerCount(), 1);
-    EXPECT_EQ(journal(*menu),
-              (std::vector<std::string>{"setup nil userdata table", "update 1", "draw", "update 2", "draw"}));
+    EXPECT_EQ(journal(*menu), (std::vector<std::string>{"setup userdata true userdata table", "update 1",
+                                                        "draw", "update 2", "draw"}));
     frame();
     EXPECT_EQ(side->getLayerCount(), 0);
     EXPECT_EQ(journal(*menu).size(), 5u);

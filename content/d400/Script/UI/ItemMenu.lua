@@ -28,7 +28,7 @@ local function isUsable(item)
 end
 
 local function isEquipped(item)
-    if owner == nil then
+    if Lua.isNull(owner) then
         return false
     end
     return Actor.Item.getEquippedWeaponItem(owner) == item or Actor.Item.getEquippedShieldItem(owner) == item or
@@ -47,7 +47,10 @@ end
 local function runCommand(command, index)
     local item = command.item
     -- Who acts: the owner, or for the item underfoot the player.
-    local player = owner or Dungeon.getPlayer()
+    local player = owner
+    if Lua.isNull(player) then
+        player = Dungeon.getPlayer()
+    end
     if command.name == "take" then
         -- Goods of a shop are picked up here as anything else; they are paid for on the way out.
         if player ~= nil then
@@ -83,20 +86,20 @@ local function openCommands(item, index)
         return
     end
     local commands = {}
-    if owner == nil then
+    if Lua.isNull(owner) then
         commands[#commands + 1] = {name = "take", text = "拾う"}
     end
     if isUsable(item) then
         commands[#commands + 1] = {name = "use", text = "使う"}
     end
-    if owner ~= nil and isEquipment(item) then
+    if not Lua.isNull(owner) and isEquipment(item) then
         if isEquipped(item) then
             commands[#commands + 1] = {name = "unequip", text = "外す"}
         else
             commands[#commands + 1] = {name = "equip", text = "装備"}
         end
     end
-    if owner ~= nil then
+    if not Lua.isNull(owner) then
         commands[#commands + 1] = {name = "put", text = "置く"}
     end
     commands[#commands + 1] = {name = "throw", text = "投げる"}
@@ -118,7 +121,7 @@ end
 -- (a cell holds at most one item).
 local function listedItems()
     local listed = {}
-    if owner ~= nil then
+    if not Lua.isNull(owner) then
         for i = 0, Actor.Item.getItemCount(owner) - 1 do
             local item = Actor.Item.getItem(owner, i)
             if item ~= nil then
@@ -149,12 +152,12 @@ local function fillList()
         GeneralWindow.addListItemEx(listWindow, mark .. Item.getDisplayName(item, true), chooseItem, item)
     end
     if #items == 0 then
-        GeneralWindow.addListItem(listWindow, owner ~= nil and "何も持っていない" or "足元には何もない")
+        GeneralWindow.addListItem(listWindow, not Lua.isNull(owner) and "何も持っていない" or "足元には何もない")
     end
     GeneralWindow.setSelectItemIndex(listWindow, 0)
 end
 
--- owner: the actor whose items are shown, nil for the items underfoot; extra: unused.
+-- owner: the actor whose items are shown, a null handle for the items underfoot; extra: unused.
 function setup(menuOwner, extra)
     owner = menuOwner
     keys = InputSystem.getVirtualKey()
@@ -165,7 +168,7 @@ function setup(menuOwner, extra)
     end
     GeneralWindow.setWindowMode(listWindow, 1)
     GeneralWindow.setShowTitle(listWindow, true)
-    GeneralWindow.setTitle(listWindow, owner ~= nil and "持ち物" or "足元")
+    GeneralWindow.setTitle(listWindow, not Lua.isNull(owner) and "持ち物" or "足元")
     GeneralWindow.setLocation(listWindow, 40, 60)
     fillList()
     GeneralWindow.setWindowSize(listWindow, 420, 112 + 40 * math.max(#items, 1))
