@@ -1,4 +1,5 @@
 #include "game/data/replay/ReplayController.h"
+#include "game/data/replay/ReplayDevice.h"
 
 #include "ReplayKeys.h"
 #include "engine/serialization/Serializer.h"
@@ -324,6 +325,37 @@ TEST_F(ReplayControllerTest, PlaybackAnswersTheGameKeysWithTheRecordedStates) {
         }
     }
     EXPECT_EQ(controller.getPlaybackState(), CReplayController::eStatePlaying);
+}
+
+TEST_F(ReplayControllerTest, TheReplayDeviceAnswersFromTheFrameCurrentAtItsUpdate) {
+    CReplayController controller(m_game);
+    Replay::CReplayDevice device(controller);
+    EXPECT_EQ(device.getKeyCount(), 12u);
+    device.update();
+    EXPECT_FALSE(device.isPress(1)) << "no frames: every key up";
+
+    std::vector<CReplayFrame> frames(2);
+    frames[0].keys[1] = {5, 1, 1, 0, 1};
+    frames[1].keys[1] = {0, 0, 0, 1, 0};
+    controller.getReplayInfo()->getFrames() = frames;
+    EXPECT_FALSE(device.isPress(1)) << "the frame is taken at the update";
+    device.update();
+    EXPECT_TRUE(device.isPress(1));
+    EXPECT_TRUE(device.isPush(1));
+    EXPECT_FALSE(device.isRelease(1));
+    EXPECT_TRUE(device.isRepeat(1));
+    EXPECT_FALSE(device.isPress(0));
+    EXPECT_FALSE(device.isPress(12)) << "past the twelve keys";
+
+    ScriptedKeyDevice hardware([](uint32_t) { return false; });
+    auto keys = makeGameKeys(hardware);
+    ASSERT_TRUE(controller.startPlayback());
+    controller.updateReplay(*keys);
+    device.update();
+    EXPECT_FALSE(device.isPress(1));
+    EXPECT_TRUE(device.isRelease(1)) << "the playback's next frame";
+    device.resetAll();
+    EXPECT_TRUE(device.isRelease(1)) << "a reset does not change what was recorded";
 }
 
 TEST_F(ReplayControllerTest, TheLastFrameIsNotPlayedTwice) {
