@@ -246,17 +246,17 @@ void CRecordingSceneSide::setRefusePushes(bool refuse) {
 }
 
 void CRecordingSceneSide::CEffects::update(float dt) {
-    m_log.add("effects.update " + toLogNumber(dt));
+    m_log->add("effects.update " + toLogNumber(dt));
 }
 
 uint32_t CRecordingSceneSide::CEffects::addScriptingEffect(const std::u16string& scriptPath,
                                                            const std::vector<CScriptValue>& arguments) {
-    m_log.add("addScriptingEffect " + toLogText(scriptPath) + " " + std::to_string(arguments.size()));
+    m_log->add("addScriptingEffect " + toLogText(scriptPath) + " " + std::to_string(arguments.size()));
     return m_nextID++;
 }
 
 uint32_t CRecordingSceneSide::CEffects::addPopupText(uint32_t actorUniqueID, const std::u16string& text) {
-    m_log.add("effects.popup " + std::to_string(actorUniqueID) + " " + toLogText(text));
+    m_log->add("effects.popup " + std::to_string(actorUniqueID) + " " + toLogText(text));
     return m_nextID++;
 }
 
