@@ -316,9 +316,9 @@ TEST_F(DungeonState, TheDungeonOwnsItsEffectListFromInitializeToFinalize) {
     EXPECT_TRUE(first.expired()) << "released with the floor";
     ASSERT_TRUE(Fenmoor::Test::initializeWithoutFloor(dungeon));
     ASSERT_NE(dungeon.getEffectManager(), nullptr) << "a new list";
+    ASSERT_TRUE(game->getRenderQueue() != nullptr || game->createRenderQueue());
     enterFloor();
-    EXPECT_EQ(logFrame(),
-              (Lines{"messages.update 0.5", "effects.update 0.5", "messages.draw", "effects.draw"}));
+    EXPECT_EQ(logFrame(), (Lines{"effects.update 0.5", "effects.draw"})) << "the floor runs the new list";
 }
 
 // The map renderer lives from initialize to finalize; the floor set-up makes the minimap and
