@@ -135,8 +135,8 @@ bool CGameSerializer::serialize(TvSerializer& serializer) {
     serializeRankings(serializer);
     serializer.serializeMap(data.getCutInFlags(), false);
     data.getItemCollectFlags().serialize(serializer);
-    if (m_parts.reloadWordTree) {
-        m_parts.reloadWordTree();
+    if (m_parts.rebuildWordTree) {
+        m_parts.rebuildWordTree();
     }
     data.getItemUseFlags().serialize(serializer);
     serializer.write(data.getRecipeFlags());
@@ -205,8 +205,8 @@ bool CGameSerializer::deserialize(TvSerializer& serializer) {
     if (serializer.hasFailed()) {
         return false;
     }
-    if (m_parts.rebuildWordTree) {
-        m_parts.rebuildWordTree();
+    if (m_parts.reloadWordTree) {
+        m_parts.reloadWordTree();
     }
     data.getItemUseFlags().serialize(serializer);
     serializer.read(data.getRecipeFlags());
