@@ -442,13 +442,14 @@ TEST_F(ScriptControllerTest, TablesByNameComeFromTheirFactoriesInOrderAndUnbuilt
 // The game's contexts add their tables from the one list, in its order.
 TEST_F(ScriptControllerTest, AContextAddsItsTablesInTheListsOrder) {
     std::vector<std::string> log;
-    for (const ScriptTableId table : getContextTables(ScriptContext::ItemMenuLayer)) {
-        const std::string name(getScriptTableName(table));
+    for (const Fenmoor::ScriptTableId table :
+         Fenmoor::getContextTables(Fenmoor::ScriptContext::ItemMenuLayer)) {
+        const std::string name(Fenmoor::getScriptTableName(table));
         Fenmoor::registerScriptCommandFactory(
             name, [&log, name] { return std::make_shared<RecordingCommand>(log, name); });
     }
     start("");
-    EXPECT_TRUE(controller.addCommands(ScriptContext::ItemMenuLayer));
+    EXPECT_TRUE(controller.addCommands(Fenmoor::ScriptContext::ItemMenuLayer));
     std::vector<std::string> registered;
     for (const std::string& line : log) {
         if (line.ends_with(".register")) {
