@@ -17,4 +17,7 @@ function initialize(item)
     Item.Status.setSlotAbility(item, 0, ATTACK_UP)
     Item.Status.setPrice(item, 500)
     Item.Status.setUnitPrice(item, 50)
+    -- Its picture on the floor. The game dresses an item again from this file when it restores
+    -- one from a save; a new item dresses itself here.
+    Item.Utility.setupBasicAnimation(item, g_animationFileName)
 end

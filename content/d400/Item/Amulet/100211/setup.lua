@@ -14,4 +14,7 @@ function initialize(item)
     Item.setMainSign(item, 103)
     Item.Status.setPrice(item, 300)
     Item.Status.setUnitPrice(item, 30)
+    -- Its picture on the floor. The game dresses an item again from this file when it restores
+    -- one from a save; a new item dresses itself here.
+    Item.Utility.setupBasicAnimation(item, g_animationFileName)
 end

@@ -12,4 +12,7 @@ function initialize(item)
     Item.setAboutText(item, "お腹を満たしてくれる。")
     Item.Status.setPrice(item, 50)
     Item.Status.setUnitPrice(item, 0)
+    -- Its picture on the floor. The game dresses an item again from this file when it restores
+    -- one from a save; a new item dresses itself here.
+    Item.Utility.setupBasicAnimation(item, g_animationFileName)
 end

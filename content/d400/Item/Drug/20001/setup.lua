@@ -11,4 +11,7 @@ function initialize(item)
     Item.setItemType(item, 10)
     Item.setAboutText(item, "調合に失敗してできたもの。")
     Item.Status.setPrice(item, 10)
+    -- Its picture on the floor. The game dresses an item again from this file when it restores
+    -- one from a save; a new item dresses itself here.
+    Item.Utility.setupBasicAnimation(item, g_animationFileName)
 end

@@ -14,4 +14,7 @@ function initialize(item)
     Item.Status.setUseCount(item, 4)
     Item.Status.setPrice(item, 300)
     Item.Status.setUnitPrice(item, 50)
+    -- Its picture on the floor. The game dresses an item again from this file when it restores
+    -- one from a save; a new item dresses itself here.
+    Item.Utility.setupBasicAnimation(item, g_animationFileName)
 end

@@ -10,4 +10,7 @@ function initialize(item)
     Item.setItemType(item, 15)
     Item.setAboutText(item, "調合の材料になる赤い草。")
     Item.Status.setPrice(item, 20)
+    -- Its picture on the floor. The game dresses an item again from this file when it restores
+    -- one from a save; a new item dresses itself here.
+    Item.Utility.setupBasicAnimation(item, g_animationFileName)
 end

@@ -14,4 +14,7 @@ function initialize(item)
     Item.setAboutText(item, "床に落ちているお金。")
     Item.Status.setUseIfTaken(item, true)
     Item.Status.setPrice(item, 100)
+    -- Its picture on the floor. The game dresses an item again from this file when it restores
+    -- one from a save; a new item dresses itself here.
+    Item.Utility.setupBasicAnimation(item, g_animationFileName)
 end

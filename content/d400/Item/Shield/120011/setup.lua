@@ -15,4 +15,7 @@ function initialize(item)
     Item.Status.setDefense(item, 3)
     Item.Status.setPrice(item, 200)
     Item.Status.setUnitPrice(item, 20)
+    -- Its picture on the floor. The game dresses an item again from this file when it restores
+    -- one from a save; a new item dresses itself here.
+    Item.Utility.setupBasicAnimation(item, g_animationFileName)
 end

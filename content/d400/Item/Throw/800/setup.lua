@@ -12,4 +12,7 @@ function initialize(item)
     Item.setItemType(item, 11)
     Item.setAboutText(item, "投げて使う小刀。当たると壊れる。")
     Item.Status.setPrice(item, 60)
+    -- Its picture on the floor. The game dresses an item again from this file when it restores
+    -- one from a save; a new item dresses itself here.
+    Item.Utility.setupBasicAnimation(item, g_animationFileName)
 end
