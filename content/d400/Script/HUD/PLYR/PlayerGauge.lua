@@ -26,18 +26,23 @@ function draw()
     local level = Actor.Status.getLevel(player) or 1
     local floor = Dungeon.getFloorNumber() or 0
     local rate = math.min(1, life / maxLife)
-    -- Life at a quarter or less blinks red.
+    -- Life at a quarter or less blinks red. The colour is written into the tag itself: the HUD
+    -- draws with no colour arguments, so a numbered tag would have nothing to take it from.
     local lifeText = tostring(life)
     if rate <= PINCH and flash < 0.5 then
-        lifeText = "<2:COLOR>" .. lifeText .. "</COLOR>"
+        lifeText = "<#1.0,0.25,0.25,1.0:COLOR>" .. lifeText .. "</COLOR>"
     end
     Dungeon.Font.drawText(string.format("地下%d階　Lv %d　HP %s/%d", floor, level, lifeText, maxLife), LEFT, TOP)
 
     Graphics.SpriteDraw.drawFill(BAR_LEFT - 1, BAR_TOP - 1, BAR_LEFT + BAR_WIDTH + 1, BAR_TOP + BAR_HEIGHT + 1,
         0, 0, 0, 0.6)
     if rate > 0 then
-        local green = rate > PINCH and 0.85 or 0.2
+        -- Green while she is well, red once her life is low.
+        local r, g, b = 0.3, 0.85, 0.3
+        if rate <= PINCH then
+            r, g, b = 0.9, 0.2, 0.2
+        end
         Graphics.SpriteDraw.drawFill(BAR_LEFT, BAR_TOP, BAR_LEFT + BAR_WIDTH * rate, BAR_TOP + BAR_HEIGHT,
-            0.3, green, 0.3, 1)
+            r, g, b, 1)
     end
 end
