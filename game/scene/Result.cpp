@@ -16,6 +16,7 @@
 #include "game/scene/SceneID.h"
 #include "game/ui/GeneralWindow.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Fenmoor::Scene {
@@ -348,9 +349,11 @@ void CResult::drawScene() {
     const float height = static_cast<float>(game().getSetting().getWindowHeight());
     const Graphics::TvRectangle whole{0.0f, 0.0f, width, height};
 
+    bool pictureBehind = false;
     if (!m_backgroundPath.empty()) {
         if (m_background) {
             sprite->draw(m_background.getTexture(), whole, nullptr);
+            pictureBehind = true;
         }
     } else if (m_record.dead != 0 || m_record.retired != 0) {
         Graphics::TvColor kept;
@@ -359,8 +362,16 @@ void CResult::drawScene() {
         sprite->setDiffuseColor(Graphics::TvColor{shade, shade, shade, 1.0f});
         if (m_record.drawScreenShot != 0 && game().getRenderTarget()) {
             sprite->draw(game().getRenderTarget().get(), whole, nullptr);
+            pictureBehind = true;
         }
         sprite->setDiffuseColor(kept);
+    }
+    if (pictureBehind) {
+        const float top = std::max(0.0f, m_scrollY + kOutcomeHeight);
+        if (top < height) {
+            sprite->drawFill(Graphics::TvColor{0.0f, 0.0f, 0.0f, kDetailsShade},
+                             Graphics::TvRectangle{0.0f, top, width, height});
+        }
     }
 
     m_pOutcomeWindow->draw();

@@ -37,6 +37,11 @@ public:
     static constexpr float kStoredFadeInSeconds = 0.5f;
     static constexpr float kStoredDim = 0.25f;
     static constexpr float kDialogShade = 0.3f;
+    // The details have no frame of their own: over a picture of the fallen floor (its log
+    // window, its creatures) they are drawn on this shade of black, from the outcome window's
+    // bottom down, so that they stay readable.
+    static constexpr float kOutcomeHeight = 184.0f;
+    static constexpr float kDetailsShade = 0.75f;
     // The outcome lines are centred, for characters 30 pixels wide, around this x.
     static constexpr int32_t kCentreX = 385;
     static constexpr int32_t kHalfCharWidth = 15;

@@ -169,9 +169,11 @@ BmfontGen::RgbaImage makeIconSheet() {
             paint([=](float x, float y) { return boxDistance(x, y, cx - 4, t + 5, cx + 4, t + 16, 1); },
                   icon.color);
             break;
-        case 11: // a rune circle
-            paint([=](float x, float y) { return ringDistance(x, y, cx, cy, 14, 2); }, icon.color);
-            paint([=](float x, float y) { return starDistance(x, y, cx, cy, 11, 5); }, icon.color);
+        case 11: // a plate: the sign lists draw each sign's symbol over its icon
+            paint([=](float x, float y) { return boxDistance(x, y, l + 1, t + 2, x1 - 1, y1 - 2, 7); },
+                  icon.color);
+            paint([=](float x, float y) { return boxDistance(x, y, l + 4, t + 5, x1 - 4, y1 - 5, 5); },
+                  rgb(38, 52, 88));
             break;
         case 12: // the equipped mark
             paint([=](float x, float y) { return boxDistance(x, y, l + 3, t + 10, l + 17, t + 30, 3); },

@@ -1,5 +1,7 @@
 -- A spike trap: whoever ends a turn on it takes a fixed damage, once; then the trap is spent
 -- (no turns left) and leaves the floor. Every turn of its own ends at once.
+Lua.require("Script.Lib.Actor.Defeat")
+
 local SPIKE_DAMAGE = 3
 
 local me = nil
@@ -20,6 +22,7 @@ function Landform.onEnterTurn()
         Dungeon.addLogMessage("トゲが飛び出した！")
         DamageCalculate.setFixedDamageParam(victim, -SPIKE_DAMAGE)
         DamageCalculate.execute(victim, 0, nil, "トゲの罠")
+        Actor.Defeat.afterBlow(victim, nil, "トゲの罠")
         Landform.Status.setTurnLeft(me, 1)
     end
 end

@@ -3,6 +3,8 @@
 -- RANGE cells. The first actor in its way takes a small fixed blow from it; the item then
 -- breaks or falls at that actor's feet, as its script asks. An item that hits nobody falls on
 -- the cell where its flight ended (or around it) and lies there to be taken again.
+Lua.require("Script.Lib.Actor.Defeat")
+
 Item = Item or {}
 Item.Flight = Item.Flight or {}
 
@@ -88,6 +90,7 @@ function Item.Flight.update(flight)
         -- Still the thrower's while it strikes, so the blow is the thrower's.
         DamageCalculate.setFixedDamageParam(target, -flight.blow)
         DamageCalculate.execute(target, SOURCE_ITEM, item, Item.getName(item))
+        Actor.Defeat.afterBlow(target, flight.thrower)
         if flight.breaks then
             destroy(flight.thrower, item)
             Dungeon.addLogMessage(name .. "は壊れた。")

@@ -1,6 +1,8 @@
 -- An actor's blow at the cell it faces: a short lunge, and at its height the blow on the actor
 -- standing there, if any (the damage calculation decides hit or miss and writes the log). The
 -- target is looked up when the blow lands, so an actor that left the cell in between is not hit.
+Lua.require("Script.Lib.Actor.Defeat")
+
 Game.Action = Game.Action or {}
 
 local FRAMES = 10
@@ -40,6 +42,7 @@ local function strike()
     if target ~= nil then
         DamageCalculate.setBlowDamageParam(target)
         DamageCalculate.execute(target, 1, owner)
+        Actor.Defeat.afterBlow(target, owner)
     end
 end
 

@@ -2,6 +2,7 @@
 -- hits the first actor in its way for a small fixed damage; a wall stops it. The pebble is drawn
 -- as a small grey square while it flies.
 Lua.require("Script.Lib.Item.Flight")
+Lua.require("Script.Lib.Actor.Defeat")
 
 Game.Action = Game.Action or {}
 
@@ -49,6 +50,7 @@ function Game.Action.updateAction(dt)
     if target ~= nil and Actor.isAlive(target) then
         DamageCalculate.setFixedDamageParam(target, -DAMAGE)
         DamageCalculate.execute(target, 1, owner, "石つぶて")
+        Actor.Defeat.afterBlow(target, owner)
     else
         Dungeon.addLogMessage("石は何にも当たらなかった。")
     end
