@@ -33,7 +33,22 @@ function Floor.generate(planPath)
     end
     Map.rebuildPonds()
     Map.setStartPosition(plan.startX, plan.startY)
+    Floor.placeMiniMap(plan.width, plan.height)
     return plan
+end
+
+-- The minimap, 10 pixels a cell, is centred on the screen unless the floor moves it. Ours sit
+-- in the top right-hand corner, below the gauge: centred, a floor's map would lie across the
+-- player, who always stands in the middle of the screen, and the creatures around her.
+local SCREEN_WIDTH, SCREEN_HEIGHT = 800, 600
+local MINIMAP_CELL = 10
+local MINIMAP_MARGIN, MINIMAP_TOP = 8, 40
+
+function Floor.placeMiniMap(width, height)
+    local centredX = math.floor((SCREEN_WIDTH - width * MINIMAP_CELL) / 2)
+    local centredY = math.floor((SCREEN_HEIGHT - height * MINIMAP_CELL) / 2)
+    local left = SCREEN_WIDTH - MINIMAP_MARGIN - width * MINIMAP_CELL
+    Dungeon.MiniMap.setMiniMapOffset(left - centredX, MINIMAP_TOP - centredY)
 end
 
 -- Whether the cell is floor of a room with nothing on it.
