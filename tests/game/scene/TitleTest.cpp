@@ -391,7 +391,7 @@ TEST_F(DemoTitle, ContinueIsOfferedWithASaveAndStartsTheSavedGame) {
     data->setGlobalInt(CTitle::kSavedSceneInteger, Types::Dungeon);
     ASSERT_TRUE(Scene::GameSlot::save(0));
     enter();
-    push(kDown);
+    // With a save the cursor starts on つづきから.
     push(kDecide);
     settle();
     EXPECT_EQ(controller().getCurrentSceneID(), Types::Adventure)
@@ -402,7 +402,7 @@ TEST_F(DemoTitle, ContinueIsOfferedWithASaveAndStartsTheSavedGame) {
 TEST_F(DemoTitle, QuitIsTheLastEntryAndErasingAsksFirst) {
     ASSERT_TRUE(Scene::GameSlot::save(0));
     enter();
-    push(kDown);
+    // From つづきから, where the cursor starts with a save.
     push(kDown);
     push(kDown);
     push(kDecide); // データ消去: the question, いいえ chosen

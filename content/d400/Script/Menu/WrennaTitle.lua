@@ -14,6 +14,9 @@ local kNone, kNewGame, kLoad, kStart, kQuit, kExtra, kErase = 0, 1, 2, 5, 6, 7, 
 
 local kSheetPath = "Menu\\Title\\Title.png"
 
+-- The dark panel of the title picture that the menu stands in.
+local PANEL_TOP, PANEL_BOTTOM = 332, 578
+
 local keys = nil
 local sheet = nil
 local nameWindow = nil
@@ -98,11 +101,15 @@ buildMenu = function()
     entries[#entries + 1] = {"おまけ", "extra"}
     entries[#entries + 1] = {"データ消去", "erase"}
     entries[#entries + 1] = {"終了", "quit"}
-    menu = newList(276, 340, 248, 72 + 40 * #entries)
+    -- In the panel, 6 pixels above its bottom; a list too long for that takes the whole panel,
+    -- with less room under its last entry.
+    local height = math.min(72 + 40 * #entries, PANEL_BOTTOM - PANEL_TOP)
+    menu = newList(276, math.max(PANEL_TOP, PANEL_BOTTOM - 6 - height), 248, height)
     for _, entry in ipairs(entries) do
         GeneralWindow.addListItemEx(menu, entry[1], choose, entry[2])
     end
-    GeneralWindow.setSelectItemIndex(menu, 0)
+    -- With a saved game the likely wish is to go on with it.
+    GeneralWindow.setSelectItemIndex(menu, canContinue and 1 or 0)
 end
 
 function initialize(continue)
