@@ -1,5 +1,8 @@
--- What follows a blow that fells an actor (loaded with Lua.require by the scripts that strike):
--- a creature that fells the player is named in the expedition's result.
+-- What follows a blow that fells an actor (loaded with Lua.require by the scripts that strike).
+-- The game raises no dungeon event by itself: the damage action raises "onDamage" for an actor
+-- that lives through a hit, but the action of a felled actor never starts, so the script whose
+-- blow fell it raises both events here. A creature that fells the player is named in the
+-- expedition's result.
 Actor = Actor or {}
 Actor.Defeat = Actor.Defeat or {}
 
@@ -32,11 +35,14 @@ function Actor.Defeat.recordFall(attacker, damageName)
 end
 
 -- After a blow of attacker (nil for a trap's, then named by damageName) on target: when the
--- player fell, the result. Answers whether the target fell.
+-- target fell, its "onDamage" and "onDead" events, then for the player the result. Answers
+-- whether it fell.
 function Actor.Defeat.afterBlow(target, attacker, damageName)
     if target == nil or Actor.isAlive(target) then
         return false
     end
+    Actor.callEvent(target, "onDamage")
+    Actor.callEvent(target, "onDead")
     local player = Dungeon.getPlayer()
     if target == player then
         Actor.Defeat.recordFall(attacker, attacker == nil and damageName or "")
