@@ -33,11 +33,12 @@ local function deleteWindow(window)
     return nil
 end
 
+-- Messages open over the sky, below the place plate, which stays readable.
 local function showMessage(text)
     message = deleteWindow(message)
     message = GeneralWindow.newDialogWindow("Default")
     GeneralWindow.setWindowMode(message, 0)
-    GeneralWindow.setLocation(message, 120, 40)
+    GeneralWindow.setLocation(message, 120, 176)
     GeneralWindow.setWindowSize(message, 560, 128)
     GeneralWindow.setText(message, text)
 end
@@ -87,6 +88,9 @@ function initialize(bootMode)
     GeneralWindow.setWindowMode(plate, 0)
     GeneralWindow.setLocation(plate, 20, 20)
     GeneralWindow.setWindowSize(plate, 220, 128)
+    -- The plate names the chosen place from the start, also while the greeting is up.
+    GeneralWindow.setText(plate, kEntries[1][4])
+    marker = kEntries[1][3]
     if bootMode == 1 then
         showMessage("夜明けとともに村を出た。\n西の洞窟は、荒れ野の向こうにある。")
     end
