@@ -2,7 +2,8 @@
 # window's two frames and its icon sheet, the condition sheet, the item hallucination picture
 # and the record notice's popup window; the suggestion screen's picture and the title sheet
 # with the title picture and the strip that screen animates; the result screen's meltdown
-# background; the world map and the prologue's backdrop. The ".tga" name holds a TGA file, the
+# background; the world map and the prologue's backdrop; the bank of mist that a misty floor's
+# map effect draws. The ".tga" name holds a TGA file, the
 # ".dds" name an uncompressed 32-bit DDS file, the others PNG.
 set(texture_dir "${CMAKE_BINARY_DIR}/generated/Texture")
 foreach(entry "frame|Common/Texture/GeneralWindow/Frame.png" "frame2|Common/Texture/GeneralWindow/Frame2.png"
@@ -10,7 +11,7 @@ foreach(entry "frame|Common/Texture/GeneralWindow/Frame.png" "frame2|Common/Text
               "illusion|Common/Texture/Illusion/Item.tga" "popup|Common/Texture/PopupWindow.png"
               "suggestion|Menu/Logo/Suggestion.png" "title|Menu/Title/Title.png"
               "meltdown|Menu/Result/meltdown_back.png" "worldmap|Menu/WorldMap/WorldMap.png"
-              "prologue|Menu/ADV/Prologue.png")
+              "prologue|Menu/ADV/Prologue.png" "mist|Effect/Mist/Mist.png")
   string(REPLACE "|" ";" entry "${entry}")
   list(GET entry 0 name)
   list(GET entry 1 archive_path)

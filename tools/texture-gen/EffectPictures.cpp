@@ -2,6 +2,7 @@
 
 #include "tools/texture-gen/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -83,6 +84,68 @@ BmfontGen::RgbaImage drawSheet(const EffectSheetLayout& layout,
 
 } // namespace
 
+namespace {
+
+// Smooth value noise in [0, 1] on a lattice of `cell` pixels that wraps every `period` cells, so
+// the picture tiles without a seam; the lattice values come from a fixed hash.
+float latticeValue(int x, int y, int period, uint32_t seed) {
+    const uint32_t wx = static_cast<uint32_t>(((x % period) + period) % period);
+    const uint32_t wy = static_cast<uint32_t>(((y % period) + period) % period);
+    uint32_t h = wx * 374761393u + wy * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xFFFFu) / 65535.0f;
+}
+
+float valueNoise(float x, float y, int cell, int period, uint32_t seed) {
+    const float fx = x / static_cast<float>(cell);
+    const float fy = y / static_cast<float>(cell);
+    const int ix = static_cast<int>(std::floor(fx));
+    const int iy = static_cast<int>(std::floor(fy));
+    const auto smooth = [](float t) { return t * t * (3.0f - 2.0f * t); };
+    const float tx = smooth(fx - static_cast<float>(ix));
+    const float ty = smooth(fy - static_cast<float>(iy));
+    const float top =
+        std::lerp(latticeValue(ix, iy, period, seed), latticeValue(ix + 1, iy, period, seed), tx);
+    const float bottom =
+        std::lerp(latticeValue(ix, iy + 1, period, seed), latticeValue(ix + 1, iy + 1, period, seed), tx);
+    return std::lerp(top, bottom, ty);
+}
+
+// A bank of mist: white, its opacity a few octaves of noise that thin out towards the picture's
+// edges, so a veil drawn with it has no edge anywhere.
+BmfontGen::RgbaImage makeMist() {
+    constexpr uint32_t kSize = 256;
+    BmfontGen::RgbaImage image;
+    image.width = kSize;
+    image.height = kSize;
+    image.pixels.assign(static_cast<size_t>(kSize) * kSize * 4, 255);
+    for (uint32_t y = 0; y < kSize; ++y) {
+        for (uint32_t x = 0; x < kSize; ++x) {
+            const float px = static_cast<float>(x) + 0.5f;
+            const float py = static_cast<float>(y) + 0.5f;
+            float density = 0.0f;
+            float weight = 0.5f;
+            int cell = 64;
+            for (uint32_t octave = 0; octave < 4; ++octave) {
+                density += weight * valueNoise(px, py, cell, static_cast<int>(kSize) / cell, octave + 1);
+                weight *= 0.5f;
+                cell /= 2;
+            }
+            // Round, soft falloff: full in the middle, nothing at the border.
+            const float dx = (px - kSize / 2.0f) / (kSize / 2.0f);
+            const float dy = (py - kSize / 2.0f) / (kSize / 2.0f);
+            const float edge = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            const float falloff = edge * edge * (3.0f - 2.0f * edge);
+            const float alpha = std::clamp((density - 0.25f) * 1.6f, 0.0f, 1.0f) * falloff;
+            image.pixels[(static_cast<size_t>(y) * kSize + x) * 4 + 3] =
+                static_cast<uint8_t>(alpha * 255.0f + 0.5f);
+        }
+    }
+    return image;
+}
+
+} // namespace
+
 const std::vector<EffectSheetLayout>& effectSheetLayouts() {
     static const std::vector<EffectSheetLayout> layouts = {{"effect-armor", 1024, 128, 52},
                                                            {"effect-aura-killing", 1024, 128, 60}};
@@ -95,12 +158,17 @@ const std::vector<std::string>& effectPictureNames() {
         for (const EffectSheetLayout& layout : effectSheetLayouts()) {
             all.emplace_back(layout.name);
         }
+        all.emplace_back("mist");
         return all;
     }();
     return names;
 }
 
 bool makeEffectPicture(const std::string& name, BmfontGen::RgbaImage& image) {
+    if (name == "mist") {
+        image = makeMist();
+        return true;
+    }
     for (const EffectSheetLayout& layout : effectSheetLayouts()) {
         if (name == layout.name) {
             image = drawSheet(layout, name == "effect-armor" ? armorStep : auraStep);

@@ -1,22 +1,31 @@
--- The mist of a floor: pale veils drifting slowly across the screen, over the map and under the
--- HUD. The floor set-up runs it as the floor's map effect (Dungeon/T01/002.lua names it), with
--- no arguments; it lasts as long as the floor.
+-- The mist of a floor: soft banks of mist drifting slowly across the screen, over the map and
+-- under the HUD. The floor set-up runs it as the floor's map effect (Dungeon/T01/002.lua names
+-- it), with no arguments; it lasts as long as the floor. Each bank is the generated picture
+-- Effect/Mist/Mist.png, whose opacity thins out to nothing at its border, stretched and faintly
+-- tinted; a bank that has drifted off the right edge comes back from the left.
 Game.Effect = {}
 
-local VEILS = 6
+local MIST_PATH = "Effect\\Mist\\Mist.png"
+local PICTURE_SIZE = 256
+local BANKS = 6
 local SCREEN_WIDTH, SCREEN_HEIGHT = 800, 600
+local TEXTURE_BLEND = 2
 
-local veils = {}
+local mist = nil
+local banks = {}
 local clock = 0
 
 function Game.Effect.initialize()
-    veils = {}
+    mist = Graphics.createTextureFromFile(MIST_PATH)
+    banks = {}
     clock = 0
-    for i = 1, VEILS do
-        veils[i] = {
-            x = (i - 1) * SCREEN_WIDTH / VEILS,
-            top = (i * 97) % SCREEN_HEIGHT - 80,
-            height = 140 + (i * 53) % 120,
+    for i = 1, BANKS do
+        local width = 420 + (i * 71) % 160
+        banks[i] = {
+            x = (i - 1) * (SCREEN_WIDTH + width) / BANKS - width,
+            top = (i * 97) % SCREEN_HEIGHT - 140,
+            width = width,
+            height = 260 + (i * 53) % 120,
             speed = 8 + (i * 7) % 13,
             phase = i * 1.3,
         }
@@ -26,27 +35,30 @@ end
 function Game.Effect.update(dt)
     local step = tonumber(dt) or 0
     clock = clock + step
-    for _, veil in ipairs(veils) do
-        veil.x = veil.x + veil.speed * step
-        if veil.x > SCREEN_WIDTH then
-            veil.x = veil.x - SCREEN_WIDTH - 360
+    for _, bank in ipairs(banks) do
+        bank.x = bank.x + bank.speed * step
+        if bank.x > SCREEN_WIDTH then
+            bank.x = bank.x - SCREEN_WIDTH - bank.width
         end
     end
     return true
 end
 
-local function drawVeils(list)
-    for _, veil in ipairs(list) do
-        local alpha = 0.10 + 0.05 * math.sin(clock * 0.5 + veil.phase)
-        Graphics.SpriteDraw.drawFill(veil.x, veil.top, veil.x + 360, veil.top + veil.height,
-            0.85, 0.88, 0.9, alpha)
+local function drawBanks(list)
+    if mist == nil then
+        return
+    end
+    for _, bank in ipairs(list) do
+        local alpha = 0.45 + 0.15 * math.sin(clock * 0.5 + bank.phase)
+        Graphics.SpriteDraw.draw(mist, bank.x, bank.top, bank.x + bank.width, bank.top + bank.height,
+            0, 0, PICTURE_SIZE, PICTURE_SIZE, TEXTURE_BLEND, 0.86, 0.89, 0.92, alpha)
     end
 end
 
 function Game.Effect.draw()
-    Graphics.addRenderQueueEx("PostEffect", drawVeils, veils)
+    Graphics.addRenderQueueEx("PostEffect", drawBanks, banks)
 end
 
 function Game.Effect.terminate()
-    veils = {}
+    banks = {}
 end
