@@ -1,5 +1,6 @@
-// demo-run.keys stays in replay-tool's own form: made into a replay and dumped again it is the
-// same text, so what a developer reads in it is exactly what the playback plays.
+// The recorded runs' keys (demo-run.keys and the second run's two files) stay in replay-tool's
+// own form: made into a replay and dumped again it is the same text, so what a developer reads
+// in it is exactly what the playback plays.
 #include "tests/replay/SavePayload.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScratchDirectory.h"
@@ -24,27 +25,31 @@ std::string readText(const fs::path& path) {
 }
 
 // And the replay the build made is the one made here (the container headers differ in their
-// clock byte): the playback plays the keys as they stand.
+// clock byte): the playback plays the keys as they stand. So for each recorded run's keys.
 TEST(DemoRunKeys, MakeThenDumpGivesTheFileBackAndTheBuiltReplayIsItsOwn) {
-    const fs::path keys = fs::path(Tavrin::Test::sourceDir()) / "tests" / "replay" / "demo-run.keys";
-    const fs::path built = fs::path(Tavrin::Test::buildDir()) / "tests" / "replay" / "demo-run.rpl";
-    Tavrin::Test::ScratchDirectory scratch;
-    const fs::path made = scratch.path() / "x.rpl";
-    const fs::path dumped = scratch.path() / "x.keys";
-    const std::string tool = Tavrin::Test::toolPath("replay-tool");
+    for (const std::string run : {"demo-run", "second-run", "second-run-resumed"}) {
+        SCOPED_TRACE(run);
+        const fs::path keys = fs::path(Tavrin::Test::sourceDir()) / "tests" / "replay" / (run + ".keys");
+        const fs::path built = fs::path(Tavrin::Test::buildDir()) / "tests" / "replay" / (run + ".rpl");
+        Tavrin::Test::ScratchDirectory scratch;
+        const fs::path made = scratch.path() / "x.rpl";
+        const fs::path dumped = scratch.path() / "x.keys";
+        const std::string tool = Tavrin::Test::toolPath("replay-tool");
 
-    const Tavrin::Test::ProgramRun make =
-        Tavrin::Test::runProgram(tool + " make '" + keys.string() + "' '" + made.string() + "'");
-    ASSERT_EQ(make.status, 0) << make.out;
-    const Tavrin::Test::ProgramRun dump = Tavrin::Test::runProgram("{ " + tool + " dump '" + made.string() +
-                                                                   "' > '" + dumped.string() + "'; }");
-    ASSERT_EQ(dump.status, 0) << dump.out;
-    EXPECT_EQ(dump.out, "");
-    EXPECT_EQ(readText(dumped), readText(keys));
-    std::vector<uint8_t> madeHere, madeByTheBuild;
-    ASSERT_TRUE(payloadOf(made, madeHere));
-    ASSERT_TRUE(payloadOf(built, madeByTheBuild));
-    EXPECT_TRUE(madeHere == madeByTheBuild) << "demo-run.rpl is not made from demo-run.keys as it stands";
+        const Tavrin::Test::ProgramRun make =
+            Tavrin::Test::runProgram(tool + " make '" + keys.string() + "' '" + made.string() + "'");
+        ASSERT_EQ(make.status, 0) << make.out;
+        const Tavrin::Test::ProgramRun dump = Tavrin::Test::runProgram(
+            "{ " + tool + " dump '" + made.string() + "' > '" + dumped.string() + "'; }");
+        ASSERT_EQ(dump.status, 0) << dump.out;
+        EXPECT_EQ(dump.out, "");
+        EXPECT_EQ(readText(dumped), readText(keys));
+        std::vector<uint8_t> madeHere, madeByTheBuild;
+        ASSERT_TRUE(payloadOf(made, madeHere));
+        ASSERT_TRUE(payloadOf(built, madeByTheBuild));
+        EXPECT_TRUE(madeHere == madeByTheBuild)
+            << run << ".rpl is not made from " << run << ".keys as it stands";
+    }
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "game/item/SignFactory.h"
 #include "game/script/ScriptTableFactory.h"
 #include "platform/graphics/Image.h"
+#include "tests/replay/RecordedRun.h"
 #include "tests/replay/SavePayload.h"
 #include "tests/support/DemoGameOverArchives.h"
 #include "tests/support/GoldenImage.h"
@@ -58,75 +59,6 @@ const std::vector<std::string> kFloorOrder{"Dungeon/T01/001.lua", "Dungeon/T01/0
 // The ranking the demo dungeon's runs are kept under (its first floor's script).
 constexpr const char16_t* kDemoRanking = u"Dungeon/T01/001.lua";
 
-fs::path sourceFile(const std::string& name) {
-    return fs::path(Tavrin::Test::sourceDir()) / "tests" / "replay" / name;
-}
-
-fs::path builtReplay() {
-    return fs::path(Tavrin::Test::buildDir()) / "tests" / "replay" / "demo-run.rpl";
-}
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The file's lines, without their line breaks.
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-// A whole line of decimal digits (at most nine) as a number.
-std::optional<uint32_t> numberOf(const std::string& text) {
-    if (text.empty() || text.size() > 9 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    return static_cast<uint32_t>(std::stoul(text));
-}
-
-struct Shot {
-    uint32_t frame = 0;
-    std::string name;
-};
-
-// demo-run.shots: "<frame> <name>" per line, each frame and name once, names of lower-case
-// letters, digits and '_'. False with the line for anything else.
-bool readShots(std::vector<Shot>& shots, std::string& error) {
-    const std::vector<std::string> lines = linesOf(readText(sourceFile("demo-run.shots")));
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        const std::string where = "demo-run.shots line " + std::to_string(i + 1);
-        const size_t space = line.find(' ');
-        const std::optional<uint32_t> frame = numberOf(line.substr(0, space));
-        const std::string name = space == std::string::npos ? "" : line.substr(space + 1);
-        const bool nameFits = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-            return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-        });
-        if (!frame || !nameFits) {
-            error = where + " is not \"<frame> <name>\": " + line;
-            return false;
-        }
-        for (const Shot& other : shots) {
-            if (other.frame == *frame || other.name == name) {
-                error = where + " repeats a frame or a name";
-                return false;
-            }
-        }
-        shots.push_back({*frame, name});
-    }
-    if (shots.empty()) {
-        error = "demo-run.shots names no shot";
-        return false;
-    }
-    return true;
-}
-
 struct Expected {
     std::optional<int32_t> score;
     std::optional<std::vector<uint32_t>> items;
@@ -135,11 +67,11 @@ struct Expected {
 // demo-run.expect: "score: N" and "items: ID ID ..." (no ids: an empty inventory), each once.
 // The file comes with the keys of a whole run; without it `expected` stays empty.
 bool readExpected(std::optional<Expected>& expected, std::string& error) {
-    if (!fs::exists(sourceFile("demo-run.expect"))) {
+    if (!fs::exists(replaySourceFile("demo-run.expect"))) {
         return true;
     }
     expected.emplace();
-    const std::vector<std::string> lines = linesOf(readText(sourceFile("demo-run.expect")));
+    const std::vector<std::string> lines = linesOf(readText(replaySourceFile("demo-run.expect")));
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         const std::string where = "demo-run.expect line " + std::to_string(i + 1);
@@ -174,90 +106,13 @@ bool readExpected(std::optional<Expected>& expected, std::string& error) {
     return true;
 }
 
-std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
-
-struct Playback {
-    fs::path folder;
-    int status = -1;
-    std::string log; // what the program printed, standard output and error
-};
-
-// Plays demo-run.rpl in a fresh copy of the built data folder, <working folder>/<name>, as the
-// developer options run it: unpaced, ended by itself after the file's last frame, the shots
-// written below the folder.
+// Plays demo-run.rpl in a fresh copy of the built data folder, <working folder>/<name>.
 Playback play(const std::string& name, const std::vector<Shot>& shots) {
     Playback run;
-    run.folder = fs::current_path() / name;
-    std::error_code error;
-    fs::remove_all(run.folder, error);
-    fs::create_directories(run.folder / "data");
-    fs::copy(Tavrin::Test::dataDir(), run.folder / "data", fs::copy_options::recursive, error);
-    if (error) {
-        run.log = "cannot copy the data folder: " + error.message();
-        return run;
+    if (freshDataFolder(run, name)) {
+        playIn(run, builtReplay("demo-run"), shots);
     }
-    std::vector<uint32_t> frames;
-    for (const Shot& shot : shots) {
-        frames.push_back(shot.frame);
-    }
-    std::sort(frames.begin(), frames.end());
-    std::string list;
-    for (uint32_t frame : frames) {
-        list += (list.empty() ? "" : ",") + std::to_string(frame);
-    }
-    const fs::path log = run.folder / "fenmoor.log";
-    std::string command = "cd " + quoted((run.folder / "data").string()) +
-                          " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TZ=UTC TAVRIN_DEBUG=1 " +
-                          quoted(Tavrin::Test::fenmoorExecutable()) + " --play-replay " +
-                          quoted(builtReplay().string()) + " --unpaced --exit-after-replay";
-    if (!list.empty()) {
-        command += " --shots " + list + " --shot-dir " + quoted((run.folder / "shots").string());
-    }
-    command += " > " + quoted(log.string()) + " 2>&1";
-    run.status = Tavrin::Test::runProgram(command).status;
-    run.log = readText(log);
     return run;
-}
-
-// The log's lines that begin with `prefix`, without it: the scene changes ("Scene: N") and the
-// floors set up ("Floor: PATH").
-std::vector<std::string> linesAfter(const std::string& log, const std::string& prefix) {
-    std::vector<std::string> found;
-    for (const std::string& line : linesOf(log)) {
-        if (line.rfind(prefix, 0) == 0) {
-            found.push_back(line.substr(prefix.size()));
-        }
-    }
-    return found;
-}
-
-// The log's last lines, for a failure message.
-std::string tailOf(const std::string& log) {
-    const std::vector<std::string> lines = linesOf(log);
-    std::string tail;
-    for (size_t i = lines.size() > 60 ? lines.size() - 60 : 0; i < lines.size(); ++i) {
-        tail += lines[i] + "\n";
-    }
-    return tail;
-}
-
-// The lines that tell of trouble: a script error (the handler's "Script Error: ..." before the
-// program ends) and the program's own complaints ("fenmoor: ...": a shot not written, a replay
-// run stopped).
-std::string troubleIn(const std::string& log) {
-    std::string trouble;
-    for (const std::string& line : linesOf(log)) {
-        if (line.find("Script Error") != std::string::npos || line.rfind("fenmoor: ", 0) == 0) {
-            trouble += line + "\n";
-        }
-    }
-    return trouble;
 }
 
 // Slot 0 of the engine's current directory, as the title loads it.
@@ -313,27 +168,6 @@ std::string firstDifference(const std::vector<uint8_t>& a, const std::vector<uin
            std::to_string(left - a.begin());
 }
 
-// Whether `seen` is the start of `order` (all of it when `whole`).
-template <typename T>
-::testing::AssertionResult followsTheOrder(const std::vector<T>& seen, const std::vector<T>& order,
-                                           bool whole) {
-    const bool fits =
-        whole ? seen == order
-              : seen.size() <= order.size() && std::equal(seen.begin(), seen.end(), order.begin());
-    if (fits) {
-        return ::testing::AssertionSuccess();
-    }
-    auto text = [](const std::vector<T>& list) {
-        std::string out;
-        for (const T& item : list) {
-            out += (out.empty() ? "" : ", ") + item;
-        }
-        return out;
-    };
-    return ::testing::AssertionFailure()
-           << "saw " << text(seen) << "; expected " << (whole ? "" : "the start of ") << text(order);
-}
-
 // Both playbacks run side by side: the run is checked on the first, and the second, in a copy
 // of its own, must leave the same save. While the keys hold only the run's first stretches (no
 // demo-run.expect yet), what they play is checked as far as it goes, and the run's end (the
@@ -342,9 +176,9 @@ TEST(DemoRun, PlaysFromTheTitleThroughTheDungeonBackToTheTitleTheSameEachTime) {
     std::vector<Shot> shots;
     std::optional<Expected> expected;
     std::string error;
-    ASSERT_TRUE(readShots(shots, error)) << error;
+    ASSERT_TRUE(readShots("demo-run.shots", shots, error)) << error;
     ASSERT_TRUE(readExpected(expected, error)) << error;
-    ASSERT_TRUE(fs::exists(builtReplay())) << builtReplay();
+    ASSERT_TRUE(fs::exists(builtReplay("demo-run"))) << builtReplay("demo-run");
     const bool whole = expected.has_value();
 
     std::future<Playback> second = std::async(std::launch::async, [] { return play("demo-run-b", {}); });
