@@ -23,7 +23,9 @@ using Tavrin::TvTavrinManager;
 class QueueingScene final : public Tavrin::SceneController::TvSceneBase {
 public:
     explicit QueueingScene(CGameManager& game) : m_game(game) {}
-    bool update() override {
+    // Scenes update inside the game thread's frame, under the frame lock; the analysis cannot
+    // follow the scene controller's call.
+    bool update() override TAVRIN_NO_THREAD_SAFETY_ANALYSIS {
         if (!m_queued) {
             auto* notice = dynamic_cast<Record::CRecordNotice*>(m_game.getRecordNotice());
             m_queued = notice != nullptr && notice->getQueue() != nullptr && notice->getQueue()->push(108);
