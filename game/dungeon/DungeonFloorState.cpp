@@ -376,7 +376,10 @@ bool CDungeon::resumeFloor() {
         }
     });
     const std::shared_ptr<IScriptReaderProvider> archives = getScriptReaderProvider();
-    if (dungeonScript.empty() || (archives && !archives->hasEntry(dungeonScript + u".lcd"))) {
+    // Only the dungeon's own set-up reads the script from the archives; another one given in its
+    // place knows its own scripts.
+    const bool missing = m_pFloorSetup == this && archives && !archives->hasEntry(dungeonScript + u".lcd");
+    if (dungeonScript.empty() || missing) {
         // Nothing to set up: the player is taken back to the title rather than left before a
         // loading screen that never ends. A developer slot (negative) stays on it, as the
         // developer scenes and their tests expect.
