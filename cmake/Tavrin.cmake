@@ -142,11 +142,12 @@ function(tavrin_library name)
   set_property(GLOBAL APPEND PROPERTY TAVRIN_LIBRARY_TARGETS ${name})
 endfunction()
 
-# tavrin_test(NAME [LIBS libs...] [TSAN])
+# tavrin_test(NAME [LIBS libs...] [TSAN] [TIMEOUT seconds])
 # One test executable of every .cpp in the calling folder, with the shared test main.
-# TSAN marks a thread-heavy suite that CI also runs under ThreadSanitizer.
+# TSAN marks a thread-heavy suite that CI also runs under ThreadSanitizer. TIMEOUT gives the
+# suite's tests more than ctest's default, for suites that play whole runs of the game.
 function(tavrin_test name)
-  cmake_parse_arguments(ARG "TSAN" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "TSAN" "TIMEOUT" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT srcs)
     message(STATUS "${name}: no test sources yet")
@@ -163,9 +164,13 @@ function(tavrin_test name)
     set_property(GLOBAL APPEND PROPERTY TAVRIN_TSAN_TARGETS ${name})
   endif()
   # The test main selects the headless back end and SDL's dummy drivers itself.
+  set(properties LABELS ${label})
+  if(ARG_TIMEOUT)
+    list(APPEND properties TIMEOUT ${ARG_TIMEOUT})
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    PROPERTIES LABELS ${label}
+    PROPERTIES ${properties}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -42,7 +42,10 @@ template <typename Record> void expectRecordRoundTrip(const Record& record) {
     Record truncated = record;
     shortReader.read(truncated);
     EXPECT_TRUE(shortReader.hasFailed()) << "a short image was read as a record";
-    EXPECT_EQ(recordBytes(truncated), recordBytes(Record{})) << "a short image left part of a record";
+    // Compared with zero bytes, not with a value-initialised record, whose padding the compiler
+    // need not zero.
+    EXPECT_EQ(recordBytes(truncated), std::vector<uint8_t>(sizeof(Record), 0))
+        << "a short image left part of a record";
 }
 
 } // namespace Tavrin::Test

@@ -89,8 +89,10 @@ TEST(NoSceneSide, MakesHeadlessWindowsThatKeepTheirLayoutAndEntries) {
     ASSERT_EQ(window->getListItems().size(), 2u);
     EXPECT_EQ(window->getListItems()[1]->value, 7);
     EXPECT_EQ(window->getSelectItemIndex(), 1);
-    EXPECT_FALSE(window->setSelectItemIndex(-3)) << "below -1 is refused, as by the real window";
-    EXPECT_EQ(window->getSelectItemIndex(), 1);
+    EXPECT_TRUE(window->setSelectItemIndex(-3))
+        << "any negative index selects nothing, as in the real window";
+    EXPECT_FALSE(window->setSelectItemIndex(2)) << "past the end is refused";
+    EXPECT_EQ(window->getSelectItemIndex(), -3);
     EXPECT_TRUE(window->setSelectItemIndex(-1));
     EXPECT_EQ(window->getSelectItemIndex(), -1) << "-1 selects nothing";
 }
