@@ -92,6 +92,10 @@ bool readHeader(const uint8_t* data, size_t size, Header& h, std::string* error)
             }
         }
         if (h.compression == kBitFields || h.compression == kAlphaBitFields) {
+            // A header of an odd size can end before its three masks do.
+            if (masksEnd < masksAt + 12 || size < masksEnd) {
+                return fail(error, "truncated BMP header");
+            }
             h.masks.r = read32(data + masksAt);
             h.masks.g = read32(data + masksAt + 4);
             h.masks.b = read32(data + masksAt + 8);
