@@ -87,9 +87,7 @@ bool CAdventureLayer::setup() {
     }
     auto script = std::make_shared<CScriptController>();
     if (!script->load(kSystemScriptPath, kSystemChunkBufferSize) ||
-        !script->addCommands({"GeneralWindow", "Audio", "InputSystem", "Graphics", "Game", "Dungeon", "Actor",
-                              "Map", "Item", "Sign"}) ||
-        !script->run()) {
+        !script->addCommands(ScriptContext::AdventureLayer) || !script->run()) {
         return false;
     }
     m_pScript = std::move(script);
@@ -264,8 +262,8 @@ void CAdventureLayer::inputStep(float dt) {
 
     m_skipCounter = m_skipCounter + 1 == kSkipInterval ? 0 : m_skipCounter + 1;
     if (m_bSkipping && skipHeld) {
-        // Key 10 holds the skip too, without ending it.
-        if (!blocked && m_skipCounter == 0 && isTextWindow(window)) {
+        // Key 10 only keeps a skip from starting: one already under way goes on under it.
+        if (m_skipCounter == 0 && isTextWindow(window)) {
             goOn = true;
         }
     } else {

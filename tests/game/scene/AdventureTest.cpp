@@ -167,6 +167,22 @@ TEST_F(Adventure, HoldingKey10BlocksTheDecideKeyAndSkipping) {
     EXPECT_EQ(global(*layer, "proceeds"), 1.0);
 }
 
+TEST_F(Adventure, Key10DoesNotStopASkipAlreadyUnderWay) {
+    auto layer = start();
+    hold({4});
+    for (int i = 0; i < 7; ++i) {
+        frame(0.125f);
+    }
+    ASSERT_TRUE(layer->isSkipping());
+    const double before = global(*layer, "proceeds");
+    hold({4, 10});
+    for (int i = 0; i < 12; ++i) {
+        frame(0.125f);
+    }
+    EXPECT_TRUE(layer->isSkipping());
+    EXPECT_EQ(global(*layer, "proceeds"), before + 2.0) << "every sixth update, as without key 10";
+}
+
 TEST_F(Adventure, AutoProceedGoesOnInEveryUpdateThatWaitsForInput) {
     auto layer = start();
     run(*layer, "current_scene.auto_proceed = true");
