@@ -359,7 +359,9 @@ TEST_F(ResultScene, LeavingRecreatesThePlayerKeepsItemsOnlyAfterAClearOrReturnAn
         data->setGlobalFlag(515, 1);
         replay->setDungeonScript(kDungeon);
         std::ofstream(inScratch("c.bin001.bin")) << "suspended floor";
-        const Actor::CPlayer* old = data->getPlayerObject().get();
+        // Held weakly: a freed player's address may be reused by the new one, so comparing
+        // addresses could not tell them apart.
+        const std::weak_ptr<Actor::CPlayer> old = data->getPlayerObject();
 
         enter([&] {
             c.fill(outcome());
@@ -375,7 +377,7 @@ TEST_F(ResultScene, LeavingRecreatesThePlayerKeepsItemsOnlyAfterAClearOrReturnAn
         ASSERT_NE(controller().getCurrentSceneID(), Types::Result);
 
         ASSERT_NE(data->getPlayerObject(), nullptr);
-        EXPECT_NE(data->getPlayerObject().get(), old) << "a new player";
+        EXPECT_TRUE(old.expired()) << "a new player in place of the old one";
         EXPECT_EQ(player().getItemList().size(), c.itemsKept ? 1u : 0u);
         EXPECT_EQ(data->getPlayerMoney(), c.itemsKept ? 500u : 0u);
         EXPECT_FALSE(std::filesystem::exists(inScratch("c.bin001.bin"))) << "the suspended floor is gone";
