@@ -1,27 +1,14 @@
 // Feeds arbitrary bytes to our own BMP decoder, as a texture file from the archives would
-// arrive; a decoded picture must hold exactly width x height pixels of a usable size, all of
-// them readable.
+// arrive (see DecodedPictureCheck.h for what a decoded picture must be).
+#include "fuzz/DecodedPictureCheck.h"
 #include "platform/graphics/ImageDecoders.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Tavrin::Platform::DecodedPixels picture;
-    if (Tavrin::Platform::decodeBmp(data, size, picture)) {
-        if (!Tavrin::Platform::isUsableImageSize(picture.width, picture.height) ||
-            picture.pixels.size() !=
-                static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height)) {
-            std::abort();
-        }
-        uint32_t all = 0;
-        for (const uint32_t pixel : picture.pixels) {
-            all |= pixel;
-        }
-        volatile uint32_t keep = all;
-        (void)keep;
-    } else if (!picture.pixels.empty()) {
-        std::abort();
-    }
+    const bool decoded = Tavrin::Platform::decodeBmp(data, size, picture);
+    Tavrin::Fuzz::checkDecodedPicture(decoded, picture.width, picture.height, picture.pixels);
     return 0;
 }

@@ -4,14 +4,10 @@
 // the first four bytes are. A floor that loads is saved, loaded into a new dungeon and saved
 // again: both saves must be the same bytes.
 #include "engine/serialization/Serializer.h"
+#include "fuzz/DemoGameContent.h"
 #include "game/core/manager/GameManager.h"
-#include "game/core/script/ScriptReaderProvider.h"
 #include "game/data/game/GameDataManager.h"
 #include "game/dungeon/Dungeon.h"
-#include "game/item/ItemFactory.h"
-#include "game/item/SignFactory.h"
-#include "game/script/ScriptTableFactory.h"
-#include "tools/lua-check/FolderReaderProvider.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,17 +20,8 @@ using Tavrin::Serialization::TvSerializer;
 
 struct CGameUnderTest {
     CGameUnderTest() {
-        Fenmoor::installScriptBindings();
-        Fenmoor::setScriptReaderProvider(
-            std::make_shared<Fenmoor::LuaCheck::CFolderReaderProvider>(TAVRIN_FUZZ_CONTENT));
-        auto items = std::make_shared<Fenmoor::Item::CItemFactory>();
-        auto signs = std::make_shared<Fenmoor::Item::Sign::CSignFactory>();
-        if (!items->setup() || !signs->setup()) {
-            std::abort();
-        }
+        Tavrin::Fuzz::setUpDemoItemsAndSigns();
         Fenmoor::CGameManager* game = Fenmoor::CGameManager::getInstance();
-        game->setItemFactory(items);
-        game->setSignFactory(signs);
         auto data = std::make_unique<Fenmoor::CGameDataManager>();
         data->reset();
         game->setGameData(std::move(data));

@@ -2,16 +2,12 @@
 // demo game's player, item and sign scripts (content/, served as the archives). A payload that
 // loads is saved, loaded and saved again: both saves must be the same bytes.
 #include "engine/serialization/Serializer.h"
+#include "fuzz/DemoGameContent.h"
 #include "game/core/manager/GameManager.h"
-#include "game/core/script/ScriptReaderProvider.h"
 #include "game/data/game/GameDataManager.h"
 #include "game/data/record/RecordManager.h"
 #include "game/data/serializer/GameSerializer.h"
 #include "game/data/setting/SettingDataManager.h"
-#include "game/item/ItemFactory.h"
-#include "game/item/SignFactory.h"
-#include "game/script/ScriptTableFactory.h"
-#include "tools/lua-check/FolderReaderProvider.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -23,17 +19,8 @@ using Tavrin::Serialization::TvSerializer;
 
 struct CGameUnderTest {
     CGameUnderTest() {
-        Fenmoor::installScriptBindings();
-        Fenmoor::setScriptReaderProvider(
-            std::make_shared<Fenmoor::LuaCheck::CFolderReaderProvider>(TAVRIN_FUZZ_CONTENT));
-        auto items = std::make_shared<Fenmoor::Item::CItemFactory>();
-        auto signs = std::make_shared<Fenmoor::Item::Sign::CSignFactory>();
-        if (!items->setup() || !signs->setup()) {
-            std::abort();
-        }
+        Tavrin::Fuzz::setUpDemoItemsAndSigns();
         Fenmoor::CGameManager* game = Fenmoor::CGameManager::getInstance();
-        game->setItemFactory(items);
-        game->setSignFactory(signs);
         auto data = std::make_unique<Fenmoor::CGameDataManager>();
         parts.gameData = data.get();
         game->setGameData(std::move(data));

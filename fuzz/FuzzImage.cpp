@@ -1,20 +1,15 @@
 // Feeds arbitrary bytes to the picture decoder as a texture file from the archives would
-// arrive: the format is sniffed, PNG, BMP and TGA go through the image library, DDS through
-// our own decoder. A decoded picture must hold exactly width x height pixels of a usable size.
+// arrive: the format is sniffed from the bytes and each goes to its own decoder (see
+// DecodedPictureCheck.h for what a decoded picture must be).
+#include "fuzz/DecodedPictureCheck.h"
 #include "platform/graphics/Image.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Tavrin::Platform::Image image;
-    if (Tavrin::Platform::decodeImage(data, size, image)) {
-        if (!Tavrin::Platform::isUsableImageSize(image.width, image.height) ||
-            image.argb.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height)) {
-            std::abort();
-        }
-    } else if (!image.argb.empty()) {
-        std::abort();
-    }
+    const bool decoded = Tavrin::Platform::decodeImage(data, size, image);
+    Tavrin::Fuzz::checkDecodedPicture(decoded, image.width, image.height, image.argb);
     return 0;
 }

@@ -3,16 +3,12 @@
 // served as the archives). Whatever the bytes, the game data keeps its storage lists, a player
 // and money the game can hold (version 1 keeps the amount it stored, as it had no limit).
 #include "engine/serialization/Serializer.h"
+#include "fuzz/DemoGameContent.h"
 #include "game/core/manager/GameManager.h"
-#include "game/core/script/ScriptReaderProvider.h"
 #include "game/data/game/GameDataManager.h"
 #include "game/data/setting/SettingDataManager.h"
-#include "game/item/ItemFactory.h"
-#include "game/item/SignFactory.h"
 #include "game/save/legacy/VersionGameSerializers.h"
 #include "game/save/legacy/VersionSaveDataControllers.h"
-#include "game/script/ScriptTableFactory.h"
-#include "tools/lua-check/FolderReaderProvider.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,17 +20,8 @@ using Tavrin::Serialization::TvSerializer;
 
 struct CGameUnderTest {
     CGameUnderTest() {
-        Fenmoor::installScriptBindings();
-        Fenmoor::setScriptReaderProvider(
-            std::make_shared<Fenmoor::LuaCheck::CFolderReaderProvider>(TAVRIN_FUZZ_CONTENT));
-        auto items = std::make_shared<Fenmoor::Item::CItemFactory>();
-        auto signs = std::make_shared<Fenmoor::Item::Sign::CSignFactory>();
-        if (!items->setup() || !signs->setup()) {
-            std::abort();
-        }
+        Tavrin::Fuzz::setUpDemoItemsAndSigns();
         Fenmoor::CGameManager* game = Fenmoor::CGameManager::getInstance();
-        game->setItemFactory(items);
-        game->setSignFactory(signs);
         game->setSettingData(std::make_unique<Fenmoor::CSettingDataManager>());
         auto data = std::make_unique<Fenmoor::CGameDataManager>();
         gameData = data.get();

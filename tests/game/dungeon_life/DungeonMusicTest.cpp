@@ -3,6 +3,7 @@
 #include "game/core/manager/GameManager.h"
 #include "game/dungeon/Dungeon.h"
 #include "tests/support/MemoryArchive.h"
+#include "tests/support/QuietAudio.h"
 
 #include <gtest/gtest.h>
 
@@ -15,50 +16,14 @@ namespace Audio = Tavrin::AudioSystem;
 using Fenmoor::CGameManager;
 
 // A sound whose status the test sets; pause and replay change it as a voice would.
-class CFakeSource final : public Audio::ITavrinAudioSource {
+class CFakeSource final : public Fenmoor::Test::CQuietAudioSource {
 public:
-    bool isNull() override { return false; }
-    uint32_t getType() override { return Audio::kAudioSourceWave; }
-    int32_t getStatus() override { return status; }
-    void update(float) override {}
-    bool play(float) override { return true; }
-    bool playNew() override { return true; }
-    bool stop(float) override { return true; }
     void pause() override { status = Audio::kAudioStatusPaused; }
     void replay() override { status = Audio::kAudioStatusPlaying; }
-    bool setLoopCount(uint32_t) override { return true; }
-    uint32_t getLoopCount() override { return 0; }
-
-    int32_t status = Audio::kAudioStatusStopped;
 };
 
 // Hands out fake sounds and keeps them, in the order made.
-class CFakeDevice final : public Audio::ITavrinAudioDevice {
-public:
-    bool initialize() override { return true; }
-    void terminate() override {}
-    void update(float) override {}
-    std::shared_ptr<Audio::ITavrinAudioSource>
-    createAudioSource(const std::u16string&, Audio::AudioStreamReader, int32_t, float) override {
-        sources.push_back(std::make_shared<CFakeSource>());
-        return sources.back();
-    }
-    std::shared_ptr<Audio::ITavrinAudioSource> createNullAudioSource(const std::u16string& name,
-                                                                     int32_t kind) override {
-        return createAudioSource(name, nullptr, kind, 0.0f);
-    }
-    void clearCache() override {}
-    void cleanUpCache() override {}
-    bool isCached(const std::u16string&) override { return false; }
-    void uncache(const std::u16string&) override {}
-    void stopAll() override {}
-    void setMasterVolume(float) override {}
-    float getMasterVolume() override { return 1.0f; }
-    void setMute(bool) override {}
-    bool isMute() override { return false; }
-
-    std::vector<std::shared_ptr<CFakeSource>> sources;
-};
+using CFakeDevice = Fenmoor::Test::CKeepingAudioDevice<CFakeSource>;
 
 // Game data whose background music is a fake sound.
 class CMusicGameData final : public Fenmoor::IGameData {

@@ -13,6 +13,7 @@
 #include "tests/game/scene/DeveloperSceneSupport.h"
 #include "tests/game/scene/ScriptSceneTest.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/QuietAudio.h"
 #include "tools/texture-gen/DeveloperPictures.h"
 
 #include <gtest/gtest.h>
@@ -31,52 +32,42 @@ namespace Keys = Scene::KeyboardKeys;
 namespace Audio = Tavrin::AudioSystem;
 
 // A source that notes what it is asked, as "<number> <operation>".
-class NotingSource final : public Audio::ITavrinAudioSource {
+class NotingSource final : public Fenmoor::Test::CQuietAudioSource {
 public:
     NotingSource(std::vector<std::string>& log, int number, int32_t kind)
-        : m_log(log), m_number(number), m_kind(kind) {}
-    bool isNull() override { return false; }
-    uint32_t getType() override { return static_cast<uint32_t>(m_kind); }
-    int32_t getStatus() override { return m_status; }
-    void update(float) override {}
+        : CQuietAudioSource(static_cast<uint32_t>(kind)), m_log(log), m_number(number) {}
     bool play(float seconds) override {
         note("play " + std::to_string(seconds).substr(0, 3));
-        m_status = Audio::kAudioStatusPlaying;
+        status = Audio::kAudioStatusPlaying;
         return true;
     }
     bool playNew() override {
         note("playNew");
-        m_status = Audio::kAudioStatusPlaying;
+        status = Audio::kAudioStatusPlaying;
         return true;
     }
     bool stop(float seconds) override {
         note("stop " + std::to_string(seconds).substr(0, 3));
-        m_status = Audio::kAudioStatusStopped;
+        status = Audio::kAudioStatusStopped;
         return true;
     }
     void pause() override { note("pause"); }
     void replay() override { note("replay"); }
-    bool setLoopCount(uint32_t) override { return true; }
-    uint32_t getLoopCount() override { return 0; }
 
 private:
     void note(const std::string& what) { m_log.push_back(std::to_string(m_number) + " " + what); }
 
     std::vector<std::string>& m_log;
     int m_number;
-    int32_t m_kind;
-    int32_t m_status = Audio::kAudioStatusStopped;
 };
 
 // A device that makes noting sources and notes each one's name and kind.
-class NotingAudioDevice final : public Audio::ITavrinAudioDevice {
+class NotingAudioDevice final : public Fenmoor::Test::CQuietAudioDevice {
 public:
     std::vector<std::string> made;
     std::vector<std::string> log;
     float updated = 0.0f;
 
-    bool initialize() override { return true; }
-    void terminate() override {}
     void update(float seconds) override { updated += seconds; }
     std::shared_ptr<Audio::ITavrinAudioSource> createAudioSource(const std::u16string& name,
                                                                  Audio::AudioStreamReader reader,
@@ -85,19 +76,6 @@ public:
         made.push_back(Tavrin::Utility::narrow(name) + " kind " + std::to_string(kind));
         return std::make_shared<NotingSource>(log, static_cast<int>(made.size()) - 1, kind);
     }
-    std::shared_ptr<Audio::ITavrinAudioSource> createNullAudioSource(const std::u16string&,
-                                                                     int32_t) override {
-        return nullptr;
-    }
-    void clearCache() override {}
-    void cleanUpCache() override {}
-    bool isCached(const std::u16string&) override { return false; }
-    void uncache(const std::u16string&) override {}
-    void stopAll() override {}
-    void setMasterVolume(float) override {}
-    float getMasterVolume() override { return 1.0f; }
-    void setMute(bool) override {}
-    bool isMute() override { return false; }
 };
 
 std::vector<uint8_t> picture(const std::string& name) {

@@ -44,6 +44,7 @@
 #include "tests/support/FloorKit/FloorKit.h"
 #include "tests/support/MemoryArchive.h"
 #include "tests/support/MemoryReaderBase.h"
+#include "tests/support/QuietAudio.h"
 #include "tests/support/ScriptedRandom.h"
 
 #include <algorithm>
@@ -345,14 +346,11 @@ private:
 };
 
 // A sound whose status a test sets; it logs what it is asked to do.
-class RecordingAudioSource final : public Tavrin::AudioSystem::ITavrinAudioSource {
+class RecordingAudioSource final : public CQuietAudioSource {
 public:
-    RecordingAudioSource(std::string name, CallLog& log) : m_name(std::move(name)), m_log(log) {}
+    RecordingAudioSource(std::string name, CallLog& log)
+        : CQuietAudioSource(0), m_name(std::move(name)), m_log(log) {}
     ~RecordingAudioSource() override { m_log.push_back("destroy " + m_name); }
-    bool isNull() override { return false; }
-    uint32_t getType() override { return 0; }
-    int32_t getStatus() override { return status; }
-    void update(float) override {}
     bool play(float fade) override {
         m_log.push_back(formatCall("play %s %g", m_name.c_str(), fade));
         status = Tavrin::AudioSystem::kAudioStatusPlaying;
@@ -380,9 +378,6 @@ public:
         m_log.push_back(formatCall("setLoopCount %s %u", m_name.c_str(), count));
         return true;
     }
-    uint32_t getLoopCount() override { return 0; }
-
-    int32_t status = Tavrin::AudioSystem::kAudioStatusStopped;
 
 private:
     std::string m_name;
@@ -391,12 +386,9 @@ private:
 
 // Makes a recording source of every entry whose bytes start with "RIFF" and that it can open
 // through the reader; anything else gives the silent source, as the real device does.
-class RecordingAudioDevice final : public Tavrin::AudioSystem::ITavrinAudioDevice {
+class RecordingAudioDevice final : public CQuietAudioDevice {
 public:
     explicit RecordingAudioDevice(CallLog& log) : m_log(log) {}
-    bool initialize() override { return true; }
-    void terminate() override {}
-    void update(float) override {}
     std::shared_ptr<Tavrin::AudioSystem::ITavrinAudioSource>
     createAudioSource(const std::u16string& name, Tavrin::AudioSystem::AudioStreamReader reader, int32_t kind,
                       float start) override {
@@ -418,15 +410,7 @@ public:
                                                                                    int32_t kind) override {
         return std::make_shared<Tavrin::AudioSystem::TvNullAudioSource>(static_cast<uint32_t>(kind));
     }
-    void clearCache() override {}
     void cleanUpCache() override { m_log.push_back("cleanUpCache"); }
-    bool isCached(const std::u16string&) override { return false; }
-    void uncache(const std::u16string&) override {}
-    void stopAll() override {}
-    void setMasterVolume(float) override {}
-    float getMasterVolume() override { return 1.0f; }
-    void setMute(bool) override {}
-    bool isMute() override { return false; }
 
 private:
     CallLog& m_log;

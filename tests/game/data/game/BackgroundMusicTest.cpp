@@ -1,4 +1,5 @@
 #include "game/data/game/GameDataManager.h"
+#include "tests/support/QuietAudio.h"
 
 #include <gtest/gtest.h>
 
@@ -14,40 +15,30 @@ using Tavrin::AudioSystem::ITavrinAudioSource;
 
 // A source that writes its calls to the device's log; `stop` with a fade answers false, as a
 // fading source does.
-class LoggingSource final : public ITavrinAudioSource {
+class LoggingSource final : public Fenmoor::Test::CQuietAudioSource {
 public:
-    LoggingSource(std::vector<std::string>& log, std::string name) : m_log(log), m_name(std::move(name)) {}
-    bool isNull() override { return false; }
-    uint32_t getType() override { return Tavrin::AudioSystem::kAudioSourceVorbis; }
-    int32_t getStatus() override { return 0; }
-    void update(float) override {}
+    LoggingSource(std::vector<std::string>& log, std::string name)
+        : CQuietAudioSource(Tavrin::AudioSystem::kAudioSourceVorbis), m_log(log), m_name(std::move(name)) {}
     bool play(float seconds) override {
         m_log.push_back(m_name + " play " + std::to_string(seconds));
         return true;
     }
-    bool playNew() override { return true; }
     bool stop(float seconds) override {
         m_log.push_back(m_name + " stop " + std::to_string(seconds));
         return seconds == 0.0f;
     }
-    void pause() override {}
-    void replay() override {}
     bool setLoopCount(uint32_t count) override {
         m_log.push_back(m_name + " loop " + std::to_string(count));
         return true;
     }
-    uint32_t getLoopCount() override { return 0; }
 
 private:
     std::vector<std::string>& m_log;
     std::string m_name;
 };
 
-class LoggingDevice final : public Tavrin::AudioSystem::ITavrinAudioDevice {
+class LoggingDevice final : public Fenmoor::Test::CQuietAudioDevice {
 public:
-    bool initialize() override { return true; }
-    void terminate() override {}
-    void update(float) override {}
     std::shared_ptr<ITavrinAudioSource> createAudioSource(const std::u16string& name, AudioStreamReader,
                                                           int32_t kind, float startSeconds) override {
         const std::string narrow(name.begin(), name.end());
@@ -55,18 +46,6 @@ public:
                       std::to_string(startSeconds));
         return std::make_shared<LoggingSource>(log, narrow);
     }
-    std::shared_ptr<ITavrinAudioSource> createNullAudioSource(const std::u16string&, int32_t) override {
-        return nullptr;
-    }
-    void clearCache() override {}
-    void cleanUpCache() override {}
-    bool isCached(const std::u16string&) override { return false; }
-    void uncache(const std::u16string&) override {}
-    void stopAll() override {}
-    void setMasterVolume(float) override {}
-    float getMasterVolume() override { return 1.0f; }
-    void setMute(bool) override {}
-    bool isMute() override { return false; }
 
     std::vector<std::string> log;
 };
