@@ -3,6 +3,7 @@
 #include "app/ReplayRun.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/movie/MovieClock.h"
 #include "game/core/script/ScriptController.h"
 #include "game/data/game/GameDataManager.h"
 #include "game/data/record/RecordManager.h"
@@ -174,13 +175,17 @@ CStartupStep replayStep(CGameManager& game) {
             [&game] { game.setReplayControl(nullptr); }};
 }
 
-// The developer's replay run, when the command line asks for one. Its undo runs once the game
-// thread has ended and before the replay controller goes: a recording is written then.
+// The developer's replay run, when the command line asks for one, with the movies paced by the
+// frame loop's steps. Its undo runs once the game thread has ended and before the replay
+// controller goes: a recording is written then.
 CStartupStep replayRunStep(CGameManager& game, const CCommandLine& options) {
     return {u"replayRun",
             [&game, options] {
                 if (options.isReplayRun()) {
                     game.setReplayRun(std::make_unique<CReplayRun>(game, options));
+                    // From the first movie on, so that the title's, which plays on into the
+                    // run, was paced by the frames from its start.
+                    Theora::MovieClock::instance().setStepped(true);
                 }
                 return true;
             },
@@ -189,6 +194,7 @@ CStartupStep replayRunStep(CGameManager& game, const CCommandLine& options) {
                     run->finish();
                 }
                 game.setReplayRun(nullptr);
+                Theora::MovieClock::instance().setStepped(false);
             }};
 }
 

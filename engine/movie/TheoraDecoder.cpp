@@ -6,6 +6,7 @@
 #include "platform/ThreadId.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 
 namespace Theora {
@@ -18,7 +19,9 @@ using Tavrin::Thread::TvCriticalLock;
 namespace {
 constexpr uint32_t kChunkSize = 4096;
 constexpr uint32_t kLateWindowMs = 250;
-constexpr uint32_t kWaitSliceMs = 5;
+// On a stepped clock the sound is decoded this far ahead of its time; the feeder plays it from
+// the ring as the device asks.
+constexpr uint64_t kSteppedSoundLeadMicros = 250'000;
 // The coded frame may exceed the picture by its offset (at most 255) and the padding to
 // whole macroblocks; the codec sizes its own buffers from it.
 constexpr uint32_t kMaxCodedFrameSize = TheoraDecoder::kMaxPictureSize + 256 + 16;
@@ -288,10 +291,23 @@ bool TheoraDecoder::play() {
     m_stop.reset();
     m_videoEnded.reset();
     m_audioEnded.reset();
+    // The threads join the clock here, on the caller's thread: the clock's next step already
+    // waits for them.
+    MovieClock& clock = MovieClock::instance();
+    m_stepped = clock.isStepped();
+    m_start = clock.now();
+    m_videoPacer = m_hasVideo ? clock.join() : 0;
+    m_audioPacer = m_hasAudio ? clock.join() : 0;
+    m_streamsLeft.store((m_hasVideo ? 1 : 0) + (m_hasAudio ? 1 : 0));
     m_running.store(true);
     m_master = NativeThread::start(Tavrin::Platform::allocateThreadId(), [this] { masterThread(); });
     if (!m_master) {
         m_running.store(false);
+        for (const MovieClock::Participant pacer : {m_videoPacer, m_audioPacer}) {
+            if (pacer != 0) {
+                clock.leave(pacer);
+            }
+        }
         return false;
     }
     return true;
@@ -309,11 +325,12 @@ void TheoraDecoder::masterThread() {
     if (m_hasVideo) {
         m_video = NativeThread::start(Tavrin::Platform::allocateThreadId(), [this] { videoThread(); });
     }
+    // A stream the movie lacks has ended from the start; one whose thread did not start ends now.
     if (!m_audio) {
-        m_audioEnded.set();
+        m_hasAudio ? streamEnded(m_audioEnded, m_audioPacer) : m_audioEnded.set();
     }
     if (!m_video) {
-        m_videoEnded.set();
+        m_hasVideo ? streamEnded(m_videoEnded, m_videoPacer) : m_videoEnded.set();
     }
     // The end events are manual-reset: one that is set already would end every wait at once,
     // so only the events that can still happen are waited on.
@@ -345,21 +362,20 @@ bool TheoraDecoder::shouldShowFrame(double frameTime, double elapsed, bool anySh
     return !(late && anyShown && msSinceShown < kLateWindowMs);
 }
 
-// Waits until the clock reaches `targetMs`, in short slices so that a stop is seen at once;
-// with a test clock, sleeping moves the clock itself.
-void TheoraDecoder::waitUntil(uint32_t targetMs) {
-    for (;;) {
-        const int32_t remaining = static_cast<int32_t>(targetMs - Tavrin::Platform::milliseconds());
-        if (remaining <= 0 || m_stop.isSignalled()) {
-            return;
-        }
-        Tavrin::Platform::sleep(std::min<uint32_t>(static_cast<uint32_t>(remaining), kWaitSliceMs));
+void TheoraDecoder::streamEnded(Event& ended, MovieClock::Participant pacer) {
+    ended.set();
+    if (m_streamsLeft.fetch_sub(1) == 1) {
+        m_running.store(false);
+    }
+    // Only now: a stepped clock's owner that sees every thread caught up also sees the end.
+    if (pacer != 0) {
+        MovieClock::instance().leave(pacer);
     }
 }
 
 void TheoraDecoder::videoThread() {
-    uint32_t start = Tavrin::Platform::milliseconds();
-    uint32_t lastShown = 0;
+    MovieClock& clock = MovieClock::instance();
+    uint64_t lastShown = 0; // microseconds into the movie
     bool anyShown = false;
     double previousFrameTime = 0.0;
     double passOffset = 0.0; // a looped movie's frame times restart; its clock goes on
@@ -384,9 +400,11 @@ void TheoraDecoder::videoThread() {
         }
         frameTime += passOffset;
         previousFrameTime = frameTime;
-        const uint32_t now = Tavrin::Platform::milliseconds();
-        const double elapsed = static_cast<double>(now - start) / 1000.0;
-        if (shouldShowFrame(frameTime, elapsed, anyShown, now - lastShown)) {
+        const uint64_t now = clock.elapsedMicros(m_start);
+        const double elapsed = static_cast<double>(now) / 1e6;
+        const uint64_t sinceShown = now >= lastShown ? (now - lastShown) / 1000u : 0;
+        if (shouldShowFrame(frameTime, elapsed, anyShown,
+                            static_cast<uint32_t>(std::min<uint64_t>(sinceShown, UINT32_MAX)))) {
             th_ycbcr_buffer buffer;
             TvCriticalLock lock(m_decodeLock);
             if (th_decode_ycbcr_out(m_theora, buffer) == 0) {
@@ -397,29 +415,42 @@ void TheoraDecoder::videoThread() {
                     static_cast<int>(m_theoraInfo.pic_y), m_frameWidth, m_frameHeight, m_frame.data());
                 ++m_frameSerial;
             }
-            lastShown = Tavrin::Platform::milliseconds();
+            lastShown = clock.elapsedMicros(m_start);
             anyShown = true;
         }
-        // A frame time from a damaged file can be absurd; the clock's range bounds the wait.
-        const double dueMs = std::clamp(frameTime * 1000.0, 0.0, 4294967295.0);
-        waitUntil(start + static_cast<uint32_t>(dueMs));
+        // A frame time from a damaged file can be absurd; the free clock's range bounds the wait.
+        const double dueMicros = std::clamp(frameTime * 1e6, 0.0, 4294967295.0 * 1000.0);
+        clock.waitUntil(m_videoPacer, m_start, static_cast<uint64_t>(std::llround(dueMicros)), m_stop);
     }
     if (!m_hasAudio) {
         m_stop.set();
     }
-    m_videoEnded.set();
+    streamEnded(m_videoEnded, m_videoPacer);
 }
 
 void TheoraDecoder::audioThread() {
+    MovieClock& clock = MovieClock::instance();
     const int channels = m_vorbisInfo.channels;
     const int framesPerBuffer = AudioRing::kSamples / channels;
+    const uint64_t rate = static_cast<uint64_t>(std::max(m_vorbisInfo.rate, 1L));
+    uint64_t decodedFrames = 0;
+    auto decodedMicros = [&] { return decodedFrames * 1'000'000u / rate; };
+    // On a stepped clock the sound is decoded in time with the clock and never waits for the
+    // device: a buffer that finds the ring full is decoded into this one and dropped, so the
+    // sound's end falls on the clock's time whatever the device does.
+    AudioRing::Buffer dropped;
     bool endOfData = false;
     while (!m_stop.isSignalled() && !endOfData) {
-        if (m_ring.isFull()) {
+        if (m_stepped) {
+            const uint64_t due = decodedMicros();
+            clock.waitUntil(m_audioPacer, m_start,
+                            due > kSteppedSoundLeadMicros ? due - kSteppedSoundLeadMicros : 0, m_stop);
+        } else if (m_ring.isFull()) {
             Tavrin::Platform::waitAny({&m_ring.freedEvent(), &m_stop}, kInfinite);
             continue;
         }
-        AudioRing::Buffer& buffer = m_ring.writeBuffer();
+        const bool keep = !m_ring.isFull();
+        AudioRing::Buffer& buffer = keep ? m_ring.writeBuffer() : dropped;
         int filledFrames = 0;
         while (filledFrames < framesPerBuffer && !m_stop.isSignalled()) {
             float** pcm = nullptr;
@@ -451,14 +482,19 @@ void TheoraDecoder::audioThread() {
             TvCriticalLock lock(m_decodeLock);
             vorbis_synthesis_read(&m_vorbisDsp, frames);
         }
-        if (filledFrames > 0) {
+        decodedFrames += static_cast<uint64_t>(filledFrames);
+        if (filledFrames > 0 && keep) {
             buffer.filledBytes = filledFrames * channels * 2;
             m_ring.commitWrite();
         }
     }
     if (endOfData) {
+        if (m_stepped) {
+            // The sound is over when the clock has played it through.
+            clock.waitUntil(m_audioPacer, m_start, decodedMicros(), m_stop);
+        }
         // An empty buffer tells the feeder that the sound is over.
-        while (m_ring.isFull() && !m_stop.isSignalled()) {
+        while (!m_stepped && m_ring.isFull() && !m_stop.isSignalled()) {
             Tavrin::Platform::waitAny({&m_ring.freedEvent(), &m_stop}, kInfinite);
         }
         if (!m_ring.isFull()) {
@@ -466,7 +502,7 @@ void TheoraDecoder::audioThread() {
             m_ring.commitWrite();
         }
     }
-    m_audioEnded.set();
+    streamEnded(m_audioEnded, m_audioPacer);
 }
 
 bool TheoraDecoder::copyFrame(std::vector<uint32_t>& pixels, uint64_t& serial) {

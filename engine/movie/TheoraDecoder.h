@@ -2,6 +2,7 @@
 
 #include "engine/io/StreamIO.h"
 #include "engine/movie/AudioRing.h"
+#include "engine/movie/MovieClock.h"
 #include "engine/thread/CriticalSection.h"
 #include "platform/Event.h"
 #include "platform/NativeThread.h"
@@ -19,8 +20,9 @@
 namespace Theora {
 
 // Decodes an Ogg file with one Theora picture stream and optionally one Vorbis sound stream,
-// on threads of its own paced by the platform clock: a master thread that runs a picture
-// thread and a sound thread. The newest picture is kept as ARGB pixels for the owner to draw;
+// on threads of its own paced by the movie clock (MovieClock: the platform clock, or a stepped
+// one that the frame loop moves on): a master thread that runs a picture thread and a sound
+// thread. The newest picture is kept as ARGB pixels for the owner to draw;
 // decoded sound goes into an AudioRing for the owner's voice feeder.
 class TheoraDecoder {
 public:
@@ -79,7 +81,9 @@ private:
     void masterThread();
     void videoThread();
     void audioThread();
-    void waitUntil(uint32_t targetMs);
+    // A picture or sound thread is over: its end event is set, the movie stops playing once
+    // the last of them is over, and the thread leaves the movie clock.
+    void streamEnded(Tavrin::Platform::Event& ended, MovieClock::Participant pacer);
     void joinThreads();
 
     std::shared_ptr<Tavrin::IO::StreamIO::ITavrinStreamReader> m_reader;
@@ -106,6 +110,13 @@ private:
     int m_frameHeight = 0;
 
     std::atomic<bool> m_running{false};
+    // Set by `play` for its threads: the clock's point the movie started at, and each stream
+    // thread's place on the clock (0: none).
+    MovieClock::Point m_start = 0;
+    bool m_stepped = false;
+    MovieClock::Participant m_videoPacer = 0;
+    MovieClock::Participant m_audioPacer = 0;
+    std::atomic<int> m_streamsLeft{0};
     std::atomic<bool> m_loop{false};
     Tavrin::Thread::TvCriticalSection m_decodeLock;
     Tavrin::Platform::Event m_stop{Tavrin::Platform::Event::Reset::Manual};

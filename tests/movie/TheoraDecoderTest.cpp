@@ -1,5 +1,6 @@
 #include "engine/movie/TheoraDecoder.h"
 #include "engine/movie/AudioRing.h"
+#include "engine/movie/MovieClock.h"
 #include "engine/movie/YuvConverter.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/MemoryArchive.h"
@@ -12,6 +13,7 @@
 #include <ctime>
 #include <limits>
 #include <thread>
+#include <vector>
 
 using namespace Theora;
 using Tavrin::Test::MemoryArchive;
@@ -266,4 +268,98 @@ TEST(TheoraDecoder, HugeCodedFrameBehindASmallPictureIsRefused) {
     TheoraDecoder decoder;
     EXPECT_FALSE(decoder.open(u"huge.ogv", std::make_shared<MemoryArchive>(bytes)));
     EXPECT_FALSE(decoder.hasVideo());
+}
+
+namespace {
+
+// Steps the process's movie clock for a test and frees it again at the end.
+class SteppedMovieClock {
+public:
+    SteppedMovieClock() { MovieClock::instance().setStepped(true); }
+    ~SteppedMovieClock() { MovieClock::instance().setStepped(false); }
+};
+
+struct SteppedRun {
+    std::vector<int> pictures; // the frame whose picture is the newest after each step
+    int endStep = -1;          // the step after which the movie no longer plays
+};
+
+// Plays a movie whose frame N is grey N * 16 on the stepped clock, one 1/60 s step at a time,
+// the machine kept busy meanwhile so that the decoding threads are held up at random.
+SteppedRun playStepped(const MovieDescription& description) {
+    SteppedMovieClock stepped;
+    SteppedRun run;
+    std::atomic<bool> busy{true};
+    std::vector<std::thread> load;
+    for (int i = 0; i < 2; ++i) {
+        load.emplace_back([&busy] {
+            volatile uint64_t sink = 0;
+            while (busy.load()) {
+                sink = sink + 1;
+            }
+        });
+    }
+    TheoraDecoder decoder;
+    EXPECT_TRUE(decoder.open(u"steps.ogv", movieReader(description)));
+    EXPECT_TRUE(decoder.play());
+    std::vector<uint32_t> pixels;
+    uint64_t serial = 0;
+    int shown = -1;
+    for (int step = 1; step <= 600 && decoder.isPlaying(); ++step) {
+        MovieClock::instance().advance(1.0 / 60.0);
+        if (decoder.copyFrame(pixels, serial)) {
+            shown = (channel(pixels[0], 16) + 8) / 16;
+        }
+        run.pictures.push_back(shown);
+        if (!decoder.isPlaying()) {
+            run.endStep = step;
+        }
+    }
+    busy.store(false);
+    for (std::thread& thread : load) {
+        thread.join();
+    }
+    return run;
+}
+
+MovieDescription counting(int frames, bool audio) {
+    MovieDescription description = solid(0, frames, audio);
+    description.pixel = [](int frame, int, int) {
+        const uint32_t grey = static_cast<uint32_t>(frame * 16);
+        return grey << 16 | grey << 8 | grey;
+    };
+    return description;
+}
+
+} // namespace
+
+// On a stepped clock a movie is paced by the steps alone: after each step the newest picture is
+// the one due next (30 pictures a second against 60 steps), and the movie ends on the step that
+// reaches its last picture's time, however slowly its threads were scheduled.
+TEST(TheoraDecoder, SteppedClockGivesTheSamePicturesAndEndEachTime) {
+    const SteppedRun first = playStepped(counting(12, false));
+    // A picture's time is the end of its showing: the last (frame 11) runs to 12/30 s, which
+    // the 24th step of 1/60 s reaches.
+    EXPECT_EQ(first.endStep, 24);
+    const std::vector<int> opening{0, 1, 1, 2, 2, 3};
+    ASSERT_GE(first.pictures.size(), opening.size());
+    EXPECT_EQ(std::vector<int>(first.pictures.begin(), first.pictures.begin() + 6), opening);
+    for (int i = 0; i < 3; ++i) {
+        const SteppedRun again = playStepped(counting(12, false));
+        EXPECT_EQ(again.pictures, first.pictures);
+        EXPECT_EQ(again.endStep, first.endStep);
+    }
+}
+
+// The sound of a movie on a stepped clock is decoded in time with the clock and dropped when
+// nobody takes it, so its end falls on the clock's time: here nothing takes it from the ring,
+// which two seconds of sound overfill.
+TEST(TheoraDecoder, SteppedClockEndsAMovieWithSoundThatNobodyPlays) {
+    const SteppedRun first = playStepped(counting(60, true));
+    // Two seconds of pictures and of sound: the 120th step reaches their end.
+    EXPECT_GE(first.endStep, 120);
+    EXPECT_LE(first.endStep, 122);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(playStepped(counting(60, true)).endStep, first.endStep);
+    }
 }

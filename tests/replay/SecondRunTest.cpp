@@ -67,11 +67,7 @@ bool loadSaveOf(const Playback& run, DemoGameOverArchives& game, Tavrin::Test::S
     return CSaveDataController(context).loadGameData(0);
 }
 
-// Off until the stretch after the fall is driven by frames: the result and the logo movie after
-// it end by wall-clock time, so everything the run does after them (the new expedition, the
-// window's close, the title's background movie in the resumed part) lands on other frames from
-// one machine's load to the next, and the shots and the suspend point drift.
-TEST(SecondRun, DISABLED_FallsToACreatureThenSuspendsByClosingTheWindowAndGoesOnWithContinue) {
+TEST(SecondRun, FallsToACreatureThenSuspendsByClosingTheWindowAndGoesOnWithContinue) {
     std::vector<Shot> shots, resumedShots;
     std::string error;
     ASSERT_TRUE(readShots("second-run.shots", shots, error)) << error;

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/movie/MovieClock.h"
 #include "engine/system/Exception.h"
 #include "game/core/manager/GameManager.h"
 
@@ -49,6 +50,12 @@ void CGameManager::gameThreadMain() {
                     m_frameStep = repeats == 1
                                       ? static_cast<float>(m_frameTimer.getLastFrameDuration()) / 1000.0f
                                       : 1.0f / static_cast<float>(m_frameTimer.getFPS());
+                }
+                // A replay run's movies go by these steps too (the movie clock is stepped for
+                // it): the pass goes on once they have caught up with it, so the pictures drawn
+                // and the ends of movies fall on the same frames however busy the machine is.
+                if (m_pReplayRun) {
+                    Theora::MovieClock::instance().advance(m_frameStep);
                 }
                 for (const auto& keys : m_virtualKeys) {
                     keys->update();
