@@ -23,12 +23,20 @@ local function expectRoomFloor(x, y, what)
     expect_eq(Map.Cell.getCellType(x, y), 1, what .. " on floor " .. at(x, y))
 end
 
+-- What the floor set-up does between "generate" and "setup": the cells are pointed to the rooms.
+local function pointCellsToRooms()
+    for i = 0, Map.getRoomCount() - 1 do
+        Map.setRoom(Map.getRoom(i))
+    end
+end
+
 -- Loads the floor script into this state and runs the set-up's steps up to "setup"; answers the
 -- player.
 local function setUpFloor(path)
     Test.setDungeon(true)
     Lua.dofile(path)
     generate()
+    pointCellsToRooms()
     local player = Test.newPlayer()
     Test.setDungeonPlayer(player)
     local x, y = startOf(path)
@@ -321,6 +329,7 @@ case("going out with unpaid goods asks for the price, and pays it from a purse t
     Test.setDungeon(true)
     Lua.dofile(FLOORS[2])
     generate()
+    pointCellsToRooms()
     local player = Test.newScriptedActor("Actor/Player/PLYR/", 1)
     Test.setDungeonPlayer(player)
     Test.putOnCell(player, startOf(FLOORS[2]))

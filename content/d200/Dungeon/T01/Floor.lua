@@ -19,10 +19,8 @@ function Floor.generate(planPath)
     Map.create(CELL_SIZE, plan.width, plan.height)
     Map.Cell.setCellTypeArrayFromBase64(plan.cellTypes)
     Map.clearRoom()
+    -- The floor set-up points the cells to these rooms once "generate" has returned.
     Map.Room.setRoomDataArrayFromBase64(plan.rooms)
-    for i = 0, Map.getRoomCount() - 1 do
-        Map.setRoom(Map.getRoom(i))
-    end
     for _, chip in ipairs(plan.chips) do
         local layer = Map.Chip.addLayer()
         Map.Chip.setLayerName(layer, chip.name)
