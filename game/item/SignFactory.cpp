@@ -54,6 +54,9 @@ std::shared_ptr<CSign> CSignFactory::createSign(uint32_t signID) const {
         return nullptr;
     }
     auto sign = std::make_shared<CSign>(signID);
+    // The sign keeps the definition's directory: every copy of it (an item taking the sign) runs
+    // the set-up from there again.
+    sign->setDataDirectory(info->directory);
     if (!sign->setup(info->directory)) {
         Tavrin::Utility::debugPrint(u"createSign: the set-up of %s failed.\n", info->directory);
     }

@@ -175,5 +175,27 @@ end
     EXPECT_EQ(countLines(log, "createSign: the set-up of Sign/068/ failed"), 1u);
 }
 
+// An item takes a copy of the sign, whose set-up runs again from the sign's directory; the
+// factory's signs had none, so every copy looked for "setup.lua" at the top of the archives.
+TEST_F(Factories, ACopiedSignSetsUpFromTheDefinitionsDirectory) {
+    Fenmoor::Test::CFloorKit kit({"."});
+    kit.scripts().add(CSignFactory::kSetupScript, R"(
+function setup(factory)
+    addSignInfo(factory, 18, "Sign/018/")
+end
+)");
+    kit.scripts().add(u"Sign/018/setup.lua", "function initialize(sign) end");
+    CSignFactory factory;
+    ASSERT_TRUE(factory.setup());
+    const std::shared_ptr<Sign::CSign> sign = factory.createSign(18);
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(sign->getDataDirectory(), u"Sign/018/");
+    const Sign::CSign copy(*sign);
+    EXPECT_TRUE(copy.isSetupDone());
+    EXPECT_EQ(copy.getDataDirectory(), u"Sign/018/");
+    EXPECT_EQ(countLines(log, "no archive holds"), 0u);
+    EXPECT_TRUE(errors.empty());
+}
+
 } // namespace
 } // namespace Fenmoor::Item::Test
