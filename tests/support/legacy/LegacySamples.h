@@ -106,15 +106,22 @@ inline Bytes overwritten(const Bytes& record, size_t offset, const Bytes& block)
     return image.bytes();
 }
 
-// The 64-byte actor status of versions 2 and 3, from the player's numbers.
-inline LegacyImage status64(const SamplePlayer& player) {
-    LegacyImage image(64);
-    image.u32(0, player.direction).i32(4, 1).i32(8, player.level);
-    image.f32(12, player.maxLife).f32(16, player.life).f32(20, player.maxHunger).f32(24, player.hunger);
-    image.i32(28, player.maxForce).i32(32, player.force);
-    image.f32(36, player.attack).f32(40, player.defense).f32(44, player.power).i32(48, player.exp);
-    image.u8(60, 1);
-    return image;
+// The player's numbers as the status blocks of versions 2 to 4 hold them (base and current
+// attack and defense alike).
+inline LegacySaves::StatusNumbers statusNumbers(const SamplePlayer& p) {
+    return {p.direction, p.level,  p.maxLife, p.life,    p.maxHunger, p.hunger, p.maxForce,
+            p.force,     p.attack, p.attack,  p.defense, p.defense,   p.power,  p.exp};
+}
+
+// The item's numbers as the item blocks of versions 2 to 4 hold them.
+inline LegacySaves::ItemNumbers itemNumbers(const SampleItem& item) {
+    return {item.price,       item.unitPrice, item.useCount,      item.baseAttack, item.attack,
+            item.baseDefense, item.defense,   item.slotAbilities, item.itemHolder};
+}
+
+// The version's item block (versions 2 to 4) of a sample item.
+template <uint8_t version> Bytes itemStatus(const SampleItem& item) {
+    return LegacySaves::oldItemStatus(version, itemNumbers(item)).bytes();
 }
 
 // The version's fixed fields of the payload, shared by every version: zero global tables (no
@@ -158,22 +165,8 @@ inline Bytes version1Payload(const SampleGame& game) {
 
 // --- version 2 ---
 
-// The 196-byte item block: prices, use count, attack and defense, the slots' abilities as
-// seals, the holder flag.
-inline Bytes version2ItemStatus(const SampleItem& item) {
-    LegacyImage image(196);
-    image.u32(0, item.price).u32(4, item.unitPrice).u32(8, item.useCount);
-    image.i32(12, item.baseAttack).i32(16, item.attack).i32(20, item.baseDefense).i32(24, item.defense);
-    image.u32(32, static_cast<uint32_t>(item.slotAbilities.size()));
-    for (size_t i = 0; i < item.slotAbilities.size() && i < 37; ++i) {
-        image.u32(36 + 4 * i, item.slotAbilities[i]);
-    }
-    image.u8(188, item.itemHolder ? 1 : 0);
-    return image.bytes();
-}
-
 inline Bytes version2Item(const SampleItem& item) {
-    return itemRecord(item, 12, version2ItemStatus);
+    return itemRecord(item, 12, itemStatus<2>);
 }
 
 // The ranking holds the fixtures' filled entry and four empty ones; of the hand-over blocks only
@@ -181,7 +174,8 @@ inline Bytes version2Item(const SampleItem& item) {
 // next.
 inline Bytes version2Payload(const SampleGame& game) {
     const SamplePlayer& p = game.player;
-    Bytes player = LegacySaves::version2Actor(1, records(p.items, version2Item), status64(p), p.directory);
+    Bytes player = LegacySaves::version2Actor(1, records(p.items, version2Item),
+                                              LegacySaves::oldStatus(2, statusNumbers(p)), p.directory);
     player.insert(player.end(), p.scriptData.begin(), p.scriptData.end());
     LegacySaves::LegacySave save = commonSave(2, game, player, records(game.storage, version2Item), 13);
     save.rankings = {LegacySaves::rankingEntry(2), LegacyImage(2392), LegacyImage(2392), LegacyImage(2392),
@@ -193,26 +187,14 @@ inline Bytes version2Payload(const SampleGame& game) {
 
 // --- version 3 ---
 
-// The 316-byte item block: as version 2's with up to 64 slots, and not a shop item.
-inline Bytes version3ItemStatus(const SampleItem& item) {
-    LegacyImage image(316);
-    image.u32(0, item.price).u32(4, item.unitPrice).u32(8, item.useCount);
-    image.i32(12, item.baseAttack).i32(16, item.attack).i32(20, item.baseDefense).i32(24, item.defense);
-    image.u32(32, static_cast<uint32_t>(item.slotAbilities.size()));
-    for (size_t i = 0; i < item.slotAbilities.size() && i < 64; ++i) {
-        image.u32(36 + 4 * i, item.slotAbilities[i]);
-    }
-    image.u8(296, item.itemHolder ? 1 : 0).i32(304, -1);
-    return image.bytes();
-}
-
 inline Bytes version3Item(const SampleItem& item) {
-    return itemRecord(item, 14, version3ItemStatus);
+    return itemRecord(item, 14, itemStatus<3>);
 }
 
 inline Bytes version3Payload(const SampleGame& game) {
     const SamplePlayer& p = game.player;
-    Bytes player = LegacySaves::version3Actor(1, records(p.items, version3Item), status64(p), p.directory);
+    Bytes player = LegacySaves::version3Actor(1, records(p.items, version3Item),
+                                              LegacySaves::oldStatus(3, statusNumbers(p)), p.directory);
     player.insert(player.end(), p.scriptData.begin(), p.scriptData.end());
     LegacySaves::LegacySave save = commonSave(3, game, player, records(game.storage, version3Item), 13);
     save.rankings = {LegacySaves::rankingEntry(3), LegacyImage(2404), LegacyImage(2404), LegacyImage(2404),
@@ -228,39 +210,15 @@ inline Bytes version3Payload(const SampleGame& game) {
 
 // --- version 4 ---
 
-// The 304-byte item block: as version 3's without its unused words.
-inline Bytes version4ItemStatus(const SampleItem& item) {
-    LegacyImage image(304);
-    image.u32(0, item.price).u32(4, item.unitPrice).u32(8, item.useCount);
-    image.i32(12, item.baseAttack).i32(16, item.attack).i32(20, item.baseDefense).i32(24, item.defense);
-    image.u32(28, static_cast<uint32_t>(item.slotAbilities.size()));
-    for (size_t i = 0; i < item.slotAbilities.size() && i < 64; ++i) {
-        image.u32(32 + 4 * i, item.slotAbilities[i]);
-    }
-    image.u8(292, item.itemHolder ? 1 : 0).i32(300, -1);
-    return image.bytes();
-}
-
 inline Bytes version4Item(const SampleItem& item) {
-    return itemRecord(item, 14, version4ItemStatus);
-}
-
-// The 220-byte actor status, from the player's numbers (base and current attack and defense
-// alike).
-inline LegacyImage status220(const SamplePlayer& player) {
-    LegacyImage image(220);
-    image.u32(0, player.direction).i32(4, 1).i32(8, player.level);
-    image.f32(12, player.maxLife).f32(16, player.life).f32(20, player.maxHunger).f32(24, player.hunger);
-    image.i32(28, player.maxForce).i32(32, player.force);
-    image.f32(36, player.attack).f32(40, player.attack).f32(44, player.defense).f32(48, player.defense);
-    image.f32(52, player.power).i32(56, player.exp).u8(68, 1);
-    return image;
+    return itemRecord(item, 14, itemStatus<4>);
 }
 
 // The ranking map holds the fixtures' filled result under the empty key.
 inline Bytes version4Payload(const SampleGame& game) {
     const SamplePlayer& p = game.player;
-    Bytes player = LegacySaves::version4Actor(1, records(p.items, version4Item), status220(p), p.directory);
+    Bytes player = LegacySaves::version4Actor(1, records(p.items, version4Item),
+                                              LegacySaves::oldStatus(4, statusNumbers(p)), p.directory);
     player.insert(player.end(), p.scriptData.begin(), p.scriptData.end());
     LegacySaves::LegacySave save = commonSave(4, game, player, records(game.storage, version4Item), 14);
     save.rankings = {LegacySaves::rankingMap(

@@ -101,17 +101,155 @@ inline LegacyImage worldMapBlock() {
     return image;
 }
 
+// --- what the records of versions 1 to 4 share ---
+
+// The numbers of an actor status block of versions 2 to 4. Version 4 keeps base and current
+// attack and defense apart; versions 2 and 3 store only the current ones.
+struct StatusNumbers {
+    uint32_t direction = 2;
+    int32_t level = 5;
+    float maxLife = 120.0f;
+    float life = 90.0f;
+    float maxHunger = 100.0f;
+    float hunger = 80.0f;
+    int32_t maxForce = 8;
+    int32_t force = 7;
+    float baseAttack = 10.0f;
+    float attack = 12.0f;
+    float baseDefense = 3.0f;
+    float defense = 4.0f;
+    float power = 3.0f;
+    int32_t exp = 500;
+};
+
+// The 64-byte status of versions 2 and 3 or the 220-byte one of version 4, visible, turn count 1.
+inline LegacyImage oldStatus(uint8_t version, const StatusNumbers& n) {
+    LegacyImage image(version == 4 ? 220 : 64);
+    image.u32(0, n.direction).i32(4, 1).i32(8, n.level);
+    image.f32(12, n.maxLife).f32(16, n.life).f32(20, n.maxHunger).f32(24, n.hunger);
+    image.i32(28, n.maxForce).i32(32, n.force);
+    if (version == 4) {
+        image.f32(36, n.baseAttack).f32(40, n.attack).f32(44, n.baseDefense).f32(48, n.defense);
+        image.f32(52, n.power).i32(56, n.exp).u8(68, 1);
+    } else {
+        image.f32(36, n.attack).f32(40, n.defense).f32(44, n.power).i32(48, n.exp).u8(60, 1);
+    }
+    return image;
+}
+
+// The numbers of an item block of versions 2 to 4; the slots hold one ability each (version 2
+// calls them seals).
+struct ItemNumbers {
+    uint32_t price = 0;
+    uint32_t unitPrice = 0;
+    uint32_t useCount = 0;
+    int32_t baseAttack = 0;
+    int32_t attack = 0;
+    int32_t baseDefense = 0;
+    int32_t defense = 0;
+    std::vector<uint32_t> slotAbilities;
+    bool itemHolder = false;
+};
+
+// Where the item blocks of versions 2 to 4 differ: their size, the slot count, the first slot,
+// how many slots they hold, the holder flag and the shop item id (none in version 2).
+struct ItemBlockLayout {
+    size_t size;
+    size_t slotCountAt;
+    size_t maxSlots;
+    size_t holderAt;
+    size_t shopAt; // 0: the version has none
+};
+
+inline ItemBlockLayout itemBlockLayout(uint8_t version) {
+    switch (version) {
+    case 2:
+        return {196, 32, 37, 188, 0};
+    case 3:
+        return {316, 32, 64, 296, 304};
+    default:
+        return {304, 28, 64, 292, 300};
+    }
+}
+
+// The item block of version 2, 3 or 4; not a shop item where the version has the field.
+inline LegacyImage oldItemStatus(uint8_t version, const ItemNumbers& n) {
+    const ItemBlockLayout layout = itemBlockLayout(version);
+    LegacyImage image(layout.size);
+    image.u32(0, n.price).u32(4, n.unitPrice).u32(8, n.useCount);
+    image.i32(12, n.baseAttack).i32(16, n.attack).i32(20, n.baseDefense).i32(24, n.defense);
+    image.u32(layout.slotCountAt, static_cast<uint32_t>(n.slotAbilities.size()));
+    for (size_t i = 0; i < n.slotAbilities.size() && i < layout.maxSlots; ++i) {
+        image.u32(layout.slotCountAt + 4 + 4 * i, n.slotAbilities[i]);
+    }
+    if (n.itemHolder) {
+        image.u8(layout.holderAt, 1);
+    }
+    if (layout.shopAt != 0) {
+        image.i32(layout.shopAt, -1);
+    }
+    return image;
+}
+
+// An item record of versions 1 to 4: id, cell part (visible, no name, speed 1), the version's
+// status block, its weights (`weightCount` of them, the first ones given), the contents.
+inline Bytes oldItem(uint32_t itemID, const std::vector<Bytes>& contents, const LegacyImage& status,
+                     size_t weightCount, std::initializer_list<float> firstWeights) {
+    const size_t weightsAt = 11 + status.size();
+    LegacyImage image(weightsAt + 4 * weightCount + 4);
+    image.u32(0, itemID).u8(4, 1).utf16(5, u"").f32(7, 1.0f);
+    image.place(11, status.bytes());
+    size_t at = weightsAt;
+    for (const float weight : firstWeights) {
+        image.f32(at, weight);
+        at += 4;
+    }
+    image.u32(weightsAt + 4 * weightCount, static_cast<uint32_t>(contents.size()));
+    for (const Bytes& content : contents) {
+        image.append(content);
+    }
+    return image.bytes();
+}
+
+// The end of an actor record of versions 1 to 4: the held items' count at `countAt`, the items,
+// four animations and the marker (the test actor's only).
+inline Bytes withHeldItems(LegacyImage& image, size_t countAt, const std::vector<Bytes>& held,
+                           const std::u16string& directory) {
+    image.u32(countAt, static_cast<uint32_t>(held.size()));
+    for (const Bytes& item : held) {
+        image.append(item);
+    }
+    const Bytes tail = actorTail();
+    image.append(directory == kTestActor ? tail : Bytes(tail.begin(), tail.end() - 4));
+    return image.bytes();
+}
+
+// An actor record of versions 2 to 4: directory, kind, the remembered motion "walk", no motion
+// lock, the cell part "hero", turn state 2 and count 1, the status, a zero condition block (123
+// bytes in version 2, 125 later) with the all-allow byte set, the held items, the tail.
+inline Bytes oldActor(uint8_t version, uint32_t kind, const std::vector<Bytes>& held,
+                      const LegacyImage& status, const std::u16string& directory) {
+    const size_t d = string16(directory).size();
+    const size_t conditionAt = d + 161 + status.size();
+    const size_t countAt = conditionAt + (version == 2 ? 123 : 125);
+    LegacyImage image(countAt + 4);
+    image.utf16(0, directory).u32(d, kind);
+    image.utf16(d + 4, u"walk").u8(d + 4 + 128, 1).u8(d + 4 + 129, 1);
+    image.u8(d + 136, 0);
+    image.u8(d + 137, 1).utf16(d + 138, u"hero").f32(d + 148, 1.0f);
+    image.i32(d + 152, 2).i32(d + 156, 1).u8(d + 160, 0);
+    image.place(d + 161, status.bytes());
+    image.u8(conditionAt, 1); // the condition block's all-allow byte
+    return withHeldItems(image, countAt, held, directory);
+}
+
 // --- version 2 and 3 blocks ---
 
 // The 64-byte actor status of versions 2 and 3: direction 2, turn count 1, level 5, max life
 // 120, life 90, max hunger 100, hunger 80, max force 8, force 7, attack 12, defense 4, power 3,
 // EXP 500, visible.
 inline LegacyImage status64() {
-    LegacyImage image(64);
-    image.u32(0, 2).i32(4, 1).i32(8, 5).f32(12, 120.0f).f32(16, 90.0f).f32(20, 100.0f).f32(24, 80.0f);
-    image.i32(28, 8).i32(32, 7).f32(36, 12.0f).f32(40, 4.0f).f32(44, 3.0f).i32(48, 500);
-    image.u32(52, 0).u32(56, 0).u8(60, 1);
-    return image;
+    return oldStatus(3, StatusNumbers{});
 }
 
 // A filled ranking entry of version 2 (2,392 bytes) or 3 (2,404): valid, score 1234, money 50,
@@ -142,25 +280,14 @@ inline LegacyImage resultSetting1684() {
 // The 196-byte item block of version 2: price 20, unit price 2, use count 3, base attack 5,
 // attack 7, base defense 1, defense 1, one seal (ability 4).
 inline LegacyImage version2ItemStatus() {
-    LegacyImage image(196);
-    image.u32(0, 20).u32(4, 2).u32(8, 3).i32(12, 5).i32(16, 7).i32(20, 1).i32(24, 1);
-    image.u32(32, 1).u32(36, 4);
-    return image;
+    return oldItemStatus(2, {20, 2, 3, 5, 7, 1, 1, {4}});
 }
 
 // An item record of version 2: id, cell part (visible, no name, speed 1), the 196-byte block,
 // 12 weights (the first 2.0), the contents.
 inline Bytes version2Item(uint32_t itemID = kPlainItemID, const std::vector<Bytes>& contents = {},
                           const LegacyImage& status = version2ItemStatus()) {
-    LegacyImage image(4 + 7 + 196 + 48 + 4);
-    image.u32(0, itemID).u8(4, 1).utf16(5, u"").f32(7, 1.0f);
-    image.place(11, status.bytes());
-    image.f32(207, 2.0f);
-    image.u32(255, static_cast<uint32_t>(contents.size()));
-    for (const Bytes& content : contents) {
-        image.append(content);
-    }
-    return image.bytes();
+    return oldItem(itemID, contents, status, 12, {2.0f});
 }
 
 // An actor record of version 2: as version 3's with the 123-byte condition block and version-2
@@ -168,22 +295,7 @@ inline Bytes version2Item(uint32_t itemID = kPlainItemID, const std::vector<Byte
 inline Bytes version2Actor(uint32_t kind = 1, const std::vector<Bytes>& held = {version2Item()},
                            const LegacyImage& status = status64(),
                            const std::u16string& directory = kTestActor) {
-    const size_t d = string16(directory).size();
-    LegacyImage image(d + 352);
-    image.utf16(0, directory).u32(d, kind);
-    image.utf16(d + 4, u"walk").u8(d + 4 + 128, 1).u8(d + 4 + 129, 1);
-    image.u8(d + 136, 0);
-    image.u8(d + 137, 1).utf16(d + 138, u"hero").f32(d + 148, 1.0f);
-    image.i32(d + 152, 2).i32(d + 156, 1).u8(d + 160, 0);
-    image.place(d + 161, status.bytes());
-    image.u8(d + 225, 1); // the condition block's all-allow byte
-    image.u32(d + 348, static_cast<uint32_t>(held.size()));
-    for (const Bytes& item : held) {
-        image.append(item);
-    }
-    const Bytes tail = actorTail();
-    image.append(directory == kTestActor ? tail : Bytes(tail.begin(), tail.end() - 4));
-    return image.bytes();
+    return oldActor(2, kind, held, status, directory);
 }
 
 // --- version 3 ---
@@ -191,25 +303,14 @@ inline Bytes version2Actor(uint32_t kind = 1, const std::vector<Bytes>& held = {
 // The 316-byte item status: price 30, unit price 3, use count 2, base attack 4, attack 6, base
 // defense 1, defense 2, two slots holding abilities 5 and 9, not a shop item.
 inline LegacyImage version3ItemStatus() {
-    LegacyImage image(316);
-    image.u32(0, 30).u32(4, 3).u32(8, 2).i32(12, 4).i32(16, 6).i32(20, 1).i32(24, 2);
-    image.u32(32, 2).u32(36, 5).u32(40, 9).i32(304, -1);
-    return image;
+    return oldItemStatus(3, {30, 3, 2, 4, 6, 1, 2, {5, 9}});
 }
 
 // An item record of version 3: id, cell part (visible, no name, speed 1), the status above, 14
 // weights (the first 2.0), the contents.
 inline Bytes version3Item(uint32_t itemID = kPlainItemID, const std::vector<Bytes>& contents = {},
                           const LegacyImage& status = version3ItemStatus()) {
-    LegacyImage image(4 + 7 + 316 + 56 + 4);
-    image.u32(0, itemID).u8(4, 1).utf16(5, u"").f32(7, 1.0f);
-    image.place(11, status.bytes());
-    image.f32(327, 2.0f);
-    image.u32(383, static_cast<uint32_t>(contents.size()));
-    for (const Bytes& content : contents) {
-        image.append(content);
-    }
-    return image.bytes();
+    return oldItem(itemID, contents, status, 14, {2.0f});
 }
 
 // An actor record of version 3: directory, kind, the remembered motion "walk", no motion lock,
@@ -218,22 +319,7 @@ inline Bytes version3Item(uint32_t itemID = kPlainItemID, const std::vector<Byte
 inline Bytes version3Actor(uint32_t kind = 1, const std::vector<Bytes>& held = {version3Item()},
                            const LegacyImage& status = status64(),
                            const std::u16string& directory = kTestActor) {
-    const size_t d = string16(directory).size();
-    LegacyImage image(d + 354);
-    image.utf16(0, directory).u32(d, kind);
-    image.utf16(d + 4, u"walk").u8(d + 4 + 128, 1).u8(d + 4 + 129, 1);
-    image.u8(d + 136, 0);
-    image.u8(d + 137, 1).utf16(d + 138, u"hero").f32(d + 148, 1.0f);
-    image.i32(d + 152, 2).i32(d + 156, 1).u8(d + 160, 0);
-    image.place(d + 161, status.bytes());
-    image.u8(d + 225, 1); // the condition block's all-allow byte
-    image.u32(d + 350, static_cast<uint32_t>(held.size()));
-    for (const Bytes& item : held) {
-        image.append(item);
-    }
-    const Bytes tail = actorTail();
-    image.append(directory == kTestActor ? tail : Bytes(tail.begin(), tail.end() - 4));
-    return image.bytes();
+    return oldActor(3, kind, held, status, directory);
 }
 
 // The 258-byte dungeon block of versions 3 and 4: flag, a padding byte, the script path.
@@ -257,15 +343,7 @@ inline LegacyImage version1ItemStatus() {
 // the 96-byte weights (the first 1.0, the second 3.0), the contents.
 inline Bytes version1Item(uint32_t itemID = kPlainItemID, const std::vector<Bytes>& contents = {},
                           const LegacyImage& status = version1ItemStatus()) {
-    LegacyImage image(4 + 7 + 324 + 96 + 4);
-    image.u32(0, itemID).u8(4, 1).utf16(5, u"").f32(7, 1.0f);
-    image.place(11, status.bytes());
-    image.f32(335, 1.0f).f32(339, 3.0f);
-    image.u32(431, static_cast<uint32_t>(contents.size()));
-    for (const Bytes& content : contents) {
-        image.append(content);
-    }
-    return image.bytes();
+    return oldItem(itemID, contents, status, 24, {1.0f, 3.0f});
 }
 
 // The 552-byte actor status in the current layout: direction 2, turn count 1, level 6, max life
@@ -294,13 +372,7 @@ inline Bytes version1Actor(uint32_t kind = 1, const std::vector<Bytes>& held = {
     image.u8(d + 5, 1).utf16(d + 6, u"hero").f32(d + 16, 1.0f);
     image.place(d + 20, version1Status().bytes());
     image.u8(d + 572, 1); // the condition block's all-allow byte
-    image.u32(d + 667, static_cast<uint32_t>(held.size()));
-    for (const Bytes& item : held) {
-        image.append(item);
-    }
-    const Bytes tail = actorTail();
-    image.append(directory == kTestActor ? tail : Bytes(tail.begin(), tail.end() - 4));
-    return image.bytes();
+    return withHeldItems(image, d + 667, held, directory);
 }
 
 // The dungeon block in the current layout, 264 bytes: resume flag, slot, script path.
@@ -325,57 +397,29 @@ inline LegacyImage version1ResultSetting() {
 // base attack 10, attack 12, base defense 3, defense 4, power 3, EXP 500, visible, the value at 72
 // (never carried) 77, script integer 3 = 33.
 inline LegacyImage status220() {
-    LegacyImage image(220);
-    image.u32(0, 2).i32(4, 1).i32(8, 5).f32(12, 120.0f).f32(16, 90.0f).f32(20, 100.0f).f32(24, 80.0f);
-    image.i32(28, 8).i32(32, 7).f32(36, 10.0f).f32(40, 12.0f).f32(44, 3.0f).f32(48, 4.0f).f32(52, 3.0f);
-    image.i32(56, 500).u8(68, 1).i32(72, 77).i32(92 + 3 * 4, 33);
+    LegacyImage image = oldStatus(4, StatusNumbers{});
+    image.i32(72, 77).i32(92 + 3 * 4, 33);
     return image;
 }
 
 // The 304-byte item block of version 4: price 30, unit price 3, use count 2, base attack 4,
 // attack 6, base defense 1, defense 2, two slots holding abilities 5 and 9, not a shop item.
 inline LegacyImage version4ItemStatus() {
-    LegacyImage image(304);
-    image.u32(0, 30).u32(4, 3).u32(8, 2).i32(12, 4).i32(16, 6).i32(20, 1).i32(24, 2);
-    image.u32(28, 2).u32(32, 5).u32(36, 9).i32(300, -1);
-    return image;
+    return oldItemStatus(4, {30, 3, 2, 4, 6, 1, 2, {5, 9}});
 }
 
 // An item record of version 4: id, cell part (visible, no name, speed 1), the block above, 14
 // weights (the first 2.0), the contents.
 inline Bytes version4Item(uint32_t itemID = kPlainItemID, const std::vector<Bytes>& contents = {},
                           const LegacyImage& status = version4ItemStatus()) {
-    LegacyImage image(4 + 7 + 304 + 56 + 4);
-    image.u32(0, itemID).u8(4, 1).utf16(5, u"").f32(7, 1.0f);
-    image.place(11, status.bytes());
-    image.f32(315, 2.0f);
-    image.u32(371, static_cast<uint32_t>(contents.size()));
-    for (const Bytes& content : contents) {
-        image.append(content);
-    }
-    return image.bytes();
+    return oldItem(itemID, contents, status, 14, {2.0f});
 }
 
 // An actor record of version 4: version 3's with the 220-byte status.
 inline Bytes version4Actor(uint32_t kind = 1, const std::vector<Bytes>& held = {version4Item()},
                            const LegacyImage& status = status220(),
                            const std::u16string& directory = kTestActor) {
-    const size_t d = string16(directory).size();
-    LegacyImage image(d + 510);
-    image.utf16(0, directory).u32(d, kind);
-    image.utf16(d + 4, u"walk").u8(d + 4 + 128, 1).u8(d + 4 + 129, 1);
-    image.u8(d + 136, 0);
-    image.u8(d + 137, 1).utf16(d + 138, u"hero").f32(d + 148, 1.0f);
-    image.i32(d + 152, 2).i32(d + 156, 1).u8(d + 160, 0);
-    image.place(d + 161, status.bytes());
-    image.u8(d + 381, 1); // the condition block's all-allow byte
-    image.u32(d + 506, static_cast<uint32_t>(held.size()));
-    for (const Bytes& item : held) {
-        image.append(item);
-    }
-    const Bytes tail = actorTail();
-    image.append(directory == kTestActor ? tail : Bytes(tail.begin(), tail.end() - 4));
-    return image.bytes();
+    return oldActor(4, kind, held, status, directory);
 }
 
 // A stored result of version 4 (2,560 bytes): valid, score 1234, money 50, a name, the status
@@ -588,26 +632,66 @@ struct LegacySave {
     }
 };
 
-// The minimal version-3 save as sections (its player the test actor, or the demo player for the
-// fuzz seed): the filled ranking entry first and four zero entries,
-// money 777, the weapon at inventory index 0, one unidentified name, the player holding one item,
-// storage list 0 holding a container with one item, the dungeon block (flag 0, then flag 1), the
-// raw blocks and the result block with its first clear byte (1542) set.
-inline LegacySave minimalVersion3(const std::u16string& directory = kTestActor) {
+// --- the minimal saves ---
+
+// What every minimal save holds: money 777, the weapon at inventory index 0, one unidentified
+// name (from version 2 on), the player, storage list 0 of `storageLists` holding `storage0`, and
+// the hand-over blocks.
+inline LegacySave minimalSave(uint8_t version, Bytes player, Bytes storage0, size_t storageLists,
+                              std::vector<LegacyImage> handOver) {
     LegacySave save;
-    save.version = 3;
-    save.rankings = {rankingEntry(3), LegacyImage(2404), LegacyImage(2404), LegacyImage(2404),
-                     LegacyImage(2404)};
+    save.version = version;
     save.money = 777;
     save.equipment[0] = 0;
-    save.unidentified = {{kPlainItemID, unidentifiedEntry(kPlainItemID, u"なぞの草")}};
-    save.player = version3Actor(1, {version3Item()}, status64(), directory);
-    save.storage.assign(13, {});
-    save.storage[0] = {version3Item(kPlainItemID, {version3Item()})};
+    if (version >= 2) {
+        save.unidentified = {{kPlainItemID, unidentifiedEntry(kPlainItemID, u"なぞの草")}};
+    }
+    save.player = std::move(player);
+    save.storage.assign(storageLists, {});
+    save.storage[0] = {std::move(storage0)};
+    save.handOver = std::move(handOver);
+    return save;
+}
+
+// The result block of versions 2 to 4 with its first clear byte (1542) set.
+inline LegacyImage clearedResultSetting1684() {
     LegacyImage result = resultSetting1684();
     result.u8(1542, 1);
-    save.handOver = {version3DungeonBlock(0), advBlock(), movieBlock(),
-                     worldMapBlock(),         result,     version3DungeonBlock(1)};
+    return result;
+}
+
+// A minimal payload placed by hand: the player at its absolute offset `playerAt`, then the
+// storage counts (the first list holding `storage0`) and the blocks one after the other. The
+// caller places the sections before the player at their own offsets.
+inline LegacyImage placedPayload(size_t playerAt, const Bytes& player, const Bytes& storage0,
+                                 size_t storageLists, const std::vector<LegacyImage>& blocks) {
+    const size_t storageAt = playerAt + player.size();
+    size_t at = storageAt + storage0.size() + 4 * storageLists;
+    size_t end = at;
+    for (const LegacyImage& block : blocks) {
+        end += block.size();
+    }
+    LegacyImage image(end);
+    image.place(playerAt, player);
+    image.u32(storageAt, 1).place(storageAt + 4, storage0);
+    for (const LegacyImage& block : blocks) {
+        image.place(at, block.bytes());
+        at += block.size();
+    }
+    return image;
+}
+
+// The minimal version-3 save as sections (its player the test actor, or the demo player for the
+// fuzz seed): the filled ranking entry first and four zero entries, the player holding one item,
+// storage list 0 of 13 holding a container with one item, the dungeon block (flag 0, then flag
+// 1), the raw blocks and the cleared result block.
+inline LegacySave minimalVersion3(const std::u16string& directory = kTestActor) {
+    LegacySave save = minimalSave(3, version3Actor(1, {version3Item()}, status64(), directory),
+                                  version3Item(kPlainItemID, {version3Item()}), 13,
+                                  {version3DungeonBlock(0), advBlock(), movieBlock(), worldMapBlock(),
+                                   clearedResultSetting1684(), version3DungeonBlock(1)});
+    save.rankings = {rankingEntry(3), LegacyImage(2404), LegacyImage(2404), LegacyImage(2404),
+                     LegacyImage(2404)};
     return save;
 }
 
@@ -615,94 +699,53 @@ inline LegacySave minimalVersion3(const std::u16string& directory = kTestActor) 
 // ranking entries at 9,216, money at 21,236, the equipment at 21,240, the unidentified names at
 // 21,252, the player at 21,524, then the storage counts and the blocks in order.
 inline Bytes minimalVersion3Payload() {
-    const Bytes player = version3Actor();
-    const Bytes storage0 = version3Item(kPlainItemID, {version3Item()});
-    const size_t playerAt = 21'524;
-    const size_t storageAt = playerAt + player.size();
-    const size_t blocksAt = storageAt + 4 + storage0.size() + 12 * 4;
-    LegacyImage image(blocksAt + 258 + 260 + 260 + 516 + 1684 + 258);
+    LegacyImage image =
+        placedPayload(21'524, version3Actor(), version3Item(kPlainItemID, {version3Item()}), 13,
+                      {version3DungeonBlock(0), advBlock(), movieBlock(), worldMapBlock(),
+                       clearedResultSetting1684(), version3DungeonBlock(1)});
     image.place(0, globalTables().bytes());
     image.place(9'216, rankingEntry(3).bytes());
     image.u32(21'236, 777).i32(21'240, 0).i32(21'244, -1).i32(21'248, -1);
     image.u32(21'252, 1)
         .u32(21'256, kPlainItemID)
         .place(21'260, unidentifiedEntry(kPlainItemID, u"なぞの草").bytes());
-    image.place(playerAt, player);
-    image.u32(storageAt, 1).place(storageAt + 4, storage0);
-    size_t at = blocksAt;
-    image.place(at, version3DungeonBlock(0).bytes());
-    image.place(at += 258, advBlock().bytes());
-    image.place(at += 260, movieBlock().bytes());
-    image.place(at += 260, worldMapBlock().bytes());
-    at += 516;
-    image.place(at, resultSetting1684().bytes());
-    image.u8(at + 1542, 1);
-    at += 1684;
-    image.place(at, version3DungeonBlock(1).bytes());
     return image.bytes();
 }
 
-// The minimal version-1 save as sections: money 777, the weapon at inventory index 0, the
-// player holding one item, storage list 0 holding an item with one content, the dungeon block
-// (resume 0, then 1), the raw blocks and the result block with its second clear byte (1542) set.
+// The minimal version-1 save as sections: the player holding one item, storage list 0 of 19
+// holding an item with one content, the dungeon block (resume 0, then 1), the raw blocks and the
+// result block with its second clear byte (1542) set.
 inline LegacySave minimalVersion1(const std::u16string& directory = kTestActor) {
-    LegacySave save;
-    save.version = 1;
-    save.money = 777;
-    save.equipment[0] = 0;
-    save.player = version1Actor(1, {version1Item()}, directory);
-    save.storage.assign(19, {});
-    save.storage[0] = {version1Item(kPlainItemID, {version1Item()})};
     LegacyImage result = version1ResultSetting();
     result.u8(1542, 1);
-    save.handOver = {dungeonBlock(0), advBlock(), movieBlock(), worldMapBlock(), result, dungeonBlock(1)};
-    return save;
+    return minimalSave(1, version1Actor(1, {version1Item()}, directory),
+                       version1Item(kPlainItemID, {version1Item()}), 19,
+                       {dungeonBlock(0), advBlock(), movieBlock(), worldMapBlock(), result, dungeonBlock(1)});
 }
 
 // The same payload placed by hand: globals at 0, money at 9,216, the equipment at 9,220, the
 // player at 9,232, then the 19 storage counts and the blocks in order.
 inline Bytes minimalVersion1Payload() {
-    const Bytes player = version1Actor();
-    const Bytes storage0 = version1Item(kPlainItemID, {version1Item()});
-    const size_t playerAt = 9'232;
-    const size_t storageAt = playerAt + player.size();
-    const size_t blocksAt = storageAt + 4 + storage0.size() + 18 * 4;
-    LegacyImage image(blocksAt + 264 + 260 + 260 + 516 + 1544 + 264);
+    LegacyImage result = version1ResultSetting();
+    result.u8(1542, 1);
+    LegacyImage image =
+        placedPayload(9'232, version1Actor(), version1Item(kPlainItemID, {version1Item()}), 19,
+                      {dungeonBlock(0), advBlock(), movieBlock(), worldMapBlock(), result, dungeonBlock(1)});
     image.place(0, globalTables().bytes());
     image.u32(9'216, 777).i32(9'220, 0).i32(9'224, -1).i32(9'228, -1);
-    image.place(playerAt, player);
-    image.u32(storageAt, 1).place(storageAt + 4, storage0);
-    size_t at = blocksAt;
-    image.place(at, dungeonBlock(0).bytes());
-    image.place(at += 264, advBlock().bytes());
-    image.place(at += 260, movieBlock().bytes());
-    image.place(at += 260, worldMapBlock().bytes());
-    at += 516;
-    image.place(at, version1ResultSetting().bytes());
-    image.u8(at + 1542, 1);
-    at += 1544;
-    image.place(at, dungeonBlock(1).bytes());
     return image.bytes();
 }
 
-// The minimal version-2 save as sections: the filled result first and four zero results, money
-// 777, the weapon at inventory index 0, one unidentified name, the player holding one item,
-// storage list 0 holding a container with one item, the dungeon block (resume 1), the raw blocks
-// and the result block with its clear byte (1542) set.
+// The minimal version-2 save as sections: the filled result first and four zero results, the
+// player holding one item, storage list 0 of 13 holding a container with one item, the dungeon
+// block (resume 1), the raw blocks and the cleared result block.
 inline LegacySave minimalVersion2(const std::u16string& directory = kTestActor) {
-    LegacySave save;
-    save.version = 2;
+    LegacySave save =
+        minimalSave(2, version2Actor(1, {version2Item()}, status64(), directory),
+                    version2Item(kPlainItemID, {version2Item()}), 13,
+                    {dungeonBlock(1), advBlock(), movieBlock(), worldMapBlock(), clearedResultSetting1684()});
     save.rankings = {rankingEntry(2), LegacyImage(2392), LegacyImage(2392), LegacyImage(2392),
                      LegacyImage(2392)};
-    save.money = 777;
-    save.equipment[0] = 0;
-    save.unidentified = {{kPlainItemID, unidentifiedEntry(kPlainItemID, u"なぞの草")}};
-    save.player = version2Actor(1, {version2Item()}, status64(), directory);
-    save.storage.assign(13, {});
-    save.storage[0] = {version2Item(kPlainItemID, {version2Item()})};
-    LegacyImage result = resultSetting1684();
-    result.u8(1542, 1);
-    save.handOver = {dungeonBlock(1), advBlock(), movieBlock(), worldMapBlock(), result};
     return save;
 }
 
@@ -710,49 +753,27 @@ inline LegacySave minimalVersion2(const std::u16string& directory = kTestActor) 
 // equipment at 21,180, the unidentified names at 21,192, the player at 21,464, then the storage
 // counts and the blocks in order.
 inline Bytes minimalVersion2Payload() {
-    const Bytes player = version2Actor();
-    const Bytes storage0 = version2Item(kPlainItemID, {version2Item()});
-    const size_t playerAt = 21'464;
-    const size_t storageAt = playerAt + player.size();
-    const size_t blocksAt = storageAt + 4 + storage0.size() + 12 * 4;
-    LegacyImage image(blocksAt + 264 + 260 + 260 + 516 + 1684);
+    LegacyImage image = placedPayload(
+        21'464, version2Actor(), version2Item(kPlainItemID, {version2Item()}), 13,
+        {dungeonBlock(1), advBlock(), movieBlock(), worldMapBlock(), clearedResultSetting1684()});
     image.place(0, globalTables().bytes());
     image.place(9'216, rankingEntry(2).bytes());
     image.u32(21'176, 777).i32(21'180, 0).i32(21'184, -1).i32(21'188, -1);
     image.u32(21'192, 1)
         .u32(21'196, kPlainItemID)
         .place(21'200, unidentifiedEntry(kPlainItemID, u"なぞの草").bytes());
-    image.place(playerAt, player);
-    image.u32(storageAt, 1).place(storageAt + 4, storage0);
-    size_t at = blocksAt;
-    image.place(at, dungeonBlock(1).bytes());
-    image.place(at += 264, advBlock().bytes());
-    image.place(at += 260, movieBlock().bytes());
-    image.place(at += 260, worldMapBlock().bytes());
-    at += 516;
-    image.place(at, resultSetting1684().bytes());
-    image.u8(at + 1542, 1);
     return image.bytes();
 }
 
 // The minimal version-4 save as sections: a ranking map holding the filled entry under the
-// empty key, money 777, the weapon at inventory index 0, one unidentified name, the player holding
-// one item, storage list 0 holding a container with one item, the dungeon block (flag 0, then
-// flag 1), the raw blocks and the result block with its first clear byte (1542) set.
+// empty key, the player holding one item, storage list 0 of 14 holding a container with one
+// item, the dungeon block (flag 0, then flag 1), the raw blocks and the cleared result block.
 inline LegacySave minimalVersion4(const std::u16string& directory = kTestActor) {
-    LegacySave save;
-    save.version = 4;
+    LegacySave save = minimalSave(4, version4Actor(1, {version4Item()}, status220(), directory),
+                                  version4Item(kPlainItemID, {version4Item()}), 14,
+                                  {version3DungeonBlock(0), advBlock(), movieBlock(), worldMapBlock(),
+                                   clearedResultSetting1684(), version3DungeonBlock(1)});
     save.rankings = {rankingMap({{u"", rankingImage(4, {version4RankingEntry()})}})};
-    save.money = 777;
-    save.equipment[0] = 0;
-    save.unidentified = {{kPlainItemID, unidentifiedEntry(kPlainItemID, u"なぞの草")}};
-    save.player = version4Actor(1, {version4Item()}, status220(), directory);
-    save.storage.assign(14, {});
-    save.storage[0] = {version4Item(kPlainItemID, {version4Item()})};
-    LegacyImage result = resultSetting1684();
-    result.u8(1542, 1);
-    save.handOver = {version3DungeonBlock(0), advBlock(), movieBlock(),
-                     worldMapBlock(),         result,     version3DungeonBlock(1)};
     return save;
 }
 
@@ -760,12 +781,10 @@ inline LegacySave minimalVersion4(const std::u16string& directory = kTestActor) 
 // 9,220 and image at 9,222 (the filled entry at 9,354), money at 47,754, the equipment at 47,758,
 // the unidentified names at 47,770, the player at 48,042, then the storage counts and the blocks.
 inline Bytes minimalVersion4Payload() {
-    const Bytes player = version4Actor();
-    const Bytes storage0 = version4Item(kPlainItemID, {version4Item()});
-    const size_t playerAt = 48'042;
-    const size_t storageAt = playerAt + player.size();
-    const size_t blocksAt = storageAt + 4 + storage0.size() + 13 * 4;
-    LegacyImage image(blocksAt + 258 + 260 + 260 + 516 + 1684 + 258);
+    LegacyImage image =
+        placedPayload(48'042, version4Actor(), version4Item(kPlainItemID, {version4Item()}), 14,
+                      {version3DungeonBlock(0), advBlock(), movieBlock(), worldMapBlock(),
+                       clearedResultSetting1684(), version3DungeonBlock(1)});
     image.place(0, globalTables().bytes());
     image.u32(9'216, 1).u32(9'222, 0xDEADBEEF).u8(9'226, 0x48);
     image.place(9'354, version4RankingEntry().bytes());
@@ -773,39 +792,22 @@ inline Bytes minimalVersion4Payload() {
     image.u32(47'770, 1)
         .u32(47'774, kPlainItemID)
         .place(47'778, unidentifiedEntry(kPlainItemID, u"なぞの草").bytes());
-    image.place(playerAt, player);
-    image.u32(storageAt, 1).place(storageAt + 4, storage0);
-    size_t at = blocksAt;
-    image.place(at, version3DungeonBlock(0).bytes());
-    image.place(at += 258, advBlock().bytes());
-    image.place(at += 260, movieBlock().bytes());
-    image.place(at += 260, worldMapBlock().bytes());
-    at += 516;
-    image.place(at, resultSetting1684().bytes());
-    image.u8(at + 1542, 1);
-    at += 1684;
-    image.place(at, version3DungeonBlock(1).bytes());
     return image.bytes();
 }
 
 // The minimal version-5 save as sections: counter 5000, a ranking map holding the filled entry
-// under the empty key, money 777, one unidentified name, another player's paths (replaced on
-// load), the player holding one item (unique id 7001), storage list 0 holding a container (7002)
-// with one item (7003), the dungeon block (resume 0, then 1), the raw blocks and the result block.
+// under the empty key, another player's paths (replaced on load), the player holding one item
+// (unique id 7001), storage list 0 of 14 holding a container (7002) with one item (7003), the
+// dungeon block (resume 0, then 1), the raw blocks and the result block.
 inline LegacySave minimalVersion5(const std::u16string& directory = kTestActor) {
-    LegacySave save;
-    save.version = 5;
+    LegacySave save = minimalSave(5, version5Actor(1, {version5Item(7001)}, version5Status(), directory),
+                                  version5Item(7002, kPlainItemID, {version5Item(7003)}), 14,
+                                  {dungeonBlock(0), advBlock(), movieBlock(), worldMapBlock(),
+                                   version5ResultSetting(), dungeonBlock(1)});
     save.counter = 5000;
     save.rankings = {rankingMap({{u"", rankingImage(5, {version5RankingEntry()})}})};
-    save.money = 777;
-    save.unidentified = {{kPlainItemID, unidentifiedEntry(kPlainItemID, u"なぞの草")}};
     save.playerDirectory = u"Actor/Player/OLD/";
     save.hudPath = u"Script/HUD/OLD.lua";
-    save.player = version5Actor(1, {version5Item(7001)}, version5Status(), directory);
-    save.storage.assign(14, {});
-    save.storage[0] = {version5Item(7002, kPlainItemID, {version5Item(7003)})};
-    save.handOver = {dungeonBlock(0),         advBlock(),     movieBlock(), worldMapBlock(),
-                     version5ResultSetting(), dungeonBlock(1)};
     return save;
 }
 
@@ -814,14 +816,12 @@ inline LegacySave minimalVersion5(const std::u16string& directory = kTestActor) 
 // unidentified names at 147,842, the paths at 148,114, the player after them, then the storage
 // counts and the blocks.
 inline Bytes minimalVersion5Payload() {
-    const Bytes player = version5Actor();
-    const Bytes storage0 = version5Item(7002, kPlainItemID, {version5Item(7003)});
     const Bytes directory = string16(u"Actor/Player/OLD/");
     const Bytes hud = string16(u"Script/HUD/OLD.lua");
-    const size_t playerAt = 148'114 + directory.size() + hud.size();
-    const size_t storageAt = playerAt + player.size();
-    const size_t blocksAt = storageAt + 4 + storage0.size() + 13 * 4;
-    LegacyImage image(blocksAt + 264 + 260 + 260 + 516 + 1428 + 264);
+    LegacyImage image = placedPayload(148'114 + directory.size() + hud.size(), version5Actor(),
+                                      version5Item(7002, kPlainItemID, {version5Item(7003)}), 14,
+                                      {dungeonBlock(0), advBlock(), movieBlock(), worldMapBlock(),
+                                       version5ResultSetting(), dungeonBlock(1)});
     image.u32(0, 5000);
     image.place(4, globalTables().bytes());
     image.u32(9'220, 1).u32(9'226, 0xDEADBEEF).u8(9'230, 0x48);
@@ -831,17 +831,6 @@ inline Bytes minimalVersion5Payload() {
         .u32(147'846, kPlainItemID)
         .place(147'850, unidentifiedEntry(kPlainItemID, u"なぞの草").bytes());
     image.place(148'114, directory).place(148'114 + directory.size(), hud);
-    image.place(playerAt, player);
-    image.u32(storageAt, 1).place(storageAt + 4, storage0);
-    size_t at = blocksAt;
-    image.place(at, dungeonBlock(0).bytes());
-    image.place(at += 264, advBlock().bytes());
-    image.place(at += 260, movieBlock().bytes());
-    image.place(at += 260, worldMapBlock().bytes());
-    at += 516;
-    image.place(at, version5ResultSetting().bytes());
-    at += 1428;
-    image.place(at, dungeonBlock(1).bytes());
     return image.bytes();
 }
 
