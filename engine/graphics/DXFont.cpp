@@ -1,7 +1,5 @@
 #include "engine/graphics/DXFont.h"
 
-#include "engine/graphics/DebugFont.h"
-
 #include <algorithm>
 
 namespace Tavrin::Graphics {
@@ -20,40 +18,38 @@ bool TvDXFont::create(TvDXSprite* sprite, const TvDXFontDesc* desc) {
     if (!textures) {
         return false;
     }
-    TvTexturePtr texture;
-    if (tvFailed(textures->createDynamicTexture(texture.put(), TvDebugFont::kAtlasWidth,
-                                                TvDebugFont::kAtlasHeight))) {
-        return false;
-    }
-    const std::vector<uint32_t> atlas = TvDebugFont::buildAtlas();
-    if (tvFailed(texture->update(atlas.data(), TvDebugFont::kAtlasWidth * 4, TvTextureFormats::eA8R8G8B8))) {
-        return false;
-    }
     const TvDXFontDesc chosen = desc ? *desc : TvDXFontDesc{};
+    const TvDebugFace& face = nearestDebugFace(chosen.height);
+    std::vector<TvTexturePtr> pages(face.pageCount);
+    for (size_t i = 0; i < face.pageCount; ++i) {
+        // Unnamed: each font keeps its own pages, out of the manager's cache.
+        if (tvFailed(textures->createTextureFromMemory(pages[i].put(), face.pages[i].png, face.pages[i].size,
+                                                       u""))) {
+            return false;
+        }
+    }
     m_desc = chosen;
     m_sprite = sprite;
-    m_texture = std::move(texture);
-    m_scale = std::max(1, chosen.height / TvDebugFont::kCellHeight);
+    m_face = &face;
+    m_pages = std::move(pages);
+    m_scale = static_cast<float>(std::max(1, chosen.height)) / static_cast<float>(face.size);
     return true;
 }
 
 void TvDXFont::release() {
-    m_texture.reset();
+    m_pages.clear();
     m_desc = TvDXFontDesc{};
     m_sprite = nullptr;
-    m_scale = 1;
+    m_face = nullptr;
+    m_scale = 1.0f;
 }
 
-int32_t TvDXFont::getCellWidth() const {
-    return TvDebugFont::kCellWidth * m_scale;
-}
-
-int32_t TvDXFont::getCellHeight() const {
-    return TvDebugFont::kCellHeight * m_scale;
+float TvDXFont::getLineHeight() const {
+    return m_face ? static_cast<float>(m_face->lineHeight) * m_scale : 0.0f;
 }
 
 bool TvDXFont::drawText(int32_t x, int32_t y, const std::u16string& text, uint32_t argb) {
-    if (!m_texture || !m_sprite || !m_sprite->getSprite()) {
+    if (!isCreated() || !m_sprite || !m_sprite->getSprite()) {
         return false;
     }
     ITavrinSprite* sprite = m_sprite->getSprite();
@@ -66,23 +62,30 @@ bool TvDXFont::drawText(int32_t x, int32_t y, const std::u16string& text, uint32
     sprite->setDiffuseColor(unpackColor(argb));
 
     bool ok = true;
-    const float cellW = static_cast<float>(getCellWidth()), cellH = static_cast<float>(getCellHeight());
+    const float lineHeight = getLineHeight();
+    const float em = static_cast<float>(m_face->size) * m_scale;
     float penX = static_cast<float>(x), penY = static_cast<float>(y);
     for (char16_t c : text) {
         if (c == u'\n') {
             penX = static_cast<float>(x);
-            penY += cellH;
+            penY += lineHeight;
             continue;
         }
-        if (c != u' ') {
-            const int glyph = TvDebugFont::glyphIndex(c);
-            const float sx = static_cast<float>((glyph % TvDebugFont::kColumns) * TvDebugFont::kCellWidth);
-            const float sy = static_cast<float>((glyph / TvDebugFont::kColumns) * TvDebugFont::kCellHeight);
-            const TvRectangle src{sx, sy, sx + TvDebugFont::kCellWidth, sy + TvDebugFont::kCellHeight};
-            const TvRectangle dst{penX, penY, penX + cellW, penY + cellH};
-            ok = tvSucceeded(sprite->draw(m_texture.get(), dst, &src)) && ok;
+        const TvDebugGlyph* glyph = m_face->find(c);
+        if (glyph == nullptr) {
+            penX += em;
+            continue;
         }
-        penX += cellW;
+        if (glyph->width > 0 && glyph->height > 0 && glyph->page < m_pages.size()) {
+            const float sx = glyph->x, sy = glyph->y;
+            const TvRectangle src{sx, sy, sx + glyph->width, sy + glyph->height};
+            const float left = penX + static_cast<float>(glyph->xOffset) * m_scale;
+            const float top = penY + static_cast<float>(glyph->yOffset) * m_scale;
+            const TvRectangle dst{left, top, left + static_cast<float>(glyph->width) * m_scale,
+                                  top + static_cast<float>(glyph->height) * m_scale};
+            ok = tvSucceeded(sprite->draw(m_pages[glyph->page].get(), dst, &src)) && ok;
+        }
+        penX += static_cast<float>(glyph->xAdvance) * m_scale;
     }
     sprite->flush();
     sprite->setTextureBlendMode(previousTextureMode);

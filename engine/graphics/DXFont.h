@@ -1,23 +1,25 @@
 #pragma once
 
 #include "engine/graphics/DXSprite.h"
+#include "engine/graphics/DebugFont.h"
 #include "engine/graphics/TavrinGraphics.h"
 #include "engine/system/Format.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Tavrin::Graphics {
 
 struct TvDXFontDesc {
-    // Pixels; the built-in font is drawn at the largest whole multiple of its 8-pixel cell
-    // that fits (at least 1).
+    // Em size in pixels: the built-in face of the nearest size is drawn scaled to it.
     int32_t height = 16;
-    // A request only: the developer text always uses the built-in bitmap font.
+    // A request only: the developer text always uses the built-in Japanese face.
     std::u16string faceName = u"ＭＳ Ｐゴシック";
 };
 
-// Developer text drawn through a TvDXSprite with the built-in bitmap font. Game thread only.
+// Developer text drawn through a TvDXSprite with a built-in face (engine/graphics/DebugFont.h)
+// that covers the game's Japanese texts. Game thread only.
 class TvDXFont {
 public:
     static constexpr size_t kMaxFormattedLength = 1023;
@@ -27,12 +29,13 @@ public:
     TvDXFont(const TvDXFont&) = delete;
     TvDXFont& operator=(const TvDXFont&) = delete;
 
-    // Releases what was there; makes the glyph texture on the sprite's renderer. Without a
-    // description the default one (16 pixels) is used.
+    // Releases what was there; makes the face's page textures on the sprite's renderer.
+    // Without a description the default one (16 pixels) is used.
     bool create(TvDXSprite* sprite, const TvDXFontDesc* desc = nullptr);
     void release();
     // Draws with the top-left corner of the text at (x, y) in colour 0xAARRGGBB, without
-    // clipping; "\n" starts a new line. The sprite's blend modes and colour are restored.
+    // clipping; "\n" starts a new line. A character the face lacks leaves a gap of one em.
+    // The sprite's blend modes and colour are restored.
     bool drawText(int32_t x, int32_t y, const std::u16string& text, uint32_t argb);
     // printf-style (see Utility::format); output beyond 1023 characters is cut.
     template <typename... Args>
@@ -45,16 +48,16 @@ public:
     }
 
     const TvDXFontDesc& getDesc() const { return m_desc; }
-    bool isCreated() const { return m_texture.get() != nullptr; }
-    // Size of one character cell in pixels.
-    int32_t getCellWidth() const;
-    int32_t getCellHeight() const;
+    bool isCreated() const { return !m_pages.empty(); }
+    // Distance between the tops of two lines, in pixels.
+    float getLineHeight() const;
 
 private:
     TvDXSprite* m_sprite = nullptr;
     TvDXFontDesc m_desc;
-    TvTexturePtr m_texture;
-    int32_t m_scale = 1;
+    const TvDebugFace* m_face = nullptr;
+    std::vector<TvTexturePtr> m_pages;
+    float m_scale = 1.0f;
 };
 
 } // namespace Tavrin::Graphics

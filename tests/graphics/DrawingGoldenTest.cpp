@@ -140,14 +140,16 @@ TEST_F(DrawingGolden, DebugText) {
     ASSERT_TRUE(dxSprite.create(renderer->getGraphicsDevice()));
     TvDXFont font;
     TvDXFontDesc small;
-    small.height = 8;
+    small.height = 12;
     ASSERT_TRUE(font.create(&dxSprite, &small));
     ASSERT_TRUE(dxSprite.begin());
-    EXPECT_TRUE(font.drawText(2, 2, u"Tavrin 0.9\n{ok}", 0xFFFFFFFFu));
-    EXPECT_TRUE(font.drawFormat(2, 24, 0xFFFFFF00u, u"%d%%", 42));
-    TvDXFont large; // 16 pixels: each glyph doubled
+    EXPECT_TRUE(font.drawText(1, 1, u"Tv 0.9 あ\n{ok}", 0xFFFFFFFFu));
+    EXPECT_TRUE(font.drawFormat(36, 16, 0xFFFFFF00u, u"%d%%", 42));
+    TvDXFont large; // the default 16 pixels
     ASSERT_TRUE(large.create(&dxSprite));
-    EXPECT_TRUE(large.drawText(2, 40, u"Ag\u3042", 0xFF80C0FFu)); // a kana draws as a box
+    // A kanji and the developer menus' arrow draw as themselves; a character the face lacks
+    // (a private-use one) leaves a gap of one em before the "x".
+    EXPECT_TRUE(large.drawText(1, 36, u"集⇒\uE000x", 0xFF80C0FFu));
     EXPECT_TRUE(dxSprite.end());
     EXPECT_TRUE(matches("debug_text"));
 }

@@ -59,7 +59,11 @@ TEST_F(Renderer, DebugFontDefaultsToSixteenPixels) {
     ASSERT_TRUE(font.create(&dx));
     EXPECT_EQ(font.getDesc().height, 16);
     EXPECT_EQ(font.getDesc().faceName, u"ＭＳ Ｐゴシック");
-    EXPECT_EQ(font.getCellHeight(), 16);
+    EXPECT_EQ(font.getLineHeight(), 20.0f); // a Japanese face's 1.25 em
+    TvDXFontDesc between;
+    between.height = 24; // no face of that size: the 16-pixel one, half as large again
+    ASSERT_TRUE(font.create(&dx, &between));
+    EXPECT_EQ(font.getLineHeight(), 30.0f);
     font.release();
     EXPECT_FALSE(font.drawText(0, 0, u"x", 0xFFFFFFFFu));
 }

@@ -2,9 +2,11 @@
 // pages, for the engine's bitmap-font loader.
 #include "tools/bmfont-gen/CharacterSet.h"
 #include "tools/bmfont-gen/FontBuilder.h"
+#include "tools/bmfont-gen/SourceWriter.h"
 
 #include <charconv>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,15 +16,17 @@ namespace {
 using namespace Tavrin::Tools::BmfontGen;
 
 void usage() {
-    std::fputs("usage: bmfont-gen --font FILE --size PIXELS --name NAME --out DIR\n"
-               "                  [--page-size PIXELS] [--max-pages N] [--japanese] [--text UTF8]...\n"
-               "                  [--scan PATH]...\n"
-               "  Always includes printable ASCII. --japanese adds kana, punctuation, full-width\n"
-               "  forms, the JIS X 0208 symbols and the level-1 kanji; --text adds the given\n"
-               "  characters; --scan adds every character of the UTF-8 files under PATH.\n"
-               "  Writes DIR/NAME.fnt and DIR/NAME_<page>.png; fails when more than --max-pages\n"
-               "  pages (default 256) would be needed.\n",
-               stderr);
+    std::fputs(
+        "usage: bmfont-gen --font FILE --size PIXELS --name NAME (--out DIR | --source FILE --symbol ID)\n"
+        "                  [--page-size PIXELS] [--max-pages N] [--japanese] [--text UTF8]...\n"
+        "                  [--scan PATH]...\n"
+        "  Always includes printable ASCII. --japanese adds kana, punctuation, full-width\n"
+        "  forms, the JIS X 0208 symbols and the level-1 kanji; --text adds the given\n"
+        "  characters; --scan adds every character of the UTF-8 files under PATH.\n"
+        "  Writes DIR/NAME.fnt and DIR/NAME_<page>.png; fails when more than --max-pages\n"
+        "  pages (default 256) would be needed. --source writes the font instead as a C++\n"
+        "  source defining the engine's built-in face ID (the developer text's glyphs).\n",
+        stderr);
 }
 
 bool parseNumber(std::string_view text, uint32_t& value) {
@@ -36,6 +40,8 @@ int main(int argc, char** argv) {
     std::string fontFile;
     std::string name;
     std::string outDir;
+    std::string sourceFile;
+    std::string symbol;
     uint32_t size = 0;
     uint32_t pageSize = 1024;
     uint32_t maxPages = 256;
@@ -57,6 +63,10 @@ int main(int argc, char** argv) {
             name = argv[++i];
         } else if (arg == "--out") {
             outDir = argv[++i];
+        } else if (arg == "--source") {
+            sourceFile = argv[++i];
+        } else if (arg == "--symbol") {
+            symbol = argv[++i];
         } else if (arg == "--text") {
             texts.emplace_back(argv[++i]);
         } else if (arg == "--scan") {
@@ -81,8 +91,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (fontFile.empty() || name.empty() || outDir.empty() || size == 0 || size > 512 || pageSize < 16 ||
-        pageSize > 4096 || maxPages == 0 || maxPages > 256) {
+    if (fontFile.empty() || name.empty() || outDir.empty() == sourceFile.empty() ||
+        sourceFile.empty() != symbol.empty() || size == 0 || size > 512 || pageSize < 16 || pageSize > 4096 ||
+        maxPages == 0 || maxPages > 256) {
         usage();
         return 2;
     }
@@ -115,9 +126,22 @@ int main(int argc, char** argv) {
     if (!renderGlyphs(fontFile, size, characters, rendered, error) ||
         !packGlyphs(rendered, static_cast<int16_t>(size), static_cast<uint16_t>(pageSize), name, font,
                     error) ||
-        !writeFont(outDir, name, font, error)) {
+        (!outDir.empty() && !writeFont(outDir, name, font, error))) {
         std::fprintf(stderr, "bmfont-gen: %s\n", error.c_str());
         return 1;
+    }
+    if (!sourceFile.empty()) {
+        if (font.pages.empty()) {
+            std::fprintf(stderr, "bmfont-gen: the font has none of the characters\n");
+            return 1;
+        }
+        const std::string source = encodeFaceSource(font, symbol);
+        std::ofstream file(sourceFile, std::ios::binary | std::ios::trunc);
+        file.write(source.data(), static_cast<std::streamsize>(source.size()));
+        if (!file.flush()) {
+            std::fprintf(stderr, "bmfont-gen: cannot write %s\n", sourceFile.c_str());
+            return 1;
+        }
     }
     std::printf("bmfont-gen: %s: %zu glyphs of %zu requested on %zu page(s)\n", name.c_str(),
                 font.glyphs.size(), characters.size(), font.pages.size());

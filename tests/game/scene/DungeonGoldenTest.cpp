@@ -178,7 +178,7 @@ TEST_F(DungeonPictures, ThePlaybackOverlay) {
     game->setReplayControl(std::move(controller));
     const auto info = replay->getReplayInfo();
     info->setVersion(u"1.00");
-    info->setPlayerName(u"Mio");
+    info->setPlayerName(u"ミオ");
     info->setTimeStamp(1281776703);
     Replay::CReplayFrame frame;
     frame.frameValue = 3725.9f;

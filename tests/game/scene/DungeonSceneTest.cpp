@@ -178,13 +178,13 @@ TEST_F(DungeonSceneTest, TheOverlayIsQueuedAtItsPriorityAndDrawsOnlyWhileAReplay
     useRenderer();
     Scene::CDungeon scene;
     ASSERT_TRUE(scene.initialize());
+    // The text is smoothed: a pixel counts as lit when every channel is at least half bright.
     auto lit = [](const Tavrin::Platform::Frame& frame) {
         size_t count = 0;
         for (uint32_t y = 570; y < 600; ++y) {
             for (uint32_t x = 0; x < 800; ++x) {
-                count += (frame.argb[y * static_cast<uint32_t>(frame.width) + x] & 0x00FFFFFFu) == 0x00FFFFFFu
-                             ? 1
-                             : 0;
+                const uint32_t argb = frame.argb[y * static_cast<uint32_t>(frame.width) + x];
+                count += (argb & 0x00808080u) == 0x00808080u ? 1 : 0;
             }
         }
         return count;
