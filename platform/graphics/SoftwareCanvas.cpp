@@ -432,15 +432,27 @@ private:
                           m_columns.data());
             m_line.resize(static_cast<size_t>(visible.w));
         }
+        // A stretch reads each source row for several target rows in a run: its texels are
+        // gathered once, and a row that replaces what it covers is the row above again.
+        int32_t gathered = -1;
         for (int i = 0; i < visible.h; ++i) {
-            const uint32_t* source = texture.row(c.srcY + m_rows[static_cast<size_t>(i)]) + c.srcX;
+            const int32_t sourceRow = m_rows[static_cast<size_t>(i)];
+            const uint32_t* source = texture.row(c.srcY + sourceRow) + c.srcX;
             uint32_t* target = m_target->row(visible.y + i) + visible.x;
             if (direct) {
                 blendRow(target, source + (visible.x - dst.x), visible.w, mod);
-            } else {
-                m_blitters.gatherRow(m_line.data(), source, m_columns.data(), visible.w);
-                blendRow(target, m_line.data(), visible.w, mod);
+                continue;
             }
+            if (sourceRow == gathered && blend == CanvasBlend::None) {
+                std::memcpy(target, m_target->row(visible.y + i - 1) + visible.x,
+                            static_cast<size_t>(visible.w) * 4);
+                continue;
+            }
+            if (sourceRow != gathered) {
+                m_blitters.gatherRow(m_line.data(), source, m_columns.data(), visible.w);
+                gathered = sourceRow;
+            }
+            blendRow(target, m_line.data(), visible.w, mod);
         }
     }
 

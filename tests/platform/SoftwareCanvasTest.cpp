@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Tavrin::Platform {
@@ -35,6 +36,65 @@ TEST(SoftwareCanvas, ReuploadWithTransparentTexelsBlendsAgain) {
     EXPECT_EQ(pixels, (std::vector<uint32_t>{0xFF102030u, 0xFF808080u}));
     canvas->destroyTexture(picture);
     canvas->destroyTexture(target);
+}
+
+// A nearest stretch reads each source row for a run of target rows and gathers it once; a row
+// that replaces what it covers is copied from the row above. Every way of drawing must give the
+// pixels of the same picture stretched beforehand and drawn texel for texel.
+TEST(SoftwareCanvas, NearestStretchGivesThePixelsOfThePictureStretchedBeforehand) {
+    constexpr int kW = 3, kH = 2, kScale = 2;
+    const uint32_t texels[kW * kH] = {0xFF102030u, 0x80405060u, 0xFF708090u,
+                                      0x00A0B0C0u, 0xFFD0E0F0u, 0x40112233u};
+    for (const CanvasBlend blend : {CanvasBlend::None, CanvasBlend::Blend, CanvasBlend::Add}) {
+        for (const bool modulated : {false, true}) {
+            for (const bool flipped : {false, true}) {
+                auto canvas = Canvas::create();
+                CanvasTexture* picture = canvas->createTexture(kW, kH, CanvasTextureKind::Streaming);
+                CanvasTexture* stretched =
+                    canvas->createTexture(kW * kScale, kH * kScale, CanvasTextureKind::Streaming);
+                std::vector<uint32_t> expanded(kW * kScale * kH * kScale);
+                for (int y = 0; y < kH * kScale; ++y) {
+                    const int row = flipped ? kH - 1 - y / kScale : y / kScale;
+                    for (int x = 0; x < kW * kScale; ++x) {
+                        expanded[static_cast<size_t>(y * kW * kScale + x)] = texels[row * kW + x / kScale];
+                    }
+                }
+                ASSERT_TRUE(canvas->upload(picture, texels, kW * 4, false));
+                ASSERT_TRUE(canvas->upload(stretched, expanded.data(), kW * kScale * 4, false));
+                CanvasCopy copy;
+                copy.srcW = kW;
+                copy.srcH = kH;
+                // Partly outside the target: the first visible row is the second of its run.
+                copy.dst = {-1.0f, -1.0f, static_cast<float>(kW * kScale), static_cast<float>(kH * kScale)};
+                copy.flipVertical = flipped;
+                copy.blend = blend;
+                if (modulated) {
+                    copy.modR = 200;
+                    copy.modG = 100;
+                    copy.modB = 50;
+                    copy.modA = 180;
+                }
+                CanvasCopy direct = copy;
+                direct.srcW = kW * kScale;
+                direct.srcH = kH * kScale;
+                direct.flipVertical = false;
+                std::vector<uint32_t> drawn, wanted;
+                for (auto [source, draw, out] :
+                     {std::tuple{picture, &copy, &drawn}, std::tuple{stretched, &direct, &wanted}}) {
+                    CanvasTexture* target = canvas->createTexture(5, 4, CanvasTextureKind::Target);
+                    ASSERT_TRUE(canvas->setTarget(target));
+                    canvas->clear(0xFF808080u);
+                    ASSERT_TRUE(canvas->copy(source, *draw));
+                    ASSERT_TRUE(canvas->readPixels(target, *out));
+                    canvas->destroyTexture(target);
+                }
+                EXPECT_EQ(wanted, drawn) << "blend " << static_cast<int>(blend) << ", modulated " << modulated
+                                         << ", flipped " << flipped;
+                canvas->destroyTexture(stretched);
+                canvas->destroyTexture(picture);
+            }
+        }
+    }
 }
 
 struct RegionCase {
