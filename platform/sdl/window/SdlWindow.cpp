@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -51,6 +53,40 @@ void wakeWindowThread() {
 bool displayCanWakeWaiters() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver != nullptr && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+}
+
+// SDL's dummy and offscreen drivers have no display: every event comes from the program's own
+// threads (SDL_PushEvent) or from the window thread's own SDL calls, so instead of pumping on the
+// queue's timer the window thread can sleep until something is posted or pushed.
+bool displayIsHeadless() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+}
+
+std::mutex g_headlessMutex;
+std::condition_variable g_headlessWake;
+bool g_headlessWoken = false; // guarded by g_headlessMutex
+
+void wakeHeadless() {
+    {
+        std::lock_guard lock(g_headlessMutex);
+        g_headlessWoken = true;
+    }
+    g_headlessWake.notify_all();
+}
+
+// An event watch: SDL calls it for every pushed event, on the pushing thread. SDL's poll pushes a
+// sentinel of its own on every poll, which is nothing to wake for.
+int SDLCALL wakeHeadlessOnPush(void*, SDL_Event* event) {
+    if (event != nullptr && event->type != SDL_POLLSENTINEL) {
+        wakeHeadless();
+    }
+    return 0;
+}
+
+bool sdlHasEventsBesidesSentinel() {
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) == SDL_TRUE ||
+           SDL_HasEvents(SDL_POLLSENTINEL + 1, SDL_LASTEVENT) == SDL_TRUE;
 }
 
 bool nothingNeedsPolling() {
@@ -131,8 +167,16 @@ public:
                 return sleepUntilEvent(timeoutMs, hasWork);
             };
             wait.wake = &wakeWindowThread;
+            frameMailbox().setPostWake(&wakeWindowThread);
+        } else if (displayIsHeadless()) {
+            wait.sleep = [](uint32_t timeoutMs, const std::function<bool()>& hasWork) {
+                return sleepHeadless(timeoutMs, hasWork);
+            };
+            wait.wake = &wakeHeadless;
+            frameMailbox().setPostWake(&wakeHeadless);
+        } else {
+            frameMailbox().setPostWake(&wakeWindowThread);
         }
-        frameMailbox().setPostWake(&wakeWindowThread);
         queue()->setPump([] { pumpEvents(); }, std::move(wait));
     }
 
@@ -304,6 +348,7 @@ public:
 
     static void pumpEvents();
     static bool sleepUntilEvent(uint32_t timeoutMs, const std::function<bool()>& hasWork);
+    static bool sleepHeadless(uint32_t timeoutMs, const std::function<bool()>& hasWork);
 
 private:
     void translateWindowEvent(const SDL_WindowEvent& event) {
@@ -416,6 +461,20 @@ bool SdlWindow::sleepUntilEvent(uint32_t timeoutMs, const std::function<bool()>&
     return true;
 }
 
+bool SdlWindow::sleepHeadless(uint32_t timeoutMs, const std::function<bool()>& hasWork) {
+    if (!nothingNeedsPolling()) {
+        return false;
+    }
+    std::unique_lock lock(g_headlessMutex);
+    // An event pushed just now may still be on its way into SDL's queue when its watch has
+    // woken this thread; a sleep then ends by its timeout at the latest.
+    if (!g_headlessWoken && !hasWork() && !frameMailbox().hasFresh() && !sdlHasEventsBesidesSentinel()) {
+        g_headlessWake.wait_for(lock, std::chrono::milliseconds(timeoutMs), [] { return g_headlessWoken; });
+    }
+    g_headlessWoken = false;
+    return true;
+}
+
 } // namespace
 
 std::unique_ptr<Window> createSdlWindow(const WindowCreateInfo& info) {
@@ -430,6 +489,11 @@ std::unique_ptr<Window> createSdlWindow(const WindowCreateInfo& info) {
     }
     if (g_wakeEvent.load() == static_cast<uint32_t>(-1)) {
         g_wakeEvent.store(SDL_RegisterEvents(1));
+    }
+    if (displayIsHeadless()) {
+        // Once: SDL forgets its watches when its events stop.
+        SDL_DelEventWatch(&wakeHeadlessOnPush, nullptr);
+        SDL_AddEventWatch(&wakeHeadlessOnPush, nullptr);
     }
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (info.resizable) {
