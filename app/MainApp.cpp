@@ -99,6 +99,9 @@ bool CMainApp::onCreate() {
 }
 
 bool CMainApp::closeMessage() {
+    if (!m_bClosedByProgram.load() && m_closeListener) {
+        m_closeListener();
+    }
     debugPrint(u"CMainApp closeMessage.\n");
     debugPrint(u"CMainApp closeMessage OK!.\n");
     debugPrint(u"free debug console.\n");

@@ -8,6 +8,7 @@
 #include "game/core/settings/GameSetting.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,8 +53,12 @@ public:
     void setBlockingLoop(bool blocking) override;
     bool isBlockingLoop() const override { return TvWindowBase::isBlockingLoop(); }
     // A close message, not an invalidation: the loop must handle the close (closeMessage and
-    // its lines) before it sees the thread as ended.
-    void closeWindow() override { postClose(); }
+    // its lines) before it sees the thread as ended. The game's own end closes this way; so does
+    // a termination signal, whose watcher has started the shutdown's grace period already.
+    void closeWindow() override {
+        m_bClosedByProgram.store(true);
+        postClose();
+    }
 
     // Resets the graphics device with the parameters, telling the current scene before and
     // after, under the per-frame lock. A device that is still lost is not waited for here:
@@ -71,6 +76,9 @@ public:
     // The command line's developer options the game manager is assembled with; before the
     // window exists.
     void setCommandLine(CCommandLine options) { m_options = std::move(options); }
+    // Told on the window thread when the user asks the window to close (the shutdown begins);
+    // not for a close the program asked for itself (closeWindow).
+    void setCloseListener(std::function<void()> listener) { m_closeListener = std::move(listener); }
 
 private:
     CGameManager* manager();
@@ -87,6 +95,8 @@ private:
     std::atomic<bool> m_bInitialized{false};
     std::u16string m_failedStep;
     CCommandLine m_options;
+    std::function<void()> m_closeListener;
+    std::atomic<bool> m_bClosedByProgram{false};
 };
 
 } // namespace Fenmoor

@@ -2,11 +2,13 @@
 
 #include "app/CommandLine.h"
 #include "app/MainApp.h"
+#include "app/ShutdownGrace.h"
 #include "engine/system/Text.h"
 #include "engine/thread/Singleton.h"
 #include "engine/thread/TavrinManager.h"
 #include "engine/thread/ThreadManager.h"
 #include "game/core/manager/GameManager.h"
+#include "game/core/script/ScriptError.h"
 #include "game/data/replay/ReplayFile.h"
 #include "game/data/replay/ReplayInfo.h"
 #include "platform/File.h"
@@ -26,12 +28,15 @@ namespace Fenmoor {
 
 namespace {
 
+std::atomic<std::chrono::milliseconds::rep> g_gracePeriodMs{CShutdownGrace::kGracePeriod.count()};
+
 // Turns SIGINT and SIGTERM into a close of the application window, so that an interrupted
 // game ends the same way as a closed one. The signals are blocked in every thread made while
-// it lives and taken by its own thread.
+// it lives and taken by its own thread, which also starts the shutdown's grace period itself:
+// the window thread may be the one that does not come round to the close.
 class CTerminationWatcher {
 public:
-    explicit CTerminationWatcher(CMainApp& app) : m_app(app) {
+    CTerminationWatcher(CMainApp& app, CShutdownGrace& grace) : m_app(app), m_grace(grace) {
         sigemptyset(&m_signals);
         sigaddset(&m_signals, SIGINT);
         sigaddset(&m_signals, SIGTERM);
@@ -57,11 +62,13 @@ private:
             if (m_stop.load()) {
                 return;
             }
+            m_grace.arm();
             m_app.closeWindow();
         }
     }
 
     CMainApp& m_app;
+    CShutdownGrace& m_grace;
     sigset_t m_signals;
     sigset_t m_previous;
     std::atomic<bool> m_stop{false};
@@ -69,6 +76,10 @@ private:
 };
 
 } // namespace
+
+void setShutdownGracePeriod(std::chrono::milliseconds period) {
+    g_gracePeriodMs.store(period.count());
+}
 
 int runGame(int argc, char** argv) {
     Tavrin::Platform::selectBackend(Tavrin::Platform::Backend::Sdl);
@@ -108,12 +119,17 @@ int runGameOnCurrentPlatform(int argc, char** argv) {
             CGameManager::getInstance()->setEnvironment(std::move(environment));
         }
         {
-            CTerminationWatcher watcher(*app);
+            CShutdownGrace::Hooks hooks;
+            hooks.gracePeriod = std::chrono::milliseconds(g_gracePeriodMs.load());
+            CShutdownGrace grace(std::move(hooks));
+            app->setCloseListener([&grace] { grace.arm(); });
+            CTerminationWatcher watcher(*app, grace);
             if (Tavrin::Thread::TvThreadManager::getInstance()->startThread(app) != 0) {
                 std::fprintf(stderr, "fenmoor: the window thread could not be started\n");
                 return 1;
             }
             Tavrin::Thread::TvThreadManager::getInstance()->waitAllThread();
+            app->setCloseListener(nullptr);
         }
         initialized = app->isInitialized();
         failedStep = Tavrin::Utility::narrow(app->getFailedStep());
@@ -129,6 +145,12 @@ int runGameOnCurrentPlatform(int argc, char** argv) {
         } else {
             std::fprintf(stderr, "fenmoor: the game could not start (%s)\n", failedStep.c_str());
         }
+        return 1;
+    }
+    // A scene (or any script) that did not compile left the game running without it; the run
+    // still failed, and says so in its status.
+    if (hasScriptFailedToCompile()) {
+        std::fprintf(stderr, "fenmoor: a script did not compile during the run (named above)\n");
         return 1;
     }
     return 0;

@@ -1,5 +1,7 @@
 #include "game/dungeon/ActionManager.h"
 
+#include "engine/thread/Singleton.h"
+#include "game/core/manager/GameManager.h"
 #include "game/dungeon/Dungeon.h"
 #include "game/dungeon/MessageManager.h"
 
@@ -17,7 +19,15 @@ CActionManager::CActionManager(Dungeon::CDungeon* owner) : m_owner(owner), m_loa
 
 CActionManager::~CActionManager() {
     clear();
-    m_loader.stop();
+    stopLoader();
+}
+
+void CActionManager::stopLoader() {
+    if (Tavrin::System::singleton<CGameManager>::exists()) {
+        CGameManager::getInstance()->getFrameLock().stopLoader(m_loader);
+    } else {
+        m_loader.stop();
+    }
 }
 
 void CActionManager::pushAction(std::shared_ptr<CAction> action) {

@@ -60,6 +60,9 @@ public:
     void removeObsolete();
     // Empties the three lists.
     void clear();
+    // Stops the loader once the load in progress has returned; the caller may hold the frame
+    // lock, which that load may need (it is let go meanwhile). Nothing is loaded afterwards.
+    void stopLoader();
 
     size_t getPendingCount();
     size_t getLoadingCount();

@@ -133,10 +133,15 @@ void CDungeon::draw() {
 
 void CDungeon::finalize() {
     stopMovie();
-    if (m_pLoaderThread) {
-        m_pLoaderThread->stop();
-    }
+    // The loaders' jobs run to their end first, with the floor still whole; the game thread may
+    // hold the frame lock here (a scene change), which the stops let go while they wait.
     CGameManager* game = CGameManager::getInstance();
+    if (m_pLoaderThread) {
+        game->getFrameLock().stopLoader(*m_pLoaderThread);
+    }
+    if (m_pActionManager) {
+        m_pActionManager->stopLoader();
+    }
     game->getSceneSide().clearLayers();
     if (m_pPlayer != nullptr) {
         removeActor(m_pPlayer);
@@ -166,7 +171,7 @@ void CDungeon::finalize() {
     }
 
     if (m_pLoaderThread) {
-        m_pLoaderThread->stop();
+        game->getFrameLock().stopLoader(*m_pLoaderThread);
         m_pLoaderThread.reset();
     }
     m_jobs.clear();

@@ -172,6 +172,7 @@ void CDungeon::setupDungeon(const std::u16string& floorScriptPath) {
 void CDungeon::setupFloor(const std::u16string& floorScriptPath) {
     // Names each floor as it is entered, so a played-back run's log shows where it went.
     Tavrin::Utility::debugPrint(u"Floor: %s\n", floorScriptPath);
+    const uint64_t errorsBefore = getScriptErrorCount();
     m_floorData.brightFloor = 0;
     m_cleared = false;
     auto device = Tavrin::AudioSystem::TvAudioSystem::getInstance()->getDevice();
@@ -356,6 +357,11 @@ void CDungeon::setupFloor(const std::u16string& floorScriptPath) {
         m_pMapRenderer->resetDarkness();
     }
 
+    // A floor whose scripts failed somewhere is not whole: it is not made the suspend point.
+    if (getScriptErrorCount() != errorsBefore) {
+        Tavrin::Utility::debugPrint(u"Floor: %s failed in a script; not saved\n", floorScriptPath);
+        return;
+    }
     // The suspend point of the expedition. A failed save says so on stderr (the file and the
     // reason); the floor goes on without one, and the suspend menu saves again.
     runInFrameSection([] {

@@ -7,15 +7,12 @@ namespace Fenmoor::Dungeon {
 
 // Runs `body` where it may touch the game thread's state (turn order, cells, the random
 // generator, unique ids): at once on the game thread, and under the per-frame lock on a loader
-// thread. False, without running the body, when a loader gave up the lock because it is being
-// stopped.
+// thread, which waits for it as long as the game thread holds it (a job runs to its end, also
+// at shutdown). Always true: the result is kept for the sections that read it.
 template <typename Body> bool runInFrameSection(Body&& body) {
     CGameManager* game = CGameManager::getInstance();
-    if (Tavrin::Thread::TvThread* loader = game->getCallingLoader()) {
-        CFrameLockFromLoader lock(game->getFrameLock(), *loader);
-        if (!lock) {
-            return false;
-        }
+    if (game->getCallingLoader() != nullptr) {
+        CFrameLockFromLoader lock(game->getFrameLock());
         body();
         return true;
     }

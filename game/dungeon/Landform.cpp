@@ -5,6 +5,7 @@
 #include "game/actor/PlayerLayerLink.h"
 #include "game/core/manager/GameManager.h"
 #include "game/core/script/ScriptController.h"
+#include "game/core/script/ScriptError.h"
 #include "game/dungeon/Dungeon.h"
 #include "game/item/Item.h"
 
@@ -29,6 +30,8 @@ bool CLandform::setup(const std::u16string& directory) {
         CScriptController animationPass;
         if (!animationPass.load(directory + u"setup.lua", kSetupChunkCapacity) ||
             !animationPass.addCommands(ScriptContext::LandformSetup) || !animationPass.run()) {
+            reportScriptLoadFailure(directory + u"setup.lua", "the landform's set-up script cannot be loaded",
+                                    animationPass.getFailure());
             return false;
         }
         animationPass.callIfDefined({"setLandform"}, 0, {CScriptValue(static_cast<void*>(this))});
@@ -37,6 +40,8 @@ bool CLandform::setup(const std::u16string& directory) {
     auto controller = std::make_shared<CScriptController>();
     if (!controller->load(directory + u"landform.lua", kLandformChunkCapacity) ||
         !controller->addCommands(ScriptContext::LandformScript) || !controller->run()) {
+        reportScriptLoadFailure(directory + u"landform.lua", "the landform's script cannot be loaded",
+                                controller->getFailure());
         return false;
     }
     m_controller = std::move(controller);

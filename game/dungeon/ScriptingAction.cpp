@@ -5,6 +5,7 @@
 #include "game/actor/RecordEvent.h"
 #include "game/core/manager/GameManager.h"
 #include "game/core/script/ScriptController.h"
+#include "game/core/script/ScriptError.h"
 #include "game/dungeon/CellObject.h"
 #include "game/dungeon/Landform.h"
 #include "game/item/Item.h"
@@ -58,15 +59,22 @@ void CScriptingAction::load() {
 bool CScriptingAction::setupScript() {
     m_controller = std::make_shared<CScriptController>();
     if (!m_controller->load(m_script, kChunkCapacity)) {
+        reportScriptLoadFailure(m_script, "the action's script cannot be loaded", m_controller->getFailure());
         return false;
     }
     // The state lives only as long as the action: it is freed whole.
     lua_gc(m_controller->getLuaState(), LUA_GCSTOP, 0);
     if (!m_controller->addCommands(ScriptContext::ScriptingAction)) {
         m_controller->terminate();
+        reportScriptLoadFailure(m_script, "the action's script cannot be loaded",
+                                "its binding tables cannot be added");
         return false;
     }
-    return m_controller->run();
+    if (!m_controller->run()) {
+        reportScriptLoadFailure(m_script, "the action's script cannot be loaded", m_controller->getFailure());
+        return false;
+    }
+    return true;
 }
 
 bool CScriptingAction::initialize() {

@@ -10,6 +10,7 @@
 #include "game/core/manager/GameManager.h"
 #include "game/core/script/RequiredFunction.h"
 #include "game/core/script/ScriptController.h"
+#include "game/core/script/ScriptError.h"
 #include "game/core/script/ScriptValue.h"
 #include "game/dungeon/Dungeon.h"
 #include "game/item/Sign.h"
@@ -97,14 +98,22 @@ bool CItem::setup(const std::u16string& directory) {
         return true;
     }
     CScriptController controller;
-    if (!controller.load(directory + u"setup.lua", kSetupChunkCapacity)) {
+    const std::u16string script = directory + u"setup.lua";
+    constexpr std::string_view kWhat = "the item's set-up script cannot be loaded";
+    if (!controller.load(script, kSetupChunkCapacity)) {
+        reportScriptLoadFailure(script, kWhat, controller.getFailure());
         return false;
     }
     if (!controller.addCommands(ScriptContext::ItemSetup)) {
+        reportScriptLoadFailure(script, kWhat, "its binding tables cannot be added");
         return false;
     }
     // A failed chunk was reported and ended the state.
-    if (!controller.run() || !hasRequiredFunction(controller, "initialize")) {
+    if (!controller.run()) {
+        reportScriptLoadFailure(script, kWhat, controller.getFailure());
+        return false;
+    }
+    if (!hasRequiredFunction(controller, "initialize")) {
         return false;
     }
     controller.callWithArgument("initialize", 0, CScriptValue(static_cast<void*>(this)));

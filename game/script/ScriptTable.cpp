@@ -34,8 +34,7 @@ bool isOnLoaderThread() {
 
 int runInFrameSection(lua_State* L, lua_CFunction body) {
     CGameManager* game = CGameManager::getInstance();
-    Tavrin::Thread::TvThread* loader = game->getCallingLoader();
-    if (loader == nullptr) {
+    if (game->getCallingLoader() == nullptr) {
         return body(L);
     }
     // The body runs in a protected call, so that its Lua errors (which unwind with longjmp) end
@@ -51,10 +50,7 @@ int runInFrameSection(lua_State* L, lua_CFunction body) {
     lua_insert(L, 2);
     int status = 0;
     {
-        CFrameLockFromLoader lock(game->getFrameLock(), *loader);
-        if (!lock) {
-            return 0;
-        }
+        CFrameLockFromLoader lock(game->getFrameLock());
         status = lua_pcall(L, argumentCount, LUA_MULTRET, 0);
     }
     if (status != 0) {

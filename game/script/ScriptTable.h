@@ -15,8 +15,8 @@ int raiseBoundError(lua_State* L, const char* message);
 // True when the calling thread is a loader thread of the game (see runInFrameSection).
 bool isOnLoaderThread();
 // Runs `body` with the arguments on the stack while the calling loader thread holds the frame
-// lock. A loader that is being stopped while it waits gives up: the body does not run and there
-// are no results. An error of the body is raised again once the lock is released.
+// lock, waiting for it as long as the game thread holds it. An error of the body is raised
+// again once the lock is released.
 int runInFrameSection(lua_State* L, lua_CFunction body);
 } // namespace Detail
 
@@ -38,7 +38,7 @@ template <lua_CFunction Body> int scriptExceptionBoundary(lua_State* L) {
 // The boundary of one bound function. On the game thread (and on threads that are no game
 // thread at all, such as a tool's) the body runs as it is. On a loader thread it runs while
 // the loader holds the frame lock, so a script on a loader reaches the game thread's state only
-// under the lock; a loader being stopped gives up and the function returns no results.
+// under the lock.
 template <lua_CFunction Body> int scriptBoundary(lua_State* L) {
     if (Detail::isOnLoaderThread()) {
         return Detail::runInFrameSection(L, &scriptExceptionBoundary<Body>);

@@ -322,22 +322,16 @@ Tavrin::Thread::TvThread* CGameManager::getCallingLoader() {
 }
 
 int32_t CGameManager::drawRange(int32_t min, int32_t max) {
-    if (Tavrin::Thread::TvThread* loader = getCallingLoader()) {
-        CFrameLockFromLoader lock(m_frameLock, *loader);
-        if (!lock) {
-            return 0;
-        }
+    if (getCallingLoader() != nullptr) {
+        CFrameLockFromLoader lock(m_frameLock);
         return m_pRandom ? m_pRandom->getRange(min, max) : 0;
     }
     return m_pRandom ? m_pRandom->getRange(min, max) : 0;
 }
 
 float CGameManager::drawRangeReal(float min, float max) {
-    if (Tavrin::Thread::TvThread* loader = getCallingLoader()) {
-        CFrameLockFromLoader lock(m_frameLock, *loader);
-        if (!lock) {
-            return 0.0f;
-        }
+    if (getCallingLoader() != nullptr) {
+        CFrameLockFromLoader lock(m_frameLock);
         return m_pRandom ? m_pRandom->getRangeReal(min, max) : 0.0f;
     }
     return m_pRandom ? m_pRandom->getRangeReal(min, max) : 0.0f;

@@ -214,9 +214,8 @@ public:
         m_pRandom = std::move(generator);
     }
     // The floor's random draws (getRange and getRangeReal of the game's generator). On a loader
-    // thread they draw under the frame lock, so a replay sees them in the same order; a loader
-    // that is being stopped while it waits gives up: nothing is drawn and the result is 0. 0
-    // also without a generator.
+    // thread they draw under the frame lock, so a replay sees them in the same order. 0 without
+    // a generator.
     int32_t drawRange(int32_t min, int32_t max);
     float drawRangeReal(float min, float max);
     // The calling thread's object when it is a loader thread, that is a thread the thread

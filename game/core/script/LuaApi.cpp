@@ -35,14 +35,17 @@ const char* loadStatusMeaning(int status) {
     }
 }
 
-// Writes the message that a failed load or protected run left on the top and pops it.
-void reportLoadFailure(lua_State* L, const char* name, int status) {
-    const char* message = lua_tostring(L, -1);
-    std::string text = std::string("Lua chunk '") + (name ? name : "?") + "' did not load (status " +
-                       std::to_string(status) + ", " + loadStatusMeaning(status) +
-                       "): " + (message ? message : "(no message)");
+// Writes the message that a failed load or protected run left on the top, pops it and returns
+// it; the run counts as failed.
+std::string reportLoadFailure(lua_State* L, const char* name, int status) {
+    noteScriptCompileFailure();
+    const char* text = lua_tostring(L, -1);
+    std::string message = text ? text : "(no message)";
     lua_pop(L, 1);
-    Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Script, text);
+    Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Script,
+                               std::string("Lua chunk '") + (name ? name : "?") + "' did not load (status " +
+                                   std::to_string(status) + ", " + loadStatusMeaning(status) + "): " + message);
+    return message;
 }
 
 void popAndDebugPrint(lua_State* L, const char* what) {
@@ -130,7 +133,7 @@ int32_t CLuaApi::loadAndCall(const uint8_t* bytes, uint32_t size, const char* na
     const int status =
         luaL_loadbuffer(m_state, reinterpret_cast<const char*>(bytes ? bytes : &kEmpty), size, name);
     if (status != 0) {
-        reportLoadFailure(m_state, name, status);
+        m_loadFailure = reportLoadFailure(m_state, name, status);
         return status;
     }
     return protectedCall(m_state, 0, LUA_MULTRET);

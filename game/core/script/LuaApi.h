@@ -58,6 +58,8 @@ public:
     // Loads the bytes (source or a precompiled chunk) and, when that succeeded, calls them as
     // above. A compile error is written to the log and not left on the stack.
     int32_t loadAndCall(const uint8_t* bytes, uint32_t size, const char* name);
+    // The compiler's message of the last chunk that did not load; empty when none failed.
+    const std::string& getLoadFailure() const { return m_loadFailure; }
 
     // Runs source text or a file from disk in protected mode: 0 on success, 1 on failure (the
     // error goes to the debug output). Results stay on the stack.
@@ -79,6 +81,7 @@ private:
     lua_State* m_state = nullptr;
     bool m_attached = false;
     int m_tracebackReference = LUA_NOREF;
+    std::string m_loadFailure;
     CLuaChunkList m_chunks;
 };
 

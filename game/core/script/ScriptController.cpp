@@ -3,6 +3,7 @@
 #include "engine/system/DebugOutput.h"
 #include "engine/system/Text.h"
 #include "game/core/script/LuaAccess.h"
+#include "game/core/script/RunningScript.h"
 #include "game/core/script/ScriptCommandRegistry.h"
 #include "game/core/script/ScriptError.h"
 #include "platform/ServiceSlot.h"
@@ -126,6 +127,7 @@ bool CScriptController::readScript(const std::u16string& fileName, std::vector<u
     std::shared_ptr<IScriptReaderProvider> provider = m_provider ? m_provider : getScriptReaderProvider();
     if (!provider) {
         Tavrin::Utility::debugPrint(u"CScriptController::load: no archive reader for %s\n", fileName);
+        m_failure = "no archives are open";
         return false;
     }
     for (int attempt = 0; attempt < kReaderAttempts; ++attempt) {
@@ -133,6 +135,7 @@ bool CScriptController::readScript(const std::u16string& fileName, std::vector<u
         if (!reader) {
             Tavrin::Utility::debugPrint(u"CScriptController::load: no free archive reader for %s\n",
                                         fileName);
+            m_failure = "no archive reader is free";
             return false;
         }
         if (reader->open(fileName)) {
@@ -144,27 +147,33 @@ bool CScriptController::readScript(const std::u16string& fileName, std::vector<u
             reader->close();
             if (!read) {
                 Tavrin::Utility::debugPrint(u"CScriptController::load: cannot read %s\n", fileName);
+                m_failure = "it cannot be read from its archive";
             }
             return read;
         }
         if (!provider->hasEntry(fileName)) {
             Tavrin::Utility::debugPrint(u"CScriptController::load: no archive holds %s\n", fileName);
+            m_failure = "no archive holds it";
             return false;
         }
         // The reader was taken by another thread in between: ask for another one.
     }
     Tavrin::Utility::debugPrint(u"CScriptController::load: every archive reader was busy for %s\n", fileName);
+    m_failure = "every archive reader was busy";
     return false;
 }
 
 bool CScriptController::load(const std::u16string& path, uint32_t capacity) {
     if (m_api) {
+        m_failure = "a script is loaded already";
         return false;
     }
+    m_failure.clear();
     const std::u16string fileName = path + u".lcd";
     std::string moduleName;
     if (!Tavrin::Utility::toAnsiString(path, moduleName)) {
         Tavrin::Utility::debugPrint(u"CScriptController::load: bad script path\n");
+        m_failure = "its path cannot be used";
         return false;
     }
     std::vector<uint8_t> bytes;
@@ -173,6 +182,7 @@ bool CScriptController::load(const std::u16string& path, uint32_t capacity) {
         return false;
     }
     if (bytes.size() > UINT32_MAX) {
+        m_failure = "it is too large";
         return false;
     }
     m_moduleName = std::move(moduleName);
@@ -196,14 +206,17 @@ bool CScriptController::createState(const uint8_t* bytes, uint32_t size, uint32_
         api.reset();
         m_buffer.reset();
         m_capacity = 0;
+        m_failure = "no script state can be made";
         return false;
     }
     m_api = std::move(api);
     m_pathCaller = pathCallerReference(m_api->getState());
     const char* name = m_moduleName.empty() ? kMainModuleName : m_moduleName.c_str();
+    m_runningName = internScriptName(name);
     if (m_api->getChunkList().add(name, bytes, size) == nullptr) {
         Tavrin::Utility::debugPrint(
             u"CScriptController: the script %s does not fit its chunk buffer (%u bytes)\n", name, capacity);
+        m_failure = "it does not fit its chunk buffer";
         terminate();
         return false;
     }
@@ -222,10 +235,13 @@ bool CScriptController::run() {
         return false;
     }
     const char* name = m_moduleName.empty() ? kMainModuleName : m_moduleName.c_str();
+    const CRunningScript running(m_runningName);
+    m_failure.clear();
     const int32_t status = m_api->runChunk(name);
     if (status == 0) {
         return true;
     }
+    m_failure = !m_api->getLoadFailure().empty() ? m_api->getLoadFailure() : "its main chunk failed";
     terminate();
     return false;
 }
@@ -330,7 +346,10 @@ void CScriptController::callAlongPath(lua_State* L, const PathCall& call, int sl
     lua_rawgeti(L, LUA_REGISTRYINDEX, m_api->getTracebackReference());
     lua_rawgeti(L, LUA_REGISTRYINDEX, m_pathCaller);
     lua_pushlightuserdata(L, const_cast<PathCall*>(&call));
-    protectedCallWithHandler(L, 1, call.resultCount, top + 1);
+    {
+        const CRunningScript running(m_runningName);
+        protectedCallWithHandler(L, 1, call.resultCount, top + 1);
+    }
     // The results (nils after an error or when nothing was called) follow the handler; last
     // first.
     const int first = top + 2;

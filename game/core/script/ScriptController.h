@@ -108,6 +108,9 @@ public:
     bool hasState() const { return m_api != nullptr; }
     const std::u16string& getScriptPath() const { return m_scriptPath; }
     const std::string& getModuleName() const { return m_moduleName; }
+    // Why the last load or run failed, in a few words (such as "no archive holds it" or the
+    // compiler's message); empty after a success.
+    const std::string& getFailure() const { return m_failure; }
     uint32_t getChunkCapacity() const { return m_capacity; }
     Tavrin::Thread::TvCriticalSection& getCallLock() { return m_callLock; }
 
@@ -147,6 +150,9 @@ private:
     std::vector<std::shared_ptr<IScriptCommand>> m_commands;
     std::u16string m_scriptPath;
     std::string m_moduleName = kMainModuleName;
+    // The module name as the threads' record of running scripts keeps it.
+    const char* m_runningName = nullptr;
+    std::string m_failure;
     Tavrin::Thread::TvCriticalSection m_callLock;
     // Registry reference of the C function that walks a path and calls what it finds.
     int m_pathCaller = LUA_NOREF;

@@ -1,9 +1,12 @@
 #include "game/core/script/ScriptError.h"
 
+#include "engine/system/Text.h"
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
 #include "platform/ServiceSlot.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,7 +93,37 @@ ScriptErrorHandler setScriptErrorHandler(ScriptErrorHandler handler) {
     return g_handler.exchange(std::move(handler));
 }
 
+namespace {
+thread_local uint64_t t_errorCount = 0;
+std::atomic<bool> g_compileFailed{false};
+} // namespace
+
+void reportScriptLoadFailure(const std::u16string& script, std::string_view what, std::string_view why) {
+    std::string line = Tavrin::Utility::narrow(script);
+    line += ": ";
+    line += what;
+    line += " (";
+    line += why.empty() ? std::string_view("the log says why") : why;
+    line += ")";
+    // A compiler's message is one line; anything after a line break stays out of this one.
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Error, line);
+}
+
+uint64_t getScriptErrorCount() {
+    return t_errorCount;
+}
+
+void noteScriptCompileFailure() {
+    g_compileFailed.store(true);
+}
+
+bool hasScriptFailedToCompile() {
+    return g_compileFailed.load();
+}
+
 void reportScriptError(const ScriptError& error) {
+    ++t_errorCount;
     // Run outside the slot's lock: a handler may install another one.
     if (std::shared_ptr<ScriptErrorHandler> handler = g_handler.share()) {
         (*handler)(error);

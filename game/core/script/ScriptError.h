@@ -2,8 +2,10 @@
 
 #include <lua5.1/lua.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace Fenmoor {
 
@@ -27,6 +29,20 @@ ScriptErrorHandler setScriptErrorHandler(ScriptErrorHandler handler);
 
 // Hands the error to the installed handler. With the default handler this does not return.
 void reportScriptError(const ScriptError& error);
+
+// A script the game goes on without could not be loaded (an item's, a landform's, an action's):
+// one line on stderr, also without debug output, "<script>: <what> (<why>)".
+void reportScriptLoadFailure(const std::u16string& script, std::string_view what, std::string_view why);
+
+// How many script errors were reported on the calling thread so far. A piece of work that must
+// not leave a result behind after a failed script (a floor set up with a part of it missing)
+// compares it before and after.
+uint64_t getScriptErrorCount();
+
+// A script that did not compile is not fatal (its caller goes on without it), but the run
+// failed: the first one is kept here and the program ends with a failure status.
+void noteScriptCompileFailure();
+bool hasScriptFailedToCompile();
 
 [[noreturn]] void defaultScriptErrorHandler(const ScriptError& error);
 

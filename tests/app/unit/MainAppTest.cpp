@@ -1,6 +1,11 @@
 #include "app/MainApp.h"
 #include "app/RunGame.h"
+#include "app/ShutdownGrace.h"
 #include "game/core/manager/GameManager.h"
+#include "game/core/script/RunningScript.h"
+#include "game/core/script/ScriptController.h"
+#include "game/dungeon/ActionManager.h"
+#include "game/dungeon/ScriptingAction.h"
 #include "platform/graphics/Canvas.h"
 #include "tests/game/core/manager/ManagerTestSupport.h"
 
@@ -347,6 +352,136 @@ TEST_F(RunGameTest, ATerminationSignalClosesTheGameInOrder) {
             std::_Exit(runGameOnCurrentPlatform(0, nullptr));
         },
         ::testing::ExitedWithCode(0), "CMainApp terminate.\n(.|\n)*ゲームスレッド終了.\n(.|\n)*OK.\n");
+}
+
+// Sends the process a termination signal from a thread that does not take it.
+void sendTerminationSignal() {
+    std::thread([] {
+        sigset_t signals;
+        sigemptyset(&signals);
+        sigaddset(&signals, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &signals, nullptr); // the signal is for the game
+        kill(getpid(), SIGTERM);
+    }).join();
+}
+
+// Asks the game to end, then calls the script's "spin", which never returns.
+class StuckScene final : public TvSceneBase {
+public:
+    bool initialize() override {
+        m_script = std::make_shared<CScriptController>();
+        return m_script->load(u"Script/Stuck.lua", 0x10000) && m_script->run();
+    }
+    bool update() override {
+        sendTerminationSignal();
+        m_script->callWithoutArguments("spin", 0);
+        return true;
+    }
+
+private:
+    std::shared_ptr<CScriptController> m_script;
+};
+
+// Has the action loader prepare an action whose script never ends, and asks the game to end
+// once the loader is inside that script. The scene's end waits for the loader's job.
+class StuckLoaderScene final : public TvSceneBase {
+public:
+    bool update() override {
+        if (m_actions) {
+            return true;
+        }
+        m_actions = std::make_unique<Action::CActionManager>();
+        m_actions->pushAction(std::make_shared<Action::CScriptingAction>(
+            u"Script/Stuck.lua", static_cast<Actor::CActor*>(nullptr)));
+        m_actions->update(); // wakes the loader
+        while (getRunningScripts().empty()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        sendTerminationSignal();
+        return true;
+    }
+
+private:
+    std::unique_ptr<Action::CActionManager> m_actions;
+};
+
+// A script stuck in a loop or in allocations without end, on the game thread or in a loader's
+// job, cannot hold the game past the shutdown's grace period: the process ends at once with the
+// grace's status and says which script was running, also without debug output.
+TEST_F(RunGameTest, AScriptStuckAtTheCloseEndsTheProcessAfterTheGracePeriodNamingIt) {
+    struct Case {
+        const char* what;
+        bool onLoader;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"game thread, loop", false, "function spin() while true do end end"},
+        {"game thread, allocations", false,
+         "function spin() local t = {} while true do t[#t + 1] = {} end end"},
+        {"loader job, loop", true, "while true do end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDirectory directory;
+        std::vector<std::pair<std::u16string, std::string>> scripts = factorySetupScripts();
+        scripts.emplace_back(u"Script\\Stuck.lua.lcd", c.script);
+        writeGameArchives(directory, true, scripts);
+        const bool onLoader = c.onLoader;
+        EXPECT_EXIT(
+            {
+                unsetenv("TAVRIN_DEBUG");
+                if (chdir(directory.path().c_str()) != 0) {
+                    std::_Exit(3);
+                }
+                setShutdownGracePeriod(std::chrono::milliseconds(1000));
+                CGameManagerEnvironment environment = CGameManagerEnvironment::standard();
+                environment.createSceneFactory = [onLoader] {
+                    return std::make_shared<FunctionSceneFactory>(
+                        [onLoader](int32_t id) -> std::shared_ptr<TvSceneBase> {
+                            if (id != 2) {
+                                return nullptr;
+                            }
+                            return onLoader
+                                       ? std::shared_ptr<TvSceneBase>(std::make_shared<StuckLoaderScene>())
+                                       : std::make_shared<StuckScene>();
+                        });
+                };
+                CGameManager::getInstance()->setEnvironment(environment);
+                std::_Exit(runGameOnCurrentPlatform(0, nullptr));
+            },
+            ::testing::ExitedWithCode(CShutdownGrace::kTimeoutStatus),
+            "fenmoor: the game did not end within 1000 ms of the request to close; the script still "
+            "running: Script/Stuck.lua; ending now\n");
+    }
+}
+
+// A scene script that does not compile leaves the game running without a scene, as a scene that
+// refuses to start does; stderr says at once, without debug output, which script and why, and
+// the run ends with a failure status.
+TEST_F(RunGameTest, ASceneScriptThatDoesNotCompileIsNamedAtOnceAndTheRunFails) {
+    ScratchDirectory directory;
+    std::vector<std::pair<std::u16string, std::string>> scripts = factorySetupScripts();
+    scripts.emplace_back(u"Script\\Menu\\WrennaTitle.lua.lcd", "function initialize(\nend\n");
+    writeGameArchives(directory, true, scripts);
+    EXPECT_EXIT(
+        {
+            unsetenv("TAVRIN_DEBUG");
+            if (chdir(directory.path().c_str()) != 0) {
+                std::_Exit(3);
+            }
+            CGameManagerEnvironment environment = CGameManagerEnvironment::standard();
+            environment.startupSceneID = 5; // the title
+            CGameManager::getInstance()->setEnvironment(environment);
+            std::thread([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                std::fprintf(stderr, "-- closing --\n");
+                sendTerminationSignal();
+            }).detach();
+            std::_Exit(runGameOnCurrentPlatform(0, nullptr));
+        },
+        ::testing::ExitedWithCode(1),
+        "Script/Menu/WrennaTitle.lua' did not load \\(status 3\\): [^\n]*WrennaTitle.lua\"\\]:2: [^\n]+\n"
+        "(.|\n)*-- closing --\n(.|\n)*fenmoor: a script did not compile during the run");
 }
 
 } // namespace

@@ -101,25 +101,23 @@ TEST_F(DungeonLoader, FinalizeTwiceThenInitializeGivesAWorkingLoaderAgain) {
 }
 
 // The game thread holds the per-frame lock through the dungeon's update, and may finalize the
-// dungeon there; the job waiting for that lock must give up, or finalize would wait for ever.
-TEST_F(DungeonLoader, FinalizeUnderTheFrameLockReturnsWhileAJobWaitsForThatLock) {
+// dungeon there; the job waiting for that lock gets it while finalize waits for the job, and
+// runs to its end (nothing waits in a circle).
+TEST_F(DungeonLoader, FinalizeUnderTheFrameLockLetsAJobWaitingForThatLockRunToItsEnd) {
     Fenmoor::CFrameLock& frameLock = CGameManager::getInstance()->getFrameLock();
-    std::atomic<bool> waiting{false};
-    std::atomic<int> gotLock{-1};
+    std::atomic<bool> ended{false};
     {
         Fenmoor::CFrameGuard held(frameLock);
         dungeon.addJob([&] {
-            waiting = true;
-            Fenmoor::CFrameLockFromLoader lock(frameLock, *Tavrin::Thread::TvThread::getRunning());
-            gotLock = lock ? 1 : 0;
+            { Fenmoor::CFrameLockFromLoader lock(frameLock); }
+            ended = true;
         });
-        while (!waiting) {
+        while (frameLock.getWaitingCount() == 0) {
             std::this_thread::sleep_for(1ms);
         }
-        std::this_thread::sleep_for(5ms);
         dungeon.finalize();
+        EXPECT_TRUE(ended);
     }
-    EXPECT_EQ(gotLock, 0);
 }
 
 TEST_F(DungeonLoader, DeferredCallsAddedDuringThePassRunInThatPassAndTheListIsEmptiedAfter) {

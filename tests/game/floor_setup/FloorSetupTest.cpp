@@ -70,6 +70,16 @@ TEST_F(FloorSetupTest, ANewDungeonReadsItsSetupPlacesThePlayerAndSavesTheFloor) 
     EXPECT_TRUE(saved());
 }
 
+// A floor whose scripts failed on the way is not whole: it does not become the suspend point
+// (with the game's own error handler the process has ended by then anyway).
+TEST_F(FloorSetupTest, AFloorWhoseScriptFailedIsNotSaved) {
+    kit.scripts().add(u"Dungeon/TA/003.lua", floorScript(3, "function setup() error('the stairs fell') end"));
+    dungeon().setupDungeon(u"Dungeon/TA/003.lua");
+    EXPECT_NE(errorText().find("the stairs fell"), std::string::npos) << errorText();
+    EXPECT_EQ(data->getGlobalFlag(CSaveDataController::kSuspendedFlag), 0);
+    EXPECT_FALSE(saved());
+}
+
 TEST_F(FloorSetupTest, TheLayersAreEmptiedThenTheEventLayerAndThePlayerLayerPushedOnTheGameThread) {
     dungeon().setupDungeon(kFirstFloor);
     EXPECT_TRUE(kit.sceneSide().calls().empty() ||

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -49,6 +51,36 @@ protected:
         auto dungeon = std::make_shared<CDungeon>();
         game()->setDungeon(dungeon);
         return dungeon->initialize() ? dungeon : nullptr;
+    }
+
+    // What closing the window does to a floor being loaded: with the game thread inside its
+    // frame (holding the frame lock), `start` gives the loader its job; once the job waits for
+    // the lock, every thread is asked to end and the game thread ends the floor's scene, still
+    // in that frame. The job must get the lock and run to its end meanwhile.
+    void closeDuringTheJob(const char* what, CDungeon& dungeon, const std::function<void()>& start) {
+        SCOPED_TRACE(what);
+        CFrameLock& lock = game()->getFrameLock();
+        CFrameGuard frame(lock);
+        start();
+        for (int i = 0; i < 30000 && lock.getWaitingCount() == 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(lock.getWaitingCount(), 1) << "the job never came to the lock";
+        ASSERT_NE(dungeon.getLoaderThread(), nullptr);
+        dungeon.getLoaderThread()->invalidateThread();
+        dungeon.finalize();
+    }
+
+    // The next start's つづきから: a dungeon that resumes the slot, played until its floor.
+    std::shared_ptr<CDungeon> continueTheSlot() {
+        CDungeonSetting& block = settings->getDungeonSetting();
+        block.resume = 1;
+        block.slot = 0;
+        auto dungeon = std::make_shared<CDungeon>();
+        game()->setDungeon(dungeon);
+        EXPECT_TRUE(dungeon->initialize());
+        EXPECT_TRUE(playUntilTheFloor(*dungeon)) << errorText();
+        return dungeon;
     }
 };
 
@@ -154,6 +186,65 @@ TEST_F(FloorSetupThreadTest, AContinueWithNoDungeonToStartGoesBackToTheTitle) {
     ASSERT_TRUE(playUntilTheFloor(*dungeon)) << "the loading state is left";
     EXPECT_EQ(dungeon->getJumpSceneType(), 5);
     dungeon->finalize();
+    game()->setDungeon(nullptr);
+}
+
+// The window closes while a floor is set up for the first time, while it is resumed and while
+// the floor changes: each job ends whole (the first setup and the floor change save their
+// floor as the suspend point), nothing waits in a circle, no script finds its bindings gone,
+// and the next start continues the slot.
+TEST_F(FloorSetupThreadTest, ClosingTheWindowDuringAJobLetsItEndAndTheSlotContinues) {
+    CDungeonSetting& block = settings->getDungeonSetting();
+    block.dungeonScriptPath.assign(kFirstFloor);
+    block.resume = 0;
+    {
+        auto first = std::make_shared<CDungeon>();
+        game()->setDungeon(first);
+        closeDuringTheJob("the first setup", *first, [&] { ASSERT_TRUE(first->initialize()); });
+        EXPECT_EQ(errorText(), "");
+        EXPECT_TRUE(std::filesystem::exists(floorState())) << "the first setup saved its floor";
+        EXPECT_EQ(data->getGlobalFlag(CSaveDataController::kSuspendedFlag), 1);
+    }
+    {
+        std::shared_ptr<CDungeon> resumed = continueTheSlot();
+        ASSERT_EQ(errorText(), "");
+        EXPECT_EQ(resumed->getFloorData().floorNumber, 1);
+        ASSERT_NE(player()->getCell(), nullptr);
+        EXPECT_EQ(player()->getCell()->getPoint(), (Dungeon::CPoint{2, 2}));
+        resumed->finalize();
+    }
+
+    // The resume used its floor state up; the one closed during the resume's job leaves the
+    // next start to begin the dungeon afresh.
+    {
+        auto again = std::make_shared<CDungeon>();
+        game()->setDungeon(again);
+        // Saved again first, so there is a floor state to resume.
+        block.resume = 0;
+        ASSERT_TRUE(again->initialize());
+        ASSERT_TRUE(playUntilTheFloor(*again));
+        again->finalize();
+        ASSERT_TRUE(std::filesystem::exists(floorState()));
+        block.resume = 1;
+        block.slot = 0;
+        closeDuringTheJob("a resume", *again, [&] { ASSERT_TRUE(again->initialize()); });
+        EXPECT_EQ(errorText(), "");
+    }
+    std::shared_ptr<CDungeon> playing = continueTheSlot();
+    ASSERT_EQ(errorText(), "");
+    EXPECT_EQ(playing->getFloorData().floorNumber, 1);
+
+    // The floor changes to the next one; the window closes while the loader builds it.
+    closeDuringTheJob("a floor change", *playing, [&] {
+        playing->requestNextDungeon();
+        playing->update(); // the change is carried out on the game thread and queues the job
+    });
+    EXPECT_EQ(errorText(), "");
+    EXPECT_TRUE(std::filesystem::exists(floorState())) << "the new floor was saved";
+    std::shared_ptr<CDungeon> last = continueTheSlot();
+    EXPECT_EQ(errorText(), "");
+    EXPECT_EQ(last->getFloorData().floorNumber, 2);
+    last->finalize();
     game()->setDungeon(nullptr);
 }
 

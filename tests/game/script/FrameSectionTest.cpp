@@ -1,5 +1,5 @@
-// Bound functions called on a loader thread run while the loader holds the frame lock, and a
-// loader that is being stopped gives up with no results.
+// Bound functions called on a loader thread run while the loader holds the frame lock, also when
+// the loader is being stopped: its script runs to its end.
 
 #include "engine/thread/Singleton.h"
 #include "engine/thread/Thread.h"
@@ -121,14 +121,14 @@ TEST_F(FrameSection, ABindingOnALoaderRunsOnlyOnceTheGameThreadLetsTheLockGo) {
     EXPECT_EQ(g_bodyRuns.load(), 1);
 }
 
-TEST_F(FrameSection, ALoaderStoppedWhileWaitingGetsNoResultsAndRunsNoBody) {
+TEST_F(FrameSection, ALoaderStoppedWhileWaitingGetsItsResultsOnceTheStopLetsTheLockGo) {
     LoaderScript script("return tostring(select('#', Probe.touch(1)))");
     CFrameGuard frame(frameLock());
     script.start();
-    EXPECT_EQ(script.thread().stop(), 0);
+    EXPECT_EQ(frameLock().stopLoader(script.thread()), 0);
     ASSERT_TRUE(script.waitForEnd());
-    EXPECT_EQ(script.report(), "0");
-    EXPECT_EQ(g_bodyRuns.load(), 0);
+    EXPECT_EQ(script.report(), "2");
+    EXPECT_EQ(g_bodyRuns.load(), 1);
 }
 
 TEST_F(FrameSection, AFunctionThatOnlyWaitsRunsWhileTheGameThreadHoldsTheLock) {

@@ -178,29 +178,26 @@ TEST_F(ActionManager, LoadsRacePushesUpdatesAndClears) {
     EXPECT_GT(pushedByLoads.load(), 0);
 }
 
-// A load that waits for the frame lock held by the game thread gives up when the manager is
-// destroyed, so the destruction does not wait for ever.
-TEST_F(ActionManager, DestroyingTheManagerDuringALoadWaitingForTheFrameLockDoesNotDeadlock) {
+// A load that waits for the frame lock held by the game thread gets it when the manager is
+// destroyed there: the destruction lets the lock go while it waits for the load's end.
+TEST_F(ActionManager, DestroyingTheManagerDuringALoadWaitingForTheFrameLockLetsTheLoadEnd) {
     auto manager = std::make_unique<CActionManager>();
-    std::atomic<bool> waiting{false};
-    std::atomic<bool> gaveUp{false};
+    std::atomic<bool> loadEnded{false};
     CFrameLock& frameLock = CGameManager::getInstance()->getFrameLock();
     auto loaded = std::make_shared<CLoggedAction>("L", nullptr, true, 1, true);
-    Action::CActionManager* raw = manager.get();
-    loaded->onLoad = [&, raw] {
-        waiting.store(true);
-        CFrameLockFromLoader lock(frameLock, raw->getLoaderThread());
-        gaveUp.store(!lock);
+    loaded->onLoad = [&] {
+        { CFrameLockFromLoader lock(frameLock); }
+        loadEnded.store(true);
     };
     CFrameGuard held(frameLock);
     manager->pushAction(loaded);
-    for (int i = 0; i < 20000 && !waiting.load(); ++i) {
+    for (int i = 0; i < 20000 && frameLock.getWaitingCount() == 0; ++i) {
         manager->update();
         std::this_thread::sleep_for(1ms);
     }
-    ASSERT_TRUE(waiting.load());
+    ASSERT_EQ(frameLock.getWaitingCount(), 1);
     manager.reset();
-    EXPECT_TRUE(gaveUp.load());
+    EXPECT_TRUE(loadEnded.load());
 }
 
 } // namespace

@@ -22,10 +22,8 @@ TEST(FrameLock, ALoaderWaitsForTheLockAndThenChangesTheGuardedState) {
     std::atomic<bool> waiting{false};
     TvThread loader([&] {
         waiting.store(true);
-        CFrameLockFromLoader guard(state.lock, loader);
-        if (guard) {
-            state.value = 7;
-        }
+        CFrameLockFromLoader guard(state.lock);
+        state.value = 7;
     });
     {
         CFrameGuard guard(state.lock);
@@ -51,30 +49,55 @@ TEST(FrameLock, ALoaderWaitsForTheLockAndThenChangesTheGuardedState) {
     EXPECT_EQ(state.value, 7);
 }
 
-TEST(FrameLock, ALoaderStoppedWhileItWaitsGivesUpSoTheGameThreadHoldingTheLockIsNotBlocked) {
+// A nested hold on the thread that holds the lock (the analysis does not follow re-entry).
+void lockAgain(CFrameLock& lock) TAVRIN_NO_THREAD_SAFETY_ANALYSIS {
+    lock.lock();
+}
+void unlockAgain(CFrameLock& lock) TAVRIN_NO_THREAD_SAFETY_ANALYSIS {
+    lock.unlock();
+}
+
+// The game thread stops a loader from inside its frame (a floor ending in a scene change) while
+// the loader's job waits for the lock: the job gets it and runs to its end, and the game thread
+// holds the lock again afterwards, as deep as before.
+TEST(FrameLock, StoppingALoaderUnderTheLockLetsItsJobTakeTheLockAndEnd) {
     GameState state;
-    std::atomic<bool> waiting{false};
-    std::atomic<int> outcome{0}; // 1 locked, 2 gave up
+    std::atomic<bool> ended{false};
     TvThread loader([&] {
-        waiting.store(true);
-        CFrameLockFromLoader guard(state.lock, loader);
-        if (!guard) {
-            outcome.store(2);
-            return;
+        {
+            CFrameLockFromLoader guard(state.lock);
+            state.value = 1;
         }
-        outcome.store(1);
-        state.value = 1;
+        {
+            CFrameLockFromLoader guard(state.lock);
+            state.value = 2;
+        }
+        ended.store(true);
     });
-    CFrameGuard guard(state.lock);
-    ASSERT_EQ(loader.start(), 0);
-    while (!waiting.load()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    CFrameGuard outer(state.lock);
+    {
+        lockAgain(state.lock);
+        ASSERT_EQ(loader.start(), 0);
+        while (state.lock.getWaitingCount() == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        loader.invalidateThread(); // what closing the window does to every thread first
+        EXPECT_EQ(state.lock.stopLoader(loader), 0);
+        EXPECT_TRUE(ended.load());
+        EXPECT_EQ(state.value, 2);
+        unlockAgain(state.lock);
     }
-    // The game thread stops the loader while it holds the lock: without giving up, the loader
-    // would wait for the lock and the stop for the loader, for ever.
-    EXPECT_EQ(loader.stop(), 0);
-    EXPECT_EQ(outcome.load(), 2);
-    EXPECT_EQ(state.value, 0);
+    // Still held once (the outer guard): another thread cannot take it.
+    std::atomic<bool> taken{true};
+    std::thread other([&] {
+        const bool locked = state.lock.tryLockFor(1);
+        taken.store(locked);
+        if (locked) {
+            state.lock.unlock();
+        }
+    });
+    other.join();
+    EXPECT_FALSE(taken.load());
 }
 
 TEST(FrameLock, IsReentrantOnTheThreadThatHoldsIt) {

@@ -67,24 +67,23 @@ TEST_F(RandomDraw, ALoaderDrawsOnlyOnceTheGameThreadLetsTheFrameLockGo) {
     loader.stop();
 }
 
-TEST_F(RandomDraw, ALoaderStoppedWhileWaitingGivesUpWithoutDrawing) {
+// A floor's end stops its loader from inside the game thread's frame: the loader's draws are
+// not cut short, they are made once the stop lets the lock go.
+TEST_F(RandomDraw, ALoaderStoppedWhileWaitingStillDrawsOnceTheStopLetsTheLockGo) {
     random->script({4, 4});
     std::atomic<bool> started{false};
     std::atomic<int32_t> ranged{-1};
-    std::atomic<float> real{-1.0f};
     TvThread loader([&] {
         started.store(true);
         ranged.store(game.drawRange(100, 200));
-        real.store(game.drawRangeReal(5.0f, 6.0f));
+        game.drawRangeReal(5.0f, 6.0f);
     });
     CFrameGuard frame(game.getFrameLock());
     ASSERT_EQ(loader.start(), 0);
     waitFor(started);
-    // The game thread stops the loader while it holds the lock, as a floor's end does.
-    EXPECT_EQ(loader.stop(), 0);
-    EXPECT_EQ(ranged.load(), 0);
-    EXPECT_EQ(real.load(), 0.0f);
-    EXPECT_EQ(random->drawCount(), 0u);
+    EXPECT_EQ(game.getFrameLock().stopLoader(loader), 0);
+    EXPECT_EQ(ranged.load(), 104);
+    EXPECT_EQ(random->drawCount(), 2u);
 }
 
 TEST_F(RandomDraw, TheGameThreadDrawsWithoutWaitingForTheFrameLock) {
@@ -119,8 +118,8 @@ TEST_F(RandomDraw, AStopRequestDuringStartUpLeavesTheStartUpDrawsWhole) {
                                   [] {}}});
     TvThread window([&] { game.initialize(); });
     {
-        // The game thread is not running yet: nothing holds the lock against the start-up, but a
-        // loader would wait for it here and then give up, as its thread is being stopped.
+        // The game thread is not running yet: nothing holds the lock against the start-up, which
+        // draws as the game thread does, without the lock.
         CFrameGuard frame(game.getFrameLock());
         ASSERT_EQ(window.start(), 0);
         waitFor(drawn);

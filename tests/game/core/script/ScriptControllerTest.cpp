@@ -1,10 +1,13 @@
 #include "game/core/script/ScriptController.h"
+#include "game/core/script/RunningScript.h"
 #include "game/core/script/ScriptCommandRegistry.h"
 
 #include "ScriptTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -210,6 +213,45 @@ TEST_F(ScriptControllerTest, CallsIntoTheSameControllerFromAScriptDoNotBlock) {
         return 1;
     });
     EXPECT_EQ((std::vector<CScriptValue>{6.0}), controller.callWithoutArguments("outer", 1));
+}
+
+// A shutdown that finds a thread that does not end names the script it is inside: each call
+// records the controller's script on its thread for as long as it runs, the innermost of
+// nested calls, and nothing once it has returned.
+TEST_F(ScriptControllerTest, AThreadInsideACallIsListedWithTheScriptItRuns) {
+    start("function wait() hold() end");
+    archive->put(u"Script/Inner.lua.lcd", "function wait() hold() end");
+    CScriptController inner(provider);
+    ASSERT_TRUE(inner.load(u"Script/Inner.lua", kCapacity));
+    ASSERT_TRUE(inner.run());
+    static std::atomic<bool> holding{false};
+    static std::atomic<bool> released{false};
+    static CScriptController* nested = nullptr;
+    nested = &inner;
+    holding = false;
+    released = false;
+    inner.getLuaApi()->registerFunction("hold", [](lua_State*) {
+        holding = true;
+        while (!released) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return 0;
+    });
+    controller.getLuaApi()->registerFunction("hold", [](lua_State*) {
+        nested->callWithoutArguments("wait", 0);
+        return 0;
+    });
+    const std::vector<std::string> before = Fenmoor::getRunningScripts();
+    std::thread caller([&] { controller.callWithoutArguments("wait", 0); });
+    while (!holding) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::vector<std::string> during = Fenmoor::getRunningScripts();
+    released = true;
+    caller.join();
+    EXPECT_TRUE(before.empty());
+    EXPECT_EQ(during, std::vector<std::string>{"Script/Inner.lua"});
+    EXPECT_TRUE(Fenmoor::getRunningScripts().empty());
 }
 
 TEST_F(ScriptControllerTest, GetterNamedAndDiscardingCalls) {

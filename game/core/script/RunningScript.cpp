@@ -1,0 +1,79 @@
+#include "game/core/script/RunningScript.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <unordered_set>
+
+namespace Fenmoor {
+
+namespace {
+
+// One per thread that ever ran a script: what it runs now.
+struct ThreadSlot {
+    std::atomic<const char*> current{nullptr};
+};
+
+// Both never freed: threads may still end (and leave the list) while the process exits.
+struct Registry {
+    std::mutex mutex;
+    std::vector<ThreadSlot*> slots;
+    std::unordered_set<std::string> names;
+};
+
+Registry& registry() {
+    static Registry* instance = new Registry();
+    return *instance;
+}
+
+// The calling thread's slot, listed while the thread lives.
+struct ListedSlot {
+    ThreadSlot slot;
+    ListedSlot() {
+        Registry& all = registry();
+        std::lock_guard lock(all.mutex);
+        all.slots.push_back(&slot);
+    }
+    ~ListedSlot() {
+        Registry& all = registry();
+        std::lock_guard lock(all.mutex);
+        all.slots.erase(std::remove(all.slots.begin(), all.slots.end(), &slot), all.slots.end());
+    }
+    ListedSlot(const ListedSlot&) = delete;
+    ListedSlot& operator=(const ListedSlot&) = delete;
+};
+
+ThreadSlot& ownSlot() {
+    thread_local ListedSlot listed;
+    return listed.slot;
+}
+
+} // namespace
+
+const char* internScriptName(std::string_view name) {
+    Registry& all = registry();
+    std::lock_guard lock(all.mutex);
+    // Node-based: an element's text never moves.
+    return all.names.emplace(name).first->c_str();
+}
+
+CRunningScript::CRunningScript(const char* name)
+    : m_previous(ownSlot().current.exchange(name, std::memory_order_relaxed)) {}
+
+CRunningScript::~CRunningScript() {
+    ownSlot().current.store(m_previous, std::memory_order_relaxed);
+}
+
+std::vector<std::string> getRunningScripts() {
+    std::vector<std::string> running;
+    Registry& all = registry();
+    std::lock_guard lock(all.mutex);
+    for (const ThreadSlot* slot : all.slots) {
+        if (const char* name = slot->current.load(std::memory_order_relaxed)) {
+            running.emplace_back(name);
+        }
+    }
+    return running;
+}
+
+} // namespace Fenmoor
