@@ -473,6 +473,10 @@ TEST_F(RunGameTest, ASceneScriptThatDoesNotCompileIsNamedAtOnceAndTheRunFails) {
             environment.startupSceneID = 5; // the title
             CGameManager::getInstance()->setEnvironment(environment);
             std::thread([] {
+                sigset_t signals;
+                sigemptyset(&signals);
+                sigaddset(&signals, SIGTERM);
+                pthread_sigmask(SIG_BLOCK, &signals, nullptr); // the signal is for the game
                 std::this_thread::sleep_for(std::chrono::milliseconds(1500));
                 std::fprintf(stderr, "-- closing --\n");
                 sendTerminationSignal();
