@@ -2,7 +2,8 @@
 // data: つづきから (tests/replay/continue.keys, made into continue.rpl by the test build) over a
 // save that once left the screen black, and a loop that kills a run at random moments while it
 // resumes or saves the suspend point, each time followed by a start that must continue to a
-// floor. The runs' folders stay in the build tree (suspend-road-*) for a developer to look into.
+// floor, and a game closed while it sets a floor up. The runs' folders stay in the build tree
+// (suspend-road-*) for a developer to look into.
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,12 @@ public:
         }
         return m_status;
     }
+    // A termination signal: the game's road for a closed window.
+    void terminate() {
+        if (m_pid > 0 && !ended()) {
+            ::kill(m_pid, SIGTERM);
+        }
+    }
     void kill() {
         if (m_pid > 0 && !ended()) {
             ::kill(m_pid, SIGKILL);
@@ -246,6 +253,56 @@ TEST(SuspendRoad, EveryStartAfterAKillContinues) {
     }
     RecordProperty("dungeon_to_floor_ms", static_cast<int>(span.count() / 1000));
     RecordProperty("starts_that_resumed", resumed);
+}
+
+// Closed (a termination signal takes the window's road) while its first floor is being set up,
+// from the first moment of the setup to its end: the setup runs to its end, the game ends in
+// order, and the floor it saved is whole, so the next start resumes that floor.
+TEST(SuspendRoad, AGameClosedWhileItSetsUpAFloorSavesItWholeAndTheNextStartResumesIt) {
+    const fs::path data = freshData("suspend-road-close");
+    const fs::path folder = data.parent_path();
+    const std::string setupBegins = "Floor: Dungeon/T01/001.lua";
+    const auto forgetTheSave = [&] {
+        for (const char* name : {"c.bin000.bin", "c.bin001.bin"}) {
+            fs::remove(data / name);
+        }
+    };
+
+    // How long the setup takes, from its first line to the floor in play.
+    std::chrono::microseconds span{};
+    {
+        GameRun timing(data, folder / "timing.log", "demo-run.rpl", /*endByItself=*/false);
+        ASSERT_TRUE(timing.waitFor(setupBegins, std::chrono::seconds(300))) << timing.log();
+        const auto begun = Clock::now();
+        ASSERT_TRUE(timing.waitFor("Floor entered: ", std::chrono::seconds(300))) << timing.log();
+        span = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begun);
+    }
+
+    for (const int quarter : {0, 1, 2, 3}) {
+        const std::string what = "closed " + std::to_string(quarter) + "/4 into the setup";
+        forgetTheSave();
+        {
+            GameRun closed(data, folder / "closed.log", "demo-run.rpl", /*endByItself=*/false);
+            ASSERT_TRUE(closed.started());
+            ASSERT_TRUE(closed.waitFor(setupBegins, std::chrono::seconds(300))) << closed.log();
+            std::this_thread::sleep_for(span * quarter / 4);
+            closed.terminate();
+            const int status = closed.waitForExit(std::chrono::seconds(120));
+            const std::string text = closed.log();
+            EXPECT_EQ(status, 0) << what << "\n" << text;
+            EXPECT_EQ(troubleIn(text), "") << what;
+            EXPECT_EQ(text.find("failed in a script"), std::string::npos) << what << "\n" << text;
+            ASSERT_TRUE(fs::exists(data / "c.bin001.bin")) << what << ": the floor was not saved\n" << text;
+        }
+        const fs::path log = folder / ("after-close-" + std::to_string(quarter) + ".log");
+        expectItContinues(data, log, "the start after the game " + what);
+        EXPECT_NE(readText(log).find("Floor resumed: Dungeon/T01/001.lua"), std::string::npos)
+            << what << ": the saved floor was not resumed";
+        if (HasFailure()) {
+            return;
+        }
+    }
+    RecordProperty("floor_setup_ms", static_cast<int>(span.count() / 1000));
 }
 
 } // namespace

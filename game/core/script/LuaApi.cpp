@@ -44,7 +44,8 @@ std::string reportLoadFailure(lua_State* L, const char* name, int status) {
     lua_pop(L, 1);
     Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Script,
                                std::string("Lua chunk '") + (name ? name : "?") + "' did not load (status " +
-                                   std::to_string(status) + ", " + loadStatusMeaning(status) + "): " + message);
+                                   std::to_string(status) + ", " + loadStatusMeaning(status) +
+                                   "): " + message);
     return message;
 }
 

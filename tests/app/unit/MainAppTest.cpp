@@ -484,7 +484,8 @@ TEST_F(RunGameTest, ASceneScriptThatDoesNotCompileIsNamedAtOnceAndTheRunFails) {
             std::_Exit(runGameOnCurrentPlatform(0, nullptr));
         },
         ::testing::ExitedWithCode(1),
-        "Script/Menu/WrennaTitle.lua' did not load \\(status 3\\): [^\n]*WrennaTitle.lua\"\\]:2: [^\n]+\n"
+        "Script/Menu/WrennaTitle.lua' did not load \\(status 3, [^)]*\\): [^\n]*WrennaTitle.lua\"\\]:2: "
+        "[^\n]+\n"
         "(.|\n)*-- closing --\n(.|\n)*fenmoor: a script did not compile during the run");
 }
 
