@@ -18,6 +18,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <pthread.h>
 #include <string>
@@ -121,6 +122,14 @@ int runGameOnCurrentPlatform(int argc, char** argv) {
         {
             CShutdownGrace::Hooks hooks;
             hooks.gracePeriod = std::chrono::milliseconds(g_gracePeriodMs.load());
+            // A sanitized build on a loaded machine may take longer than the grace period to
+            // finish a floor's setup; its test runs set a longer one here.
+            if (const char* text = std::getenv("TAVRIN_SHUTDOWN_GRACE_MS")) {
+                const long long ms = std::strtoll(text, nullptr, 10);
+                if (ms > 0) {
+                    hooks.gracePeriod = std::chrono::milliseconds(ms);
+                }
+            }
             CShutdownGrace grace(std::move(hooks));
             app->setCloseListener([&grace] { grace.arm(); });
             CTerminationWatcher watcher(*app, grace);

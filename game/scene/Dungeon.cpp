@@ -60,8 +60,10 @@ bool CDungeon::draw() {
 
 bool CDungeon::finalize() {
     if (m_pDungeon) {
-        CGameManager::getInstance()->setDungeon(nullptr);
+        // The floor ends first: a loader job still under way runs to its end, and its scripts
+        // reach the floor through the game's current dungeon.
         m_pDungeon->finalize();
+        CGameManager::getInstance()->setDungeon(nullptr);
         m_pDungeon.reset();
     }
     return true;

@@ -62,11 +62,14 @@ public:
         for (char** e = environ; *e != nullptr; ++e) {
             const std::string entry = *e;
             if (entry.rfind("SDL_VIDEODRIVER=", 0) != 0 && entry.rfind("SDL_AUDIODRIVER=", 0) != 0 &&
-                entry.rfind("TAVRIN_DEBUG=", 0) != 0) {
+                entry.rfind("TAVRIN_DEBUG=", 0) != 0 && entry.rfind("TAVRIN_SHUTDOWN_GRACE_MS=", 0) != 0) {
                 env.push_back(entry);
             }
         }
-        env.insert(env.end(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "TAVRIN_DEBUG=1"});
+        // A closed run finishes its floor's setup first, which a sanitized build on a loaded
+        // machine may not do within the usual grace period.
+        env.insert(env.end(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "TAVRIN_DEBUG=1",
+                               "TAVRIN_SHUTDOWN_GRACE_MS=120000"});
         std::vector<char*> envp;
         for (auto& entry : env) {
             envp.push_back(entry.data());

@@ -366,10 +366,11 @@ void CGameManager::setDungeon(std::shared_ptr<Dungeon::CDungeon> dungeon) {
 void CGameManager::stopGame() {
     debugPrint(u"ゲームスレッド終了.\n");
     m_gameThread.stop();
-    // Nothing runs the floor any more; it goes before the services it uses.
-    setDungeon(nullptr);
     debugPrint(u"シーンリセット.\n");
+    // The dungeon's scene ends its floor, whose loader job may still reach it as the current
+    // dungeon; then nothing runs the floor any more, and it goes before the services it uses.
     m_sceneController.reset();
+    setDungeon(nullptr);
     debugPrint(u"全サウンドの停止.\n");
     if (std::shared_ptr<Tavrin::AudioSystem::ITavrinAudioDevice> device =
             Tavrin::AudioSystem::TvAudioSystem::getInstance()->getDevice()) {

@@ -4,6 +4,7 @@
 #include "game/core/manager/GameManager.h"
 #include "game/core/script/RunningScript.h"
 #include "game/core/script/ScriptController.h"
+#include "game/core/script/ScriptError.h"
 #include "game/dungeon/ActionManager.h"
 #include "game/dungeon/ScriptingAction.h"
 #include "platform/graphics/Canvas.h"
@@ -477,7 +478,12 @@ TEST_F(RunGameTest, ASceneScriptThatDoesNotCompileIsNamedAtOnceAndTheRunFails) {
                 sigemptyset(&signals);
                 sigaddset(&signals, SIGTERM);
                 pthread_sigmask(SIG_BLOCK, &signals, nullptr); // the signal is for the game
-                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                // Closed once the failure is known (a loaded machine boots slowly), and a moment
+                // later: the game keeps running without its scene meanwhile.
+                for (int i = 0; i < 6000 && !hasScriptFailedToCompile(); ++i) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 std::fprintf(stderr, "-- closing --\n");
                 sendTerminationSignal();
             }).detach();
