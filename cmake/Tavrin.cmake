@@ -20,7 +20,8 @@ if(TAVRIN_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
   # With the fuzz targets, one tree serves the tests and the fuzzers: every object carries the
-  # fuzzer's coverage hooks (the sanitizer runtime answers them where libFuzzer is not linked).
+  # fuzzer's coverage hooks (the sanitizer runtime answers them where libFuzzer is not linked),
+  # so a fuzz target links the libraries it reads instead of compiling their sources again.
   if(TAVRIN_BUILD_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link)
   endif()
@@ -188,7 +189,6 @@ endfunction()
 function(tavrin_fuzz name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  # Fuzz targets compile single sources of a library without linking all of it.
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
   target_compile_options(${name} PRIVATE ${TAVRIN_WARNINGS} -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
