@@ -1,6 +1,7 @@
 // The recorded runs' keys (demo-run.keys and the second run's two files) stay in replay-tool's
 // own form: made into a replay and dumped again it is the same text, so what a developer reads
 // in it is exactly what the playback plays.
+#include "tests/replay/RecordedRun.h"
 #include "tests/replay/SavePayload.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScratchDirectory.h"
@@ -9,8 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,11 +17,6 @@ namespace Fenmoor::Test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // And the replay the build made is the one made here (the container headers differ in their
 // clock byte): the playback plays the keys as they stand. So for each recorded run's keys.
