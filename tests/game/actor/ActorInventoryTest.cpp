@@ -25,14 +25,14 @@ using Fenmoor::Test::CFloorKit;
 using ItemPtr = std::shared_ptr<CFakeItem>;
 
 // The attach scripts' notes: "attach" and whether both arguments were handles.
-std::vector<std::string>* g_notes = nullptr;
+std::vector<std::string>* g_attachNotes = nullptr;
 
 int note(lua_State* L) {
     std::string line = lua_tostring(L, 1) != nullptr ? lua_tostring(L, 1) : "?";
     for (int i = 2; i <= lua_gettop(L); ++i) {
         line += lua_islightuserdata(L, i) ? " @" : " ?";
     }
-    g_notes->push_back(line);
+    g_attachNotes->push_back(line);
     return 0;
 }
 
@@ -62,7 +62,7 @@ struct ReleasesGameManager {
 class Inventory : public ::testing::Test {
 public:
     void SetUp() override {
-        g_notes = &notes;
+        g_attachNotes = &notes;
         registerScriptCommandFactory("Game", [] { return std::make_shared<NoteCommand>(); });
         for (const ItemPtr& item : {herb, sword, shield, amulet, scroll}) {
             player.addItem(item);
@@ -71,7 +71,7 @@ public:
     }
     void TearDown() override {
         clearScriptCommandFactories();
-        g_notes = nullptr;
+        g_attachNotes = nullptr;
     }
     ItemPtr make(const char16_t* name, int32_t type) {
         ItemPtr item = kit.makeItem();
