@@ -26,15 +26,18 @@ phase_end "format check"
 
 # One clang tree (ASan + UBSan) serves the tests, the fuzz targets and the lock-annotation
 # check (-Wthread-safety as an error); its objects carry the fuzzer's coverage hooks.
-# TAVRIN_CI_UNITY=1 compiles it in batches of sources with line tables only, for a cold
-# build on few cores (see TAVRIN_UNITY in cmake/Tavrin.cmake).
-ASAN_FLAGS=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DTAVRIN_SANITIZE=address -DTAVRIN_BUILD_BENCH=ON
-  -DTAVRIN_BUILD_FUZZ=ON)
-if [ "${TAVRIN_CI_UNITY:-0}" = 1 ]; then
-  ASAN_FLAGS+=(-DTAVRIN_UNITY=ON -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only)
-else
-  ASAN_FLAGS+=(-DTAVRIN_UNITY=OFF -DCMAKE_CXX_FLAGS_DEBUG=-g -DCMAKE_C_FLAGS_DEBUG=-g)
+# TAVRIN_CI_UNITY=1 compiles both sanitized trees in batches of sources with line tables only
+# (TAVRIN_UNITY in cmake/Tavrin.cmake), for a cold build on few cores; without it they compile
+# source by source with full debug information, as a developer's tree does. The TSan tree is
+# built by the system's default compiler (GCC), whose name for line tables only is -g1.
+SHAPE_FLAGS=(-DTAVRIN_UNITY=ON -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only)
+TSAN_SHAPE_FLAGS=(-DTAVRIN_UNITY=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1)
+if [ "${TAVRIN_CI_UNITY:-0}" != 1 ]; then
+  SHAPE_FLAGS=(-DTAVRIN_UNITY=OFF -DCMAKE_CXX_FLAGS_DEBUG=-g -DCMAKE_C_FLAGS_DEBUG=-g)
+  TSAN_SHAPE_FLAGS=("${SHAPE_FLAGS[@]}")
 fi
+ASAN_FLAGS=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DTAVRIN_SANITIZE=address -DTAVRIN_BUILD_BENCH=ON
+  -DTAVRIN_BUILD_FUZZ=ON "${SHAPE_FLAGS[@]}")
 # A tree configured earlier with another compiler starts afresh.
 if [ -f build/asan/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' build/asan/CMakeCache.txt; then
   rm -rf build/asan/CMakeCache.txt build/asan/CMakeFiles
@@ -55,7 +58,7 @@ phase_end "tests (ASan+UBSan)"
 
 phase "TSan build and thread tests"
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVRIN_SANITIZE=thread \
-  -DTAVRIN_BUILD_CONTENT=OFF -DCMAKE_CXX_FLAGS="-O1" >/dev/null
+  -DTAVRIN_BUILD_CONTENT=OFF -DCMAKE_CXX_FLAGS="-O1" "${TSAN_SHAPE_FLAGS[@]}" >/dev/null
 cmake --build build/tsan -j "$JOBS" --target tsan_tests
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest --test-dir build/tsan -L tsan -j "$JOBS" --output-on-failure --timeout 300
