@@ -346,9 +346,10 @@ TEST_F(ActorArrival, ArrivalsLoadWhileFramesUpdateAndDraw) {
     EXPECT_EQ(kit.dungeon().getTurnController()->getActorCount(), 7);
 }
 
-// The floor ends while a load waits for the per-frame lock: the loader gives the lock up and
-// the load ends without an enemy.
-TEST_F(ActorArrival, EndingTheFloorDuringALoadLeavesNoEnemy) {
+// The floor ends while a load waits for the per-frame lock: whoever ends the floor lets the
+// lock go while it waits, so the load runs to its end (its enemy joins the ending floor) and
+// nobody waits for the other for ever.
+TEST_F(ActorArrival, EndingTheFloorDuringALoadLetsTheLoadRunToItsEnd) {
     auto actions = std::make_unique<Action::CActionManager>(&kit.dungeon());
     {
         CFrameGuard lock(game->getFrameLock());
@@ -358,7 +359,7 @@ TEST_F(ActorArrival, EndingTheFloorDuringALoadLeavesNoEnemy) {
         std::this_thread::sleep_for(20ms);
         actions.reset();
     }
-    EXPECT_EQ(kit.dungeon().getTurnController()->getActorCount(), 1);
+    EXPECT_EQ(kit.dungeon().getTurnController()->getActorCount(), 2);
 }
 
 } // namespace
