@@ -18,16 +18,19 @@ foreach(dir IN LISTS text_dirs)
 endforeach()
 file(GLOB_RECURSE font_text_sources CONFIGURE_DEPENDS ${text_globs})
 
-# name, em size in pixels, page size: every font fits on one page.
-foreach(font_spec "font_00;20;2048" "font_01;24;2048" "sfont_00;14;1024")
+# name, em size in pixels, page size (every font fits on one page), rows left above the letters.
+# Windows draw a list row's text 3 pixels above the row's 40-pixel highlight bar: the two main
+# fonts (the list fonts) lower their letters, and their inline icons with them, to the bar's middle.
+foreach(font_spec "font_00;20;2048;12" "font_01;24;2048;10" "sfont_00;14;1024;0")
   list(GET font_spec 0 font_name)
   list(GET font_spec 1 font_size)
   list(GET font_spec 2 page_size)
+  list(GET font_spec 3 line_top)
   set(font_dir "${CMAKE_BINARY_DIR}/generated/Font/${font_name}")
   add_custom_command(
     OUTPUT "${font_dir}/${font_name}.fnt" "${font_dir}/${font_name}_0.png"
     COMMAND bmfont-gen --font "${TAVRIN_FONT_FILE}" --size ${font_size} --page-size ${page_size}
-            --max-pages 1 --name ${font_name} --out "${font_dir}" --japanese ${scan_args}
+            --line-top ${line_top} --max-pages 1 --name ${font_name} --out "${font_dir}" --japanese ${scan_args}
     DEPENDS bmfont-gen "${TAVRIN_FONT_FILE}" ${font_text_sources}
     COMMENT "Rendering bitmap font ${font_name}"
     VERBATIM)

@@ -30,6 +30,9 @@ Problem parseInfo(const uint8_t* block, std::size_t size, TvFont& font) {
         return u"info block too short";
     }
     font.setSize(read16(block));
+    // Byte 7 is the top padding; older or shorter info blocks have none.
+    constexpr std::size_t kPaddingUp = 7;
+    font.setLineTop(size > kPaddingUp ? block[kPaddingUp] : 0);
     return nullptr;
 }
 

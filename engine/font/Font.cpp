@@ -9,6 +9,7 @@ void TvFont::clear() {
     m_size = 0;
     m_lineHeight = 0;
     m_base = 0;
+    m_lineTop = 0;
     m_glyphs.clear();
     m_pages.clear();
 }

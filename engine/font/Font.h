@@ -41,6 +41,10 @@ public:
     void setLineHeight(uint32_t lineHeight) { m_lineHeight = lineHeight; }
     uint32_t getBase() const { return m_base; }
     void setBase(uint32_t base) { m_base = base; }
+    // Rows the font leaves empty above its glyphs (its top padding): an inline icon, one em
+    // square, is drawn that far below the pen so that it stands level with the letters.
+    uint32_t getLineTop() const { return m_lineTop; }
+    void setLineTop(uint32_t lineTop) { m_lineTop = lineTop; }
 
     // The glyph of a character code, null when the font has none.
     const TvCharDesc* findChar(uint32_t code) const;
@@ -61,6 +65,7 @@ protected:
     uint32_t m_size = 0;
     uint32_t m_lineHeight = 0;
     uint32_t m_base = 0;
+    uint32_t m_lineTop = 0;
     GlyphMap m_glyphs;
     std::vector<Graphics::TvTexturePtr> m_pages;
 };

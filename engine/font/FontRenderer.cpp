@@ -150,7 +150,9 @@ void TvFontRenderer::layout(Graphics::ITavrinSprite& sprite, std::u16string_view
                 penX = startX + m_penOffset;
                 i += tag.length;
                 if (m_pendingIcon != nullptr) {
-                    const Primitive::TvRectangle dst{penX, penY, penX + m_pendingIconAdvance, penY + size};
+                    const float iconTop = penY + static_cast<float>(m_font->getLineTop());
+                    const Primitive::TvRectangle dst{penX, iconTop, penX + m_pendingIconAdvance,
+                                                     iconTop + size};
                     sprite.setDiffuseColor(m_currentColor);
                     sprite.draw(m_pendingIcon->getTexture(), dst, m_pendingIcon->getRectangle().get());
                     m_pendingIcon = nullptr;

@@ -41,6 +41,7 @@ TEST(FontGeneratorTest, TheDescriptionHoldsEveryGlyphWithAllChannels) {
     font.size = 20;
     font.lineHeight = 25;
     font.base = 17;
+    font.lineTop = 12;
     font.pageSize = 64;
     font.pages.resize(1);
     font.pageNames = {"f_0.png"};
@@ -49,6 +50,9 @@ TEST(FontGeneratorTest, TheDescriptionHoldsEveryGlyphWithAllChannels) {
     ASSERT_GE(bytes.size(), 4u + 20u);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4),
               (std::vector<uint8_t>{'B', 'M', 'F', 3}));
+    // The info block comes first; its top padding (body byte 7) carries the rows above the letters.
+    EXPECT_EQ(bytes[4], 1);
+    EXPECT_EQ(bytes[4 + 5 + 7], 12);
     // The chars block comes last: type 4, size 20, then the record.
     const size_t record = bytes.size() - 20;
     EXPECT_EQ(bytes[record - 5], 4);

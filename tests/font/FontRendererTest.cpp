@@ -137,6 +137,18 @@ TEST_F(FontRendererTest, AnIconThenTwoHalfEmsBackPutsTheNextLetterAtTheStart) {
     EXPECT_EQ(d[3].dst.left, 73.0f);
 }
 
+TEST_F(FontRendererTest, AnIconStandsLevelWithLettersThatTheFontDrawsLower) {
+    // A font whose glyphs sit 11 rows below the pen draws its icons there too.
+    font->setLineTop(11);
+    auto rect = std::make_shared<TvRectangle>(TvRectangle{0, 0, 32, 32});
+    text.addTextureTag(u"Sign", FontLib::TvTextureTagObject(&iconTexture, rect));
+    text.drawText(u"<#Sign:ICON>x");
+    const auto d = draws();
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0].dst, (TvRectangle{50, 71, 70, 91}));
+    EXPECT_EQ(d[1].dst.top, 62.0f); // the glyph's own offset already holds its rows
+}
+
 TEST_F(FontRendererTest, IconsFromArgumentsAndUnregisteredIcons) {
     text.addTextureTag(u"Coin", FontLib::TvTextureTagObject(&iconTexture, nullptr));
     const TvMarkupArguments args{std::u16string(u"Coin")};

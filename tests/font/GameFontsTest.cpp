@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -44,6 +45,49 @@ TEST(GameFontsTest, TheMainHighAndSmallFontsLoadFromThePackedData) {
         for (const char16_t c : std::u16string(u"Az~あヴ。「」…ＡＺ！亜腕")) {
             EXPECT_NE(font.findChar(c), nullptr) << static_cast<int>(c);
         }
+    }
+    renderer->release();
+    graphics->release();
+}
+
+// A list row draws its text 3 pixels above the top of its 40-pixel highlight bar; the two main
+// fonts draw their letters and inline icons inside the bar and about its middle.
+TEST(GameFontsTest, TheMainFontsSetAListRowsTextInsideItsHighlightBar) {
+    const std::string archive = Tavrin::Test::dataDir() + "/d000.bin";
+    if (!std::filesystem::exists(archive)) {
+        GTEST_SKIP() << "the content was not built";
+    }
+    Graphics::ITavrinGraphics* graphics = Graphics::createTavrinGraphics(Graphics::kTavrinGraphicsVersion);
+    ASSERT_NE(graphics, nullptr);
+    ASSERT_EQ(graphics->initialize(Graphics::TvDeviceParameters{}), Graphics::kTvOk);
+    Graphics::ITavrinRenderer* renderer = nullptr;
+    ASSERT_EQ(graphics->createRenderer(nullptr, &renderer), Graphics::kTvOk);
+    auto reader = std::make_shared<FileArchiver::TvPackedStreamReader>();
+    ASSERT_EQ(reader->openArchives({Platform::toProgramPath(archive)}, FileArchiver::kGameArchiveKey, 1), 0u);
+    auto loader = std::make_shared<FontLib::TvBitmapFontLoader>(renderer, reader);
+    loader->setDirectory(u"Font");
+
+    constexpr float kRaise = 3.0f;
+    constexpr float kBar = 40.0f;
+    for (const char16_t* name : {u"font_00", u"font_01"}) {
+        SCOPED_TRACE(testing::Message() << (name == std::u16string(u"font_00") ? "font_00" : "font_01"));
+        FontLib::TvBitmapFont font(loader);
+        ASSERT_EQ(font.load(name), FontLib::kFontResultOk);
+        float inkTop = kBar;
+        float inkBottom = 0.0f;
+        for (const char16_t c : std::u16string(u"はじめから持ち物足元中断木の盾ＨＰLvgj")) {
+            const FontLib::TvCharDesc* glyph = font.findChar(c);
+            ASSERT_NE(glyph, nullptr);
+            const float top = glyph->yOffset - kRaise;
+            inkTop = std::min(inkTop, top);
+            inkBottom = std::max(inkBottom, top + (glyph->bottom - glyph->top));
+        }
+        EXPECT_GE(inkTop, 0.0f);
+        EXPECT_LE(inkBottom, kBar);
+        EXPECT_NEAR((inkTop + inkBottom) / 2.0f, kBar / 2.0f, 3.0f);
+        const float iconTop = static_cast<float>(font.getLineTop()) - kRaise;
+        EXPECT_GE(iconTop, 0.0f);
+        EXPECT_NEAR(iconTop + static_cast<float>(font.getSize()) / 2.0f, kBar / 2.0f, 3.0f);
     }
     renderer->release();
     graphics->release();

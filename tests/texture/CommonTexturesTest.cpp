@@ -85,6 +85,9 @@ TEST(CommonTextures, TheWindowFramesBorderCellsAreClearWhereTheContentLies) {
         EXPECT_GT(alpha(96, 12), 0) << "the top band";
         EXPECT_EQ(alpha(kFrameBand, 96), 0) << "the left edge inside its band";
         EXPECT_EQ(alpha(96, 19), 0) << "the top edge where a title is written";
+        // The separator under a title is this edge 42 pixels down; the title's letters reach 54.
+        EXPECT_EQ(alpha(96, 11), 0) << "the top edge above its rim";
+        EXPECT_GT(alpha(96, 14), 200) << "the top rim";
         EXPECT_EQ(alpha(40, 40), 0) << "the top-left corner's inner part";
         EXPECT_EQ(alpha(191 - kFrameBand, 150), 0) << "the right edge";
         EXPECT_GT(alpha(96, 96), 200) << "the centre";

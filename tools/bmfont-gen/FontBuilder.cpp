@@ -52,8 +52,8 @@ void putBlock(std::vector<uint8_t>& out, uint8_t type, const std::vector<uint8_t
 
 } // namespace
 
-bool renderGlyphs(const std::filesystem::path& fontFile, uint32_t pixelSize, const CharacterSet& characters,
-                  RenderedFont& out, std::string& error) {
+bool renderGlyphs(const std::filesystem::path& fontFile, uint32_t pixelSize, uint8_t lineTop,
+                  const CharacterSet& characters, RenderedFont& out, std::string& error) {
     FreeTypeLibrary lib;
     if (FT_Init_FreeType(&lib.library) != 0) {
         error = "cannot initialise FreeType";
@@ -70,7 +70,8 @@ bool renderGlyphs(const std::filesystem::path& fontFile, uint32_t pixelSize, con
     }
     const FT_Size_Metrics& metrics = face.face->size->metrics;
     out.faceName = face.face->family_name != nullptr ? face.face->family_name : "";
-    out.base = static_cast<uint16_t>(std::max(0, roundedPixels(metrics.ascender)));
+    out.lineTop = lineTop;
+    out.base = static_cast<uint16_t>(lineTop + std::max(0, roundedPixels(metrics.ascender)));
     // Some Japanese faces have no line gap at all; lines closer than 1.25 em look cramped.
     const int32_t leading = static_cast<int32_t>((pixelSize * 5 + 2) / 4);
     out.lineHeight = static_cast<uint16_t>(std::max(leading, roundedPixels(metrics.height)));
@@ -119,6 +120,7 @@ bool packGlyphs(const RenderedFont& rendered, int16_t size, uint16_t pageSize, c
     out.size = size;
     out.lineHeight = rendered.lineHeight;
     out.base = rendered.base;
+    out.lineTop = rendered.lineTop;
     out.pageSize = pageSize;
 
     auto newPage = [&out, pageSize, &name]() {
@@ -189,13 +191,14 @@ std::vector<uint8_t> encodeDescription(const BuiltFont& font) {
 
     std::vector<uint8_t> info;
     put16(info, static_cast<uint16_t>(font.size));
-    put8(info, 0x03);                      // smooth, unicode
-    put8(info, 0);                         // character set (unused with unicode)
-    put16(info, 100);                      // vertical stretch in percent
-    put8(info, 1);                         // no supersampling
-    info.insert(info.end(), {0, 0, 0, 0}); // padding up, right, down, left
-    info.insert(info.end(), {1, 1});       // spacing horizontal, vertical
-    put8(info, 0);                         // outline thickness
+    put8(info, 0x03);                   // smooth, unicode
+    put8(info, 0);                      // character set (unused with unicode)
+    put16(info, 100);                   // vertical stretch in percent
+    put8(info, 1);                      // no supersampling
+    put8(info, font.lineTop);           // padding up: the empty rows above the glyphs
+    info.insert(info.end(), {0, 0, 0}); // padding right, down, left
+    info.insert(info.end(), {1, 1});    // spacing horizontal, vertical
+    put8(info, 0);                      // outline thickness
     info.insert(info.end(), font.faceName.begin(), font.faceName.end());
     put8(info, 0);
     putBlock(out, 1, info);

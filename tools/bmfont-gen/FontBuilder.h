@@ -40,6 +40,7 @@ struct BuiltFont {
     int16_t size = 0;
     uint16_t lineHeight = 0;
     uint16_t base = 0;
+    uint8_t lineTop = 0; // rows left empty above the glyphs' em box, see renderGlyphs
     uint16_t pageSize = 0;
     std::vector<GlyphRecord> glyphs;
     std::vector<RgbaImage> pages;
@@ -50,15 +51,20 @@ struct RenderedFont {
     std::string faceName;
     uint16_t lineHeight = 0;
     uint16_t base = 0;
+    uint8_t lineTop = 0;
     std::vector<GlyphBitmap> glyphs;
 };
 
 // Renders every character of the set that the font file has a glyph for, at the given em
 // size in pixels. Characters the font lacks are left out (the renderer leaves a one-em gap
-// for them). The line height is the face's own, at least 1.25 em. Returns false with a reason
-// in error when the font cannot be read.
-bool renderGlyphs(const std::filesystem::path& fontFile, uint32_t pixelSize, const CharacterSet& characters,
-                  RenderedFont& out, std::string& error);
+// for them). The line height is the face's own, at least 1.25 em. lineTop lowers every glyph
+// (and the baseline) by that many pixels below the pen, for windows that place a text's pen
+// above the band it is meant to fill, such as a list row whose text is drawn 3 pixels above a
+// 40-pixel highlight bar; the description file records it as the info block's top padding, so
+// that icons drawn inline sit level with the glyphs. Returns false with a reason in error when
+// the font cannot be read.
+bool renderGlyphs(const std::filesystem::path& fontFile, uint32_t pixelSize, uint8_t lineTop,
+                  const CharacterSet& characters, RenderedFont& out, std::string& error);
 
 // Packs the glyphs row by row onto square pages of pageSize pixels, one pixel apart, white with
 // the coverage as alpha. Page k is named "<name>_<k>.png". False when a glyph is larger than a

@@ -19,13 +19,15 @@ void usage() {
     std::fputs(
         "usage: bmfont-gen --font FILE --size PIXELS --name NAME (--out DIR | --source FILE --symbol ID)\n"
         "                  [--page-size PIXELS] [--max-pages N] [--japanese] [--text UTF8]...\n"
-        "                  [--scan PATH]...\n"
+        "                  [--scan PATH]... [--line-top PIXELS]\n"
         "  Always includes printable ASCII. --japanese adds kana, punctuation, full-width\n"
         "  forms, the JIS X 0208 symbols and the level-1 kanji; --text adds the given\n"
         "  characters; --scan adds every character of the UTF-8 files under PATH.\n"
         "  Writes DIR/NAME.fnt and DIR/NAME_<page>.png; fails when more than --max-pages\n"
         "  pages (default 256) would be needed. --source writes the font instead as a C++\n"
-        "  source defining the engine's built-in face ID (the developer text's glyphs).\n",
+        "  source defining the engine's built-in face ID (the developer text's glyphs).\n"
+        "  --line-top (0 to 255, default 0) draws every glyph that many pixels lower below\n"
+        "  the pen, and inline icons with them.\n",
         stderr);
 }
 
@@ -45,6 +47,7 @@ int main(int argc, char** argv) {
     uint32_t size = 0;
     uint32_t pageSize = 1024;
     uint32_t maxPages = 256;
+    uint32_t lineTop = 0;
     bool japanese = false;
     std::vector<std::string> texts;
     std::vector<std::string> scans;
@@ -78,6 +81,11 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--max-pages") {
             if (!parseNumber(argv[++i], maxPages)) {
+                usage();
+                return 2;
+            }
+        } else if (arg == "--line-top") {
+            if (!parseNumber(argv[++i], lineTop) || lineTop > 255) {
                 usage();
                 return 2;
             }
@@ -123,7 +131,7 @@ int main(int argc, char** argv) {
     std::string error;
     RenderedFont rendered;
     BuiltFont font;
-    if (!renderGlyphs(fontFile, size, characters, rendered, error) ||
+    if (!renderGlyphs(fontFile, size, static_cast<uint8_t>(lineTop), characters, rendered, error) ||
         !packGlyphs(rendered, static_cast<int16_t>(size), static_cast<uint16_t>(pageSize), name, font,
                     error) ||
         (!outDir.empty() && !writeFont(outDir, name, font, error))) {

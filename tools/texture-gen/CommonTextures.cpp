@@ -73,8 +73,12 @@ BmfontGen::RgbaImage makeWindowFrame(int style) {
     const Rgba fill = style == 1 ? rgb(48, 30, 18, 0.86f) : rgb(14, 24, 52, 0.86f);
     const Rgba rim = style == 1 ? rgb(214, 176, 96) : rgb(170, 196, 236);
     const Rgba outline = rgb(8, 8, 12, 0.9f);
-    // The corners round inside their cells and the edges run straight, so the cells tile.
-    paintPanel(canvas, 6.0f, 6.0f, 186.0f, 186.0f, 22.0f, fill, rim, outline);
+    // The corners round inside their cells and the edges run straight, so the cells tile. The
+    // rim runs 12 pixels below the top: the title's separator is this top edge drawn 42 pixels
+    // down the window, and the title's letters, written 19 pixels down and set about ten rows
+    // below the pen by the main fonts, reach 54 pixels. Top and bottom, the body begins where
+    // the background (16 pixels in) does, and the corners are round enough to hold its corners.
+    paintPanel(canvas, 6.0f, 12.0f, 186.0f, 180.0f, 10.0f, fill, rim, outline);
     // A window draws its border over its content, whose text starts 19 pixels from the top
     // (the title) and 27 from the side: the edge and corner cells keep only the outer band that
     // the background (the centre cell, drawn from 16 pixels in) does not reach, and are clear

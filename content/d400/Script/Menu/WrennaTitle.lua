@@ -119,7 +119,9 @@ function initialize(continue)
     nameWindow = GeneralWindow.newWindow("Default")
     GeneralWindow.setFrameVisibility(nameWindow, false)
     GeneralWindow.setWindowMode(nameWindow, 0)
-    GeneralWindow.setLocation(nameWindow, 262, 196)
+    -- The name's letters (36 pixels into the window, about ten more below the pen) sit in the
+    -- middle of the plate drawn from 215 to 265.
+    GeneralWindow.setLocation(nameWindow, 262, 184)
     GeneralWindow.setWindowSize(nameWindow, 300, 128)
     GeneralWindow.setText(nameWindow, "フェンムーアの灯り")
     buildMenu()

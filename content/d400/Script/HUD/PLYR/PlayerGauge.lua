@@ -2,7 +2,9 @@
 -- The dungeon calls setPlayer(player) when the floor is set up or resumed, update(dt) every
 -- frame and draw() at the HUD layer while the HUD is shown.
 
-local LEFT, TOP = 16, 10
+-- The main font draws its letters about ten rows below the pen (level with a list row's bar), so
+-- the text's pen sits at the top edge for the letters to stand beside the bar.
+local LEFT, TOP = 16, 0
 local BAR_LEFT, BAR_TOP, BAR_WIDTH, BAR_HEIGHT = 330, 16, 200, 10
 local PINCH = 0.25
 
