@@ -163,7 +163,7 @@ TEST_F(DemoFloorScripts, TheFloorsShopHouseAttackAndLoadingScreenRunOverAFloor) 
     for (const auto& [name, message] : result.failures) {
         ADD_FAILURE() << "case \"" << name << "\":\n" << message;
     }
-    EXPECT_EQ(result.caseCount, 16);
+    EXPECT_EQ(result.caseCount, 17);
 }
 
 } // namespace

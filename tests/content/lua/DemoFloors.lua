@@ -76,6 +76,32 @@ case("each floor builds its plan's map with rooms and starts the player in a roo
     end
 end)
 
+case("each floor puts the walkable part of its minimap in the top right-hand corner, clear of the player", function()
+    -- 10 pixels a cell, centred on the 800 x 600 screen, then moved by the floor's offset. The
+    -- player stands in the middle of the screen; her picture reaches to about x 416.
+    for _, path in ipairs(FLOORS) do
+        setUpFloor(path)
+        local width, height = Map.getMapSize()
+        local offsetX, offsetY = Test.miniMapOffset()
+        local left, top, right, bottom = width, height, -1, -1
+        for y = 0, height - 1 do
+            for x = 0, width - 1 do
+                local cellType = Map.Cell.getCellType(x, y)
+                if cellType == 1 or cellType == 4 then
+                    left, right = math.min(left, x), math.max(right, x)
+                    top, bottom = math.min(top, y), math.max(bottom, y)
+                end
+            end
+        end
+        local originX = math.floor((800 - width * 10) / 2) + offsetX
+        local originY = math.floor((600 - height * 10) / 2) + offsetY
+        expect_eq(originX + (right + 1) * 10, 792, path .. ": against the right edge")
+        expect_eq(originY + top * 10, 40, path .. ": below the gauge")
+        expect_true(originX + left * 10 > 416, path .. ": right of the player")
+        expect_true(originY + (bottom + 1) * 10 < 460, path .. ": above the message window")
+    end
+end)
+
 case("setup puts the stairs, the trap and the items on free room floor", function()
     for _, path in ipairs(FLOORS) do
         local _, sx, sy = setUpFloor(path)

@@ -497,6 +497,18 @@ int testSetDungeon(lua_State* L) {
     return 0;
 }
 
+// Test.miniMapOffset(): the offset the floor's scripts gave the minimap (x, y); nothing without a
+// current dungeon.
+int testMiniMapOffset(lua_State* L) {
+    const ConformanceHost* host = hostOf(L);
+    if (host->dungeon == nullptr) {
+        return 0;
+    }
+    lua_pushnumber(L, host->dungeon->getFloorData().miniMapOffsetX);
+    lua_pushnumber(L, host->dungeon->getFloorData().miniMapOffsetY);
+    return 2;
+}
+
 // Test.setFloor(rows): a new current dungeon on the map of the plan rows (the floor kit's
 // notation: '.' floor, '#' wall, 'o' room floor, ...).
 int testSetFloor(lua_State* L) {
@@ -818,6 +830,7 @@ const luaL_Reg kTestFunctions[] = {
     {"setShopPrice", testSetShopPrice},
     {"setDungeon", testSetDungeon},
     {"setFloor", testSetFloor},
+    {"miniMapOffset", testMiniMapOffset},
     {"newLandform", testNewLandform},
     {"newScriptedLandform", testNewScriptedLandform},
     {"putOnCell", testPutOnCell},

@@ -37,16 +37,39 @@ end
 
 -- The minimap, 10 pixels a cell, is centred on the screen unless the floor moves it. Ours sit
 -- in the top right-hand corner, below the gauge: centred, a floor's map would lie across the
--- player, who always stands in the middle of the screen, and the creatures around her.
+-- player, who always stands in the middle of the screen, and the creatures around her. Only the
+-- part of the floor that can be walked is ever drawn, so that part (not the plan's rock border)
+-- is what goes against the screen's right edge; it then ends well right of the player.
 local SCREEN_WIDTH, SCREEN_HEIGHT = 800, 600
 local MINIMAP_CELL = 10
 local MINIMAP_MARGIN, MINIMAP_TOP = 8, 40
+local CELL_WATER = 4
+
+-- The smallest box of cells holding every floor and water cell: left, top, right, bottom.
+local function walkableBounds(width, height)
+    local left, top, right, bottom = width, height, -1, -1
+    for y = 0, height - 1 do
+        for x = 0, width - 1 do
+            local cellType = Map.Cell.getCellType(x, y)
+            if cellType == CELL_FLOOR or cellType == CELL_WATER then
+                left, right = math.min(left, x), math.max(right, x)
+                top, bottom = math.min(top, y), math.max(bottom, y)
+            end
+        end
+    end
+    if right < 0 then
+        return 0, 0, width - 1, height - 1
+    end
+    return left, top, right, bottom
+end
 
 function Floor.placeMiniMap(width, height)
     local centredX = math.floor((SCREEN_WIDTH - width * MINIMAP_CELL) / 2)
     local centredY = math.floor((SCREEN_HEIGHT - height * MINIMAP_CELL) / 2)
-    local left = SCREEN_WIDTH - MINIMAP_MARGIN - width * MINIMAP_CELL
-    Dungeon.MiniMap.setMiniMapOffset(left - centredX, MINIMAP_TOP - centredY)
+    local _, top, right = walkableBounds(width, height)
+    local x = SCREEN_WIDTH - MINIMAP_MARGIN - (right + 1) * MINIMAP_CELL
+    local y = MINIMAP_TOP - top * MINIMAP_CELL
+    Dungeon.MiniMap.setMiniMapOffset(x - centredX, y - centredY)
 end
 
 -- Whether the cell is floor of a room with nothing on it.
