@@ -367,7 +367,9 @@ void CResult::drawScene() {
         sprite->setDiffuseColor(kept);
     }
     if (pictureBehind) {
-        const float top = std::max(0.0f, m_scrollY + kOutcomeHeight);
+        // From the foot of the outcome window's rim, which the frame draws 12 pixels above the
+        // window's bottom, so that no strip of the bright picture shows between the two.
+        const float top = std::max(0.0f, m_scrollY + kOutcomeHeight - kFrameFootMargin);
         if (top < height) {
             sprite->drawFill(Graphics::TvColor{0.0f, 0.0f, 0.0f, kDetailsShade},
                              Graphics::TvRectangle{0.0f, top, width, height});

@@ -41,7 +41,8 @@ public:
     // window, its creatures) they are drawn on this shade of black, from the outcome window's
     // bottom down, so that they stay readable.
     static constexpr float kOutcomeHeight = 184.0f;
-    static constexpr float kDetailsShade = 0.75f;
+    static constexpr float kDetailsShade = 0.8f;
+    static constexpr float kFrameFootMargin = 12.0f;
     // The outcome lines are centred, for characters 30 pixels wide, around this x.
     static constexpr int32_t kCentreX = 385;
     static constexpr int32_t kHalfCharWidth = 15;

@@ -173,11 +173,16 @@ BmfontGen::RgbaImage makeIconSheet() {
             paint([=](float x, float y) { return boxDistance(x, y, cx - 4, t + 5, cx + 4, t + 16, 1); },
                   icon.color);
             break;
-        case 11: // a plate: the sign lists draw each sign's symbol over its icon
-            paint([=](float x, float y) { return boxDistance(x, y, l + 1, t + 2, x1 - 1, y1 - 2, 7); },
+        case 11: // a plate: the sign lists write each sign's symbol, a full-width letter, on it
+            // Dark and plain, with only a muted rim, so that the letter (as large as the plate)
+            // reads cleanly in any colour; the sign colour shows as a thin line along its foot.
+            paint([=](float x, float y) { return boxDistance(x, y, l + 1, t + 1, x1 - 1, y1 - 1, 6); },
+                  rgb(72, 92, 132, 0.95f));
+            paint([=](float x, float y) { return boxDistance(x, y, l + 3, t + 3, x1 - 3, y1 - 3, 5); },
+                  rgb(24, 30, 52, 0.95f));
+            paint([=](float x,
+                      float y) { return segmentDistance(x, y, l + 8, y1 - 4.5f, x1 - 8, y1 - 4.5f, 1.0f); },
                   icon.color);
-            paint([=](float x, float y) { return boxDistance(x, y, l + 4, t + 5, x1 - 4, y1 - 5, 5); },
-                  rgb(38, 52, 88));
             break;
         case 12: // the equipped mark
             paint([=](float x, float y) { return boxDistance(x, y, l + 3, t + 10, l + 17, t + 30, 3); },
