@@ -104,12 +104,17 @@ template <typename OnLine> void forEachLine(std::string_view text, OnLine onLine
     }
 }
 
-// The file's lines; nullopt for a file that is too large to read.
-std::optional<std::vector<std::u16string>> readLines(const std::string& path) {
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// The file's lines; nullopt for a file that is too large to read. `hadBom` tells whether the
+// file began with a byte order mark, which a rewrite keeps: dropping it would turn a second one
+// at the start of the first line into the file's mark, and that line into another line.
+std::optional<std::vector<std::u16string>> readLines(const std::string& path, bool& hadBom) {
     const std::optional<std::string> text = readText(path);
     if (!text) {
         return std::nullopt;
     }
+    hadBom = text->compare(0, kUtf8Bom.size(), kUtf8Bom) == 0;
     std::vector<std::u16string> lines;
     forEachLine(*text, [&](std::u16string_view line) { lines.emplace_back(line); });
     return lines;
@@ -255,7 +260,8 @@ size_t getProfileString(const std::string& path, std::u16string_view section, st
 bool writeProfileString(const std::string& path, std::u16string_view section, std::u16string_view key,
                         std::u16string_view value) {
     // A file too large to read is left as it is rather than replaced by the one new key.
-    std::optional<std::vector<std::u16string>> read = readLines(path);
+    bool hadBom = false;
+    std::optional<std::vector<std::u16string>> read = readLines(path, hadBom);
     if (!read) {
         return false;
     }
@@ -294,7 +300,7 @@ bool writeProfileString(const std::string& path, std::u16string_view section, st
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd), entry);
         }
     }
-    std::string text;
+    std::string text(hadBom ? kUtf8Bom : std::string_view());
     for (const auto& line : lines) {
         text += utf16ToUtf8Lenient(line);
         text += "\r\n";

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <ostream>
 
@@ -147,6 +148,27 @@ TEST(Profile, FilesAreReadWithoutEverBeingWritten) {
     ASSERT_NE(bad, nullptr);
     EXPECT_EQ(bad->substr(bad->size() - 2), u"ok");
     EXPECT_EQ(std::filesystem::last_write_time(path), before);
+    std::filesystem::remove_all(dir);
+}
+
+// A rewrite keeps the file's byte order mark: dropping it made a second mark at the start of the
+// first line the file's own, so that line became a section header whose older key then hid the
+// value just written (found by the writer's fuzz target).
+TEST(Profile, ARewriteKeepsTheByteOrderMarkSoTheFileReadsAsBefore) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("profile_bom_" + std::to_string(testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                      std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "config.ini").string();
+    std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBF\xEF\xBB\xBF[boot]\r\nWidth=1\r\n";
+    ASSERT_TRUE(Tavrin::Platform::writeProfileString(path, u"Boot", u"Width", u"800"));
+    const ProfileFile profile = ProfileFile::read(path);
+    const std::u16string* width = profile.find(u"Boot", u"Width");
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(*width, u"800");
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("\xEF\xBB\xBF\xEF\xBB\xBF[boot]\r\n", 0), 0u) << text;
     std::filesystem::remove_all(dir);
 }
 
