@@ -466,10 +466,15 @@ void CDungeon::setupPlayer(Actor::CActor* player) {
         player->removeTurnEvent(event.script, nullptr);
     }
     for (const TurnCountEvent& event : kTurnCountEvents) {
-        // Held to 32 bits: a counter set from outside may stand anywhere.
+        // An event whose turn has passed would be queued empty, which the removal above cannot
+        // match: every resume would add another to the floor's save.
         const int64_t delay = int64_t{event.dueTurn} - turn;
-        player->addTurnEvent(event.script,
-                             static_cast<int32_t>(std::clamp<int64_t>(delay, INT32_MIN, INT32_MAX)), nullptr);
+        if (delay < 0) {
+            continue;
+        }
+        // Held to 32 bits: a counter set from outside may stand anywhere.
+        player->addTurnEvent(event.script, static_cast<int32_t>(std::min<int64_t>(delay, INT32_MAX)),
+                             nullptr);
     }
 }
 

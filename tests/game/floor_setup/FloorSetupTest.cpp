@@ -147,6 +147,16 @@ TEST_F(FloorSetupTest, TurnCountEventsFallDueAt700800And1000OnAFreshFloorAndAfte
     dungeon().getTurnController()->setTurnCount(321);
     dungeon().setupPlayer(player());
     EXPECT_EQ(dueTurns(), (std::vector<int32_t>{700, 800, 1000}));
+
+    // Past a due turn the event is not queued again: resumed twice, the floor's save stays the
+    // same instead of gaining an empty event each time.
+    dungeon().getTurnController()->setTurnCount(750);
+    dungeon().setupPlayer(player());
+    dungeon().setupPlayer(player());
+    EXPECT_EQ(dueTurns(), (std::vector<int32_t>{800, 1000}));
+    dungeon().getTurnController()->setTurnCount(1500);
+    dungeon().setupPlayer(player());
+    EXPECT_EQ(dueTurns(), (std::vector<int32_t>{}));
 }
 
 TEST_F(FloorSetupTest, AWeaponWhoseScriptCannotBeLoadedIsSkippedAndTheShieldAndAmuletAttach) {
