@@ -11,6 +11,7 @@
 #include "game/item/Sign.h"
 #include "game/item/SignFactory.h"
 #include "game/item/UnidentifiedItemInfo.h"
+#include "game/script/ExpTableBindings.h"
 #include "game/script/FieldAccessors.h"
 #include "game/script/ItemInventoryCommand.h"
 #include "game/script/ItemStatusCommand.h"
@@ -61,58 +62,6 @@ void pushSign(lua_State* L, const CSign* sign) {
     } else {
         lua_pushnil(L);
     }
-}
-
-int setVisible(lua_State* L) {
-    if (CItem* item = itemArgument(L, 1)) {
-        item->setVisible(Args::flag(L, 2));
-    }
-    return 0;
-}
-
-int getVisible(lua_State* L) {
-    const CItem* item = itemArgument(L, 1);
-    if (item == nullptr) {
-        return Args::pushNils(L, 1);
-    }
-    Args::pushFlag(L, item->isVisible());
-    return 1;
-}
-
-int getUniqueID(lua_State* L) {
-    const CItem* item = itemArgument(L, 1);
-    if (item == nullptr) {
-        return Args::pushNils(L, 1);
-    }
-    Args::pushUnsigned(L, item->getUniqueID());
-    return 1;
-}
-
-int getItemID(lua_State* L) {
-    const CItem* item = itemArgument(L, 1);
-    if (item == nullptr) {
-        return Args::pushNils(L, 1);
-    }
-    Args::pushUnsigned(L, item->getItemID());
-    return 1;
-}
-
-int setName(lua_State* L) {
-    if (CItem* item = itemArgument(L, 1)) {
-        std::u16string name;
-        Args::text(L, 2, name);
-        item->setName(name);
-    }
-    return 0;
-}
-
-int getName(lua_State* L) {
-    const CItem* item = itemArgument(L, 1);
-    if (item == nullptr) {
-        return Args::pushNils(L, 1);
-    }
-    Args::pushText(L, item->getName());
-    return 1;
 }
 
 int getOriginParam(lua_State* L) {
@@ -179,40 +128,6 @@ int getCellPoint(lua_State* L) {
     return 2;
 }
 
-int getPrice(lua_State* L) {
-    const CItem* item = itemArgument(L, 1);
-    if (item == nullptr) {
-        return Args::pushNils(L, 1);
-    }
-    Args::pushInteger(L, item->getPrice());
-    return 1;
-}
-
-int getTotalPrice(lua_State* L) {
-    const CItem* item = itemArgument(L, 1);
-    if (item == nullptr) {
-        return Args::pushNils(L, 1);
-    }
-    Args::pushInteger(L, item->getTotalPrice());
-    return 1;
-}
-
-int getUnidentified(lua_State* L) {
-    const CItem* item = itemArgument(L, 1);
-    if (item == nullptr) {
-        return Args::pushNils(L, 1);
-    }
-    Args::pushFlag(L, item->getUnidentified());
-    return 1;
-}
-
-int setUnidentified(lua_State* L) {
-    if (CItem* item = itemArgument(L, 1)) {
-        item->setUnidentified(Args::flag(L, 2));
-    }
-    return 0;
-}
-
 int identify(lua_State* L) {
     if (CItem* item = itemArgument(L, 1)) {
         item->identify();
@@ -238,30 +153,6 @@ int onGround(lua_State* L) {
         return Args::pushNils(L, 1);
     }
     Args::pushFlag(L, item->getCell() != nullptr);
-    return 1;
-}
-
-int addExpTable(lua_State* L) {
-    if (CItem* item = itemArgument(L, 1)) {
-        item->addExpTable(Args::integer(L, 2), Args::integer(L, 3));
-    }
-    return 0;
-}
-
-// {level = level, exp = exp} of the entry; an empty table when there is none.
-int getExpTableAt(lua_State* L) {
-    const CItem* item = itemArgument(L, 1);
-    if (item == nullptr) {
-        return Args::pushNils(L, 1);
-    }
-    const auto* entry = item->getExpTableAt(Args::integer(L, 2));
-    lua_createtable(L, 0, entry != nullptr ? 2 : 0);
-    if (entry != nullptr) {
-        Args::pushInteger(L, entry->level);
-        lua_setfield(L, -2, "level");
-        Args::pushInteger(L, entry->exp);
-        lua_setfield(L, -2, "exp");
-    }
     return 1;
 }
 
@@ -445,13 +336,7 @@ int getRecipes(lua_State* L) {
 int getItemIDList(lua_State* L) {
     const int32_t type = Args::hasOptional(L, 1) ? Args::integer(L, 1) : 0;
     const Item::CItemFactory* factory = itemFactory();
-    const std::vector<uint32_t> ids =
-        factory != nullptr ? factory->getItemIDList(type) : std::vector<uint32_t>();
-    lua_createtable(L, static_cast<int>(ids.size()), 0);
-    for (size_t i = 0; i < ids.size(); ++i) {
-        Args::pushUnsigned(L, ids[i]);
-        lua_rawseti(L, -2, static_cast<int>(i + 1));
-    }
+    Args::pushUnsignedList(L, factory != nullptr ? factory->getItemIDList(type) : std::vector<uint32_t>());
     return 1;
 }
 
@@ -492,12 +377,12 @@ constexpr ScriptTableEntry kActionTable[] = {
 };
 
 constexpr ScriptTableEntry kItemTable[] = {
-    scriptFunction<setVisible>("setVisible"),
-    scriptFunction<getVisible>("getVisible"),
-    scriptFunction<getUniqueID>("getUniqueID"),
-    scriptFunction<getItemID>("getItemID"),
-    scriptFunction<setName>("setName"),
-    scriptFunction<getName>("getName"),
+    scriptFunction<setField<&CItem::setVisible>>("setVisible"),
+    scriptFunction<getField<&CItem::isVisible>>("getVisible"),
+    scriptFunction<getField<&CItem::getUniqueID>>("getUniqueID"),
+    scriptFunction<getField<&CItem::getItemID>>("getItemID"),
+    scriptFunction<setField<&CItem::setName>>("setName"),
+    scriptFunction<getField<&CItem::getName>>("getName"),
     scriptFunction<setField<&CItem::setItemType>>("setItemType"),
     scriptFunction<getField<&CItem::getItemType>>("getItemType"),
     scriptFunction<getOriginParam>("getOriginParam"),
@@ -525,10 +410,10 @@ constexpr ScriptTableEntry kItemTable[] = {
     scriptFunction<getCellPoint>("getCellPoint"),
     scriptFunction<setField<&CItem::setItemDirectory>>("setItemDirectory"),
     scriptFunction<getField<&CItem::getItemDirectory>>("getItemDirectory"),
-    scriptFunction<getPrice>("getPrice"),
-    scriptFunction<getTotalPrice>("getTotalPrice"),
-    scriptFunction<getUnidentified>("getUnidentified"),
-    scriptFunction<setUnidentified>("setUnidentified"),
+    scriptFunction<getField<&CItem::getPrice>>("getPrice"),
+    scriptFunction<getField<&CItem::getTotalPrice>>("getTotalPrice"),
+    scriptFunction<getField<&CItem::getUnidentified>>("getUnidentified"),
+    scriptFunction<setField<&CItem::setUnidentified>>("setUnidentified"),
     scriptFunction<identify>("identify"),
     scriptFunction<getIdentificationName<&Item::CUnidentifiedItemInfo::getTemporaryName>>("getTemporaryName"),
     scriptFunction<setField<&CItem::setTemporaryName>>("setTemporaryName"),
@@ -538,8 +423,8 @@ constexpr ScriptTableEntry kItemTable[] = {
     scriptFunction<isOwner>("isOwner"),
     scriptFunction<removeItem>("removeItem"),
     scriptFunction<onGround>("onGround"),
-    scriptFunction<addExpTable>("addExpTable"),
-    scriptFunction<getExpTableAt>("getExpTableAt"),
+    scriptFunction<ExpTable::add<itemArgument>>("addExpTable"),
+    scriptFunction<ExpTable::at<itemArgument>>("getExpTableAt"),
     scriptFunction<setField<&CItem::setItemLevelUpScriptFileName>>("setItemLevelUpScriptFileName"),
     scriptFunction<getField<&CItem::getItemLevelUpScriptFileName>>("getItemLevelUpScriptFileName"),
     scriptFunction<checkLevelUp>("checkLevelUp"),

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -74,6 +75,14 @@ inline void pushFlag(lua_State* L, bool value) {
 }
 inline void pushHandle(lua_State* L, const void* object) {
     lua_pushlightuserdata(L, const_cast<void*>(object));
+}
+// A list of unsigned values (serial ids) as a new sequence table from key 1.
+inline void pushUnsignedList(lua_State* L, std::span<const uint32_t> values) {
+    lua_createtable(L, static_cast<int>(values.size()), 0);
+    for (size_t i = 0; i < values.size(); ++i) {
+        pushUnsigned(L, values[i]);
+        lua_rawseti(L, -2, static_cast<int>(i + 1));
+    }
 }
 // A wide text converted to UTF-8; a text that cannot be converted pushes the empty text.
 void pushText(lua_State* L, std::u16string_view text);

@@ -5,6 +5,7 @@
 #include "game/core/script/ScriptController.h"
 #include "game/item/Sign.h"
 #include "game/item/SignFactory.h"
+#include "game/script/ExpTableBindings.h"
 #include "game/script/FieldAccessors.h"
 #include "game/script/ScriptArgs.h"
 
@@ -28,49 +29,6 @@ namespace Args = ScriptArgs;
 template <auto Set> constexpr lua_CFunction setField = Field::set<signArgument, Set>;
 template <auto Get> constexpr lua_CFunction getField = Field::get<signArgument, Get>;
 
-int getSignID(lua_State* L) {
-    const CSign* sign = signArgument(L, 1);
-    if (sign == nullptr) {
-        return Args::pushNils(L, 1);
-    }
-    Args::pushUnsigned(L, sign->getSignID());
-    return 1;
-}
-
-int addExpTable(lua_State* L) {
-    if (CSign* sign = signArgument(L, 1)) {
-        sign->addExpTable(Args::integer(L, 2), Args::integer(L, 3));
-    }
-    return 0;
-}
-
-// {level = level, exp = exp} of the first entry of the level; an empty table when there is
-// none (nil only for a refused sign).
-int getExpTableAt(lua_State* L) {
-    const CSign* sign = signArgument(L, 1);
-    if (sign == nullptr) {
-        return Args::pushNils(L, 1);
-    }
-    const CSign::ExpEntry* entry = sign->getExpTableAt(Args::integer(L, 2));
-    lua_createtable(L, 0, entry != nullptr ? 2 : 0);
-    if (entry != nullptr) {
-        Args::pushInteger(L, entry->level);
-        lua_setfield(L, -2, "level");
-        Args::pushInteger(L, entry->exp);
-        lua_setfield(L, -2, "exp");
-    }
-    return 1;
-}
-
-int getMaxLevel(lua_State* L) {
-    const CSign* sign = signArgument(L, 1);
-    if (sign == nullptr) {
-        return Args::pushNils(L, 1);
-    }
-    Args::pushInteger(L, sign->getMaxLevel());
-    return 1;
-}
-
 int addConflictSign(lua_State* L) {
     if (CSign* sign = signArgument(L, 1)) {
         sign->addConflictSign(static_cast<uint32_t>(Args::integer(L, 2)));
@@ -92,21 +50,7 @@ int getConflictSignList(lua_State* L) {
     if (sign == nullptr) {
         return Args::pushNils(L, 1);
     }
-    const std::vector<uint32_t>& conflicts = sign->getConflictList();
-    lua_createtable(L, static_cast<int>(conflicts.size()), 0);
-    for (size_t i = 0; i < conflicts.size(); ++i) {
-        Args::pushUnsigned(L, conflicts[i]);
-        lua_rawseti(L, -2, static_cast<int>(i + 1));
-    }
-    return 1;
-}
-
-int getPrice(lua_State* L) {
-    const CSign* sign = signArgument(L, 1);
-    if (sign == nullptr) {
-        return Args::pushNils(L, 1);
-    }
-    Args::pushInteger(L, sign->getPrice());
+    Args::pushUnsignedList(L, sign->getConflictList());
     return 1;
 }
 
@@ -144,22 +88,6 @@ CSignStatus* statusArgument(lua_State* L, int index) {
 template <auto Set> constexpr lua_CFunction setStatusField = Field::set<statusArgument, Set>;
 template <auto Get> constexpr lua_CFunction getStatusField = Field::get<statusArgument, Get>;
 
-int setCursed(lua_State* L) {
-    if (CSign* sign = signArgument(L, 1)) {
-        sign->getStatus().setCursed(Args::flag(L, 2));
-    }
-    return 0;
-}
-
-int isCursed(lua_State* L) {
-    const CSign* sign = signArgument(L, 1);
-    if (sign == nullptr) {
-        return Args::pushNils(L, 1);
-    }
-    Args::pushFlag(L, sign->getStatus().isCursed());
-    return 1;
-}
-
 constexpr ScriptTableEntry kStatusTable[] = {
     scriptFunction<setStatusField<&CSignStatus::setLevel>>("setLevel"),
     scriptFunction<getStatusField<&CSignStatus::getLevel>>("getLevel"),
@@ -169,20 +97,15 @@ constexpr ScriptTableEntry kStatusTable[] = {
     scriptFunction<getStatusField<&CSignStatus::getPrice>>("getPrice"),
     scriptFunction<setStatusField<&CSignStatus::setUnitPrice>>("setUnitPrice"),
     scriptFunction<getStatusField<&CSignStatus::getUnitPrice>>("getUnitPrice"),
-    scriptFunction<setCursed>("setCursed"),
-    scriptFunction<isCursed>("isCursed"),
+    scriptFunction<setStatusField<&CSignStatus::setCursed>>("setCursed"),
+    scriptFunction<getStatusField<&CSignStatus::isCursed>>("isCursed"),
     scriptTableEnd(),
 };
 
 // Sign.Factory.
 int getSignIDList(lua_State* L) {
     const Item::Sign::CSignFactory* factory = CGameManager::getInstance()->getSignFactory();
-    const std::vector<uint32_t> ids = factory != nullptr ? factory->getSignIDList() : std::vector<uint32_t>();
-    lua_createtable(L, static_cast<int>(ids.size()), 0);
-    for (size_t i = 0; i < ids.size(); ++i) {
-        Args::pushUnsigned(L, ids[i]);
-        lua_rawseti(L, -2, static_cast<int>(i + 1));
-    }
+    Args::pushUnsignedList(L, factory != nullptr ? factory->getSignIDList() : std::vector<uint32_t>());
     return 1;
 }
 
@@ -211,16 +134,16 @@ constexpr ScriptTableEntry kFactoryTable[] = {
 };
 
 constexpr ScriptTableEntry kSignTable[] = {
-    scriptFunction<getSignID>("getSignID"),
+    scriptFunction<getField<&CSign::getSignID>>("getSignID"),
     scriptFunction<setField<&CSign::setSymbol>>("setSymbol"),
     scriptFunction<getField<&CSign::getSymbol>>("getSymbol"),
     scriptFunction<setField<&CSign::setName>>("setName"),
     scriptFunction<getField<&CSign::getName>>("getName"),
     scriptFunction<setField<&CSign::setDataDirectory>>("setDataDirectory"),
     scriptFunction<getField<&CSign::getDataDirectory>>("getDataDirectory"),
-    scriptFunction<addExpTable>("addExpTable"),
-    scriptFunction<getExpTableAt>("getExpTableAt"),
-    scriptFunction<getMaxLevel>("getMaxLevel"),
+    scriptFunction<ExpTable::add<signArgument>>("addExpTable"),
+    scriptFunction<ExpTable::at<signArgument>>("getExpTableAt"),
+    scriptFunction<getField<&CSign::getMaxLevel>>("getMaxLevel"),
     scriptFunction<setField<&CSign::setDuplicatable>>("setDuplicatable"),
     scriptFunction<getField<&CSign::isDuplicatable>>("isDuplicatable"),
     scriptFunction<setField<&CSign::setUpdatable>>("setUpdatable"),
@@ -236,7 +159,7 @@ constexpr ScriptTableEntry kSignTable[] = {
     scriptFunction<getField<&CSign::getLevelUpScriptFileName>>("getLevelUpScriptFileName"),
     scriptFunction<setField<&CSign::setAboutText>>("setAboutText"),
     scriptFunction<getField<&CSign::getAboutText>>("getAboutText"),
-    scriptFunction<getPrice>("getPrice"),
+    scriptFunction<getField<&CSign::getPrice>>("getPrice"),
     scriptFunction<checkLevelUp>("checkLevelUp"),
     scriptFunction<setApplyFor>("setApplyFor"),
     scriptFunction<canApplyFor>("canApplyFor"),
