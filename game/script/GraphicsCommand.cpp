@@ -69,24 +69,18 @@ int createTextureFromFile(lua_State* L) {
     if (self == nullptr || self->getRenderer() == nullptr || !Args::text(L, 1, path)) {
         return 0;
     }
-    Tavrin::Graphics::ITavrinTextureManager* manager = self->getRenderer()->getTextureManager();
-    std::shared_ptr<IScriptReaderProvider> provider = getScriptHost()->getReaderProvider();
-    auto reader = provider ? provider->getStreamReader() : nullptr;
-    if (manager == nullptr || !reader) {
+    std::optional<Tavrin::Graphics::TvTexturePtr> texture = createScriptTexture(*self->getRenderer(), path);
+    if (!texture) {
         return 0;
     }
-    if (!reader->open(path)) {
-        reader->close();
-        return 0;
+    // The list holds a reference of its own to the new texture; a failed creation is listed as
+    // null.
+    ITavrinTexture* kept = texture->get();
+    if (kept != nullptr) {
+        kept->addRef();
     }
-    ITavrinTexture* texture = nullptr;
-    if (manager->createTexture(&texture, reader.get()) < 0) {
-        texture = nullptr;
-    }
-    reader->close();
-    // The new texture's reference belongs to the list; a failed creation is listed as null.
-    self->keepTexture(texture);
-    Args::pushHandle(L, texture);
+    self->keepTexture(kept);
+    Args::pushHandle(L, kept);
     return 1;
 }
 

@@ -162,24 +162,13 @@ int addTexture(lua_State* L) {
     if (self == nullptr || object == nullptr || self->getRenderer() == nullptr || !Args::text(L, 2, path)) {
         return 0;
     }
-    Tavrin::Graphics::ITavrinTextureManager* manager = self->getRenderer()->getTextureManager();
-    std::shared_ptr<IScriptReaderProvider> provider = getScriptHost()->getReaderProvider();
-    auto reader = provider ? provider->getStreamReader() : nullptr;
-    if (manager == nullptr || !reader) {
-        return 0;
-    }
-    if (!reader->open(path)) {
-        reader->close();
-        return 0;
-    }
-    Tavrin::Graphics::TvTexturePtr texture;
-    const bool created = manager->createTexture(texture.put(), reader.get()) >= 0 && texture;
-    reader->close();
-    if (!created) {
+    const std::optional<Tavrin::Graphics::TvTexturePtr> texture =
+        createScriptTexture(*self->getRenderer(), path);
+    if (!texture || !*texture) {
         return 0;
     }
     // The object's texture entry takes its own reference; ours goes with `texture`.
-    object->addTexture(texture.get(), path);
+    object->addTexture(texture->get(), path);
     Args::pushNumber(L, static_cast<double>(object->getTextureCount()) - 1.0);
     return 1;
 }

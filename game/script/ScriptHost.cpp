@@ -25,4 +25,24 @@ std::shared_ptr<IScriptHost> getScriptHost() {
     return g_host.share();
 }
 
+std::optional<Tavrin::Graphics::TvTexturePtr> createScriptTexture(Tavrin::Graphics::ITavrinRenderer& renderer,
+                                                                  const std::u16string& path) {
+    Tavrin::Graphics::ITavrinTextureManager* manager = renderer.getTextureManager();
+    const std::shared_ptr<IScriptReaderProvider> provider = getScriptHost()->getReaderProvider();
+    const auto reader = provider ? provider->getStreamReader() : nullptr;
+    if (manager == nullptr || !reader) {
+        return std::nullopt;
+    }
+    if (!reader->open(path)) {
+        reader->close();
+        return std::nullopt;
+    }
+    Tavrin::Graphics::TvTexturePtr texture;
+    if (manager->createTexture(texture.put(), reader.get()) < 0) {
+        texture.reset();
+    }
+    reader->close();
+    return texture;
+}
+
 } // namespace Fenmoor

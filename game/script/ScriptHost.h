@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace Fenmoor {
 
@@ -72,5 +73,11 @@ public:
 // Returns the previous host (null when none was made yet).
 std::shared_ptr<IScriptHost> setScriptHost(std::shared_ptr<IScriptHost> host);
 std::shared_ptr<IScriptHost> getScriptHost();
+
+// A texture the renderer's texture manager makes from a file of the scripts' reader (the
+// host's reader provider). Nothing when there is no texture manager or reader, or the file
+// does not open; an empty holder when the file opened but no texture could be made from it.
+std::optional<Tavrin::Graphics::TvTexturePtr> createScriptTexture(Tavrin::Graphics::ITavrinRenderer& renderer,
+                                                                  const std::u16string& path);
 
 } // namespace Fenmoor
