@@ -15,6 +15,7 @@
 #include "game/script/ActorStatusCommand.h"
 #include "game/script/ScriptArgs.h"
 #include "game/script/ScriptTable.h"
+#include "game/script/ScriptValueArgs.h"
 
 #include <memory>
 #include <type_traits>
@@ -324,8 +325,8 @@ constexpr ScriptTableEntry kActorTable[] = {
     scriptFunction<getMember<&CActor::isMotionLock>>("isMotionLock"),
     scriptFunction<setMember<bool, &CActor::setMotionLock>>("setMotionLock"),
     scriptFunction<Calls::callEvent>("callEvent"),
-    scriptFunction<Calls::doValidation>("doValidation"),
-    scriptFunction<Calls::callMethod>("callMethod"),
+    scriptFunction<ObjectScript::doValidation<actorArgument>>("doValidation"),
+    scriptFunction<ObjectScript::callMethod<actorArgument>>("callMethod"),
     scriptFunction<setActionEventScriptFileName>("setActionEventScriptFileName"),
     scriptFunction<getActionEventScriptFileName>("getActionEventScriptFileName"),
     scriptFunction<Calls::talk>("talk"),

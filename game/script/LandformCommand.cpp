@@ -31,10 +31,6 @@ namespace Args = ScriptArgs;
 using Dungeon::CLandform;
 using Dungeon::CLandformParameter;
 
-// More results than this are never asked of a method (a script's count could overflow the
-// caller's stack).
-constexpr int32_t kMaxMethodResults = 200;
-
 std::u16string wideText(lua_State* L, int index) {
     std::u16string text;
     Args::text(L, index, text);
@@ -129,43 +125,6 @@ int getBasicAnimation(lua_State* L) {
     }
     Args::pushHandle(L, landform->getAnimation().get());
     return 1;
-}
-
-// (l, name, values...) -> the validation's verdict (false without one).
-int doValidation(lua_State* L) {
-    CLandform* landform = landformArgument(L, 1);
-    if (landform == nullptr) {
-        return Args::pushNils(L, 1);
-    }
-    const std::u16string name = wideText(L, 2);
-    Args::pushFlag(L, landform->doValidation(name, Args::scriptValues(L, 3)));
-    return 1;
-}
-
-// (l, count, name, values...) -> exactly `count` results in the order the landform hands them
-// back (last first); those it did not give are nil.
-int callMethod(lua_State* L) {
-    CLandform* landform = landformArgument(L, 1);
-    const int32_t requested = Args::integer(L, 2);
-    const int32_t count = requested < 0 ? 0 : requested > kMaxMethodResults ? kMaxMethodResults : requested;
-    if (!lua_checkstack(L, count)) {
-        return 0;
-    }
-    if (landform == nullptr) {
-        return Args::pushNils(L, count);
-    }
-    const std::u16string name = wideText(L, 3);
-    const std::vector<CScriptValue> arguments = Args::scriptValues(L, 4);
-    lua_settop(L, 0);
-    const CScriptResults results = landform->callMethod(name, arguments, count);
-    for (int32_t i = 0; i < count; ++i) {
-        if (static_cast<size_t>(i) < results.size()) {
-            Args::pushScriptResult(L, results[static_cast<size_t>(i)]);
-        } else {
-            lua_pushnil(L);
-        }
-    }
-    return count;
 }
 
 int setActionEventScriptFileName(lua_State* L) {
@@ -493,8 +452,8 @@ constexpr ScriptTableEntry kLandformTable[] = {
     scriptFunction<getDrawOffset>("getDrawOffset"),
     scriptFunction<getDataDirectory>("getDataDirectory"),
     scriptFunction<getBasicAnimation>("getBasicAnimation"),
-    scriptFunction<doValidation>("doValidation"),
-    scriptFunction<callMethod>("callMethod"),
+    scriptFunction<ObjectScript::doValidation<landformArgument>>("doValidation"),
+    scriptFunction<ObjectScript::callMethod<landformArgument>>("callMethod"),
     scriptFunction<setActionEventScriptFileName>("setActionEventScriptFileName"),
     scriptFunction<getActionEventScriptFileName>("getActionEventScriptFileName"),
     scriptFunction<getCellPoint>("getCellPoint"),
