@@ -157,34 +157,20 @@ bool readItem(TvSerializer& serializer, std::shared_ptr<Item::CItem>& result, ui
         return false;
     }
 
-    uint8_t hasMainSign = 0;
-    serializer.read(hasMainSign);
-    if (serializer.hasFailed()) {
+    std::shared_ptr<Item::Sign::CSign> mainSign;
+    if (!deserializeMainSign(serializer, mainSign)) {
         return false;
     }
-    if (hasMainSign != 0) {
-        const std::shared_ptr<Item::Sign::CSign> sign = readSign(serializer);
-        if (!sign) {
-            return false;
-        }
-        item->setMainSign(sign.get(), true);
+    if (mainSign) {
+        item->setMainSign(mainSign.get(), true);
     } else {
         // A main sign the item's set-up gave it was taken off before the save.
         item->clearMainSign();
     }
 
     item->clearSignList();
-    uint32_t signCount = 0;
-    serializer.read(signCount);
-    if (serializer.hasFailed() || !serializer.checkCount(signCount, kSignRecordSize)) {
+    if (!deserializeSlotSigns(serializer, *item, true)) {
         return false;
-    }
-    for (uint32_t i = 0; i < signCount; ++i) {
-        const std::shared_ptr<Item::Sign::CSign> sign = readSign(serializer);
-        if (!sign) {
-            return false;
-        }
-        item->addSign(sign.get(), true);
     }
     item->validate();
     result = std::move(item);
@@ -241,6 +227,36 @@ bool serializeTurn(TvSerializer& serializer, Dungeon::CTurn& turn) {
     turn.setTurnState(state);
     turn.setTurnCount(count);
     turn.setSkip(skip != 0);
+    return true;
+}
+
+bool deserializeMainSign(TvSerializer& serializer, std::shared_ptr<Item::Sign::CSign>& sign) {
+    sign.reset();
+    uint8_t hasMainSign = 0;
+    serializer.read(hasMainSign);
+    if (serializer.hasFailed()) {
+        return false;
+    }
+    if (hasMainSign != 0) {
+        sign = readSign(serializer);
+        return sign != nullptr;
+    }
+    return true;
+}
+
+bool deserializeSlotSigns(TvSerializer& serializer, Item::CItem& item, bool forced) {
+    uint32_t signCount = 0;
+    serializer.read(signCount);
+    if (serializer.hasFailed() || !serializer.checkCount(signCount, kSignRecordSize)) {
+        return false;
+    }
+    for (uint32_t i = 0; i < signCount; ++i) {
+        const std::shared_ptr<Item::Sign::CSign> sign = readSign(serializer);
+        if (!sign) {
+            return false;
+        }
+        item.addSign(sign.get(), forced);
+    }
     return true;
 }
 

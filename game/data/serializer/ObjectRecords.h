@@ -18,6 +18,9 @@ class CLandform;
 namespace Fenmoor::Item {
 class CItem;
 class CUnidentifiedItemInfo;
+namespace Sign {
+class CSign;
+}
 } // namespace Fenmoor::Item
 namespace Fenmoor::Actor {
 class CActor;
@@ -55,6 +58,19 @@ bool serializeItem(Tavrin::Serialization::TvSerializer& serializer, Item::CItem&
 // item id or sign id the factories do not know, a non-plain content, contents nested too deep
 // or a short record.
 bool deserializeItem(Tavrin::Serialization::TvSerializer& serializer, std::shared_ptr<Item::CItem>& result);
+
+// The signs of an item record, which the older save formats store the same way. A sign record
+// is the u32 sign id and the 20-byte status block, read into a new sign from the game's sign
+// factory; an unknown id fails like a short record.
+//
+// The main sign: a flag (u8), then a sign record when it is set. `sign` is left empty for a
+// clear flag. False when the flag or the record cannot be read.
+bool deserializeMainSign(Tavrin::Serialization::TvSerializer& serializer,
+                         std::shared_ptr<Item::Sign::CSign>& sign);
+// The slot signs: a count, checked against the bytes left, then that many sign records, each
+// added to the item in turn (forced or not, see CItem::addSign). False when a record cannot be
+// read.
+bool deserializeSlotSigns(Tavrin::Serialization::TvSerializer& serializer, Item::CItem& item, bool forced);
 
 // An item list: the number of its plain items, then their records (others are skipped).
 bool serializeItemList(Tavrin::Serialization::TvSerializer& serializer, const ItemList& items);

@@ -3,11 +3,9 @@
 #include "engine/serialization/Serializer.h"
 #include "engine/sprite/ZimObject.h"
 #include "game/actor/Actor.h"
-#include "game/core/manager/GameManager.h"
 #include "game/data/serializer/ObjectRecords.h"
 #include "game/item/Item.h"
 #include "game/item/Sign.h"
-#include "game/item/SignFactory.h"
 #include "game/save/legacy/LegacyGameSerializer.h"
 
 #include <iterator>
@@ -20,54 +18,17 @@ using Tavrin::Serialization::TvSerializer;
 
 namespace {
 
-// A sign record: u32 sign id and the 20-byte status block.
-constexpr uint64_t kSignRecordSize = 4 + 20;
-
-// A sign of the id read, its status block read into it; null when the read failed or the sign
-// factory lacks the id.
-std::shared_ptr<Item::Sign::CSign> readSign(TvSerializer& serializer) {
-    uint32_t signID = 0;
-    serializer.read(signID);
-    if (serializer.hasFailed()) {
-        return nullptr;
-    }
-    const Item::Sign::CSignFactory* factory = CGameManager::getInstance()->getSignFactory();
-    std::shared_ptr<Item::Sign::CSign> sign = factory != nullptr ? factory->createSign(signID) : nullptr;
-    if (!sign) {
-        return nullptr;
-    }
-    serializer.read(sign->getStatus());
-    return serializer.hasFailed() ? nullptr : sign;
-}
-
-// The main sign (a flag, then the sign) and the slot signs (a count, then the signs), none of
-// them forced: a slot sign that conflicts, does not apply or finds no free slot is left out.
+// The main sign and the slot signs, none of them forced: a slot sign that conflicts, does not
+// apply or finds no free slot is left out.
 bool readSigns(TvSerializer& serializer, Item::CItem& item) {
-    uint8_t hasMainSign = 0;
-    serializer.read(hasMainSign);
-    if (serializer.hasFailed()) {
+    std::shared_ptr<Item::Sign::CSign> mainSign;
+    if (!deserializeMainSign(serializer, mainSign)) {
         return false;
     }
-    if (hasMainSign != 0) {
-        const std::shared_ptr<Item::Sign::CSign> sign = readSign(serializer);
-        if (!sign) {
-            return false;
-        }
-        item.setMainSign(sign.get(), false);
+    if (mainSign) {
+        item.setMainSign(mainSign.get(), false);
     }
-    uint32_t signCount = 0;
-    serializer.read(signCount);
-    if (serializer.hasFailed() || !serializer.checkCount(signCount, kSignRecordSize)) {
-        return false;
-    }
-    for (uint32_t i = 0; i < signCount; ++i) {
-        const std::shared_ptr<Item::Sign::CSign> sign = readSign(serializer);
-        if (!sign) {
-            return false;
-        }
-        item.addSign(sign.get(), false);
-    }
-    return true;
+    return deserializeSlotSigns(serializer, item, false);
 }
 
 // A count of item records, checked against the bytes left and against the budget.
