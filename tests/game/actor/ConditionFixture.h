@@ -8,6 +8,7 @@
 #include "game/core/manager/GameManager.h"
 #include "game/item/Item.h"
 #include "game/item/Sign.h"
+#include "tests/support/FloorKit/Equipment.h"
 #include "tests/support/FloorKit/FloorKit.h"
 #include "tests/support/ScriptedRandom.h"
 
@@ -122,46 +123,10 @@ protected:
 
     // An item of the type carried and equipped in its slot, with the abilities in its slots and
     // the signs (ID, level, cursed) as main sign then slot signs.
-    struct SignPlan {
-        uint32_t id;
-        int32_t level = 1;
-        bool cursed = false;
-    };
+    using SignPlan = Fenmoor::Test::CSignPlan;
     Item::CItem& equip(CActor& actor, int32_t itemType, const std::vector<uint32_t>& abilities,
                        const std::vector<SignPlan>& signs = {}) {
-        std::shared_ptr<Fenmoor::Test::CFakeItem> item = kit.makeItem(static_cast<uint32_t>(itemType) * 1000);
-        item->setItemType(itemType);
-        item->getItemStatus().setSlotCount(8);
-        for (const uint32_t ability : abilities) {
-            item->getItemStatus().addAbility(ability);
-        }
-        bool first = true;
-        for (const SignPlan& plan : signs) {
-            Item::Sign::CSign sign(plan.id);
-            sign.getStatus().setLevel(plan.level);
-            sign.getStatus().setCursed(plan.cursed);
-            if (first) {
-                item->setMainSign(&sign, true);
-            } else {
-                item->addSign(&sign, true);
-            }
-            first = false;
-        }
-        actor.addItem(item);
-        switch (itemType) {
-        case Item::CItem::ItemType_Weapon:
-            actor.setEquippedWeaponItem(item.get());
-            break;
-        case Item::CItem::ItemType_Shield:
-            actor.setEquippedShieldItem(item.get());
-            break;
-        case Item::CItem::ItemType_Amulet:
-            actor.setEquippedAmuletItem(item.get());
-            break;
-        default:
-            break;
-        }
-        return *item;
+        return Fenmoor::Test::equipItem(kit, actor, itemType, abilities, signs);
     }
 
     // Replaces the game's generator by the raw draws.

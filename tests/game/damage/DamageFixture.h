@@ -6,6 +6,7 @@
 #include "game/item/DamageCalculate.h"
 #include "game/item/Item.h"
 #include "game/item/Sign.h"
+#include "tests/support/FloorKit/Equipment.h"
 #include "tests/support/FloorKit/FloorKit.h"
 
 #include <gtest/gtest.h>
@@ -65,39 +66,12 @@ protected:
     // in its slots and the uncursed signs (ID, level) as main sign and slot signs.
     Item::CItem& equip(Actor::CActor& actor, int32_t itemType, const std::vector<uint32_t>& abilities = {},
                        const std::vector<std::pair<uint32_t, int32_t>>& signs = {}) {
-        std::shared_ptr<CFakeItem> item = kit.makeItem(itemType * 1000);
-        item->setItemType(itemType);
-        item->getItemStatus().setSlotCount(8);
-        for (const uint32_t ability : abilities) {
-            item->getItemStatus().addAbility(ability);
-        }
-        bool first = true;
+        std::vector<CSignPlan> plans;
         for (const auto& [signID, level] : signs) {
-            Item::Sign::CSign sign(signID);
-            sign.getStatus().setLevel(level);
-            sign.setName(u"印" + std::u16string(1, static_cast<char16_t>(u'0' + signID % 10)));
-            if (first) {
-                item->setMainSign(&sign, true);
-            } else {
-                item->addSign(&sign, true);
-            }
-            first = false;
+            plans.push_back(
+                {signID, level, false, u"印" + std::u16string(1, static_cast<char16_t>(u'0' + signID % 10))});
         }
-        actor.addItem(item);
-        switch (itemType) {
-        case Item::CItem::ItemType_Weapon:
-            actor.setEquippedWeaponItem(item.get());
-            break;
-        case Item::CItem::ItemType_Shield:
-            actor.setEquippedShieldItem(item.get());
-            break;
-        case Item::CItem::ItemType_Amulet:
-            actor.setEquippedAmuletItem(item.get());
-            break;
-        default:
-            break;
-        }
-        return *item;
+        return equipItem(kit, actor, itemType, abilities, plans);
     }
 
     static void setCategory(Actor::CActor& actor, uint32_t category) {
