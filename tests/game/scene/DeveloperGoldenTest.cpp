@@ -7,6 +7,7 @@
 #include "game/scene/PellowTest.h"
 #include "game/scene/SceneSelector.h"
 #include "tests/game/scene/DeveloperSceneSupport.h"
+#include "tests/game/scene/PictureSupport.h"
 #include "tests/game/scene/SceneTestSupport.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/MemoryArchive.h"
@@ -28,12 +29,6 @@ namespace {
 namespace Keys = Scene::KeyboardKeys;
 namespace TextureGen = Tavrin::Tools::TextureGen;
 namespace BmfontGen = Tavrin::Tools::BmfontGen;
-
-std::vector<uint8_t> readFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    EXPECT_TRUE(file) << path;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 std::vector<uint8_t> picture(const std::string& name) {
     BmfontGen::RgbaImage image;
@@ -62,16 +57,7 @@ protected:
         }
         mount(archive);
         ASSERT_TRUE(game->getCoreStep(CGameManager::CoreStep::Fonts).run());
-        auto textures = std::make_shared<Tavrin::Test::MemoryArchive>();
-        textures->add(CCommonDataManager::kTexturePaths[0],
-                      BmfontGen::encodePng(TextureGen::makeWindowFrame(0)));
-        textures->add(CCommonDataManager::kTexturePaths[1],
-                      BmfontGen::encodePng(TextureGen::makeWindowFrame(1)));
-        textures->add(CCommonDataManager::kTexturePaths[2],
-                      BmfontGen::encodePng(TextureGen::makeIconSheet()));
-        auto common = std::make_unique<CCommonDataManager>();
-        common->load(textures, renderer->getTextureManager(), nullptr);
-        game->setCommonData(std::move(common));
+        useDemoCommonData(*game, *renderer);
     }
     void TearDown() override {
         game->getRenderQueue()->clear();

@@ -9,6 +9,7 @@
 #include "game/scene/Dungeon.h"
 #include "game/ui/GameMenu.h"
 #include "game/ui/PlayerLayer.h"
+#include "tests/game/scene/PictureSupport.h"
 #include "tests/support/FloorKit/DungeonStart.h"
 #include "tests/support/FloorKit/FloorKit.h"
 #include "tests/support/GoldenImage.h"
@@ -30,12 +31,6 @@ namespace Graphics = Tavrin::Graphics;
 using Layer = SceneLayer::CPlayerLayer;
 using SceneLayer::CGameMenu;
 
-std::vector<uint8_t> readFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    EXPECT_TRUE(file) << path;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 // The software renderer with the game's main font, the demo's window frames and turn arrows,
 // and a small floor whose player has the real player layer.
 class DungeonPictures : public DrawingSceneTest {
@@ -46,17 +41,7 @@ protected:
         namespace TextureGen = Tavrin::Tools::TextureGen;
         namespace BmfontGen = Tavrin::Tools::BmfontGen;
         Tavrin::Test::ArchiveBuilder archive;
-        const std::filesystem::path fonts =
-            std::filesystem::path(Tavrin::Test::buildDir()) / "tests/game/scene/generated/Font";
-        // Without a window the settings ask for the high font: the main font stands in for it.
-        for (const auto& [name, as] : {std::pair<std::string, std::string>{"font_00", "font_01"},
-                                       std::pair<std::string, std::string>{"sfont_00", "sfont_00"}}) {
-            const std::u16string wide(name.begin(), name.end());
-            const std::u16string folder = u"Font\\" + std::u16string(as.begin(), as.end()) + u"\\";
-            archive.add(folder + std::u16string(as.begin(), as.end()) + u".fnt",
-                        readFile(fonts / name / (name + ".fnt")));
-            archive.add(folder + wide + u"_0.png", readFile(fonts / name / (name + "_0.png")));
-        }
+        addPictureFonts(archive);
         BmfontGen::RgbaImage arrows;
         ASSERT_TRUE(TextureGen::makeTexture("hud-arrow8", arrows));
         archive.add(u"HUD\\Arrow8.tga", TextureGen::encodeTga(arrows));
@@ -64,16 +49,7 @@ protected:
         archive.add(u"HUD\\Arrow4.tga", TextureGen::encodeTga(arrows));
         mount(archive);
         ASSERT_TRUE(game->getCoreStep(CGameManager::CoreStep::Fonts).run());
-        auto textures = std::make_shared<Tavrin::Test::MemoryArchive>();
-        textures->add(CCommonDataManager::kTexturePaths[0],
-                      BmfontGen::encodePng(TextureGen::makeWindowFrame(0)));
-        textures->add(CCommonDataManager::kTexturePaths[1],
-                      BmfontGen::encodePng(TextureGen::makeWindowFrame(1)));
-        textures->add(CCommonDataManager::kTexturePaths[2],
-                      BmfontGen::encodePng(TextureGen::makeIconSheet()));
-        auto common = std::make_unique<CCommonDataManager>();
-        common->load(textures, renderer->getTextureManager(), nullptr);
-        game->setCommonData(std::move(common));
+        useDemoCommonData(*game, *renderer);
     }
     void TearDown() override {
         game->getRenderQueue()->clear();

@@ -4,6 +4,7 @@
 #include "game/core/common/CommonDataManager.h"
 #include "game/scene/Report.h"
 #include "game/script/ScriptTableFactory.h"
+#include "tests/game/scene/PictureSupport.h"
 #include "tests/game/scene/ResultFixture.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/MemoryArchive.h"
@@ -28,12 +29,6 @@ using Scene::CResult;
 
 constexpr const char16_t* kDungeon = u"Dungeon/T01/001.lua";
 
-std::vector<uint8_t> readFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    EXPECT_TRUE(file) << path;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 // The result screen drawn by the software renderer with the demo's window frames and the game's
 // two fonts (rendered for these pictures), a screen capture and the game keys.
 class ResultPictures : public ResultScene {
@@ -41,33 +36,12 @@ protected:
     void SetUp() override {
         ResultScene::SetUp();
         useRenderer();
-        namespace TextureGen = Tavrin::Tools::TextureGen;
-        namespace BmfontGen = Tavrin::Tools::BmfontGen;
         Tavrin::Test::ArchiveBuilder archive;
-        const std::filesystem::path fonts =
-            std::filesystem::path(Tavrin::Test::buildDir()) / "tests/game/scene/generated/Font";
-        // Without a window the settings ask for the high font: the main font stands in for it.
-        for (const auto& [name, as] : {std::pair<std::string, std::string>{"font_00", "font_01"},
-                                       std::pair<std::string, std::string>{"sfont_00", "sfont_00"}}) {
-            const std::u16string wide(name.begin(), name.end());
-            const std::u16string folder = u"Font\\" + std::u16string(as.begin(), as.end()) + u"\\";
-            archive.add(folder + std::u16string(as.begin(), as.end()) + u".fnt",
-                        readFile(fonts / name / (name + ".fnt")));
-            archive.add(folder + wide + u"_0.png", readFile(fonts / name / (name + "_0.png")));
-        }
+        addPictureFonts(archive);
         mount(archive);
         ASSERT_TRUE(game->getCoreStep(CGameManager::CoreStep::Fonts).run());
         ASSERT_TRUE(game->getCoreStep(CGameManager::CoreStep::RenderTarget).run());
-        auto textures = std::make_shared<Tavrin::Test::MemoryArchive>();
-        textures->add(CCommonDataManager::kTexturePaths[0],
-                      BmfontGen::encodePng(TextureGen::makeWindowFrame(0)));
-        textures->add(CCommonDataManager::kTexturePaths[1],
-                      BmfontGen::encodePng(TextureGen::makeWindowFrame(1)));
-        textures->add(CCommonDataManager::kTexturePaths[2],
-                      BmfontGen::encodePng(TextureGen::makeIconSheet()));
-        auto common = std::make_unique<CCommonDataManager>();
-        common->load(textures, renderer->getTextureManager(), nullptr);
-        game->setCommonData(std::move(common));
+        useDemoCommonData(*game, *renderer);
 
         player().setName(u"レナ");
         player().getActorStatus().setLevel(7);
