@@ -5,7 +5,8 @@
 namespace Tavrin::InputSystem {
 
 // Stands in for a pad index without a device: never in use, never pressed, axes at rest.
-class TvNullGamePadDevice final : public TvGamePadDevice {
+// Test pads derive from it to note what they are given.
+class TvNullGamePadDevice : public TvGamePadDevice {
 public:
     explicit TvNullGamePadDevice(uint32_t index) : m_index(index) {}
 

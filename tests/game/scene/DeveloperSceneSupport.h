@@ -87,37 +87,15 @@ public:
 };
 
 // An unplugged pad slot that notes the axis binds it was given.
-class NotingPad final : public Tavrin::InputSystem::TvGamePadDevice {
+class NotingPad final : public Tavrin::InputSystem::TvNullGamePadDevice {
 public:
-    explicit NotingPad(uint32_t index) : m_null(index) {}
+    using TvNullGamePadDevice::TvNullGamePadDevice;
     std::vector<std::shared_ptr<Tavrin::InputSystem::ITavrinGamePadKeyBind>> binds;
 
-    Tavrin::InputSystem::InputDeviceState getState() const override { return m_null.getState(); }
-    uint32_t getIndex() const override { return m_null.getIndex(); }
-    void update() override {}
-    void setState(Tavrin::InputSystem::InputDeviceState) override {}
-    void resetAll() override {}
-    void reset(uint32_t) override {}
-    bool isPress(uint32_t) const override { return false; }
-    bool isPush(uint32_t) const override { return false; }
-    bool isRelease(uint32_t) const override { return false; }
-    uint32_t getKeyCount() const override { return 0; }
-    bool isNull() const override { return true; }
-    uint32_t getAxisCount() const override { return 0; }
-    float getAxisX() const override { return 0.0f; }
-    float getAxisY() const override { return 0.0f; }
-    float getAxisZ() const override { return 0.0f; }
-    float getAxisRX() const override { return 0.0f; }
-    float getAxisRY() const override { return 0.0f; }
-    float getAxisRZ() const override { return 0.0f; }
     void clearAxisBinds() override { binds.clear(); }
     void addAxisBind(const std::shared_ptr<Tavrin::InputSystem::ITavrinGamePadKeyBind>& bind) override {
         binds.push_back(bind);
     }
-    void removeAxisBind(const std::shared_ptr<Tavrin::InputSystem::ITavrinGamePadKeyBind>&) override {}
-
-private:
-    Tavrin::InputSystem::TvNullGamePadDevice m_null;
 };
 
 // The developer scenes' devices: one fake keyboard, mouse and four pads; a kind or a pad index
