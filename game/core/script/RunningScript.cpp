@@ -15,14 +15,14 @@ struct ThreadSlot {
 };
 
 // Both never freed: threads may still end (and leave the list) while the process exits.
-struct Registry {
+struct RunningScripts {
     std::mutex mutex;
     std::vector<ThreadSlot*> slots;
     std::unordered_set<std::string> names;
 };
 
-Registry& registry() {
-    static Registry* instance = new Registry();
+RunningScripts& runningScripts() {
+    static RunningScripts* instance = new RunningScripts();
     return *instance;
 }
 
@@ -30,12 +30,12 @@ Registry& registry() {
 struct ListedSlot {
     ThreadSlot slot;
     ListedSlot() {
-        Registry& all = registry();
+        RunningScripts& all = runningScripts();
         std::lock_guard lock(all.mutex);
         all.slots.push_back(&slot);
     }
     ~ListedSlot() {
-        Registry& all = registry();
+        RunningScripts& all = runningScripts();
         std::lock_guard lock(all.mutex);
         all.slots.erase(std::remove(all.slots.begin(), all.slots.end(), &slot), all.slots.end());
     }
@@ -51,7 +51,7 @@ ThreadSlot& ownSlot() {
 } // namespace
 
 const char* internScriptName(std::string_view name) {
-    Registry& all = registry();
+    RunningScripts& all = runningScripts();
     std::lock_guard lock(all.mutex);
     // Node-based: an element's text never moves.
     return all.names.emplace(name).first->c_str();
@@ -66,7 +66,7 @@ CRunningScript::~CRunningScript() {
 
 std::vector<std::string> getRunningScripts() {
     std::vector<std::string> running;
-    Registry& all = registry();
+    RunningScripts& all = runningScripts();
     std::lock_guard lock(all.mutex);
     for (const ThreadSlot* slot : all.slots) {
         if (const char* name = slot->current.load(std::memory_order_relaxed)) {
