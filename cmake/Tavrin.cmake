@@ -146,7 +146,8 @@ endfunction()
 # tavrin_test(NAME [LIBS libs...] [TSAN] [TIMEOUT seconds])
 # One test executable of every .cpp in the calling folder, with the shared test main.
 # TSAN marks a thread-heavy suite that CI also runs under ThreadSanitizer. TIMEOUT gives the
-# suite's tests more than ctest's default, for suites that play whole runs of the game.
+# suite's tests more than ctest's default, for suites that play whole runs of the game, and
+# starts them before the others.
 function(tavrin_test name)
   cmake_parse_arguments(ARG "TSAN" "TIMEOUT" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -167,7 +168,9 @@ function(tavrin_test name)
   # The test main selects the headless back end and SDL's dummy drivers itself.
   set(properties LABELS ${label})
   if(ARG_TIMEOUT)
-    list(APPEND properties TIMEOUT ${ARG_TIMEOUT})
+    # COST: such a suite's tests start first even in a tree with no record of earlier runs (a
+    # fresh clone), so that on few cores the longest ones do not run alone at the end.
+    list(APPEND properties TIMEOUT ${ARG_TIMEOUT} COST ${ARG_TIMEOUT})
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
