@@ -61,8 +61,6 @@ set(TAVRIN_UNITY_EXCLUDED
   game/ui/RootMenu.cpp
   platform/graphics/Sse2Blitters.cpp
   tests/archive/PackedStreamReaderTest.cpp
-  tests/content/DemoFloorScriptsTest.cpp
-  tests/content/DeveloperFloorsTest.cpp
   tests/game/actor/BlindConditionTest.cpp
   tests/game/actor/ConditionControllerTest.cpp
   tests/game/actor/DefaultConditionTest.cpp
@@ -89,13 +87,6 @@ set(TAVRIN_UNITY_EXCLUDED
   tests/game/scene/TitleTest.cpp
   tests/game/scene/WorldMapTest.cpp
   tests/game/script/ScriptCommandBaseTest.cpp
-  tests/game/turns/ArrivalActionTest.cpp
-  tests/game/turns/CellMoveTest.cpp
-  tests/game/turns/DungeonFrameStepsTest.cpp
-  tests/game/turns/LandformTest.cpp
-  tests/game/turns/ScriptingActionTest.cpp
-  tests/game/turns/SpawnTest.cpp
-  tests/game/turns/TurnControllerTest.cpp
   tests/game/ui/PlayerLayerTest.cpp
   tests/game/ui/SceneLayerThreadTest.cpp
   tests/game/ui/ScriptLayersTest.cpp

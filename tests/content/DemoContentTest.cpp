@@ -9,6 +9,7 @@
 #include "game/item/Sign.h"
 #include "game/script/ScriptTableFactory.h"
 #include "platform/graphics/Image.h"
+#include "tests/content/BuiltArchives.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestPaths.h"
 #include "tools/lua-check/FolderReaderProvider.h"
@@ -39,10 +40,6 @@ namespace {
 using Tavrin::Test::ProgramRun;
 using Tavrin::Test::runProgram;
 using Tavrin::Test::toolPath;
-
-std::filesystem::path archive(const std::string& name) {
-    return std::filesystem::path(Tavrin::Test::dataDir()) / (name + ".bin");
-}
 
 class DemoContent : public ::testing::Test {
 protected:

@@ -7,6 +7,7 @@
 #include "game/core/script/ScriptController.h"
 #include "game/core/script/ScriptError.h"
 #include "game/script/ScriptTableFactory.h"
+#include "tests/content/BuiltArchives.h"
 #include "tests/game/script/ConformanceHost.h"
 #include "tests/game/script/ScriptRunner.h"
 #include "tests/support/ProgramRun.h"
@@ -29,10 +30,6 @@ using Tavrin::Test::runProgram;
 using Tavrin::Test::toolPath;
 
 constexpr const char* kArchives[] = {"d000", "d100", "d200", "d300", "d400", "d500", "d900"};
-
-std::filesystem::path archive(const std::string& name) {
-    return std::filesystem::path(Tavrin::Test::dataDir()) / (name + ".bin");
-}
 
 class DemoFloorScripts : public ::testing::Test {
 protected:

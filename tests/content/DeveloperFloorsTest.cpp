@@ -6,6 +6,7 @@
 #include "game/core/script/ScriptController.h"
 #include "game/core/script/ScriptError.h"
 #include "game/script/ScriptTableFactory.h"
+#include "tests/content/BuiltArchives.h"
 #include "tests/game/script/ConformanceHost.h"
 #include "tests/game/script/ScriptRunner.h"
 #include "tests/support/ArchiveBuilder.h"
@@ -20,10 +21,6 @@
 
 namespace Fenmoor::Test {
 namespace {
-
-std::filesystem::path archive(const std::string& name) {
-    return std::filesystem::path(Tavrin::Test::dataDir()) / (name + ".bin");
-}
 
 // What the floor set-up asks a floor script and its folder's "Setup.lua", as text.
 std::vector<std::string> answersOf(ConformanceHost& host, const std::u16string& floor,
