@@ -1,5 +1,9 @@
 // Calling a trivial script function by path through the script controller against the same call
-// made with the bare Lua API (lua_getfield down the path, lua_pcall without a handler).
+// made with the bare Lua API: lua_getfield down the path and lua_pcall, doing what a correct call
+// needs and no more. The traceback handler is pushed once before the loop and stays below the
+// calls (the cheapest way to give every call one), each element before the last is checked to be
+// a table (lua_getfield on anything else may raise an error outside any protection), an optional
+// callback is checked to be a function, and the result is read as the host reads it.
 //
 // Times are the thread's CPU time. The two loops run interleaved: each benchmark iteration is one round that
 // times a block of calls of each loop, the order swapped every round, so that drift of the machine (other
@@ -9,6 +13,7 @@
 // written in place, its one result read as a truth value).
 #include "bench/Median.h"
 #include "game/core/script/ScriptController.h"
+#include "game/core/script/ScriptError.h"
 
 #include <benchmark/benchmark.h>
 
@@ -83,25 +88,46 @@ double timeCallSite(Fenmoor::CScriptController& controller, std::span<const std:
     return nanosPerCall(start, Clock::now());
 }
 
-// The same call without the host: no lock, no handler, nothing collected but the one number.
-double timeBareLua(lua_State* L, std::span<const std::string_view> path) {
+// What the host side does with the one result: callByPath reads a number, the game's call site
+// reads a truth value from an optional callback.
+enum class BareForm { Number, CallSite };
+
+// The same call without the host: no lock, no name cache, nothing collected but the one value.
+double timeBareLua(lua_State* L, std::span<const std::string_view> path, BareForm form) {
     const int top = lua_gettop(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, Fenmoor::tracebackHandlerReference(L));
+    const int handler = lua_gettop(L);
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < kCallsPerRound; ++i) {
         lua_getfield(L, LUA_GLOBALSINDEX, path[0].data());
-        for (size_t n = 1; n < path.size(); ++n) {
-            lua_getfield(L, -1, path[n].data());
+        bool found = true;
+        for (size_t n = 1; n < path.size() && found; ++n) {
+            found = lua_type(L, -1) == LUA_TTABLE;
+            if (found) {
+                lua_getfield(L, -1, path[n].data());
+            }
+        }
+        if (!found || (form == BareForm::CallSite && lua_type(L, -1) != LUA_TFUNCTION)) {
+            std::fprintf(stderr, "bare walk found no function\n");
+            std::abort();
         }
         lua_pushnumber(L, 1.0);
-        if (lua_pcall(L, 1, 1, 0) != 0) {
+        if (lua_pcall(L, 1, 1, handler) != 0) {
             std::fprintf(stderr, "bare pcall failed: %s\n", lua_tostring(L, -1));
             std::abort();
         }
-        bool result = lua_toboolean(L, -1) != 0;
-        benchmark::DoNotOptimize(result);
-        lua_settop(L, top);
+        if (form == BareForm::Number) {
+            double result = lua_tonumber(L, -1);
+            benchmark::DoNotOptimize(result);
+        } else {
+            bool result = lua_toboolean(L, -1) != 0;
+            benchmark::DoNotOptimize(result);
+        }
+        lua_settop(L, handler);
     }
-    return nanosPerCall(start, Clock::now());
+    const double nanos = nanosPerCall(start, Clock::now());
+    lua_settop(L, top);
+    return nanos;
 }
 
 using Tavrin::Bench::median;
@@ -124,13 +150,13 @@ using HostLoop = double (*)(Fenmoor::CScriptController&, std::span<const std::st
 
 // `path` is what the bare side walks (the names are literals, so their data end in a zero).
 void runInterleaved(benchmark::State& state, const std::string& label, std::span<const std::string_view> path,
-                    HostLoop timeHost) {
+                    HostLoop timeHost, BareForm form) {
     Fenmoor::CScriptController controller;
     makeController(controller);
     lua_State* L = controller.getLuaState();
     // One untimed pass of each warms caches and lets Lua's stacks and strings settle.
     timeHost(controller, path);
-    timeBareLua(L, path);
+    timeBareLua(L, path, form);
     std::vector<double> ratios;
     std::vector<double> byPath;
     std::vector<double> bare;
@@ -140,9 +166,9 @@ void runInterleaved(benchmark::State& state, const std::string& label, std::span
         double bareNanos = 0.0;
         if (byPathFirst) {
             pathNanos = timeHost(controller, path);
-            bareNanos = timeBareLua(L, path);
+            bareNanos = timeBareLua(L, path, form);
         } else {
-            bareNanos = timeBareLua(L, path);
+            bareNanos = timeBareLua(L, path, form);
             pathNanos = timeHost(controller, path);
         }
         byPathFirst = !byPathFirst;
@@ -164,15 +190,16 @@ constexpr std::string_view kClassPath[] = {"Instance", "trivial"};
 constexpr std::string_view kCallSitePath[] = {"Game", "Action", "updateAction"};
 
 void BM_CallByPathVsBareLua_PlainTables(benchmark::State& state) {
-    runInterleaved(state, "plain tables", kPlainPath, timeCallByPath);
+    runInterleaved(state, "plain tables", kPlainPath, timeCallByPath, BareForm::Number);
 }
 
 void BM_CallByPathVsBareLua_ScriptClass(benchmark::State& state) {
-    runInterleaved(state, "script class (__index)", kClassPath, timeCallByPath);
+    runInterleaved(state, "script class (__index)", kClassPath, timeCallByPath, BareForm::Number);
 }
 
 void BM_CallByPathVsBareLua_GameCallSite(benchmark::State& state) {
-    runInterleaved(state, "game call site (optional callback)", kCallSitePath, timeCallSite);
+    runInterleaved(state, "game call site (optional callback)", kCallSitePath, timeCallSite,
+                   BareForm::CallSite);
 }
 
 BENCHMARK(BM_CallByPathVsBareLua_PlainTables)
