@@ -1,9 +1,10 @@
 // Calling a trivial script function by path through the script controller against the same call
 // made with the bare Lua API: lua_getfield down the path and lua_pcall, doing what a correct call
-// needs and no more. The traceback handler is pushed once before the loop and stays below the
-// calls (the cheapest way to give every call one), each element before the last is checked to be
-// a table (lua_getfield on anything else may raise an error outside any protection), an optional
-// callback is checked to be a function, and the result is read as the host reads it.
+// needs and no more: each call pushes the traceback handler from its registry reference (the game
+// makes its calls one at a time, so none can lean on a handler pushed for a batch), each element
+// before the last is checked to be a table (lua_getfield on anything else may raise an error
+// outside any protection), an optional callback is checked to be a function, and the result is
+// read as the host reads it.
 //
 // Times are the thread's CPU time. The two loops run interleaved: each benchmark iteration is one round that
 // times a block of calls of each loop, the order swapped every round, so that drift of the machine (other
@@ -95,10 +96,11 @@ enum class BareForm { Number, CallSite };
 // The same call without the host: no lock, no name cache, nothing collected but the one value.
 double timeBareLua(lua_State* L, std::span<const std::string_view> path, BareForm form) {
     const int top = lua_gettop(L);
-    lua_rawgeti(L, LUA_REGISTRYINDEX, Fenmoor::tracebackHandlerReference(L));
-    const int handler = lua_gettop(L);
+    const int handler = top + 1;
+    const int handlerReference = Fenmoor::tracebackHandlerReference(L);
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < kCallsPerRound; ++i) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, handlerReference);
         lua_getfield(L, LUA_GLOBALSINDEX, path[0].data());
         bool found = true;
         for (size_t n = 1; n < path.size() && found; ++n) {
@@ -123,11 +125,9 @@ double timeBareLua(lua_State* L, std::span<const std::string_view> path, BareFor
             bool result = lua_toboolean(L, -1) != 0;
             benchmark::DoNotOptimize(result);
         }
-        lua_settop(L, handler);
+        lua_settop(L, top);
     }
-    const double nanos = nanosPerCall(start, Clock::now());
-    lua_settop(L, top);
-    return nanos;
+    return nanosPerCall(start, Clock::now());
 }
 
 using Tavrin::Bench::median;
