@@ -57,8 +57,13 @@ const char* internScriptName(std::string_view name) {
     return all.names.emplace(name).first->c_str();
 }
 
-CRunningScript::CRunningScript(const char* name)
-    : m_previous(ownSlot().current.exchange(name, std::memory_order_relaxed)) {}
+// Only the owning thread writes its slot (others only read it), so a load and a store do what
+// an exchange would, without the locked instruction that script calls would pay for each time.
+CRunningScript::CRunningScript(const char* name) {
+    std::atomic<const char*>& current = ownSlot().current;
+    m_previous = current.load(std::memory_order_relaxed);
+    current.store(name, std::memory_order_relaxed);
+}
 
 CRunningScript::~CRunningScript() {
     ownSlot().current.store(m_previous, std::memory_order_relaxed);
