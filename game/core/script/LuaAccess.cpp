@@ -150,7 +150,79 @@ int callAlongPath(lua_State* L) {
     return call.resultCount;
 }
 
+// Finishes a read whose raw read missed, the table's metatable being on the top (at `top`), by
+// walking __index as a plain index does, with reads that cannot raise an error: the key is the
+// string at `place` of the name cache's table at `namesIndex`. Nothing is popped on the way
+// (the caller cuts the stack afterwards) and `top` follows what is pushed. Returns the type of
+// the value read, which is then on the top, or LUA_TNONE where the read needs more than raw
+// reads (an __index that is no table, a chain longer than `top` may grow to below `limit`, or
+// one step short of Lua's own limit, past which Lua calls the chain a loop).
+int readIndexChainWithoutErrors(lua_State* L, int namesIndex, int place, int& top, int limit) {
+    for (int step = 1; step < kMaxIndexChain && top + 3 <= limit; ++step) {
+        const int metatable = top;
+        CLuaStringCache::pushIndexName(L, namesIndex);
+        lua_rawget(L, metatable);
+        const int index = ++top;
+        const int indexType = lua_type(L, index);
+        if (indexType == LUA_TNIL) {
+            return LUA_TNIL;
+        }
+        if (indexType != LUA_TTABLE) {
+            return LUA_TNONE;
+        }
+        CLuaStringCache::pushAt(L, namesIndex, place);
+        lua_rawget(L, index);
+        const int type = lua_type(L, ++top);
+        if (type != LUA_TNIL || lua_getmetatable(L, index) == 0) {
+            return type;
+        }
+        ++top;
+    }
+    return LUA_TNONE;
+}
+
 } // namespace
+
+PathWalk walkPathWithoutErrors(lua_State* L, const PathCall& call, int namesIndex, int& functionIndex) {
+    // The name cache's table is the last thing below the walk.
+    const int base = namesIndex;
+    const int limit = base + static_cast<int>(call.path.size()) + kQuickWalkChainSlots;
+    int top = base;
+    int table = LUA_GLOBALSINDEX;
+    int type = LUA_TNIL;
+    for (size_t i = 0; i < call.path.size(); ++i) {
+        if (i > 0 && type != LUA_TTABLE) {
+            lua_settop(L, base);
+            return PathWalk::Missing;
+        }
+        const std::string_view name = call.path[i];
+        const int place = call.names->find(name.data(), name.size());
+        if (place == 0) {
+            lua_settop(L, base);
+            return PathWalk::NeedsProtection;
+        }
+        CLuaStringCache::pushAt(L, namesIndex, place);
+        lua_rawget(L, table);
+        type = lua_type(L, ++top);
+        // A value found raw is what a plain index gives; only a miss asks the metatable.
+        if (type == LUA_TNIL && lua_getmetatable(L, table) != 0) {
+            ++top;
+            type = readIndexChainWithoutErrors(L, namesIndex, place, top, limit);
+            if (type == LUA_TNONE) {
+                lua_settop(L, base);
+                return PathWalk::NeedsProtection;
+            }
+        }
+        // What was read is on the top, above whatever the walk left below it.
+        table = top;
+    }
+    if (call.optional && type != LUA_TFUNCTION) {
+        lua_settop(L, base);
+        return PathWalk::Missing;
+    }
+    functionIndex = top;
+    return PathWalk::Found;
+}
 
 int pathCallerReference(lua_State* L) {
     lua_pushlightuserdata(L, &pathCallerKey);

@@ -45,4 +45,25 @@ struct PathCall {
 // allocated beyond what the called function does.
 int pathCallerReference(lua_State* L);
 
+// What walkPathWithoutErrors found.
+enum class PathWalk {
+    Found,          // the value at the end of the path is on the top
+    Missing,        // nothing to call (as the path caller would find): the stack is as it was
+    NeedsProtection // a step may raise an error: the stack is as it was, the path caller must walk
+};
+
+// Stack slots walkPathWithoutErrors may use beyond one per path element, for the metatables and
+// __index tables of the script classes on the way; a longer chain is left to the path caller.
+constexpr int kQuickWalkChainSlots = 24;
+
+// Walks the call's path as the path caller does, on the caller's stack and outside any
+// protection, as long as no step can raise an error: every name must already be in the call's
+// name cache (whose table is at `namesIndex`, the top), so that nothing is allocated, and each field is
+// read raw, following `__index` only where it is a table, which is all a plain index does there.
+// Everything else (an `__index` function or value of another kind, a long chain, a name not
+// cached yet) is left to the path caller. `call.names` is not null. What the walk found stays on
+// the stack below the value at its end, whose index goes to `functionIndex`; the caller cuts the
+// stack back afterwards.
+PathWalk walkPathWithoutErrors(lua_State* L, const PathCall& call, int namesIndex, int& functionIndex);
+
 } // namespace Fenmoor

@@ -67,6 +67,15 @@ int CLuaStringCache::push(lua_State* L, int tableIndex, const char* text, size_t
     return index + 1;
 }
 
+int CLuaStringCache::find(const char* text, size_t length) const {
+    if (length == 0 || length > kMaxLength) {
+        return 0;
+    }
+    const int index = slotOf(text, length);
+    const Slot& slot = m_slots[index];
+    return slot.length == length && sameName(slot.text, text, length) ? index + 1 : 0;
+}
+
 void CLuaStringCache::reset() {
     m_tableReference = LUA_NOREF;
     for (Slot& slot : m_slots) {

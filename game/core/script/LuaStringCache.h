@@ -25,9 +25,14 @@ public:
     // Pushes the table that holds the strings (made on first use); names are pushed from it
     // while it stays there.
     void pushTable(lua_State* L);
+    // Whether pushTable has made the table, so that pushing it allocates nothing.
+    bool hasTable() const { return m_tableReference != LUA_NOREF; }
     // Pushes the string with the given bytes; `tableIndex` is where pushTable left the table.
     // Returns the string's place in that table (for pushAt), 0 when it is not kept.
     int push(lua_State* L, int tableIndex, const char* text, size_t length);
+    // The place of the string with the given bytes when the cache holds it, else 0. Pushing a
+    // string found this way (pushAt) allocates nothing and so cannot raise an error.
+    int find(const char* text, size_t length) const;
     // Pushes the string that push() last put at `place` (not 0) again.
     static void pushAt(lua_State* L, int tableIndex, int place) { lua_rawgeti(L, tableIndex, place); }
     static void pushIndexName(lua_State* L, int tableIndex) { lua_rawgeti(L, tableIndex, kIndexNamePlace); }

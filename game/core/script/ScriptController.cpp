@@ -296,6 +296,29 @@ bool CScriptController::addCommands(ScriptContext context) {
     return true;
 }
 
+namespace {
+
+// Kept out of the calls' way: only a faulty call site gets here.
+[[gnu::noinline, gnu::cold]] void reportUnpassableArgument(std::string_view function, size_t argument) {
+    Tavrin::Utility::debugPrint(u"CScriptController: argument %u of %hs has a type that cannot be passed\n",
+                                static_cast<uint32_t>(argument + 1), std::string(function).c_str());
+}
+
+[[gnu::noinline, gnu::cold]] void reportTooManyValues(std::string_view function) {
+    Tavrin::Utility::debugPrint(u"CScriptController: too many arguments or results for %hs\n",
+                                std::string(function).c_str());
+}
+
+// Adds the `count` results from `first` on to the list, last first.
+void collectResults(lua_State* L, int first, int count, CScriptResults& results) {
+    results.reserve(static_cast<size_t>(count));
+    for (int index = first + count - 1; index >= first; --index) {
+        appendScriptResult(L, index, results);
+    }
+}
+
+} // namespace
+
 CScriptResults CScriptController::callPath(std::span<const std::string_view> path, int32_t resultCount,
                                            std::span<const CScriptValue> arguments, bool optional,
                                            bool locked) {
@@ -304,14 +327,15 @@ CScriptResults CScriptController::callPath(std::span<const std::string_view> pat
     if (L == nullptr || path.empty()) {
         return results;
     }
+    // Texts are interned when they are pushed, which may raise an error.
+    bool allocates = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
-        if (!isPassable(arguments[i].getType())) {
-            const std::string_view name = path.back();
-            Tavrin::Utility::debugPrint(
-                u"CScriptController: argument %u of %hs has a type that cannot be passed\n",
-                static_cast<uint32_t>(i + 1), std::string(name).c_str());
+        const ScriptValueType type = arguments[i].getType();
+        if (!isPassable(type)) {
+            reportUnpassableArgument(path.back(), i);
             return results;
         }
+        allocates = allocates || type == ScriptValueType::String;
     }
     if (resultCount < 0) {
         resultCount = 0;
@@ -320,9 +344,7 @@ CScriptResults CScriptController::callPath(std::span<const std::string_view> pat
     // the results, the values found along the path and the call's own values.
     const size_t slots = arguments.size() + static_cast<size_t>(resultCount) + path.size() + kWalkSlots;
     if (slots > static_cast<size_t>(LUAI_MAXCSTACK)) {
-        const std::string_view name = path.back();
-        Tavrin::Utility::debugPrint(u"CScriptController: too many arguments or results for %hs\n",
-                                    std::string(name).c_str());
+        reportTooManyValues(path.back());
         return results;
     }
     PathCall call{path, arguments, static_cast<int>(resultCount), optional};
@@ -330,33 +352,54 @@ CScriptResults CScriptController::callPath(std::span<const std::string_view> pat
         // The name cache is the controller's own, guarded by the call lock.
         Tavrin::Thread::TvCriticalLock lock(m_callLock);
         call.names = &m_names;
-        callAlongPath(L, call, static_cast<int>(slots), results);
+        callAlongPath(L, call, static_cast<int>(slots), allocates, results);
     } else {
-        callAlongPath(L, call, static_cast<int>(slots), results);
+        callAlongPath(L, call, static_cast<int>(slots), allocates, results);
     }
     return results;
 }
 
-void CScriptController::callAlongPath(lua_State* L, const PathCall& call, int slots,
+void CScriptController::callAlongPath(lua_State* L, const PathCall& call, int slots, bool argumentsAllocate,
                                       CScriptResults& results) {
-    if (!lua_checkstack(L, slots)) {
+    const bool roomToWalkHere = lua_checkstack(L, slots + kQuickWalkChainSlots);
+    if (!roomToWalkHere && !lua_checkstack(L, slots)) {
         return;
     }
     const int top = lua_gettop(L);
+    const int handler = top + 1;
     lua_rawgeti(L, LUA_REGISTRYINDEX, m_api->getTracebackReference());
+    // Where nothing on the way can raise an error (the names cached, only tables along the way,
+    // no texts to intern), the path is walked here and the function called directly: the one
+    // protected call is the function's own, as in a bare call.
+    if (roomToWalkHere && !argumentsAllocate && call.names != nullptr && call.names->hasTable()) {
+        call.names->pushTable(L);
+        int function = 0;
+        const PathWalk walk = walkPathWithoutErrors(L, call, handler + 1, function);
+        if (walk == PathWalk::Found) {
+            for (const CScriptValue& argument : call.arguments) {
+                pushScriptValue(L, argument);
+            }
+            {
+                const CRunningScript running(m_runningName);
+                protectedCallWithHandler(L, static_cast<int>(call.arguments.size()), call.resultCount,
+                                         handler);
+            }
+            collectResults(L, function, call.resultCount, results);
+        }
+        if (walk != PathWalk::NeedsProtection) {
+            lua_settop(L, top);
+            return;
+        }
+        lua_settop(L, handler);
+    }
     lua_rawgeti(L, LUA_REGISTRYINDEX, m_pathCaller);
     lua_pushlightuserdata(L, const_cast<PathCall*>(&call));
     {
         const CRunningScript running(m_runningName);
-        protectedCallWithHandler(L, 1, call.resultCount, top + 1);
+        protectedCallWithHandler(L, 1, call.resultCount, handler);
     }
-    // The results (nils after an error or when nothing was called) follow the handler; last
-    // first.
-    const int first = top + 2;
-    results.reserve(static_cast<size_t>(call.resultCount));
-    for (int index = first + call.resultCount - 1; index >= first; --index) {
-        appendScriptResult(L, index, results);
-    }
+    // The results (nils after an error or when nothing was called) follow the handler.
+    collectResults(L, handler + 1, call.resultCount, results);
     lua_settop(L, top);
 }
 

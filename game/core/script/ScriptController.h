@@ -140,8 +140,10 @@ private:
     // The call behind every call by name or path; `locked` takes the call lock around it.
     CScriptResults callPath(std::span<const std::string_view> path, int32_t resultCount,
                             std::span<const CScriptValue> arguments, bool optional, bool locked);
-    // Its part on the Lua stack, with room for `slots` values asked for.
-    void callAlongPath(lua_State* L, const PathCall& call, int slots, CScriptResults& results);
+    // Its part on the Lua stack, with room for `slots` values asked for; `argumentsAllocate` when
+    // pushing an argument allocates (a text).
+    void callAlongPath(lua_State* L, const PathCall& call, int slots, bool argumentsAllocate,
+                       CScriptResults& results);
     bool readScript(const std::u16string& fileName, std::vector<uint8_t>& bytes);
 
     std::shared_ptr<CLuaApi> m_api;

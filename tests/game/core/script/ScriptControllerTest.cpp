@@ -396,6 +396,80 @@ TEST_F(ScriptControllerTest, NamesCalledBeforeATerminateAreFoundInTheNextState) 
     EXPECT_EQ((std::vector<CScriptValue>{"second"}), controller.callByPath({"Menu", "open"}, 1, {}));
 }
 
+// The first call of a name caches it; later calls of cached names read the path with raw reads
+// wherever nothing on the way can fail. Each path must read the same on every call, whatever
+// stands along it.
+TEST_F(ScriptControllerTest, APathCalledAgainReadsAsTheFirstTime) {
+    start("local function echo(n) return n end\n"
+          "local Base = { baseOnly = echo } Base.__index = Base\n"
+          "local Class = setmetatable({ method = echo }, Base) Class.__index = Class\n"
+          "Plain = { Inner = { f = echo }, leaf = 5, text = 'abc' }\n"
+          "instance = setmetatable({ own = echo }, Class)\n"
+          "viaFunction = setmetatable({}, { __index = function(t, k) return echo end })\n"
+          "failing = setmetatable({}, { __index = function() error('index failed') end })\n"
+          "viaString = setmetatable({}, { __index = 'text' })\n"
+          "looping = {} looping.__index = looping setmetatable(looping, looping)\n"
+          "local top = { deepMethod = echo } top.__index = top\n"
+          "for i = 1, 40 do local next = setmetatable({}, top) next.__index = next top = next end\n"
+          "deep = setmetatable({}, top)");
+    struct Case {
+        const char* what;
+        std::vector<std::string_view> path;
+        std::vector<CScriptValue> results;
+        const char* error; // null: none
+    };
+    const std::vector<Case> cases = {
+        {"plain tables", {"Plain", "Inner", "f"}, {7.0}, nullptr},
+        {"own field of an instance", {"instance", "own"}, {7.0}, nullptr},
+        {"class method", {"instance", "method"}, {7.0}, nullptr},
+        {"base class method", {"instance", "baseOnly"}, {7.0}, nullptr},
+        {"class chain longer than a walk outside protection takes", {"deep", "deepMethod"}, {7.0}, nullptr},
+        {"__index function", {"viaFunction", "anything"}, {7.0}, nullptr},
+        {"__index through a text", {"viaString", "len"}, {1.0}, nullptr},
+        {"number on the way", {"Plain", "leaf", "f"}, {}, nullptr},
+        {"text on the way", {"Plain", "text", "len"}, {}, nullptr},
+        {"missing on the way", {"Plain", "missing", "f"}, {}, nullptr},
+        {"__index function that fails", {"failing", "x"}, {}, "index failed"},
+        {"__index loop", {"looping", "none"}, {}, "loop in gettable"},
+        {"missing method", {"instance", "none"}, {}, "attempt to call"},
+        {"number at the end", {"Plain", "leaf"}, {}, "attempt to call"},
+    };
+    lua_State* L = controller.getLuaState();
+    lua_pushstring(L, "caller's value");
+    const int top = lua_gettop(L);
+    const CScriptValue seven[] = {7.0};
+    for (const Case& c : cases) {
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(std::string(c.what) + ", call " + std::to_string(round));
+            ScriptErrorRecorder recorder;
+            EXPECT_EQ(c.results, controller.callByPath(c.path, 1, seven));
+            EXPECT_EQ(top, lua_gettop(L));
+            EXPECT_STREQ("caller's value", lua_tostring(L, -1));
+            if (c.error == nullptr) {
+                EXPECT_TRUE(recorder.errors().empty());
+            } else {
+                ASSERT_EQ(1u, recorder.errors().size());
+                EXPECT_NE(std::string::npos, recorder.errors()[0].message.find(c.error))
+                    << recorder.errors()[0].message;
+            }
+        }
+    }
+    // Optional callbacks through the same shapes, and a text argument (pushed in protected mode).
+    ScriptErrorRecorder recorder;
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("call " + std::to_string(round));
+        EXPECT_EQ((std::vector<CScriptValue>{7.0}),
+                  controller.callIfDefined({"instance", "baseOnly"}, 1, {7.0}));
+        EXPECT_TRUE(controller.callIfDefined({"instance", "none"}, 1, {7.0}).empty());
+        EXPECT_TRUE(controller.callIfDefined({"Plain", "leaf"}, 1, {7.0}).empty());
+        EXPECT_TRUE(controller.callIfDefined({"Plain", "text", "len"}, 1, {7.0}).empty());
+        EXPECT_EQ((std::vector<CScriptValue>{"word"}),
+                  controller.callByPath({"instance", "method"}, 1, {"word"}));
+        EXPECT_EQ(top, lua_gettop(L));
+    }
+    EXPECT_TRUE(recorder.errors().empty());
+}
+
 // Records the order of the binding steps and can refuse either.
 class RecordingCommand : public Fenmoor::IScriptCommand {
 public:
