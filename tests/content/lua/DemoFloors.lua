@@ -76,11 +76,13 @@ case("each floor builds its plan's map with rooms and starts the player in a roo
     end
 end)
 
-case("each floor puts the walkable part of its minimap in the top right-hand corner, clear of the player", function()
+case("each floor puts the walkable part of its minimap in a top corner, its start room's part clear of what lies beside her", function()
     -- 10 pixels a cell, centred on the 800 x 600 screen, then moved by the floor's offset. The
-    -- player stands in the middle of the screen; her picture reaches to about x 416.
-    for _, path in ipairs(FLOORS) do
-        setUpFloor(path)
+    -- player stands in the middle of the screen: her picture spans about x 340 to 416 from y 200
+    -- down, and the cells beside her are drawn from about x 240 to 530 and from y 140 down.
+    local corners = { "left", "right", "right" }
+    for i, path in ipairs(FLOORS) do
+        local _, sx, sy = setUpFloor(path)
         local width, height = Map.getMapSize()
         local offsetX, offsetY = Test.miniMapOffset()
         local left, top, right, bottom = width, height, -1, -1
@@ -95,10 +97,18 @@ case("each floor puts the walkable part of its minimap in the top right-hand cor
         end
         local originX = math.floor((800 - width * 10) / 2) + offsetX
         local originY = math.floor((600 - height * 10) / 2) + offsetY
-        expect_eq(originX + (right + 1) * 10, 792, path .. ": against the right edge")
         expect_eq(originY + top * 10, 40, path .. ": below the gauge")
-        expect_true(originX + left * 10 > 416, path .. ": right of the player")
         expect_true(originY + (bottom + 1) * 10 < 460, path .. ": above the message window")
+        -- The first cells drawn are the start room's.
+        local _, roomLeft, roomRight, roomBottom = Map.Room.getRoomRect(Map.Cell.getRoom(sx, sy))
+        expect_true(originY + (roomBottom + 1) * 10 < 140, path .. ": the start room's part above her neighbours")
+        if corners[i] == "left" then
+            expect_eq(originX + left * 10, 8, path .. ": against the left edge")
+            expect_true(originX + (roomRight + 1) * 10 < 240, path .. ": the start room's part left of her neighbours")
+        else
+            expect_eq(originX + (right + 1) * 10, 792, path .. ": against the right edge")
+            expect_true(originX + left * 10 > 416, path .. ": right of the player")
+        end
     end
 end)
 

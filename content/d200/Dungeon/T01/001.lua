@@ -40,7 +40,9 @@ function getEnemyAutoGenerateTurnCount()
 end
 
 function generate()
-    Floor.generate("Dungeon\\T01\\Plan\\001.lua")
+    -- The minimap in the top left-hand corner: the start room's things lie east of the start and
+    -- north of it, where the start room's part of a map in the right-hand corner would cover them.
+    Floor.generate("Dungeon\\T01\\Plan\\001.lua", "left")
     Floor.addEnemies({
         { "Actor/Enemy/MOSS/MOSS01/", 70 },
         { "Actor/Enemy/LOLP/LOLP01/", 30 },

@@ -41,7 +41,9 @@ function getEnemyAutoGenerateTurnCount()
 end
 
 function generate()
-    Floor.generate("Dungeon\\T01\\Plan\\002.lua")
+    -- The minimap in the top right-hand corner: in the shop, in the south-west, a map in the
+    -- left-hand corner would lie over the goods.
+    Floor.generate("Dungeon\\T01\\Plan\\002.lua", "right")
     Floor.addEnemies({
         { "Actor/Enemy/MOSS/MOSS01/", 40 },
         { "Actor/Enemy/MOSS/MOSS02/", 30 },

@@ -44,7 +44,9 @@ function getEnemyAutoGenerateTurnCount()
 end
 
 function generate()
-    Floor.generate("Dungeon\\T01\\Plan\\003.lua")
+    -- The minimap in the top right-hand corner: the exit lies in the north-east room, against
+    -- the floor's east side, and a map in the left-hand corner would reach over it.
+    Floor.generate("Dungeon\\T01\\Plan\\003.lua", "right")
     Floor.addEnemies({
         { "Actor/Enemy/MOSS/MOSS02/", 40 },
         { "Actor/Enemy/LOLP/LOLP01/", 30 },

@@ -13,8 +13,9 @@ local CELL_FLOOR = 1
 
 -- Builds the map of a plan: cells, rooms with their gates, the chip layers and the ponds. The
 -- rooms' cells are pointed to their rooms here, so that a room is known to everything the
--- floor's "setup" places.
-function Floor.generate(planPath)
+-- floor's "setup" places. miniMapCorner: "left" or "right" (the default), as for
+-- Floor.placeMiniMap.
+function Floor.generate(planPath, miniMapCorner)
     local plan = Lua.dofile(planPath)
     Map.create(CELL_SIZE, plan.width, plan.height)
     Map.Cell.setCellTypeArrayFromBase64(plan.cellTypes)
@@ -31,15 +32,17 @@ function Floor.generate(planPath)
     end
     Map.rebuildPonds()
     Map.setStartPosition(plan.startX, plan.startY)
-    Floor.placeMiniMap(plan.width, plan.height)
+    Floor.placeMiniMap(plan.width, plan.height, miniMapCorner)
     return plan
 end
 
 -- The minimap, 10 pixels a cell, is centred on the screen unless the floor moves it. Ours sit
--- in the top right-hand corner, below the gauge: centred, a floor's map would lie across the
--- player, who always stands in the middle of the screen, and the creatures around her. Only the
--- part of the floor that can be walked is ever drawn, so that part (not the plan's rock border)
--- is what goes against the screen's right edge; it then ends well right of the player.
+-- in a top corner, below the gauge: centred, a floor's map would lie across the player, who
+-- always stands in the middle of the screen, and the creatures around her. Only the part of the
+-- floor that can be walked is ever drawn, so that part (not the plan's rock border) is what goes
+-- against the screen's edge. Only explored cells are drawn, and the map stays where it is while
+-- she moves: each floor takes the corner where what it has explored lies clear of the places
+-- that matter on it (see the floor scripts).
 local SCREEN_WIDTH, SCREEN_HEIGHT = 800, 600
 local MINIMAP_CELL = 10
 local MINIMAP_MARGIN, MINIMAP_TOP = 8, 40
@@ -63,11 +66,16 @@ local function walkableBounds(width, height)
     return left, top, right, bottom
 end
 
-function Floor.placeMiniMap(width, height)
+-- corner: "left" puts the walkable part against the screen's left edge, anything else against
+-- its right edge.
+function Floor.placeMiniMap(width, height, corner)
     local centredX = math.floor((SCREEN_WIDTH - width * MINIMAP_CELL) / 2)
     local centredY = math.floor((SCREEN_HEIGHT - height * MINIMAP_CELL) / 2)
-    local _, top, right = walkableBounds(width, height)
+    local left, top, right = walkableBounds(width, height)
     local x = SCREEN_WIDTH - MINIMAP_MARGIN - (right + 1) * MINIMAP_CELL
+    if corner == "left" then
+        x = MINIMAP_MARGIN - left * MINIMAP_CELL
+    end
     local y = MINIMAP_TOP - top * MINIMAP_CELL
     Dungeon.MiniMap.setMiniMapOffset(x - centredX, y - centredY)
 end
