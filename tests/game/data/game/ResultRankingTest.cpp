@@ -81,7 +81,14 @@ TEST(ResultRanking, StoresTheHeaderThenTheThreeListsAsRawBytesAndReadsThemBack) 
     auto copy = std::make_unique<CResultRanking>();
     copy->serialize(serializer);
     EXPECT_FALSE(serializer.hasFailed());
-    EXPECT_EQ(std::memcmp(copy.get(), ranking.get(), sizeof(CResultRanking)), 0);
+    // Field by field: the object itself also holds its vtable pointer, which is no part of the image.
+    EXPECT_EQ(copy->getHeader(), ranking->getHeader());
+    for (uint32_t list = 0; list < CResultRanking::kListCount; ++list) {
+        EXPECT_EQ(std::memcmp(copy->getList(list).data(), ranking->getList(list).data(),
+                              sizeof(CResultRanking::List)),
+                  0)
+            << list;
+    }
 
     // A short image fails and leaves a zeroed ranking rather than a partly read one.
     serializer.getBuffer().resize(1000);
