@@ -75,7 +75,7 @@ function Actor.Command.deserialize(s) Actor.Status.setIntValueAt(self, 14, Game.
 
 // The minimal save of the version with `items` plain item records in storage list 0.
 std::vector<uint8_t> saveWithItems(uint8_t version, size_t items) {
-    LegacySave save = version == 3 ? minimalVersion3() : minimalVersion5();
+    LegacySave save = version == 3 ? minimalSaveOf(3) : minimalSaveOf(5);
     std::vector<Bytes>& list = save.storage[0];
     list.clear();
     for (size_t i = 0; i < items; ++i) {

@@ -37,17 +37,17 @@ SampleItem describe(const Item::CItem& item) {
     const Item::CItemStatus& status = item.getItemStatus();
     SampleItem out;
     out.id = item.getItemID();
-    out.price = static_cast<uint32_t>(status.getPrice());
-    out.unitPrice = static_cast<uint32_t>(status.getUnitPrice());
-    out.useCount = status.getUseCount();
-    out.baseAttack = status.getBaseAttack();
-    out.attack = status.getAttack();
-    out.baseDefense = status.getBaseDefense();
-    out.defense = status.getDefense();
+    out.numbers.price = static_cast<uint32_t>(status.getPrice());
+    out.numbers.unitPrice = static_cast<uint32_t>(status.getUnitPrice());
+    out.numbers.useCount = status.getUseCount();
+    out.numbers.baseAttack = status.getBaseAttack();
+    out.numbers.attack = status.getAttack();
+    out.numbers.baseDefense = status.getBaseDefense();
+    out.numbers.defense = status.getDefense();
     for (uint32_t slot = 0; slot < status.getSlotCount(); ++slot) {
-        out.slotAbilities.push_back(status.getSlotAbility(slot));
+        out.numbers.slotAbilities.push_back(status.getSlotAbility(slot));
     }
-    out.itemHolder = status.isItemHolder();
+    out.numbers.itemHolder = status.isItemHolder();
     for (uint32_t i = 0; i < out.weights.size(); ++i) {
         out.weights[i] = item.getOriginParam().getWeight(i);
     }

@@ -24,15 +24,8 @@ inline constexpr size_t kWeightCount = 24;
 // One item as the item factory sets it up, with its contents.
 struct SampleItem {
     uint32_t id = 0;
-    uint32_t price = 0;
-    uint32_t unitPrice = 0;
-    uint32_t useCount = 0;
-    int32_t baseAttack = 0;
-    int32_t attack = 0;
-    int32_t baseDefense = 0;
-    int32_t defense = 0;
-    std::vector<uint32_t> slotAbilities; // one per slot
-    bool itemHolder = false;
+    // What the item blocks of versions 2 to 4 hold.
+    LegacySaves::ItemNumbers numbers;
     std::array<float, kWeightCount> weights{};
     // The 324-byte status image in the current layout, which version 1 stores raw.
     Bytes statusImage;
@@ -113,15 +106,9 @@ inline LegacySaves::StatusNumbers statusNumbers(const SamplePlayer& p) {
             p.force,     p.attack, p.attack,  p.defense, p.defense,   p.power,  p.exp};
 }
 
-// The item's numbers as the item blocks of versions 2 to 4 hold them.
-inline LegacySaves::ItemNumbers itemNumbers(const SampleItem& item) {
-    return {item.price,       item.unitPrice, item.useCount,      item.baseAttack, item.attack,
-            item.baseDefense, item.defense,   item.slotAbilities, item.itemHolder};
-}
-
 // The version's item block (versions 2 to 4) of a sample item.
 template <uint8_t version> Bytes itemStatus(const SampleItem& item) {
-    return LegacySaves::oldItemStatus(version, itemNumbers(item)).bytes();
+    return LegacySaves::oldItemStatus(version, item.numbers).bytes();
 }
 
 // The version's fixed fields of the payload, shared by every version: zero global tables (no
@@ -163,72 +150,39 @@ inline Bytes version1Payload(const SampleGame& game) {
     return save.payload();
 }
 
-// --- version 2 ---
+// --- versions 2 to 4 ---
 
-inline Bytes version2Item(const SampleItem& item) {
-    return itemRecord(item, 12, itemStatus<2>);
+// Their records share one layout but for the sizes of the status, condition and item blocks;
+// version 2 keeps 12 weights, the later ones 14.
+template <uint8_t version> Bytes olderItem(const SampleItem& item) {
+    return itemRecord(item, version == 2 ? 12 : 14, itemStatus<version>);
 }
 
-// The ranking holds the fixtures' filled entry and four empty ones; of the hand-over blocks only
-// the dungeon's holds anything (its script path, no floor to resume), in this version and the
-// next.
-inline Bytes version2Payload(const SampleGame& game) {
+// Versions 2 and 3 hold the fixtures' filled ranking entry and four empty ones, version 4 a
+// ranking map with the fixtures' filled result under the empty key. Of the hand-over blocks only
+// the dungeon's holds anything (its script path, no floor to resume); version 2 stores one
+// dungeon block in the current layout, versions 3 and 4 two in their own.
+template <uint8_t version> Bytes olderPayload(const SampleGame& game) {
+    static_assert(version >= 2 && version <= 4);
     const SamplePlayer& p = game.player;
-    Bytes player = LegacySaves::version2Actor(1, records(p.items, version2Item),
-                                              LegacySaves::oldStatus(2, statusNumbers(p)), p.directory);
+    Bytes player = LegacySaves::oldActor(version, 1, records(p.items, olderItem<version>),
+                                         LegacySaves::oldStatus(version, statusNumbers(p)), p.directory);
     player.insert(player.end(), p.scriptData.begin(), p.scriptData.end());
-    LegacySaves::LegacySave save = commonSave(2, game, player, records(game.storage, version2Item), 13);
-    save.rankings = {LegacySaves::rankingEntry(2), LegacyImage(2392), LegacyImage(2392), LegacyImage(2392),
-                     LegacyImage(2392)};
-    save.handOver = {LegacySaves::dungeonBlock(0), LegacyImage(260), LegacyImage(260), LegacyImage(516),
-                     LegacyImage(1684)};
-    return save.payload();
-}
-
-// --- version 3 ---
-
-inline Bytes version3Item(const SampleItem& item) {
-    return itemRecord(item, 14, itemStatus<3>);
-}
-
-inline Bytes version3Payload(const SampleGame& game) {
-    const SamplePlayer& p = game.player;
-    Bytes player = LegacySaves::version3Actor(1, records(p.items, version3Item),
-                                              LegacySaves::oldStatus(3, statusNumbers(p)), p.directory);
-    player.insert(player.end(), p.scriptData.begin(), p.scriptData.end());
-    LegacySaves::LegacySave save = commonSave(3, game, player, records(game.storage, version3Item), 13);
-    save.rankings = {LegacySaves::rankingEntry(3), LegacyImage(2404), LegacyImage(2404), LegacyImage(2404),
-                     LegacyImage(2404)};
-    save.handOver = {LegacySaves::version3DungeonBlock(0),
-                     LegacyImage(260),
-                     LegacyImage(260),
-                     LegacyImage(516),
-                     LegacyImage(1684),
-                     LegacySaves::version3DungeonBlock(0)};
-    return save.payload();
-}
-
-// --- version 4 ---
-
-inline Bytes version4Item(const SampleItem& item) {
-    return itemRecord(item, 14, itemStatus<4>);
-}
-
-// The ranking map holds the fixtures' filled result under the empty key.
-inline Bytes version4Payload(const SampleGame& game) {
-    const SamplePlayer& p = game.player;
-    Bytes player = LegacySaves::version4Actor(1, records(p.items, version4Item),
-                                              LegacySaves::oldStatus(4, statusNumbers(p)), p.directory);
-    player.insert(player.end(), p.scriptData.begin(), p.scriptData.end());
-    LegacySaves::LegacySave save = commonSave(4, game, player, records(game.storage, version4Item), 14);
-    save.rankings = {LegacySaves::rankingMap(
-        {{u"", LegacySaves::rankingImage(4, {LegacySaves::version4RankingEntry()})}})};
-    save.handOver = {LegacySaves::version3DungeonBlock(0),
-                     LegacyImage(260),
-                     LegacyImage(260),
-                     LegacyImage(516),
-                     LegacyImage(1684),
-                     LegacySaves::version3DungeonBlock(0)};
+    LegacySaves::LegacySave save =
+        commonSave(version, game, player, records(game.storage, olderItem<version>), version == 4 ? 14 : 13);
+    if (version == 4) {
+        save.rankings = {LegacySaves::rankingMap(
+            {{u"", LegacySaves::rankingImage(4, {LegacySaves::version4RankingEntry()})}})};
+    } else {
+        save.rankings = LegacySaves::fiveRankingEntries(version);
+    }
+    save.handOver = {LegacyImage(260), LegacyImage(260), LegacyImage(516), LegacyImage(1684)};
+    if (version == 2) {
+        save.handOver.insert(save.handOver.begin(), LegacySaves::dungeonBlock(0));
+    } else {
+        save.handOver.insert(save.handOver.begin(), LegacySaves::version3DungeonBlock(0));
+        save.handOver.push_back(LegacySaves::version3DungeonBlock(0));
+    }
     return save.payload();
 }
 
@@ -302,8 +256,8 @@ struct SampleFormat {
 
 inline const std::vector<SampleFormat>& sampleFormats() {
     static const std::vector<SampleFormat> formats = {
-        {1, version1Payload}, {2, version2Payload}, {3, version3Payload},
-        {4, version4Payload}, {5, version5Payload},
+        {1, version1Payload}, {2, olderPayload<2>}, {3, olderPayload<3>},
+        {4, olderPayload<4>}, {5, version5Payload},
     };
     return formats;
 }

@@ -12,7 +12,7 @@
 // field at the offsets of its format, never through the readers' structs. `LegacySave` is the
 // old-format writer: it strings records together in a version's file order, so a test changes
 // one record of a minimal save and writes the rest as they were. The hand-built minimal payloads
-// (`minimalVersion3Payload` ...) place the fixed sections at their absolute offsets; the writer's
+// (`minimalPayloadOf`) place the fixed sections at their absolute offsets; the writer's
 // output for the minimal saves equals them.
 //
 // The test actor "Actor/Test/HERO/" reads one marker integer in its script's deserialize.
@@ -634,23 +634,11 @@ struct LegacySave {
 
 // --- the minimal saves ---
 
-// What every minimal save holds: money 777, the weapon at inventory index 0, one unidentified
-// name (from version 2 on), the player, storage list 0 of `storageLists` holding `storage0`, and
-// the hand-over blocks.
-inline LegacySave minimalSave(uint8_t version, Bytes player, Bytes storage0, size_t storageLists,
-                              std::vector<LegacyImage> handOver) {
-    LegacySave save;
-    save.version = version;
-    save.money = 777;
-    save.equipment[0] = 0;
-    if (version >= 2) {
-        save.unidentified = {{kPlainItemID, unidentifiedEntry(kPlainItemID, u"なぞの草")}};
-    }
-    save.player = std::move(player);
-    save.storage.assign(storageLists, {});
-    save.storage[0] = {std::move(storage0)};
-    save.handOver = std::move(handOver);
-    return save;
+// The filled ranking entry of version 2 or 3 and four zero entries.
+inline std::vector<LegacyImage> fiveRankingEntries(uint8_t version) {
+    std::vector<LegacyImage> entries(5, LegacyImage(version == 2 ? 2392 : 2404));
+    entries[0] = rankingEntry(version);
+    return entries;
 }
 
 // The result block of versions 2 to 4 with its first clear byte (1542) set.
@@ -660,177 +648,176 @@ inline LegacyImage clearedResultSetting1684() {
     return result;
 }
 
+// What a minimal save holds from its player on: the player (the test actor, or the demo player
+// for the fuzz seeds) holding one item, list 0 of the storage lists holding a container with one
+// item, and the hand-over blocks. Version 2 has one dungeon block (resume 1); the others two,
+// the first cleared and the second set. The result block has its first clear byte (1542) set
+// (version 5: its own cleared result).
+struct MinimalRecords {
+    Bytes player;
+    Bytes storage0;
+    size_t storageLists = 0;
+    std::vector<LegacyImage> handOver;
+};
+
+inline MinimalRecords minimalRecords(uint8_t version, const std::u16string& directory = kTestActor) {
+    const auto blocks = [](LegacyImage dungeon0, LegacyImage result, LegacyImage dungeon1) {
+        return std::vector<LegacyImage>{std::move(dungeon0), advBlock(),        movieBlock(),
+                                        worldMapBlock(),     std::move(result), std::move(dungeon1)};
+    };
+    switch (version) {
+    case 1: {
+        LegacyImage result = version1ResultSetting();
+        result.u8(1542, 1);
+        return {version1Actor(1, {version1Item()}, directory), version1Item(kPlainItemID, {version1Item()}),
+                19, blocks(dungeonBlock(0), result, dungeonBlock(1))};
+    }
+    case 2:
+        return {version2Actor(1, {version2Item()}, status64(), directory),
+                version2Item(kPlainItemID, {version2Item()}),
+                13,
+                {dungeonBlock(1), advBlock(), movieBlock(), worldMapBlock(), clearedResultSetting1684()}};
+    case 3:
+        return {version3Actor(1, {version3Item()}, status64(), directory),
+                version3Item(kPlainItemID, {version3Item()}), 13,
+                blocks(version3DungeonBlock(0), clearedResultSetting1684(), version3DungeonBlock(1))};
+    case 4:
+        return {version4Actor(1, {version4Item()}, status220(), directory),
+                version4Item(kPlainItemID, {version4Item()}), 14,
+                blocks(version3DungeonBlock(0), clearedResultSetting1684(), version3DungeonBlock(1))};
+    default:
+        return {version5Actor(1, {version5Item(7001)}, version5Status(), directory),
+                version5Item(7002, kPlainItemID, {version5Item(7003)}), 14,
+                blocks(dungeonBlock(0), version5ResultSetting(), dungeonBlock(1))};
+    }
+}
+
 // A minimal payload placed by hand: the player at its absolute offset `playerAt`, then the
-// storage counts (the first list holding `storage0`) and the blocks one after the other. The
+// storage counts (the first list holding the container) and the blocks one after the other. The
 // caller places the sections before the player at their own offsets.
-inline LegacyImage placedPayload(size_t playerAt, const Bytes& player, const Bytes& storage0,
-                                 size_t storageLists, const std::vector<LegacyImage>& blocks) {
-    const size_t storageAt = playerAt + player.size();
-    size_t at = storageAt + storage0.size() + 4 * storageLists;
+inline LegacyImage placedPayload(uint8_t version, size_t playerAt) {
+    const MinimalRecords records = minimalRecords(version);
+    const size_t storageAt = playerAt + records.player.size();
+    size_t at = storageAt + records.storage0.size() + 4 * records.storageLists;
     size_t end = at;
-    for (const LegacyImage& block : blocks) {
+    for (const LegacyImage& block : records.handOver) {
         end += block.size();
     }
     LegacyImage image(end);
-    image.place(playerAt, player);
-    image.u32(storageAt, 1).place(storageAt + 4, storage0);
-    for (const LegacyImage& block : blocks) {
+    image.place(playerAt, records.player);
+    image.u32(storageAt, 1).place(storageAt + 4, records.storage0);
+    for (const LegacyImage& block : records.handOver) {
         image.place(at, block.bytes());
         at += block.size();
     }
     return image;
 }
 
-// The minimal version-3 save as sections (its player the test actor, or the demo player for the
-// fuzz seed): the filled ranking entry first and four zero entries, the player holding one item,
-// storage list 0 of 13 holding a container with one item, the dungeon block (flag 0, then flag
-// 1), the raw blocks and the cleared result block.
-inline LegacySave minimalVersion3(const std::u16string& directory = kTestActor) {
-    LegacySave save = minimalSave(3, version3Actor(1, {version3Item()}, status64(), directory),
-                                  version3Item(kPlainItemID, {version3Item()}), 13,
-                                  {version3DungeonBlock(0), advBlock(), movieBlock(), worldMapBlock(),
-                                   clearedResultSetting1684(), version3DungeonBlock(1)});
-    save.rankings = {rankingEntry(3), LegacyImage(2404), LegacyImage(2404), LegacyImage(2404),
-                     LegacyImage(2404)};
+// Money 777 at `at`, then (but in version 5) the equipment: the weapon at index 0, no shield, no
+// amulet.
+inline void placeMoney(LegacyImage& image, size_t at, bool equipment = true) {
+    image.u32(at, 777);
+    if (equipment) {
+        image.i32(at + 4, 0).i32(at + 8, -1).i32(at + 12, -1);
+    }
+}
+
+// The one unidentified name at `at`: the count, the item id and its entry.
+inline void placeUnidentifiedName(LegacyImage& image, size_t at) {
+    image.u32(at, 1)
+        .u32(at + 4, kPlainItemID)
+        .place(at + 8, unidentifiedEntry(kPlainItemID, u"なぞの草").bytes());
+}
+
+// A ranking map of one entry under the empty key at `at`: the count, the empty key, the image's
+// 4 leading bytes (which carry nothing), its header's first byte 0x48 and the filled entry at
+// the start of list 0.
+inline void placeRankingMap(LegacyImage& image, size_t at, const LegacyImage& entry) {
+    image.u32(at, 1).u32(at + 6, 0xDEADBEEF).u8(at + 10, 0x48);
+    image.place(at + 138, entry.bytes());
+}
+
+// The other player's paths a minimal version-5 save names (replaced on load).
+inline const std::u16string kOldPlayerDirectory = u"Actor/Player/OLD/";
+inline const std::u16string kOldHUDPath = u"Script/HUD/OLD.lua";
+
+// The minimal save of a version as sections: money 777, the weapon at inventory index 0, one
+// unidentified name (from version 2 on), then the records above. Besides, by version:
+//   1: no ranking, 19 storage lists;
+//   2, 3: the filled ranking entry first and four zero entries, 13 storage lists;
+//   4: a ranking map holding the filled entry under the empty key, 14 storage lists;
+//   5: counter 5000, a ranking map as version 4's, the other player's paths, the player's item
+//      and the stored container and its item numbered 7001 to 7003, 14 storage lists.
+inline LegacySave minimalSaveOf(uint8_t version, const std::u16string& directory = kTestActor) {
+    MinimalRecords records = minimalRecords(version, directory);
+    LegacySave save;
+    save.version = version;
+    save.money = 777;
+    save.equipment[0] = 0;
+    if (version >= 2) {
+        save.unidentified = {{kPlainItemID, unidentifiedEntry(kPlainItemID, u"なぞの草")}};
+    }
+    save.player = std::move(records.player);
+    save.storage.assign(records.storageLists, {});
+    save.storage[0] = {std::move(records.storage0)};
+    save.handOver = std::move(records.handOver);
+    if (version == 2 || version == 3) {
+        save.rankings = fiveRankingEntries(version);
+    } else if (version == 4) {
+        save.rankings = {rankingMap({{u"", rankingImage(4, {version4RankingEntry()})}})};
+    } else if (version == 5) {
+        save.counter = 5000;
+        save.rankings = {rankingMap({{u"", rankingImage(5, {version5RankingEntry()})}})};
+        save.playerDirectory = kOldPlayerDirectory;
+        save.hudPath = kOldHUDPath;
+    }
     return save;
 }
 
-// The same payload placed by hand at the format's absolute offsets: globals at 0, the five
-// ranking entries at 9,216, money at 21,236, the equipment at 21,240, the unidentified names at
-// 21,252, the player at 21,524, then the storage counts and the blocks in order.
-inline Bytes minimalVersion3Payload() {
-    LegacyImage image =
-        placedPayload(21'524, version3Actor(), version3Item(kPlainItemID, {version3Item()}), 13,
-                      {version3DungeonBlock(0), advBlock(), movieBlock(), worldMapBlock(),
-                       clearedResultSetting1684(), version3DungeonBlock(1)});
-    image.place(0, globalTables().bytes());
-    image.place(9'216, rankingEntry(3).bytes());
-    image.u32(21'236, 777).i32(21'240, 0).i32(21'244, -1).i32(21'248, -1);
-    image.u32(21'252, 1)
-        .u32(21'256, kPlainItemID)
-        .place(21'260, unidentifiedEntry(kPlainItemID, u"なぞの草").bytes());
-    return image.bytes();
-}
-
-// The minimal version-1 save as sections: the player holding one item, storage list 0 of 19
-// holding an item with one content, the dungeon block (resume 0, then 1), the raw blocks and the
-// result block with its second clear byte (1542) set.
-inline LegacySave minimalVersion1(const std::u16string& directory = kTestActor) {
-    LegacyImage result = version1ResultSetting();
-    result.u8(1542, 1);
-    return minimalSave(1, version1Actor(1, {version1Item()}, directory),
-                       version1Item(kPlainItemID, {version1Item()}), 19,
-                       {dungeonBlock(0), advBlock(), movieBlock(), worldMapBlock(), result, dungeonBlock(1)});
-}
-
-// The same payload placed by hand: globals at 0, money at 9,216, the equipment at 9,220, the
-// player at 9,232, then the 19 storage counts and the blocks in order.
-inline Bytes minimalVersion1Payload() {
-    LegacyImage result = version1ResultSetting();
-    result.u8(1542, 1);
-    LegacyImage image =
-        placedPayload(9'232, version1Actor(), version1Item(kPlainItemID, {version1Item()}), 19,
-                      {dungeonBlock(0), advBlock(), movieBlock(), worldMapBlock(), result, dungeonBlock(1)});
-    image.place(0, globalTables().bytes());
-    image.u32(9'216, 777).i32(9'220, 0).i32(9'224, -1).i32(9'228, -1);
-    return image.bytes();
-}
-
-// The minimal version-2 save as sections: the filled result first and four zero results, the
-// player holding one item, storage list 0 of 13 holding a container with one item, the dungeon
-// block (resume 1), the raw blocks and the cleared result block.
-inline LegacySave minimalVersion2(const std::u16string& directory = kTestActor) {
-    LegacySave save =
-        minimalSave(2, version2Actor(1, {version2Item()}, status64(), directory),
-                    version2Item(kPlainItemID, {version2Item()}), 13,
-                    {dungeonBlock(1), advBlock(), movieBlock(), worldMapBlock(), clearedResultSetting1684()});
-    save.rankings = {rankingEntry(2), LegacyImage(2392), LegacyImage(2392), LegacyImage(2392),
-                     LegacyImage(2392)};
-    return save;
-}
-
-// The same payload placed by hand: globals at 0, the five results at 9,216, money at 21,176, the
-// equipment at 21,180, the unidentified names at 21,192, the player at 21,464, then the storage
-// counts and the blocks in order.
-inline Bytes minimalVersion2Payload() {
-    LegacyImage image = placedPayload(
-        21'464, version2Actor(), version2Item(kPlainItemID, {version2Item()}), 13,
-        {dungeonBlock(1), advBlock(), movieBlock(), worldMapBlock(), clearedResultSetting1684()});
-    image.place(0, globalTables().bytes());
-    image.place(9'216, rankingEntry(2).bytes());
-    image.u32(21'176, 777).i32(21'180, 0).i32(21'184, -1).i32(21'188, -1);
-    image.u32(21'192, 1)
-        .u32(21'196, kPlainItemID)
-        .place(21'200, unidentifiedEntry(kPlainItemID, u"なぞの草").bytes());
-    return image.bytes();
-}
-
-// The minimal version-4 save as sections: a ranking map holding the filled entry under the
-// empty key, the player holding one item, storage list 0 of 14 holding a container with one
-// item, the dungeon block (flag 0, then flag 1), the raw blocks and the cleared result block.
-inline LegacySave minimalVersion4(const std::u16string& directory = kTestActor) {
-    LegacySave save = minimalSave(4, version4Actor(1, {version4Item()}, status220(), directory),
-                                  version4Item(kPlainItemID, {version4Item()}), 14,
-                                  {version3DungeonBlock(0), advBlock(), movieBlock(), worldMapBlock(),
-                                   clearedResultSetting1684(), version3DungeonBlock(1)});
-    save.rankings = {rankingMap({{u"", rankingImage(4, {version4RankingEntry()})}})};
-    return save;
-}
-
-// The same payload placed by hand: globals at 0, the ranking count at 9,216, its empty key at
-// 9,220 and image at 9,222 (the filled entry at 9,354), money at 47,754, the equipment at 47,758,
-// the unidentified names at 47,770, the player at 48,042, then the storage counts and the blocks.
-inline Bytes minimalVersion4Payload() {
-    LegacyImage image =
-        placedPayload(48'042, version4Actor(), version4Item(kPlainItemID, {version4Item()}), 14,
-                      {version3DungeonBlock(0), advBlock(), movieBlock(), worldMapBlock(),
-                       clearedResultSetting1684(), version3DungeonBlock(1)});
-    image.place(0, globalTables().bytes());
-    image.u32(9'216, 1).u32(9'222, 0xDEADBEEF).u8(9'226, 0x48);
-    image.place(9'354, version4RankingEntry().bytes());
-    image.u32(47'754, 777).i32(47'758, 0).i32(47'762, -1).i32(47'766, -1);
-    image.u32(47'770, 1)
-        .u32(47'774, kPlainItemID)
-        .place(47'778, unidentifiedEntry(kPlainItemID, u"なぞの草").bytes());
-    return image.bytes();
-}
-
-// The minimal version-5 save as sections: counter 5000, a ranking map holding the filled entry
-// under the empty key, another player's paths (replaced on load), the player holding one item
-// (unique id 7001), storage list 0 of 14 holding a container (7002) with one item (7003), the
-// dungeon block (resume 0, then 1), the raw blocks and the result block.
-inline LegacySave minimalVersion5(const std::u16string& directory = kTestActor) {
-    LegacySave save = minimalSave(5, version5Actor(1, {version5Item(7001)}, version5Status(), directory),
-                                  version5Item(7002, kPlainItemID, {version5Item(7003)}), 14,
-                                  {dungeonBlock(0), advBlock(), movieBlock(), worldMapBlock(),
-                                   version5ResultSetting(), dungeonBlock(1)});
-    save.counter = 5000;
-    save.rankings = {rankingMap({{u"", rankingImage(5, {version5RankingEntry()})}})};
-    save.playerDirectory = u"Actor/Player/OLD/";
-    save.hudPath = u"Script/HUD/OLD.lua";
-    return save;
-}
-
-// The same payload placed by hand: the counter at 0, globals at 4, the ranking count at 9,220,
-// its empty key at 9,224 and image at 9,226 (the filled entry at 9,358), money at 147,838, the
-// unidentified names at 147,842, the paths at 148,114, the player after them, then the storage
-// counts and the blocks.
-inline Bytes minimalVersion5Payload() {
-    const Bytes directory = string16(u"Actor/Player/OLD/");
-    const Bytes hud = string16(u"Script/HUD/OLD.lua");
-    LegacyImage image = placedPayload(148'114 + directory.size() + hud.size(), version5Actor(),
-                                      version5Item(7002, kPlainItemID, {version5Item(7003)}), 14,
-                                      {dungeonBlock(0), advBlock(), movieBlock(), worldMapBlock(),
-                                       version5ResultSetting(), dungeonBlock(1)});
-    image.u32(0, 5000);
-    image.place(4, globalTables().bytes());
-    image.u32(9'220, 1).u32(9'226, 0xDEADBEEF).u8(9'230, 0x48);
-    image.place(9'358, version5RankingEntry().bytes());
-    image.u32(147'838, 777);
-    image.u32(147'842, 1)
-        .u32(147'846, kPlainItemID)
-        .place(147'850, unidentifiedEntry(kPlainItemID, u"なぞの草").bytes());
-    image.place(148'114, directory).place(148'114 + directory.size(), hud);
+// The same payload placed by hand at the format's absolute offsets, the player and what follows
+// it as `placedPayload` places them:
+//   1: globals at 0, money at 9,216, the equipment at 9,220, the player at 9,232;
+//   2: globals at 0, the five results at 9,216, money at 21,176, the equipment at 21,180, the
+//      unidentified names at 21,192, the player at 21,464;
+//   3: globals at 0, the five entries at 9,216, money at 21,236, the equipment at 21,240, the
+//      unidentified names at 21,252, the player at 21,524;
+//   4: globals at 0, the ranking count at 9,216, its empty key at 9,220 and image at 9,222 (the
+//      filled entry at 9,354), money at 47,754, the equipment at 47,758, the unidentified names
+//      at 47,770, the player at 48,042;
+//   5: the counter at 0, globals at 4, the ranking count at 9,220, its empty key at 9,224 and
+//      image at 9,226 (the filled entry at 9,358), money at 147,838, the unidentified names at
+//      147,842, the paths at 148,114, the player after them.
+inline Bytes minimalPayloadOf(uint8_t version) {
+    const Bytes directory = string16(kOldPlayerDirectory);
+    const Bytes hud = string16(kOldHUDPath);
+    const size_t playerAt[] = {0, 9'232, 21'464, 21'524, 48'042, 148'114 + directory.size() + hud.size()};
+    LegacyImage image = placedPayload(version, playerAt[version]);
+    image.place(version == 5 ? 4 : 0, globalTables().bytes());
+    switch (version) {
+    case 1:
+        placeMoney(image, 9'216);
+        break;
+    case 2:
+    case 3: {
+        const size_t moneyAt = version == 2 ? 21'176 : 21'236;
+        image.place(9'216, rankingEntry(version).bytes());
+        placeMoney(image, moneyAt);
+        placeUnidentifiedName(image, moneyAt + 16);
+        break;
+    }
+    case 4:
+        placeRankingMap(image, 9'216, version4RankingEntry());
+        placeMoney(image, 47'754);
+        placeUnidentifiedName(image, 47'770);
+        break;
+    default:
+        image.u32(0, 5000);
+        placeRankingMap(image, 9'220, version5RankingEntry());
+        placeMoney(image, 147'838, false);
+        placeUnidentifiedName(image, 147'842);
+        image.place(148'114, directory).place(148'114 + directory.size(), hud);
+        break;
+    }
     return image.bytes();
 }
 

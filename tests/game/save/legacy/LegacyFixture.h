@@ -10,6 +10,7 @@
 #include "game/data/save/SaveDataController.h"
 #include "game/data/serializer/GameSaveDataContext.h"
 #include "game/data/setting/SettingDataManager.h"
+#include "game/item/Item.h"
 #include "game/item/ItemFactory.h"
 #include "game/save/legacy/LegacySaveLoader.h"
 #include "game/save/legacy/VersionGameSerializers.h"
@@ -22,11 +23,24 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Fenmoor::Test {
+
+// The first stored ranking entry of version 2, 3 or 4 changed, as the save's first ranking section:
+// versions 2 and 3 store the entry itself, version 4 a ranking map holding it under the empty
+// key.
+inline LegacyImage withEntry(uint8_t version, const std::function<void(LegacyImage&)>& change) {
+    LegacyImage entry(version == 2 ? 2392 : version == 3 ? 2404 : 2560);
+    change(entry);
+    if (version == 4) {
+        return LegacySaves::rankingMap({{u"", LegacySaves::rankingImage(4, {entry})}});
+    }
+    return entry;
+}
 
 // A game data installed in the game manager over a fake floor whose default player sets up,
 // and a scratch directory as the working directory (where "c000.bin" and the slot files go).
@@ -170,12 +184,148 @@ end
         EXPECT_EQ(payloads[1], payloads[0]);
     }
 
+    // One row of a table of changed records: how the minimal save is changed, whether the
+    // changed payload then reads, and what the game holds after it.
+    struct RecordCase {
+        const char* name;
+        std::function<void(LegacySaves::LegacySave&)> change;
+        bool loads;
+        std::function<void()> check;
+    };
+    // Each row read from the fixture version's minimal save over a reset game data and cleared
+    // scene and result settings, after `before` (what the row's checks start from).
+    void expectRecordCases(const std::vector<RecordCase>& cases, const std::function<void()>& before = {}) {
+        for (const RecordCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            gameData->reset();
+            settings->clearSceneSettings();
+            settings->clearResultSetting();
+            if (before) {
+                before();
+            }
+            LegacySaves::LegacySave save = LegacySaves::minimalSaveOf(version);
+            c.change(save);
+            EXPECT_EQ(readPayload(save.payload()), c.loads);
+            c.check();
+        }
+    }
+
+    // Where a cut of the minimal payload shows what was read before it: the marked tables are
+    // kept from `tablesKept` on, the ranking's header (versions 4 and 5) from `rankingTaken`, the
+    // loaded player from `playerTaken`, storage list 0 from `storageTaken` and the adventure
+    // block from `advTaken`.
+    struct CutMarks {
+        size_t tablesKept = 0;
+        size_t rankingTaken = 0; // 0: the version has no ranking map
+        size_t playerTaken = 0;
+        size_t storageTaken = 0;
+        size_t advTaken = 0;
+    };
+    // The minimal payload cut one byte before, at and after each boundary (and one byte before
+    // its end) fails to read, and keeps only what was read whole before the cut.
+    void expectEveryCutFails(std::vector<size_t> boundaries, const CutMarks& marks) {
+        const LegacySaves::Bytes payload = LegacySaves::minimalPayloadOf(version);
+        boundaries.push_back(payload.size());
+        std::vector<size_t> cuts;
+        for (size_t boundary : boundaries) {
+            for (size_t cut : {boundary - 1, boundary, boundary + 1}) {
+                if (boundary > 0 && cut < payload.size()) {
+                    cuts.push_back(cut);
+                }
+            }
+        }
+        for (size_t cut : cuts) {
+            SCOPED_TRACE(cut);
+            mark();
+            settings->clearSceneSettings();
+            const std::u16string imitator = gameData->getImitatorName();
+            ASSERT_FALSE(readPayload(
+                LegacySaves::Bytes(payload.begin(), payload.begin() + static_cast<ptrdiff_t>(cut))));
+            ASSERT_TRUE(isReset() || cut >= marks.tablesKept);
+            if (marks.rankingTaken != 0) {
+                ASSERT_EQ(gameData->getRanking(u"")->getHeader()[0], cut >= marks.rankingTaken ? 0x48 : 0);
+            }
+            ASSERT_EQ(loadedPlayerTaken(), cut >= marks.playerTaken);
+            ASSERT_EQ(storageSize(0), cut >= marks.storageTaken ? 1u : 0u);
+            ASSERT_EQ(settings->getADVSetting().scriptFilePath.str(),
+                      cut >= marks.advTaken ? u"ADV/opening.lua" : u"");
+            ASSERT_EQ(gameData->getImitatorName(), imitator);
+        }
+    }
+    // Version 5 rebuilds the player, which takes the loaded one's held item; the older versions
+    // keep the loaded player itself.
+    bool loadedPlayerTaken() const {
+        return version == 5 ? player() != nullptr && player()->getItemList().size() == 1
+                            : playerIsTheLoadedOne();
+    }
+
+    // The minimal saves' storage: list 0 holds the container, which holds its one item; lists 1
+    // to 18 are empty.
+    void expectOnlyTheStoredContainer() const {
+        ASSERT_EQ(storageSize(0), 1u);
+        const Item::CItem& container = *(*gameData->getStorageItemList(0))[0];
+        ASSERT_EQ(container.getItemList().size(), 1u);
+        EXPECT_EQ(container.getItemList()[0]->getParentItem(), &container);
+        for (int32_t list = 1; list < 19; ++list) {
+            EXPECT_EQ(storageSize(list), 0u) << list;
+        }
+    }
+
+    // The global tables of a minimal save from version 2 on, as read: flag 3 as stored, the
+    // suspend marker (flag 15) and its token (integer 16) cleared, the scene of the save
+    // (integer 17) the dungeon's.
+    void expectFixedUpTables() const {
+        EXPECT_EQ(gameData->getGlobalFlag(3), 1);
+        EXPECT_EQ(gameData->getGlobalFlag(15), 0);
+        EXPECT_EQ(gameData->getGlobalInt(16), 0);
+        EXPECT_EQ(gameData->getGlobalInt(17), 7);
+    }
+
+    // The filled ranking entry of versions 2 to 4 as read: valid, score 1234, money 50, the
+    // name, level 5 with life 90, the texts, retired, floor 3 "地下3階".
+    void expectFilledEntry() const {
+        const CResultInfo& first = entry(0);
+        EXPECT_EQ(first.valid, 1);
+        EXPECT_EQ(first.score, 1234);
+        EXPECT_EQ(first.money, 50);
+        EXPECT_EQ(first.playerName.str(), u"ゆうしゃ");
+        EXPECT_EQ(first.status.getLevel(), 5);
+        EXPECT_EQ(first.status.getLife(), 90.0f);
+        EXPECT_EQ(first.damageSourceName.str(), u"スライム");
+        EXPECT_EQ(first.weaponName.str(), u"木の棒");
+        EXPECT_EQ(first.amuletName.str(), u"お守り");
+        EXPECT_EQ(first.retired, 1);
+        EXPECT_EQ(first.dead, 0);
+        EXPECT_EQ(first.lastFloorNumber, 3);
+        EXPECT_EQ(first.lastFloorName.str(), u"地下3階");
+    }
+
+    // The zero ranking entries of versions 2 to 4 as read: not valid, dead, the screenshot shown,
+    // the status's maxima 1 and level 0.
+    void expectZeroEntry(uint32_t place, uint32_t list = CResultRanking::kScoreList) const {
+        SCOPED_TRACE(std::to_string(list) + "/" + std::to_string(place));
+        const CResultInfo& zero = entry(place, list);
+        EXPECT_EQ(zero.valid, 0);
+        EXPECT_EQ(zero.dead, 1);
+        EXPECT_EQ(zero.drawScreenShot, 1);
+        EXPECT_EQ(zero.status.getMaxLife(), 1.0f);
+        EXPECT_EQ(zero.status.getMaxForce(), 1);
+        EXPECT_EQ(zero.status.getForce(), 1);
+        EXPECT_EQ(zero.status.getLevel(), 0);
+    }
+
     // The version the fixture's readPayload and write-back use.
     uint8_t version = 0;
     CFloorKit kit{{"..."}};
     Tavrin::Test::ScratchDirectory scratch;
     CGameDataManager* gameData = nullptr;
     CSettingDataManager* settings = nullptr;
+};
+
+// The fixture of one version's own tests.
+template <uint8_t Version> class LegacyVersionFixture : public LegacyFixture {
+protected:
+    LegacyVersionFixture() { version = Version; }
 };
 
 } // namespace Fenmoor::Test

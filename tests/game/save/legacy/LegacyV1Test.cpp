@@ -1,9 +1,6 @@
 // Version-1 saves, written by hand at the format's offsets and scrambled whole, read into the
-// current game: the minimal save through the slot, one table of changed records and every cut of
-// the payload.
-#include "engine/serialization/Serializer.h"
-#include "game/actor/Actor.h"
-#include "game/actor/Enemy.h"
+// current game: the minimal save through the slot and one table of changed records (what the
+// versions share is in LegacyVersionsTest.cpp).
 #include "game/actor/Player.h"
 #include "game/item/Item.h"
 #include "game/save/legacy/VersionGameSerializers.h"
@@ -13,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 namespace {
@@ -21,12 +17,8 @@ namespace {
 using namespace Fenmoor;
 using namespace Fenmoor::Test;
 using namespace Fenmoor::Test::LegacySaves;
-using Tavrin::Serialization::TvSerializer;
 
-class LegacyV1 : public LegacyFixture {
-protected:
-    LegacyV1() { version = 1; }
-};
+using LegacyV1 = LegacyVersionFixture<1>;
 
 TEST_F(LegacyV1, TheMinimalSaveLoadsThroughTheSlot) {
     // Fields of the result block the format does not hold keep their values.
@@ -34,7 +26,7 @@ TEST_F(LegacyV1, TheMinimalSaveLoadsThroughTheSlot) {
     settings->getResultSetting().nextScene = 6;
     // What construction and setup give the turn part, which version 1 does not store.
     const auto fresh = CLegacyGameSerializer::createActor(1, kTestActor);
-    ASSERT_TRUE(loadSlot(1, minimalVersion1().payload()));
+    ASSERT_TRUE(loadSlot(1, minimalSaveOf(1).payload()));
 
     // The tables as stored: version 1 fixes nothing up.
     EXPECT_EQ(gameData->getGlobalFlag(3), 1);
@@ -59,13 +51,7 @@ TEST_F(LegacyV1, TheMinimalSaveLoadsThroughTheSlot) {
     EXPECT_EQ(hero.getItemList()[0]->getItemStatus().getPrice(), 40);
     EXPECT_EQ(hero.getItemList()[0]->getOriginParam().getWeight(1), 3.0f);
 
-    ASSERT_EQ(storageSize(0), 1u);
-    const Item::CItem& container = *(*gameData->getStorageItemList(0))[0];
-    ASSERT_EQ(container.getItemList().size(), 1u);
-    EXPECT_EQ(container.getItemList()[0]->getParentItem(), &container);
-    for (int32_t list = 1; list < 19; ++list) {
-        EXPECT_EQ(storageSize(list), 0u) << list;
-    }
+    expectOnlyTheStoredContainer();
 
     EXPECT_EQ(settings->getDungeonSetting().resume, 1);
     EXPECT_EQ(settings->getDungeonSetting().dungeonScriptPath.str(), u"Dungeon/T01/");
@@ -82,22 +68,9 @@ TEST_F(LegacyV1, TheMinimalSaveLoadsThroughTheSlot) {
     EXPECT_EQ(result.nextScene, 6);
 }
 
-TEST_F(LegacyV1, TheWriterPutsTheMinimalSaveAtTheFormatsOffsets) {
-    const Bytes payload = minimalVersion1Payload();
-    EXPECT_EQ(minimalVersion1().payload(), payload);
-    EXPECT_EQ(payload[9'216] | payload[9'217] << 8, 777);
-    EXPECT_TRUE(readPayload(payload));
-}
-
 TEST_F(LegacyV1, ChangedRecordsReadBackAsTheFormatSays) {
-    struct Case {
-        const char* name;
-        std::function<void(LegacySave&)> change;
-        bool loads;
-        std::function<void()> check;
-    };
     const LegacyImage useIfTaken = LegacyImage(version1ItemStatus()).u8(293, 1);
-    const Case cases[] = {
+    expectRecordCases({
         {"money above the current limit is kept as stored", [](LegacySave& save) { save.money = 1'500'000; },
          true, [&] { EXPECT_EQ(gameData->getPlayerMoney(), 1'500'000u); }},
         {"no equipment", [](LegacySave& save) { save.equipment[0] = -1; }, true,
@@ -147,72 +120,7 @@ TEST_F(LegacyV1, ChangedRecordsReadBackAsTheFormatSays) {
          }},
         {"a player record of another kind fails", [](LegacySave& save) { save.player = version1Actor(3); },
          false, [&] { EXPECT_FALSE(playerIsTheLoadedOne()); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        gameData->reset();
-        LegacySave save = minimalVersion1();
-        c.change(save);
-        EXPECT_EQ(readPayload(save.payload()), c.loads);
-        c.check();
-    }
-}
-
-TEST_F(LegacyV1, AnActorRecordOfKind3MakesAnEnemyAndKeepsItsTurnPart) {
-    TvSerializer s;
-    s.getBuffer() = version1Actor(3);
-    s.setMode(false);
-    std::shared_ptr<Actor::CActor> actor;
-    ASSERT_TRUE(deserializeVersion1Actor(s, actor));
-    EXPECT_NE(std::dynamic_pointer_cast<Actor::CEnemy>(actor), nullptr);
-    EXPECT_EQ(s.remaining(), 0u);
-}
-
-TEST_F(LegacyV1, EveryCutOfTheMinimalSaveFailsWithWhatWasReadBeforeIt) {
-    const Bytes payload = minimalVersion1Payload();
-    const size_t playerAt = 9'232;
-    const size_t heldAt = playerAt + 34 + 671;
-    const size_t animationsAt = heldAt + 435;
-    const size_t storageAt = animationsAt + 4 * kAnimationStateSize + 4;
-    ASSERT_EQ(storageAt, playerAt + version1Actor().size());
-    const size_t storedItemEnd = storageAt + 4 + 2 * 435;
-    const size_t blocksAt = storedItemEnd + 18 * 4;
-    const size_t advEnd = blocksAt + 264 + 260;
-    std::vector<size_t> boundaries = {1024, 5120, 9216, 9220, 9232};
-    for (size_t field : {0, 34, 38, 39, 40, 50, 54, 606, 607, 701}) {
-        boundaries.push_back(playerAt + field);
-    }
-    for (size_t itemAt : {heldAt, storageAt + 4, storageAt + 4 + 435}) {
-        for (size_t field : {0, 4, 5, 7, 11, 335, 431}) {
-            boundaries.push_back(itemAt + field);
-        }
-    }
-    for (size_t field : {0, 4, 30, 34, 136}) {
-        boundaries.push_back(animationsAt + field);
-    }
-    for (size_t count : {storageAt, storedItemEnd, blocksAt - 4}) {
-        boundaries.push_back(count);
-    }
-    for (size_t block : {0, 264, 524, 784, 1300, 2844}) {
-        boundaries.push_back(blocksAt + block);
-    }
-    std::vector<size_t> cuts;
-    for (size_t boundary : boundaries) {
-        cuts.insert(cuts.end(), {boundary, boundary + 1});
-    }
-    for (size_t section : {1024, 5120, 9216, 9232}) {
-        cuts.push_back(section - 1);
-    }
-    for (size_t cut : cuts) {
-        SCOPED_TRACE(cut);
-        mark();
-        settings->clearSceneSettings();
-        ASSERT_FALSE(readPayload(Bytes(payload.begin(), payload.begin() + static_cast<ptrdiff_t>(cut))));
-        ASSERT_TRUE(isReset() || cut >= 9'220);
-        ASSERT_EQ(playerIsTheLoadedOne(), cut >= storageAt);
-        ASSERT_EQ(storageSize(0), cut >= storedItemEnd ? 1u : 0u);
-        ASSERT_EQ(settings->getADVSetting().scriptFilePath.str(), cut >= advEnd ? u"ADV/opening.lua" : u"");
-    }
+    });
 }
 
 } // namespace

@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 namespace {
@@ -30,11 +29,10 @@ using Tavrin::Serialization::TvSerializer;
 
 // Besides the fixture's items (type 0): 300 of type 3, 630 and 832 (dropped by version 5), 1098
 // the bonus item (type 14); signs 57 and 59 for items of type 0.
-class LegacyV5 : public LegacyFixture {
+class LegacyV5 : public LegacyVersionFixture<5> {
 protected:
-    LegacyV5() { version = 5; }
     void SetUp() override {
-        LegacyFixture::SetUp();
+        LegacyVersionFixture::SetUp();
         kit.scripts().add(Item::CItemFactory::kSetupScript, R"(
 function setup(factory)
     addItemInfo(factory, 100, "Item/T/100/", 8)
@@ -64,7 +62,7 @@ end
     }
     void TearDown() override {
         CGameManager::getInstance()->setSignFactory(nullptr);
-        LegacyFixture::TearDown();
+        LegacyVersionFixture::TearDown();
     }
 
     CGameDataManager::ItemList& storage(int32_t list) const { return *gameData->getStorageItemList(list); }
@@ -85,12 +83,9 @@ LegacyImage twoSignSlots() {
 }
 
 TEST_F(LegacyV5, TheMinimalSaveLoadsFromTheSlotsFileAndGoesOnWithAFreshPlayer) {
-    ASSERT_TRUE(loadSlot(5, minimalVersion5().payload()));
+    ASSERT_TRUE(loadSlot(5, minimalSaveOf(5).payload()));
 
-    EXPECT_EQ(gameData->getGlobalFlag(3), 1);
-    EXPECT_EQ(gameData->getGlobalFlag(15), 0);
-    EXPECT_EQ(gameData->getGlobalInt(16), 0);
-    EXPECT_EQ(gameData->getGlobalInt(17), 7);
+    expectFixedUpTables();
 
     // The stored result keeps its cause; background and sign lists stay empty.
     const CResultRanking& ranking = *gameData->getRanking(u"");
@@ -135,9 +130,7 @@ TEST_F(LegacyV5, TheMinimalSaveLoadsFromTheSlotsFileAndGoesOnWithAFreshPlayer) {
     // Storage keeps the file's unique ids; the container holds its item.
     ASSERT_EQ(uniqueIDs(storage(0)), std::vector<uint32_t>{7002});
     EXPECT_EQ(uniqueIDs(storage(0)[0]->getItemList()), std::vector<uint32_t>{7003});
-    for (int32_t list = 1; list < 19; ++list) {
-        EXPECT_EQ(storageSize(list), 0u) << list;
-    }
+    expectOnlyTheStoredContainer();
 
     // The dungeon block is the second one whole; the result block carries its cause.
     EXPECT_EQ(settings->getDungeonSetting().resume, 1);
@@ -156,7 +149,7 @@ TEST_F(LegacyV5, TheMinimalSaveLoadsFromTheSlotsFileAndGoesOnWithAFreshPlayer) {
 }
 
 TEST_F(LegacyV5, TheUniqueIDsComeFromTheStoredCounter) {
-    ASSERT_TRUE(readPayload(minimalVersion5().payload()));
+    ASSERT_TRUE(readPayload(minimalSaveOf(5).payload()));
     // Five constructions: the loaded player, its item, the stored container and its item, the
     // rebuilt player. The loaded objects then took the file's ids; the rebuilt player a new one.
     EXPECT_EQ(gameData->getUniqueCounter(), 5005u);
@@ -164,17 +157,8 @@ TEST_F(LegacyV5, TheUniqueIDsComeFromTheStoredCounter) {
     EXPECT_LT(player()->getUniqueID(), 5005u);
 }
 
-TEST_F(LegacyV5, TheWriterPutsTheMinimalSaveAtTheFormatsOffsets) {
-    const Bytes payload = minimalVersion5Payload();
-    EXPECT_EQ(minimalVersion5().payload(), payload);
-    // The counter is the u32 at 0, the ranking count the u32 at 9,220.
-    EXPECT_EQ(payload[0] | payload[1] << 8, 5000);
-    EXPECT_EQ(payload[9'220], 1);
-    EXPECT_TRUE(readPayload(payload));
-}
-
 TEST_F(LegacyV5, ASlotReadsTheFileTheCurrentFormatNamesForIt) {
-    const Bytes file = writeLegacyFile(5, minimalVersion5().payload());
+    const Bytes file = writeLegacyFile(5, minimalSaveOf(5).payload());
     for (const auto& [slot, name] : {std::pair{2, "c.bin004.bin"}, std::pair{-1, "dbg_c.bin002.bin"}}) {
         SCOPED_TRACE(name);
         mark();
@@ -186,12 +170,6 @@ TEST_F(LegacyV5, ASlotReadsTheFileTheCurrentFormatNamesForIt) {
 }
 
 TEST_F(LegacyV5, ChangedRecordsReadBackAsTheFormatSays) {
-    struct Case {
-        const char* name;
-        std::function<void(LegacySave&)> change;
-        bool loads;
-        std::function<void()> check;
-    };
     const LegacyImage shopItem = LegacyImage(version1ItemStatus()).i32(300, 12);
     const LegacyImage useIfTaken = LegacyImage(version1ItemStatus()).u8(293, 1);
     const auto bonusSigns = [&] {
@@ -204,7 +182,7 @@ TEST_F(LegacyV5, ChangedRecordsReadBackAsTheFormatSays) {
         }
         return signs;
     };
-    const Case cases[] = {
+    expectRecordCases({
         {"a storage item goes to the list of its type",
          [](LegacySave& save) { save.storage[5] = {version5Item(7010, 300)}; }, true,
          [&] {
@@ -295,17 +273,7 @@ TEST_F(LegacyV5, ChangedRecordsReadBackAsTheFormatSays) {
          }},
         {"an unknown kind fails", [](LegacySave& save) { save.player = version5Actor(4); }, false,
          [&] { EXPECT_EQ(storageSize(0), 0u); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        gameData->reset();
-        settings->clearSceneSettings();
-        settings->clearResultSetting();
-        LegacySave save = minimalVersion5();
-        c.change(save);
-        EXPECT_EQ(readPayload(save.payload()), c.loads);
-        c.check();
-    }
+    });
 }
 
 TEST_F(LegacyV5, AFailingSetupOfTheRebuiltPlayerDoesNotDecideTheLoad) {
@@ -313,7 +281,7 @@ TEST_F(LegacyV5, AFailingSetupOfTheRebuiltPlayerDoesNotDecideTheLoad) {
     int reported = 0;
     const CScopedScriptErrorHandler quiet([&reported](const ScriptError&) { ++reported; });
     kit.scripts().add(u"Actor/Player/PLYR/setup.lua", "error('no player')");
-    ASSERT_TRUE(loadSlot(5, minimalVersion5().payload()));
+    ASSERT_TRUE(loadSlot(5, minimalSaveOf(5).payload()));
     EXPECT_EQ(uniqueIDs(player()->getItemList()), std::vector<uint32_t>{7001});
     EXPECT_EQ(storageSize(0), 1u);
     EXPECT_GT(reported, 0);
@@ -374,7 +342,6 @@ TEST_F(LegacyV5, AnItemRecordKeepsItsFactoryLookAndTakesItsSigns) {
 }
 
 TEST_F(LegacyV5, EveryCutOfTheMinimalSaveFails) {
-    const Bytes payload = minimalVersion5Payload();
     const size_t playerAt = 148'114 + 36 + 38;
     const size_t heldAt = playerAt + 4 + 34 + 8;
     const size_t itemSize = version5Item(1).size();
@@ -383,7 +350,7 @@ TEST_F(LegacyV5, EveryCutOfTheMinimalSaveFails) {
     const size_t storedItemEnd = storageAt + 4 + 2 * itemSize;
     const size_t blocksAt = storedItemEnd + 13 * 4;
     const size_t advEnd = blocksAt + 264 + 260;
-    ASSERT_EQ(payload.size(), blocksAt + 264 + 260 + 260 + 516 + 1428 + 264);
+    ASSERT_EQ(minimalPayloadOf(5).size(), blocksAt + 264 + 260 + 260 + 516 + 1428 + 264);
     std::vector<size_t> boundaries = {4,           1028,    5124,    9220,    9224,    9226,    9358,
                                       9358 + 9232, 147'838, 147'842, 147'846, 147'850, 148'114, playerAt};
     for (size_t field : {4, 38, 42, 46}) {
@@ -401,30 +368,15 @@ TEST_F(LegacyV5, EveryCutOfTheMinimalSaveFails) {
         boundaries.push_back(blocksAt + block);
     }
     boundaries.push_back(storedItemEnd);
-    std::vector<size_t> cuts;
-    for (size_t boundary : boundaries) {
-        cuts.insert(cuts.end(), {boundary - 1, boundary, boundary + 1});
-    }
-    for (size_t cut : cuts) {
-        if (cut >= payload.size()) {
-            continue;
-        }
-        SCOPED_TRACE(cut);
-        mark();
-        settings->clearSceneSettings();
-        const std::u16string imitator = gameData->getImitatorName();
-        ASSERT_FALSE(readPayload(Bytes(payload.begin(), payload.begin() + static_cast<ptrdiff_t>(cut))));
-        ASSERT_TRUE(isReset() || cut >= 147'842);
-        ASSERT_EQ(gameData->getRanking(u"")->getHeader()[0], cut >= 147'838 ? 0x48 : 0);
-        ASSERT_EQ(player()->getItemList().size(), cut >= storageAt ? 1u : 0u);
-        ASSERT_EQ(storageSize(0), cut >= storedItemEnd ? 1u : 0u);
-        ASSERT_EQ(settings->getADVSetting().scriptFilePath.str(), cut >= advEnd ? u"ADV/opening.lua" : u"");
-        ASSERT_EQ(gameData->getImitatorName(), imitator);
-    }
+    expectEveryCutFails(boundaries, {.tablesKept = 147'842,
+                                     .rankingTaken = 147'838,
+                                     .playerTaken = storageAt,
+                                     .storageTaken = storedItemEnd,
+                                     .advTaken = advEnd});
 }
 
 TEST_F(LegacyV5, ALoadedSaveIsWrittenBackAsVersion6AndReadsBackTheSame) {
-    LegacySave save = minimalVersion5();
+    LegacySave save = minimalSaveOf(5);
     save.globals.i32(1024 + 514 * 4, 2);
     expectWrittenBackAsVersion6(save.payload());
     EXPECT_EQ(storageSize(14), 2u);
