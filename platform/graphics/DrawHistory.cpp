@@ -62,11 +62,6 @@ bool DrawHistory::markStartsWithClear(uint32_t argb) const {
            m_markedDraws.front().kind == RecordedDraw::Kind::Clear && m_markedDraws.front().argb == argb;
 }
 
-bool DrawHistory::wouldFollowMark(const RecordedDraw& next) const {
-    return m_recording && m_markedRecording && m_draws.size() < m_markedDraws.size() &&
-           m_markedDraws[m_draws.size()] == next;
-}
-
 bool DrawHistory::reads(const CanvasTexture* source) const {
     for (const RecordedDraw& draw : m_draws) {
         if (draw.source == source) {

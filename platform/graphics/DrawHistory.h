@@ -52,15 +52,18 @@ public:
     // - the pixels are still the marked ones (`version` is the texture's current one);
     bool isMarkVersion(uint64_t version) const { return m_marked && version == m_markedVersion; }
     uint64_t markedVersion() const { return m_markedVersion; }
-    // - `next`, drawn now, would keep the draws since the last clear the same as the mark's
-    //   first ones;
-    bool wouldFollowMark(const RecordedDraw& next) const;
+    // - one more draw keeps the draws since the last clear no longer than the mark's;
+    bool hasRoomBesideMark() const {
+        return m_recording && m_markedRecording && m_draws.size() < m_markedDraws.size();
+    }
     // - the draws since the last clear are all of the mark's;
     bool matchesMark() const { return m_recording && m_markedRecording && m_draws == m_markedDraws; }
     // - whether a draw since the last clear read `source`.
     bool reads(const CanvasTexture* source) const;
     // The draws since the last full clear, that clear first; empty when not recording.
     const std::vector<RecordedDraw>& draws() const { return m_draws; }
+    // The marked pixels' draws, the same way.
+    const std::vector<RecordedDraw>& markedDraws() const { return m_markedDraws; }
 
 private:
     bool m_tracked = false;

@@ -29,9 +29,10 @@ public:
     uint64_t version = 0;
     // Targets only: the draws that made the pixels.
     DrawHistory history;
-    // A marked target whose frame so far repeats the marked one: its pixels are still the
-    // marked picture, and the draws in its history wait to be done until the frame turns out
-    // different, or its pixels are wanted (a frame like the one before is never drawn).
+    // A marked target whose frame began like the marked one: its pixels are still the marked
+    // picture, and the draws in its history wait until its pixels are wanted. A frame like the
+    // one before is never drawn; one that differs in a few draws is drawn again only where
+    // those draws fall.
     bool showsMark = false;
 
     uint32_t* row(int y) { return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width); }
@@ -338,19 +339,20 @@ private:
         m_target->history.draw(draw);
     }
 
-    // While the target shows its marked picture, a draw the marked frame made at this point is
-    // only remembered (true). Any other draw first makes the pixels what the draws so far give.
+    // While the target shows its marked picture, a draw is only remembered (true), as long as
+    // the frame has no more draws than the marked one. A longer frame first makes the pixels
+    // what the draws so far give.
     bool putOff(const RecordedDraw& draw) {
         CanvasTexture& target = *m_target;
         if (!target.showsMark) {
             return false;
         }
-        if (target.history.wouldFollowMark(draw)) {
+        if (target.history.hasRoomBesideMark()) {
             touch(target);
             target.history.draw(draw);
             return true;
         }
-        drawPutOff(target);
+        resolve(target);
         return false;
     }
 
@@ -375,27 +377,117 @@ private:
         std::erase(m_showingMark, &texture);
     }
 
-    // The clear and the draws put off since, into the texture's pixels.
+    // The clear and the draws put off since, into the texture's pixels, which still show the
+    // marked picture: only where the two frames' draws differ.
     void drawPutOff(CanvasTexture& texture) {
         stopShowingMark(texture);
         const std::vector<RecordedDraw>& draws = texture.history.draws();
         if (draws.empty()) {
             return;
         }
+        PixelRect area{0, 0, texture.width, texture.height};
+        const bool partial = changedArea(texture, area);
+        if (area.empty()) {
+            return;
+        }
         CanvasTexture* const previous = m_target;
         m_target = &texture;
-        std::fill(texture.pixels.begin(), texture.pixels.end(), draws.front().argb);
+        m_clip = area;
+        m_clipped = partial;
+        rasterFill(area, draws.front().argb, CanvasBlend::None);
         for (size_t i = 1; i < draws.size(); ++i) {
             const RecordedDraw& draw = draws[i];
             if (draw.kind == RecordedDraw::Kind::Fill) {
-                rasterFill(clipRect(snapRect(draw.copy.dst), texture.width, texture.height), draw.argb,
-                           draw.copy.blend);
+                rasterFill(visibleArea(snapRect(draw.copy.dst)), draw.argb, draw.copy.blend);
             } else if (draw.kind == RecordedDraw::Kind::Copy) {
                 // A source changes only after the draws that read it are done.
                 rasterCopy(*const_cast<CanvasTexture*>(draw.source), draw.copy);
             }
         }
+        m_clipped = false;
         m_target = previous;
+    }
+
+    // The pixels a recorded draw may change, or false when that is not known closely enough
+    // to draw a part of a frame again (a rotation's pixels follow a walk along each row).
+    static bool drawnArea(const RecordedDraw& draw, int width, int height, PixelRect& area) {
+        switch (draw.kind) {
+        case RecordedDraw::Kind::Clear:
+            area = PixelRect{0, 0, width, height};
+            return true;
+        case RecordedDraw::Kind::Fill:
+            area = clipRect(snapRect(draw.copy.dst), width, height);
+            return true;
+        case RecordedDraw::Kind::Copy:
+            area = clipRect(snapRect(draw.copy.dst), width, height);
+            return draw.copy.angleDegrees == 0.0;
+        }
+        return false;
+    }
+
+    static PixelRect unite(const PixelRect& a, const PixelRect& b) {
+        if (a.empty()) {
+            return b;
+        }
+        if (b.empty()) {
+            return a;
+        }
+        const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+        const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+        return PixelRect{x0, y0, x1 - x0, y1 - y0};
+    }
+
+    // Where the draws of a target that shows its marked picture make other pixels than the
+    // mark's: the two lists agree in a run of draws at their start and another at their end,
+    // and the draws between, in either list, mark the area. A pixel outside it meets the same
+    // draws in the same order in both frames. True with that area in `area`; false (the whole
+    // target) when a rotated draw is among them.
+    static bool changedArea(const CanvasTexture& texture, PixelRect& area) {
+        const std::vector<RecordedDraw>& draws = texture.history.draws();
+        const std::vector<RecordedDraw>& marked = texture.history.markedDraws();
+        const size_t shorter = std::min(draws.size(), marked.size());
+        size_t head = 0;
+        while (head < shorter && draws[head] == marked[head]) {
+            ++head;
+        }
+        size_t tail = 0;
+        while (tail < shorter - head && draws[draws.size() - 1 - tail] == marked[marked.size() - 1 - tail]) {
+            ++tail;
+        }
+        PixelRect changed;
+        for (const std::vector<RecordedDraw>* list : {&draws, &marked}) {
+            for (size_t i = head; i < list->size() - tail; ++i) {
+                PixelRect drawn;
+                if (!drawnArea((*list)[i], texture.width, texture.height, drawn)) {
+                    return false;
+                }
+                changed = unite(changed, drawn);
+            }
+        }
+        // The draws done again must give the very pixels of an undivided draw.
+        for (const RecordedDraw& draw : draws) {
+            if (draw.kind == RecordedDraw::Kind::Copy && draw.copy.angleDegrees != 0.0) {
+                return false;
+            }
+        }
+        area = changed;
+        return true;
+    }
+
+    // A rectangle of the target cut to the target and, while a part of a frame is drawn
+    // again, to that part.
+    PixelRect visibleArea(const PixelRect& rect) const {
+        const PixelRect inTarget = clipRect(rect, m_target->width, m_target->height);
+        if (!m_clipped || inTarget.empty()) {
+            return inTarget;
+        }
+        const int x0 = std::max(inTarget.x, m_clip.x), y0 = std::max(inTarget.y, m_clip.y);
+        const int x1 = std::min(inTarget.x + inTarget.w, m_clip.x + m_clip.w);
+        const int y1 = std::min(inTarget.y + inTarget.h, m_clip.y + m_clip.h);
+        if (x1 <= x0 || y1 <= y0) {
+            return PixelRect{};
+        }
+        return PixelRect{x0, y0, x1 - x0, y1 - y0};
     }
 
     static bool rotationFits(const CanvasCopy& c) {
@@ -409,7 +501,7 @@ private:
         if (dst.empty()) {
             return; // covers no pixel centre
         }
-        const PixelRect visible = clipRect(dst, m_target->width, m_target->height);
+        const PixelRect visible = visibleArea(dst);
         if (visible.empty()) {
             return;
         }
@@ -570,6 +662,9 @@ private:
     CanvasTexture* m_target = nullptr;
     // The targets whose pixels still show their marked picture (showsMark).
     std::vector<CanvasTexture*> m_showingMark;
+    // While a part of a frame is drawn again: that part, which no draw goes outside.
+    PixelRect m_clip;
+    bool m_clipped = false;
     uint64_t m_versions = 0;
     // Working rows, kept between draws.
     std::vector<int32_t> m_rows;

@@ -339,6 +339,118 @@ TEST(SoftwareCanvas, FrameLikeTheMarkedOneIsNotDrawn) {
     canvas->destroyTexture(target);
 }
 
+// A frame of a larger screen: stretched, filtered, mirrored and rotated copies and fills, some
+// of them overlapping. `change` picks a frame that differs from the first in a few draws.
+enum class FrameChange { None, FillColour, SpriteMoved, DrawLeftOut, DrawAdded, Rotated };
+
+void drawBusyFrame(Canvas& canvas, CanvasTexture* sprite, FrameChange change) {
+    canvas.clear(0xFF808080u);
+    CanvasCopy background = spriteAt(0);
+    background.dst = {0, 0, 40, 30};
+    canvas.copy(sprite, background);
+    CanvasCopy filtered = spriteAt(0);
+    filtered.dst = {5.5f, 5, 13, 9};
+    filtered.linearFilter = true;
+    canvas.copy(sprite, filtered);
+    if (change != FrameChange::DrawLeftOut) {
+        canvas.fill({2, 20, 10, 6}, 0x80FF0000u, CanvasBlend::Blend);
+    }
+    CanvasCopy mirrored = spriteAt(0);
+    mirrored.dst = {change == FrameChange::SpriteMoved ? 24.0f : 30.0f, 2, 4, 5};
+    mirrored.flipHorizontal = true;
+    canvas.copy(sprite, mirrored);
+    if (change == FrameChange::Rotated) {
+        CanvasCopy turned = spriteAt(0);
+        turned.dst = {14, 14, 6, 4};
+        turned.angleDegrees = 30.0;
+        canvas.copy(sprite, turned);
+    }
+    canvas.fill({12, 8, 9, 9}, change == FrameChange::FillColour ? 0xC000FF00u : 0xC00000FFu,
+                CanvasBlend::Blend);
+    if (change == FrameChange::DrawAdded) {
+        canvas.fill({0, 0, 3, 3}, 0xFFFFFFFFu, CanvasBlend::None);
+    }
+}
+
+struct BusyCase {
+    const char* name;
+    FrameChange change;
+    bool partial; // fewer rows drawn than the whole frame takes
+};
+
+void PrintTo(const BusyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ChangedFrame : public ::testing::TestWithParam<BusyCase> {};
+
+// A frame that differs from the marked one in a few draws is drawn again only where those
+// draws fall, and shows exactly what drawing it whole shows.
+TEST_P(ChangedFrame, IsDrawnAgainOnlyWhereItDiffers) {
+    std::vector<uint32_t> expected;
+    {
+        auto fresh = Canvas::create(scalarBlitters());
+        CanvasTexture* target = fresh->createTexture(40, 30, CanvasTextureKind::Screen);
+        CanvasTexture* sprite = fresh->createTexture(2, 2, CanvasTextureKind::Streaming);
+        ASSERT_TRUE(fresh->upload(sprite, kSpriteTexels, 8, false));
+        ASSERT_TRUE(fresh->setTarget(target));
+        drawBusyFrame(*fresh, sprite, GetParam().change);
+        ASSERT_TRUE(fresh->readPixels(target, expected));
+        fresh->destroyTexture(sprite);
+        fresh->destroyTexture(target);
+    }
+    auto canvas = Canvas::create(countingBlitters());
+    CanvasTexture* target = canvas->createTexture(40, 30, CanvasTextureKind::Screen);
+    CanvasTexture* sprite = canvas->createTexture(2, 2, CanvasTextureKind::Streaming);
+    ASSERT_TRUE(canvas->upload(sprite, kSpriteTexels, 8, false));
+    ASSERT_TRUE(canvas->setTarget(target));
+    canvas->markContent(target);
+    g_rowsDrawn = 0;
+    drawBusyFrame(*canvas, sprite, FrameChange::None);
+    canvas->markContent(target);
+    const int wholeFrameRows = g_rowsDrawn;
+
+    g_rowsDrawn = 0;
+    drawBusyFrame(*canvas, sprite, GetParam().change);
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(canvas->readPixels(target, pixels));
+    EXPECT_EQ(pixels, expected);
+    if (GetParam().partial) {
+        EXPECT_LT(g_rowsDrawn, wholeFrameRows / 2);
+    }
+    // The frame after it, drawn like the first again, is mended where the two differ.
+    drawBusyFrame(*canvas, sprite, FrameChange::None);
+    canvas->markContent(target);
+    drawBusyFrame(*canvas, sprite, FrameChange::None);
+    canvas->markContent(target);
+    std::vector<uint32_t> again, first;
+    ASSERT_TRUE(canvas->readPixels(target, again));
+    {
+        auto fresh = Canvas::create(scalarBlitters());
+        CanvasTexture* freshTarget = fresh->createTexture(40, 30, CanvasTextureKind::Screen);
+        CanvasTexture* freshSprite = fresh->createTexture(2, 2, CanvasTextureKind::Streaming);
+        ASSERT_TRUE(fresh->upload(freshSprite, kSpriteTexels, 8, false));
+        ASSERT_TRUE(fresh->setTarget(freshTarget));
+        drawBusyFrame(*fresh, freshSprite, FrameChange::None);
+        ASSERT_TRUE(fresh->readPixels(freshTarget, first));
+        fresh->destroyTexture(freshSprite);
+        fresh->destroyTexture(freshTarget);
+    }
+    EXPECT_EQ(again, first);
+    canvas->destroyTexture(sprite);
+    canvas->destroyTexture(target);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ChangedFrame,
+                         ::testing::Values(BusyCase{"fill colour", FrameChange::FillColour, true},
+                                           BusyCase{"sprite moved", FrameChange::SpriteMoved, true},
+                                           BusyCase{"draw left out", FrameChange::DrawLeftOut, true},
+                                           BusyCase{"draw added", FrameChange::DrawAdded, false},
+                                           BusyCase{"rotated sprite", FrameChange::Rotated, false}),
+                         [](const ::testing::TestParamInfo<BusyCase>& info) {
+                             return Test::caseName(info.param.name);
+                         });
+
 // A draw put off reads its picture as it was when the draw was asked for: a picture that
 // changes afterwards (an upload, a draw into it, its end) makes the waiting draws happen first.
 TEST(SoftwareCanvas, DrawsPutOffReadTheirPicturesAsTheyWere) {
