@@ -149,10 +149,14 @@ class SdlWindow : public Window {
 public:
     SdlWindow(SDL_Window* window) : m_window(window), m_sdlId(SDL_GetWindowID(window)) {
         // A renderer is optional: without one (no display driver that can draw) the window
-        // still works, it just shows no frames.
-        m_renderer = SDL_CreateRenderer(window, -1, 0);
-        if (m_renderer == nullptr) {
-            m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        // still works, it just shows no frames. With no display at all (SDL's dummy and
+        // offscreen drivers) there is nothing to show them on: the frames are taken from the
+        // mailbox and go nowhere, instead of being drawn into memory that nobody looks at.
+        if (!displayIsHeadless()) {
+            m_renderer = SDL_CreateRenderer(window, -1, 0);
+            if (m_renderer == nullptr) {
+                m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+            }
         }
         if (m_renderer != nullptr) {
             SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
