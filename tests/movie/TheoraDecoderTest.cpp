@@ -97,6 +97,42 @@ TEST(MovieColour, IntegerTablesGiveTheirExactValuesAndClampAtTheEnds) {
     }
 }
 
+// A picture converted whole gives each pixel the colour of its own Y and its pair's U and V,
+// from any corner of the planes and at any width (the fast rows and the ones left over).
+TEST(MovieColour, PictureConversionGivesEveryPixelItsTablesColour) {
+    constexpr int kWidth = 75, kHeight = 9, kStride = 80;
+    std::vector<uint8_t> y(kStride * kHeight), u(kStride * kHeight), v(kStride * kHeight);
+    uint32_t seed = 12345;
+    for (std::vector<uint8_t>* plane : {&y, &u, &v}) {
+        for (uint8_t& value : *plane) {
+            seed = seed * 1664525u + 1013904223u;
+            value = static_cast<uint8_t>(seed >> 24);
+        }
+    }
+    for (const int picX : {0, 1, 2}) {
+        for (const int picY : {0, 1}) {
+            for (const int width : {kWidth - 3, 8, 7}) {
+                const int height = kHeight - picY;
+                std::vector<uint32_t> out(static_cast<size_t>(width * height));
+                YuvConverter::convert420({y.data(), kStride}, {u.data(), kStride}, {v.data(), kStride}, picX,
+                                         picY, width, height, out.data());
+                for (int row = 0; row < height; ++row) {
+                    for (int col = 0; col < width; ++col) {
+                        const int sy = picY + row, sx = picX + col;
+                        const uint32_t expected =
+                            YuvConverter::toArgb(y[static_cast<size_t>(sy * kStride + sx)],
+                                                 u[static_cast<size_t>((sy >> 1) * kStride + (sx >> 1))],
+                                                 v[static_cast<size_t>((sy >> 1) * kStride + (sx >> 1))]);
+                        ASSERT_EQ(out[static_cast<size_t>(row * width + col)], expected)
+                            << "corner " << picX << ", " << picY << ", width " << width << ", pixel " << col
+                            << ", " << row;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Damaged sound data decodes to NaN, infinities or huge values; those are clamped before they
 // become integers.
 TEST(MovieSound, FloatToPcmTableWithDamagedSamplesClampedFirst) {
