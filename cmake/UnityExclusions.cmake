@@ -61,14 +61,6 @@ set(TAVRIN_UNITY_EXCLUDED
   game/ui/RootMenu.cpp
   platform/graphics/Sse2Blitters.cpp
   tests/archive/PackedStreamReaderTest.cpp
-  tests/game/actor/BlindConditionTest.cpp
-  tests/game/actor/ConditionControllerTest.cpp
-  tests/game/actor/DefaultConditionTest.cpp
-  tests/game/actor/HypnoticConditionTest.cpp
-  tests/game/actor/LollopConditionTest.cpp
-  tests/game/actor/SpeedConditionsTest.cpp
-  tests/game/actor/SpriteConditionsTest.cpp
-  tests/game/actor/TimedConditionsTest.cpp
   tests/game/core/manager/StartupSequenceTest.cpp
   tests/game/data/game/ResultInfoTest.cpp
   tests/game/data/record/RecordNoticeTest.cpp

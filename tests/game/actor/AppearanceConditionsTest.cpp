@@ -16,11 +16,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// A set-up script that notes the look it gives and the actor it dresses ("lollop,A").
-std::string lookScript(const std::string& look) {
-    return "function setActor(a) Game.note('" + look + "', a) end\nfunction setupAnimation() end\n";
-}
-
 // A real player (its trip condition is its own) with the directory "Test/Player/", and three
 // enemies in the turn order after it: A plain, B a lollop, C a scapegoat (as their own
 // condition tests answer). Every directory's set-up script notes its look.

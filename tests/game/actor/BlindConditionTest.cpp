@@ -6,6 +6,7 @@
 #include "game/actor/Player.h"
 #include "game/core/manager/GameManager.h"
 #include "game/dungeon/MapRenderer.h"
+#include "tests/game/actor/ConditionFixture.h"
 #include "tests/support/FloorKit/FloorKit.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,6 @@ namespace Fenmoor::Actor::Condition::Test {
 namespace {
 
 using Fenmoor::Test::CFloorKit;
-
-struct ReleasesGameManager {
-    ~ReleasesGameManager() { Tavrin::System::singleton<CGameManager>::release(); }
-};
 
 class BlindCondition : public ::testing::Test {
 protected:

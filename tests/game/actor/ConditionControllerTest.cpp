@@ -9,6 +9,7 @@
 #include "game/actor/condition/StarvationCondition.h"
 #include "game/core/manager/GameManager.h"
 #include "game/dungeon/TurnController.h"
+#include "tests/game/actor/ConditionFixture.h"
 #include "tests/support/FloorKit/FloorKit.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +25,6 @@ using Fenmoor::Test::CFakeActor;
 using Fenmoor::Test::CFloorKit;
 using Bytes = std::vector<uint8_t>;
 
-Bytes i32(int32_t value) {
-    Bytes bytes(4);
-    std::memcpy(bytes.data(), &value, 4);
-    return bytes;
-}
 Bytes f32(float value) {
     Bytes bytes(4);
     std::memcpy(bytes.data(), &value, 4);
@@ -111,11 +107,6 @@ Bytes freshBlockImage(int32_t ownerForce, int32_t ownerMaxForce) {
     }
     return image;
 }
-
-// Declared first, so that the game manager goes after the floor kit has given it back.
-struct ReleasesGameManager {
-    ~ReleasesGameManager() { Tavrin::System::singleton<CGameManager>::release(); }
-};
 
 class Conditions : public ::testing::Test {
 protected:

@@ -31,6 +31,26 @@ struct ReleasesGameManager {
     ~ReleasesGameManager() { Tavrin::System::singleton<CGameManager>::release(); }
 };
 
+// A 32-bit integer's bytes as a save block holds them.
+inline std::vector<uint8_t> i32(int32_t value) {
+    std::vector<uint8_t> bytes(4);
+    std::memcpy(bytes.data(), &value, 4);
+    return bytes;
+}
+
+// A condition's length with no limit.
+constexpr int32_t kNoLimit = CConditionBase::kNoLimit;
+
+// A set-up script that notes the look it gives and the actor it dresses ("lollop,A").
+inline std::string lookScript(const std::string& look) {
+    return "function setActor(a) Game.note('" + look + "', a) end\nfunction setupAnimation() end\n";
+}
+
+// Makes the actor a boss: weight 9 among its original parameters.
+inline void makeBoss(CActor& actor) {
+    actor.getOriginParam().setWeight(9, 1.0f);
+}
+
 // The raw draw that makes getRangeReal(min, max) give the largest value not above `value`
 // (found by asking the generator's own formula, so that the bound is met exactly).
 inline uint32_t rawAtMost(float min, float max, float value) {

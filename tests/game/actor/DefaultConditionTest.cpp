@@ -7,6 +7,7 @@
 #include "game/dungeon/MapRenderer.h"
 #include "game/dungeon/Room.h"
 #include "game/dungeon/TurnController.h"
+#include "tests/game/actor/ConditionFixture.h"
 #include "tests/support/FloorKit/FloorKit.h"
 
 #include <gtest/gtest.h>
@@ -65,11 +66,6 @@ public:
             (target != nullptr ? std::to_string(static_cast<CActor*>(target)->getUniqueID()) : "-"));
     }
     std::vector<std::string> pushed;
-};
-
-// Declared first, so that the game manager goes after the floor kit has given it back.
-struct ReleasesGameManager {
-    ~ReleasesGameManager() { Tavrin::System::singleton<CGameManager>::release(); }
 };
 
 // One row of rooms along y = 1: A (0-2) and B (3-5) side by side, a corridor cell (6), two
@@ -298,11 +294,6 @@ TEST_F(DefaultCondition, RemovingTurnEventsGoesByScriptAndTarget) {
     EXPECT_TRUE(defaults(*owner).getTurnEvents().empty());
 }
 
-Bytes i32(int32_t value) {
-    Bytes bytes(4);
-    std::memcpy(bytes.data(), &value, 4);
-    return bytes;
-}
 Bytes wide(const std::u16string& text) {
     Bytes bytes((text.size() + 1) * 2, 0);
     std::memcpy(bytes.data(), text.data(), text.size() * 2);

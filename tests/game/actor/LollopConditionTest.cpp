@@ -19,11 +19,6 @@ using Lines = std::vector<std::string>;
 
 constexpr const char* kLevelUp = "startDriven Script/Lib/Game/Action/Action/EnemyLevelUPAction.lua";
 
-// A set-up script that notes the look it gives and the actor it dresses ("lollop,E2").
-std::string lookScript(const std::string& look) {
-    return "function setActor(a) Game.note('" + look + "', a) end\nfunction setupAnimation() end\n";
-}
-
 class LollopCondition : public ConditionFixture {
 protected:
     LollopCondition() {

@@ -14,7 +14,6 @@
 namespace Fenmoor::Actor::Condition::Test {
 namespace {
 
-constexpr int32_t kNoLimit = CConditionBase::kNoLimit;
 // In a length case: the owner's kind refuses the condition.
 constexpr int32_t kRefused = INT_MIN;
 
@@ -34,10 +33,6 @@ constexpr int32_t kThreeCount = 33;
 constexpr int32_t kKilling = 34;
 constexpr int32_t kInvincibleTagID = 51;
 
-void makeBoss(CActor& actor) {
-    actor.getOriginParam().setWeight(9, 1.0f);
-}
-
 class SecondFamily : public ConditionFixture {
 protected:
     static int32_t turnsOf(CActor& actor, int32_t type) {
@@ -47,7 +42,7 @@ protected:
 
 // --- lengths ---
 
-struct LengthCase {
+struct FamilyLengthCase {
     const char* name;
     int32_t type;
     int32_t player;
@@ -55,10 +50,11 @@ struct LengthCase {
     int32_t enemy;
 };
 
-class SecondFamilyLengths : public ConditionFixture, public ::testing::WithParamInterface<LengthCase> {};
+class SecondFamilyLengths : public ConditionFixture,
+                            public ::testing::WithParamInterface<FamilyLengthCase> {};
 
 TEST_P(SecondFamilyLengths, BeginWithZeroGivesTheDefaultOfTheOwnersKindOrIsRefused) {
-    const LengthCase& c = GetParam();
+    const FamilyLengthCase& c = GetParam();
     for (const auto& [actorType, expected] :
          {std::pair{CActor::ActorType_Player, c.player}, std::pair{CActor::ActorType_NonPlayer, c.nonPlayer},
           std::pair{CActor::ActorType_Enemy, c.enemy}}) {
@@ -77,19 +73,20 @@ TEST_P(SecondFamilyLengths, BeginWithZeroGivesTheDefaultOfTheOwnersKindOrIsRefus
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, SecondFamilyLengths,
-                         ::testing::Values(LengthCase{"Kotatsu", kKotatsu, kRefused, kRefused, kRefused},
-                                           LengthCase{"Stealth", kStealth, 20, kNoLimit, kNoLimit},
-                                           LengthCase{"Strong", kStrong, 20, kNoLimit, kNoLimit},
-                                           LengthCase{"Invincible", kInvincible, 30, 15, 15},
-                                           LengthCase{"Unhinged", kUnhinged, kRefused, kRefused, kNoLimit},
-                                           LengthCase{"Scarlet", kScarlet, kNoLimit, kRefused, kRefused},
-                                           LengthCase{"Taboo", kTaboo, 20, 20, 20},
-                                           LengthCase{"Melancholic", kMelancholic, 10, 10, 10},
-                                           LengthCase{"StealthEx", kStealthEx, 20, 0, 0},
-                                           LengthCase{"Neurotoxin", kNeurotoxin, 30, 30, 30},
-                                           LengthCase{"ThreeCount", kThreeCount, 3, 3, 3}),
-                         [](const auto& info) { return Tavrin::Test::caseName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Types, SecondFamilyLengths,
+    ::testing::Values(FamilyLengthCase{"Kotatsu", kKotatsu, kRefused, kRefused, kRefused},
+                      FamilyLengthCase{"Stealth", kStealth, 20, kNoLimit, kNoLimit},
+                      FamilyLengthCase{"Strong", kStrong, 20, kNoLimit, kNoLimit},
+                      FamilyLengthCase{"Invincible", kInvincible, 30, 15, 15},
+                      FamilyLengthCase{"Unhinged", kUnhinged, kRefused, kRefused, kNoLimit},
+                      FamilyLengthCase{"Scarlet", kScarlet, kNoLimit, kRefused, kRefused},
+                      FamilyLengthCase{"Taboo", kTaboo, 20, 20, 20},
+                      FamilyLengthCase{"Melancholic", kMelancholic, 10, 10, 10},
+                      FamilyLengthCase{"StealthEx", kStealthEx, 20, 0, 0},
+                      FamilyLengthCase{"Neurotoxin", kNeurotoxin, 30, 30, 30},
+                      FamilyLengthCase{"ThreeCount", kThreeCount, 3, 3, 3}),
+    [](const auto& info) { return Tavrin::Test::caseName(info.param.name); });
 
 // --- kotatsu ---
 

@@ -15,10 +15,6 @@ namespace {
 constexpr int32_t kQuick = CQuickCondition::kType;
 constexpr int32_t kSlow = CSlowCondition::kType;
 
-void makeBoss(CActor& actor) {
-    actor.getOriginParam().setWeight(9, 1.0f);
-}
-
 struct PatternCase {
     const char* name;
     int32_t type;

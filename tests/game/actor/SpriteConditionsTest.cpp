@@ -9,7 +9,7 @@
 namespace Fenmoor::Actor::Condition::Test {
 namespace {
 
-constexpr int32_t kKilling = CKillingCondition::kType;
+constexpr int32_t kKillingType = CKillingCondition::kType;
 constexpr int32_t kSheltered = CShelteredCondition::kType;
 
 class SpriteConditions : public PictureConditions {
@@ -41,7 +41,7 @@ protected:
 TEST_F(SpriteConditions, TheAuraIsCutIntoSixtyLoopingStepsTintedAndScaledAndPlaysWhileInForce) {
     mountPictures({CKillingCondition::kAuraTexturePath}, Picture::Present);
     const auto owner = actorAt({2, 2});
-    ASSERT_TRUE(owner->getConditionController().addCondition(kKilling, 0));
+    ASSERT_TRUE(owner->getConditionController().addCondition(kKillingType, 0));
     const auto& aura = *killingOf(*owner).getAura();
     ASSERT_EQ(aura.getTextureCount(), 1u);
     ASSERT_EQ(aura.getAnimationList().size(), 64u);
@@ -69,7 +69,7 @@ TEST_F(SpriteConditions, TheAuraIsCutIntoSixtyLoopingStepsTintedAndScaledAndPlay
     EXPECT_EQ(drawings([&] { killingOf(*owner).draw(); }), 0u);
 
     // Begun again, the aura keeps its one texture and plays again.
-    ASSERT_TRUE(owner->getConditionController().addCondition(kKilling, 0));
+    ASSERT_TRUE(owner->getConditionController().addCondition(kKillingType, 0));
     EXPECT_EQ(aura.getTextureCount(), 1u);
     EXPECT_EQ(aura.getAnimationList().size(), 64u);
     EXPECT_FALSE(aura.isStop());
@@ -81,7 +81,7 @@ class KillingWithoutPicture : public SpriteConditions, public ::testing::WithPar
 TEST_P(KillingWithoutPicture, StartsWithAnAuraThatDrawsNothing) {
     mountPictures({CKillingCondition::kAuraTexturePath}, GetParam());
     const auto owner = actorAt({2, 2});
-    ASSERT_TRUE(owner->getConditionController().addCondition(kKilling, 0));
+    ASSERT_TRUE(owner->getConditionController().addCondition(kKillingType, 0));
     EXPECT_TRUE(killingOf(*owner).isActive());
     EXPECT_EQ(killingOf(*owner).getAura()->getTextureCount(), 0u);
     EXPECT_EQ(drawings([&] { killingOf(*owner).draw(); }), 0u);
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, KillingWithoutPicture,
 TEST_F(SpriteConditions, AKillingConditionRestoredActivePlaysItsAuraAgain) {
     mountPictures({CKillingCondition::kAuraTexturePath}, Picture::Present);
     const auto owner = actorAt({2, 2});
-    ASSERT_TRUE(owner->getConditionController().addCondition(kKilling, 3));
+    ASSERT_TRUE(owner->getConditionController().addCondition(kKillingType, 3));
     const std::vector<uint8_t> active = saveBlock(owner->getConditionController());
     const auto fresh = kit.makeActor();
     const std::vector<uint8_t> inactive = saveBlock(fresh->getConditionController());

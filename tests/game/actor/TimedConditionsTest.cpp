@@ -19,8 +19,6 @@ namespace {
 
 using Item::CItem;
 
-constexpr int32_t kNoLimit = CConditionBase::kNoLimit;
-
 class TimedConditions : public ConditionFixture {};
 
 // --- lengths ---
