@@ -26,13 +26,13 @@ phase_end "format check"
 
 # One clang tree (ASan + UBSan) serves the tests, the fuzz targets and the lock-annotation
 # check (-Wthread-safety as an error); its objects carry the fuzzer's coverage hooks.
-# TAVRIN_CI_UNITY=1 compiles both sanitized trees in batches of sources with line tables only
-# (TAVRIN_UNITY in cmake/Tavrin.cmake), for a cold build on few cores; without it they compile
-# source by source with full debug information, as a developer's tree does. The TSan tree is
+# Both sanitized trees compile in batches of sources with line tables only (TAVRIN_UNITY in
+# cmake/Tavrin.cmake), for a cold build on few cores; TAVRIN_CI_UNITY=0 compiles them source by
+# source with full debug information instead, as a developer's tree does. The TSan tree is
 # built by the system's default compiler (GCC), whose name for line tables only is -g1.
 SHAPE_FLAGS=(-DTAVRIN_UNITY=ON -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only)
 TSAN_SHAPE_FLAGS=(-DTAVRIN_UNITY=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1)
-if [ "${TAVRIN_CI_UNITY:-0}" != 1 ]; then
+if [ "${TAVRIN_CI_UNITY:-1}" = 0 ]; then
   SHAPE_FLAGS=(-DTAVRIN_UNITY=OFF -DCMAKE_CXX_FLAGS_DEBUG=-g -DCMAKE_C_FLAGS_DEBUG=-g)
   TSAN_SHAPE_FLAGS=("${SHAPE_FLAGS[@]}")
 fi
