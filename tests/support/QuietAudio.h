@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/audio/NullAudioSource.h"
 
 #include <cstdint>
 #include <memory>
@@ -10,36 +12,22 @@
 namespace Fenmoor::Test {
 
 // A sound that does what it is asked and answers like a stopped one: test sounds derive from it
-// and override only the calls they note. `status` is what getStatus answers; a test or a derived
-// sound sets it.
-class CQuietAudioSource : public Tavrin::AudioSystem::ITavrinAudioSource {
+// and override only the calls they note. Unlike the engine's silent source it is no null
+// source, and `status` is what getStatus answers; a test or a derived sound sets it.
+class CQuietAudioSource : public Tavrin::AudioSystem::TvNullAudioSource {
 public:
-    explicit CQuietAudioSource(uint32_t type = Tavrin::AudioSystem::kAudioSourceWave) : m_type(type) {}
+    explicit CQuietAudioSource(uint32_t type = Tavrin::AudioSystem::kAudioSourceWave)
+        : TvNullAudioSource(type) {}
     bool isNull() override { return false; }
-    uint32_t getType() override { return m_type; }
     int32_t getStatus() override { return status; }
-    void update(float) override {}
-    bool play(float) override { return true; }
-    bool playNew() override { return true; }
-    bool stop(float) override { return true; }
-    void pause() override {}
-    void replay() override {}
-    bool setLoopCount(uint32_t) override { return true; }
-    uint32_t getLoopCount() override { return 0; }
 
     int32_t status = Tavrin::AudioSystem::kAudioStatusStopped;
-
-private:
-    uint32_t m_type;
 };
 
-// A device with nothing behind it: it makes no sounds (derived devices make theirs), caches
-// nothing and is never muted.
-class CQuietAudioDevice : public Tavrin::AudioSystem::ITavrinAudioDevice {
+// A device with nothing behind it: it makes no sounds at all (derived devices make theirs),
+// caches nothing and, unlike the engine's null device, is at full volume and never muted.
+class CQuietAudioDevice : public Tavrin::AudioSystem::TvNullAudioDevice {
 public:
-    bool initialize() override { return true; }
-    void terminate() override {}
-    void update(float) override {}
     std::shared_ptr<Tavrin::AudioSystem::ITavrinAudioSource>
     createAudioSource(const std::u16string&, Tavrin::AudioSystem::AudioStreamReader, int32_t,
                       float) override {
@@ -49,14 +37,7 @@ public:
                                                                                    int32_t) override {
         return nullptr;
     }
-    void clearCache() override {}
-    void cleanUpCache() override {}
-    bool isCached(const std::u16string&) override { return false; }
-    void uncache(const std::u16string&) override {}
-    void stopAll() override {}
-    void setMasterVolume(float) override {}
     float getMasterVolume() override { return 1.0f; }
-    void setMute(bool) override {}
     bool isMute() override { return false; }
 };
 
