@@ -36,6 +36,16 @@ public:
     bool showsMark = false;
 
     uint32_t* row(int y) { return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width); }
+
+    // The box of the texels that are not fully transparent within a source region drawn
+    // before, relative to the region (empty when every texel is transparent), as of `version`.
+    struct RegionBounds {
+        int x = 0, y = 0, w = 0, h = 0;
+        uint64_t version = 0;
+        PixelRect texels;
+    };
+    std::vector<RegionBounds> regionBounds;
+    size_t nextRegionBounds = 0; // the entry a new region takes once the list is full
 };
 
 int canvasTextureWidth(const CanvasTexture* texture) {
@@ -53,6 +63,11 @@ namespace {
 constexpr int64_t kMaxRotatedPixels = int64_t{4096} * 4096;
 // Above this a stretch samples its texels by exact ratios, which 16.16 steps cannot give.
 constexpr int64_t kMaxSteppedPixels = int64_t{4096} * 4096;
+// Source regions at least this large (64 x 64 texels) are trimmed to their visible texels;
+// smaller ones (a font's glyphs) cost more to look over than they save.
+constexpr int64_t kTrimmedRegionTexels = int64_t{64} * 64;
+// The regions of one texture whose trimmed boxes are remembered.
+constexpr size_t kRegionBoundsKept = 32;
 
 std::atomic<uint64_t> g_deviceResets{0};
 
@@ -524,28 +539,107 @@ private:
                           m_columns.data());
             m_line.resize(static_cast<size_t>(visible.w));
         }
+        // The pixels whose texels are all fully transparent are left out where drawing them
+        // would leave the target as it is (an alpha blend or an addition of nothing): a sprite
+        // sheet's frame is mostly empty round its figure. Texels go with the pixels in order
+        // (backwards when mirrored), so the pixels that keep theirs are one run each way.
+        int firstRow = 0, endRow = visible.h, firstColumn = 0, endColumn = visible.w;
+        if ((blend == CanvasBlend::Blend || blend == CanvasBlend::Add) && !texture.opaque &&
+            static_cast<int64_t>(c.srcW) * c.srcH >= kTrimmedRegionTexels) {
+            const PixelRect texels = drawnTexels(texture, c);
+            const auto rowKept = [&](int i) {
+                const int32_t t = m_rows[static_cast<size_t>(i)];
+                return t >= texels.y && t < texels.y + texels.h;
+            };
+            const auto columnKept = [&](int i) {
+                const int32_t t = direct ? visible.x - dst.x + i : m_columns[static_cast<size_t>(i)];
+                return t >= texels.x && t < texels.x + texels.w;
+            };
+            while (firstRow < endRow && !rowKept(firstRow)) {
+                ++firstRow;
+            }
+            while (endRow > firstRow && !rowKept(endRow - 1)) {
+                --endRow;
+            }
+            while (firstColumn < endColumn && !columnKept(firstColumn)) {
+                ++firstColumn;
+            }
+            while (endColumn > firstColumn && !columnKept(endColumn - 1)) {
+                --endColumn;
+            }
+            if (firstRow == endRow || firstColumn == endColumn) {
+                return;
+            }
+        }
+        const int columns = endColumn - firstColumn;
         // A stretch reads each source row for several target rows in a run: its texels are
         // gathered once, and a row that replaces what it covers is the row above again.
         int32_t gathered = -1;
-        for (int i = 0; i < visible.h; ++i) {
+        for (int i = firstRow; i < endRow; ++i) {
             const int32_t sourceRow = m_rows[static_cast<size_t>(i)];
             const uint32_t* source = texture.row(c.srcY + sourceRow) + c.srcX;
-            uint32_t* target = m_target->row(visible.y + i) + visible.x;
+            uint32_t* target = m_target->row(visible.y + i) + visible.x + firstColumn;
             if (direct) {
-                blendRow(target, source + (visible.x - dst.x), visible.w, mod);
+                blendRow(target, source + (visible.x - dst.x) + firstColumn, columns, mod);
                 continue;
             }
             if (sourceRow == gathered && blend == CanvasBlend::None) {
-                std::memcpy(target, m_target->row(visible.y + i - 1) + visible.x,
-                            static_cast<size_t>(visible.w) * 4);
+                std::memcpy(target, m_target->row(visible.y + i - 1) + visible.x + firstColumn,
+                            static_cast<size_t>(columns) * 4);
                 continue;
             }
             if (sourceRow != gathered) {
-                m_blitters.gatherRow(m_line.data(), source, m_columns.data(), visible.w);
+                m_blitters.gatherRow(m_line.data(), source, m_columns.data() + firstColumn, columns);
                 gathered = sourceRow;
             }
-            blendRow(target, m_line.data(), visible.w, mod);
+            blendRow(target, m_line.data(), columns, mod);
         }
+    }
+
+    // The box of the texels of the copy's source region that are not fully transparent,
+    // relative to the region; worked out once for each region and version of a texture.
+    static PixelRect drawnTexels(CanvasTexture& texture, const CanvasCopy& c) {
+        auto& known = texture.regionBounds;
+        auto found = std::find_if(known.begin(), known.end(), [&c](const CanvasTexture::RegionBounds& b) {
+            return b.x == c.srcX && b.y == c.srcY && b.w == c.srcW && b.h == c.srcH;
+        });
+        if (found != known.end() && found->version == texture.version) {
+            return found->texels;
+        }
+        if (found == known.end()) {
+            if (known.size() < kRegionBoundsKept) {
+                found = known.emplace(known.end());
+            } else {
+                found = known.begin() + static_cast<std::ptrdiff_t>(texture.nextRegionBounds);
+                texture.nextRegionBounds = (texture.nextRegionBounds + 1) % kRegionBoundsKept;
+            }
+        }
+        int left = c.srcW, right = -1, top = c.srcH, bottom = -1;
+        for (int y = 0; y < c.srcH; ++y) {
+            const uint32_t* row = texture.row(c.srcY + y) + c.srcX;
+            int first = 0;
+            while (first < c.srcW && (row[first] >> 24) == 0) {
+                ++first;
+            }
+            if (first == c.srcW) {
+                continue;
+            }
+            int last = c.srcW - 1;
+            while ((row[last] >> 24) == 0) {
+                --last;
+            }
+            left = std::min(left, first);
+            right = std::max(right, last);
+            top = std::min(top, y);
+            bottom = y;
+        }
+        *found = {c.srcX,
+                  c.srcY,
+                  c.srcW,
+                  c.srcH,
+                  texture.version,
+                  right < 0 ? PixelRect{} : PixelRect{left, top, right - left + 1, bottom - top + 1}};
+        return found->texels;
     }
 
     // Linear stretching with straight alpha would blend the colour of transparent texels

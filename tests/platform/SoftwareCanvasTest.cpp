@@ -1,5 +1,6 @@
 #include "platform/graphics/Blitters.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/CanvasGeometry.h"
 
 #include "tests/support/CaseName.h"
 
@@ -9,6 +10,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace Tavrin::Platform {
@@ -92,6 +94,103 @@ TEST(SoftwareCanvas, NearestStretchGivesThePixelsOfThePictureStretchedBeforehand
                                          << ", flipped " << flipped;
                 canvas->destroyTexture(stretched);
                 canvas->destroyTexture(picture);
+            }
+        }
+    }
+}
+
+// A sheet frame is drawn only where its texels are not fully transparent; the pixels must be
+// those of every texel drawn one by one, stretched or not, mirrored, partly off the target,
+// and again after the sheet's pixels change (the figure moved, so the drawn box moves too).
+TEST(SoftwareCanvas, SheetFrameDrawnWithoutItsEmptyBorderGivesEveryTexelsPixels) {
+    constexpr int kFrame = 64, kSheetW = 2 * kFrame, kTargetW = 90, kTargetH = 70;
+    // The second frame's figure: a box of texels of several alphas in an empty frame.
+    const auto sheetWithFigureAt = [](int left, int top) {
+        std::vector<uint32_t> sheet(static_cast<size_t>(kSheetW * kFrame), 0x00FFFFFFu);
+        for (int y = top; y < top + 20; ++y) {
+            for (int x = kFrame + left; x < kFrame + left + 12; ++x) {
+                const uint32_t alpha = static_cast<uint32_t>((x * 37 + y * 11) % 4) * 0x55u;
+                sheet[static_cast<size_t>(y * kSheetW + x)] =
+                    alpha << 24 | static_cast<uint32_t>(x * 5 + y * 3);
+            }
+        }
+        return sheet;
+    };
+    // What drawing each texel on its own over the background gives, by the reference blitters.
+    const auto drawnTexelByTexel = [](const std::vector<uint32_t>& sheet,
+                                      const std::vector<uint32_t>& background, const CanvasCopy& copy) {
+        std::vector<uint32_t> pixels = background;
+        const PixelRect dst = snapRect(copy.dst);
+        std::vector<int32_t> rows(static_cast<size_t>(dst.h)), columns(static_cast<size_t>(dst.w));
+        nearestTexels(copy.srcH, dst.h, StretchSampling::Centre, copy.flipVertical, 0, dst.h, rows.data());
+        nearestTexels(copy.srcW, dst.w, StretchSampling::Centre, copy.flipHorizontal, 0, dst.w,
+                      columns.data());
+        const BlitModulation mod{copy.modR, copy.modG, copy.modB, copy.modA};
+        for (int i = 0; i < dst.h; ++i) {
+            for (int j = 0; j < dst.w; ++j) {
+                const int x = dst.x + j, y = dst.y + i;
+                if (x < 0 || y < 0 || x >= kTargetW || y >= kTargetH) {
+                    continue;
+                }
+                const uint32_t texel =
+                    sheet[static_cast<size_t>((copy.srcY + rows[static_cast<size_t>(i)]) * kSheetW +
+                                              copy.srcX + columns[static_cast<size_t>(j)])];
+                scalarBlitters().blendRow[static_cast<int>(copy.blend)](
+                    &pixels[static_cast<size_t>(y * kTargetW + x)], &texel, 1, mod);
+            }
+        }
+        return pixels;
+    };
+    std::vector<uint32_t> background(static_cast<size_t>(kTargetW * kTargetH));
+    for (size_t i = 0; i < background.size(); ++i) {
+        background[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    }
+    for (const CanvasBlend blend : {CanvasBlend::Blend, CanvasBlend::Add}) {
+        for (const float size : {64.0f, 77.0f}) {
+            for (const bool mirrored : {false, true}) {
+                auto canvas = Canvas::create();
+                CanvasTexture* sheet = canvas->createTexture(kSheetW, kFrame, CanvasTextureKind::Streaming);
+                CanvasTexture* ground =
+                    canvas->createTexture(kTargetW, kTargetH, CanvasTextureKind::Streaming);
+                CanvasTexture* target = canvas->createTexture(kTargetW, kTargetH, CanvasTextureKind::Target);
+                ASSERT_TRUE(canvas->upload(ground, background.data(), kTargetW * 4, false));
+                ASSERT_TRUE(canvas->setTarget(target));
+                CanvasCopy copy;
+                copy.srcX = kFrame;
+                copy.srcW = copy.srcH = kFrame;
+                copy.dst = {-9.0f, 20.0f, size, size};
+                copy.flipHorizontal = copy.flipVertical = mirrored;
+                copy.blend = blend;
+                copy.modA = 200;
+                for (const auto& [left, top] : {std::pair{3, 2}, std::pair{40, 30}}) {
+                    const std::vector<uint32_t> pixels = sheetWithFigureAt(left, top);
+                    ASSERT_TRUE(canvas->upload(sheet, pixels.data(), kSheetW * 4, false));
+                    CanvasCopy whole;
+                    whole.srcW = kTargetW;
+                    whole.srcH = kTargetH;
+                    whole.dst = {0.0f, 0.0f, static_cast<float>(kTargetW), static_cast<float>(kTargetH)};
+                    whole.blend = CanvasBlend::None;
+                    ASSERT_TRUE(canvas->copy(ground, whole));
+                    ASSERT_TRUE(canvas->copy(sheet, copy));
+                    std::vector<uint32_t> drawn;
+                    ASSERT_TRUE(canvas->readPixels(target, drawn));
+                    EXPECT_EQ(drawn, drawnTexelByTexel(pixels, background, copy))
+                        << "blend " << static_cast<int>(blend) << ", size " << size << ", mirrored "
+                        << mirrored << ", figure at " << left << "," << top;
+                }
+                // A frame with nothing in it leaves the target as it is.
+                copy.srcX = 0;
+                ASSERT_TRUE(canvas->copy(sheet, copy));
+                std::vector<uint32_t> drawn;
+                ASSERT_TRUE(canvas->readPixels(target, drawn));
+                EXPECT_EQ(drawn, drawnTexelByTexel(sheetWithFigureAt(40, 30), background, [&copy] {
+                              CanvasCopy frame = copy;
+                              frame.srcX = kFrame;
+                              return frame;
+                          }()));
+                canvas->destroyTexture(target);
+                canvas->destroyTexture(ground);
+                canvas->destroyTexture(sheet);
             }
         }
     }
