@@ -175,7 +175,7 @@ TEST_P(TitleCommands, CarryOutAsTheMenuAsks) {
     if (c.after == Types::Dungeon) {
         EXPECT_EQ(factory->resume, 1);
     }
-    EXPECT_EQ(window.closed, c.command == CTitle::Command_Quit ? 1 : 0);
+    EXPECT_EQ(window.closed, c.command == static_cast<double>(CTitle::Command_Quit) ? 1 : 0);
 }
 
 const std::vector<std::string> kDone{"setResult 0"};
