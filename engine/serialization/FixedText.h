@@ -11,19 +11,10 @@ namespace Tavrin::Serialization {
 
 // Copies as much of `text` as fits before the field's final 0 unit, never half of a surrogate
 // pair, and zero-fills the rest of the field. True when the whole text fit. For records that
-// keep their texts as raw arrays; FixedText below follows the same rule.
-inline bool copyToFixedText(char16_t* field, size_t units, std::u16string_view text) {
-    if (units == 0) {
-        return text.empty();
-    }
-    size_t count = std::min(text.size(), units - 1);
-    if (count < text.size() && count > 0 && text[count - 1] >= 0xD800 && text[count - 1] <= 0xDBFF) {
-        --count; // its low half did not fit
-    }
-    std::copy_n(text.begin(), count, field);
-    std::fill(field + count, field + units, u'\0');
-    return count == text.size();
-}
+// keep their texts as raw arrays; FixedText below follows the same rule. Compiled once, out of
+// line: inlined beside a short literal, GCC warns of reads past the literal on the branch that
+// cuts a longer text short, which such a literal never takes.
+bool copyToFixedText(char16_t* field, size_t units, std::u16string_view text);
 
 // The text of a raw field up to its first 0 unit, or the whole field when a stored record has
 // none.
