@@ -120,8 +120,10 @@ case("every function given every kind of handle, and freed ones, returns or rais
 end)
 
 case("the four texture drawings draw nothing from a handle that is no texture", function()
-    local kinds = handleKinds()
+    -- The texture is made first: made after the freed handles, it could take the place of one
+    -- of them, and a freed handle at a live texture's address is that texture.
     local texture = Graphics.createTextureFromFile("Texture\\Face.png")
+    local kinds = handleKinds()
     Test.clearLog()
     for _, kind in ipairs(kinds) do
         if kind.name ~= "texture" then
