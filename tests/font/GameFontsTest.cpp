@@ -10,26 +10,47 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
 using namespace Tavrin;
 
-TEST(GameFontsTest, TheMainHighAndSmallFontsLoadFromThePackedData) {
-    const std::string archive = Tavrin::Test::dataDir() + "/d000.bin";
-    if (!std::filesystem::exists(archive)) {
-        GTEST_SKIP() << "the content was not built";
+// The packed data's font folder, read through a headless renderer; skipped when the content
+// was not built.
+class GameFontsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string archive = Tavrin::Test::dataDir() + "/d000.bin";
+        if (!std::filesystem::exists(archive)) {
+            GTEST_SKIP() << "the content was not built";
+        }
+        graphics = Graphics::createTavrinGraphics(Graphics::kTavrinGraphicsVersion);
+        ASSERT_NE(graphics, nullptr);
+        ASSERT_EQ(graphics->initialize(Graphics::TvDeviceParameters{}), Graphics::kTvOk);
+        ASSERT_EQ(graphics->createRenderer(nullptr, &renderer), Graphics::kTvOk);
+        auto reader = std::make_shared<FileArchiver::TvPackedStreamReader>();
+        ASSERT_EQ(reader->openArchives({Platform::toProgramPath(archive)}, FileArchiver::kGameArchiveKey, 1),
+                  0u);
+        loader = std::make_shared<FontLib::TvBitmapFontLoader>(renderer, reader);
+        loader->setDirectory(u"Font");
     }
-    Graphics::ITavrinGraphics* graphics = Graphics::createTavrinGraphics(Graphics::kTavrinGraphicsVersion);
-    ASSERT_NE(graphics, nullptr);
-    ASSERT_EQ(graphics->initialize(Graphics::TvDeviceParameters{}), Graphics::kTvOk);
-    Graphics::ITavrinRenderer* renderer = nullptr;
-    ASSERT_EQ(graphics->createRenderer(nullptr, &renderer), Graphics::kTvOk);
+    void TearDown() override {
+        loader.reset();
+        if (renderer != nullptr) {
+            renderer->release();
+        }
+        if (graphics != nullptr) {
+            graphics->release();
+        }
+    }
 
-    auto reader = std::make_shared<FileArchiver::TvPackedStreamReader>();
-    ASSERT_EQ(reader->openArchives({Platform::toProgramPath(archive)}, FileArchiver::kGameArchiveKey, 1), 0u);
-    auto loader = std::make_shared<FontLib::TvBitmapFontLoader>(renderer, reader);
-    loader->setDirectory(u"Font");
+    Graphics::ITavrinGraphics* graphics = nullptr;
+    Graphics::ITavrinRenderer* renderer = nullptr;
+    std::shared_ptr<FontLib::TvBitmapFontLoader> loader;
+};
+
+TEST_F(GameFontsTest, TheMainHighAndSmallFontsLoadFromThePackedData) {
 
     const struct {
         const char16_t* name;
@@ -46,26 +67,11 @@ TEST(GameFontsTest, TheMainHighAndSmallFontsLoadFromThePackedData) {
             EXPECT_NE(font.findChar(c), nullptr) << static_cast<int>(c);
         }
     }
-    renderer->release();
-    graphics->release();
 }
 
 // A list row draws its text 3 pixels above the top of its 40-pixel highlight bar; the two main
 // fonts draw their letters and inline icons inside the bar and about its middle.
-TEST(GameFontsTest, TheMainFontsSetAListRowsTextInsideItsHighlightBar) {
-    const std::string archive = Tavrin::Test::dataDir() + "/d000.bin";
-    if (!std::filesystem::exists(archive)) {
-        GTEST_SKIP() << "the content was not built";
-    }
-    Graphics::ITavrinGraphics* graphics = Graphics::createTavrinGraphics(Graphics::kTavrinGraphicsVersion);
-    ASSERT_NE(graphics, nullptr);
-    ASSERT_EQ(graphics->initialize(Graphics::TvDeviceParameters{}), Graphics::kTvOk);
-    Graphics::ITavrinRenderer* renderer = nullptr;
-    ASSERT_EQ(graphics->createRenderer(nullptr, &renderer), Graphics::kTvOk);
-    auto reader = std::make_shared<FileArchiver::TvPackedStreamReader>();
-    ASSERT_EQ(reader->openArchives({Platform::toProgramPath(archive)}, FileArchiver::kGameArchiveKey, 1), 0u);
-    auto loader = std::make_shared<FontLib::TvBitmapFontLoader>(renderer, reader);
-    loader->setDirectory(u"Font");
+TEST_F(GameFontsTest, TheMainFontsSetAListRowsTextInsideItsHighlightBar) {
 
     constexpr float kRaise = 3.0f;
     constexpr float kBar = 40.0f;
@@ -89,8 +95,6 @@ TEST(GameFontsTest, TheMainFontsSetAListRowsTextInsideItsHighlightBar) {
         EXPECT_GE(iconTop, 0.0f);
         EXPECT_NEAR(iconTop + static_cast<float>(font.getSize()) / 2.0f, kBar / 2.0f, 3.0f);
     }
-    renderer->release();
-    graphics->release();
 }
 
 } // namespace
