@@ -105,39 +105,43 @@ int readThroughMetatable(lua_State* L, int tableIndex, int metatableSlot, int ha
 // Registry key under which a Lua universe keeps the reference of callAlongPath.
 char pathCallerKey;
 
-// Makes the PathCall given as the light userdata in slot 1. Each value found stays on the
-// stack above the last; lua_gettable reads each name as lua_getfield would (the walk through
-// __index happens inside the VM), the names' lengths being known. Runs in protected mode: an
-// error anywhere unwinds to the caller's handler.
+// Makes the PathCall given as the light userdata in slot 1, going on from the value in slot 2
+// where the call's firstStep is above 0. Each value found stays on the stack above the last;
+// lua_gettable reads each name as lua_getfield would (the walk through __index happens inside
+// the VM), the names' lengths being known. Runs in protected mode: an error anywhere unwinds to
+// the caller's handler.
 int callAlongPath(lua_State* L) {
     const auto& call = *static_cast<const PathCall*>(lua_touserdata(L, 1));
     const size_t count = call.path.size();
+    size_t step = call.firstStep;
     // A C function is given LUA_MINSTACK free slots; only a long call asks for more. Slots: the
-    // name cache's table, the values found, the arguments and the results.
-    const size_t slots = 1 + count + call.arguments.size() + static_cast<size_t>(call.resultCount);
+    // two arguments, the values found, the call's arguments and its results.
+    const size_t slots = 2 + count - step + call.arguments.size() + static_cast<size_t>(call.resultCount);
     if (slots >= LUA_MINSTACK &&
         (slots > static_cast<size_t>(LUAI_MAXCSTACK) || !lua_checkstack(L, static_cast<int>(slots)))) {
         return luaL_error(L, "too many arguments or results");
     }
     // Names pushed from the cache are an array read instead of hashing and comparing the text.
-    constexpr int kNamesSlot = 2;
+    if (call.names != nullptr) {
+        call.names->prepare(L);
+    }
     const auto pushName = [&call, L](std::string_view name) {
         if (call.names != nullptr) {
-            call.names->push(L, kNamesSlot, name.data(), name.size());
+            call.names->push(L, LUA_REGISTRYINDEX, name.data(), name.size());
         } else {
             lua_pushlstring(L, name.data(), name.size());
         }
     };
-    if (call.names != nullptr) {
-        call.names->pushTable(L);
+    if (step == 0) {
+        pushName(call.path[0]);
+        lua_gettable(L, LUA_GLOBALSINDEX);
+        step = 1;
     }
-    pushName(call.path[0]);
-    lua_gettable(L, LUA_GLOBALSINDEX);
-    for (size_t i = 1; i < count; ++i) {
+    for (; step < count; ++step) {
         if (lua_type(L, -1) != LUA_TTABLE) {
             return 0;
         }
-        pushName(call.path[i]);
+        pushName(call.path[step]);
         lua_gettable(L, -2);
     }
     if (call.optional && lua_type(L, -1) != LUA_TFUNCTION) {
@@ -150,78 +154,64 @@ int callAlongPath(lua_State* L) {
     return call.resultCount;
 }
 
-// Finishes a read whose raw read missed, the table's metatable being on the top (at `top`), by
-// walking __index as a plain index does, with reads that cannot raise an error: the key is the
-// string at `place` of the name cache's table at `namesIndex`. Nothing is popped on the way
-// (the caller cuts the stack afterwards) and `top` follows what is pushed. Returns the type of
-// the value read, which is then on the top, or LUA_TNONE where the read needs more than raw
-// reads (an __index that is no table, a chain longer than `top` may grow to below `limit`, or
-// one step short of Lua's own limit, past which Lua calls the chain a loop).
-int readIndexChainWithoutErrors(lua_State* L, int namesIndex, int place, int& top, int limit) {
-    for (int step = 1; step < kMaxIndexChain && top + 3 <= limit; ++step) {
-        const int metatable = top;
-        CLuaStringCache::pushIndexName(L, namesIndex);
-        lua_rawget(L, metatable);
-        const int index = ++top;
-        const int indexType = lua_type(L, index);
-        if (indexType == LUA_TNIL) {
-            return LUA_TNIL;
-        }
+// Finishes a read whose raw read missed, walking __index as a plain index does, with reads that
+// cannot raise an error: the table's metatable is on the top and the key is the cached name at
+// `place`. Nothing is popped on the way (the caller cuts the stack afterwards). Returns the type
+// of the value read, which is then on the top, or LUA_TNONE where the read needs more than raw
+// reads (an __index that is no table, or a chain longer than kQuickWalkChainSlots allows).
+int readIndexChainWithoutErrors(lua_State* L, const CLuaStringCache& names, int place) {
+    for (int step = 0; step < kQuickWalkChainSlots / 3; ++step) {
+        names.pushIndexName(L);
+        lua_rawget(L, -2);
+        const int indexType = lua_type(L, -1);
         if (indexType != LUA_TTABLE) {
-            return LUA_TNONE;
+            return indexType == LUA_TNIL ? LUA_TNIL : LUA_TNONE;
         }
-        CLuaStringCache::pushAt(L, namesIndex, place);
-        lua_rawget(L, index);
-        const int type = lua_type(L, ++top);
-        if (type != LUA_TNIL || lua_getmetatable(L, index) == 0) {
+        CLuaStringCache::pushAt(L, LUA_REGISTRYINDEX, place);
+        lua_rawget(L, -2);
+        const int type = lua_type(L, -1);
+        if (type != LUA_TNIL || lua_getmetatable(L, -2) == 0) {
             return type;
         }
-        ++top;
     }
     return LUA_TNONE;
 }
 
 } // namespace
 
-PathWalk walkPathWithoutErrors(lua_State* L, const PathCall& call, int namesIndex, int& functionIndex) {
-    // The name cache's table is the last thing below the walk.
-    const int base = namesIndex;
-    const int limit = base + static_cast<int>(call.path.size()) + kQuickWalkChainSlots;
-    int top = base;
+PathWalk walkPathWithoutErrors(lua_State* L, const PathCall& call) {
+    const int base = lua_gettop(L);
     int table = LUA_GLOBALSINDEX;
-    int type = LUA_TNIL;
+    int type = LUA_TTABLE;
     for (size_t i = 0; i < call.path.size(); ++i) {
-        if (i > 0 && type != LUA_TTABLE) {
+        if (type != LUA_TTABLE) {
             lua_settop(L, base);
-            return PathWalk::Missing;
+            return {PathWalkResult::Missing};
         }
         const std::string_view name = call.path[i];
         const int place = call.names->find(name.data(), name.size());
         if (place == 0) {
-            lua_settop(L, base);
-            return PathWalk::NeedsProtection;
+            return {PathWalkResult::NeedsProtection, table, i};
         }
-        CLuaStringCache::pushAt(L, namesIndex, place);
+        CLuaStringCache::pushAt(L, LUA_REGISTRYINDEX, place);
         lua_rawget(L, table);
-        type = lua_type(L, ++top);
+        type = lua_type(L, -1);
         // A value found raw is what a plain index gives; only a miss asks the metatable.
         if (type == LUA_TNIL && lua_getmetatable(L, table) != 0) {
-            ++top;
-            type = readIndexChainWithoutErrors(L, namesIndex, place, top, limit);
+            type = readIndexChainWithoutErrors(L, *call.names, place);
             if (type == LUA_TNONE) {
-                lua_settop(L, base);
-                return PathWalk::NeedsProtection;
+                lua_settop(L, table == LUA_GLOBALSINDEX ? base : table);
+                return {PathWalkResult::NeedsProtection, table, i};
             }
         }
         // What was read is on the top, above whatever the walk left below it.
-        table = top;
+        table = lua_gettop(L);
     }
     if (call.optional && type != LUA_TFUNCTION) {
         lua_settop(L, base);
-        return PathWalk::Missing;
+        return {PathWalkResult::Missing};
     }
-    functionIndex = top;
-    return PathWalk::Found;
+    return {PathWalkResult::Found, table};
 }
 
 int pathCallerReference(lua_State* L) {

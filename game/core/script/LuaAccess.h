@@ -35,21 +35,35 @@ struct PathCall {
     // Where the names are pushed from when the caller holds the lock that guards the cache;
     // null: each name is interned as lua_getfield would.
     CLuaStringCache* names = nullptr;
+    // The element the path caller reads first. Above 0, the value read for the element before
+    // it (a table; at the end of the path, the function) is passed as the path caller's second
+    // argument: a walk outside protection got that far.
+    size_t firstStep = 0;
 };
 
 // The registry reference of the C function that makes a PathCall, made once per Lua universe:
 // pushed with `lua_rawgeti(L, LUA_REGISTRYINDEX, reference)`, it is called in protected mode
-// with the PathCall as a light userdata and returns the call's `resultCount` results, or none
-// when an element before the last is missing or no table (or an optional function is missing).
-// An error in the walk or in the call goes to the protected call's handler. Nothing is
-// allocated beyond what the called function does.
+// with the PathCall as a light userdata (and the value it resumes from, see `firstStep`) and
+// returns the call's `resultCount` results, or none when an element before the last is missing
+// or no table (or an optional function is missing). Each element is read with lua_gettable, so
+// a script class's `__index` is walked inside Lua. An error in the walk or in the call goes to
+// the protected call's handler. Nothing is allocated beyond what the called function does.
 int pathCallerReference(lua_State* L);
 
 // What walkPathWithoutErrors found.
-enum class PathWalk {
+enum class PathWalkResult {
     Found,          // the value at the end of the path is on the top
     Missing,        // nothing to call (as the path caller would find): the stack is as it was
-    NeedsProtection // a step may raise an error: the stack is as it was, the path caller must walk
+    NeedsProtection // the next step may raise an error: the path caller must go on from there
+};
+
+struct PathWalk {
+    PathWalkResult result = PathWalkResult::Missing;
+    // Found: the stack index of the value at the end of the path. NeedsProtection: the stack
+    // index of the last value read (the table the next step reads from), unless `step` is 0.
+    int index = 0;
+    // NeedsProtection: the element the path caller must read first (PathCall::firstStep).
+    size_t step = 0;
 };
 
 // Stack slots walkPathWithoutErrors may use beyond one per path element, for the metatables and
@@ -58,12 +72,12 @@ constexpr int kQuickWalkChainSlots = 24;
 
 // Walks the call's path as the path caller does, on the caller's stack and outside any
 // protection, as long as no step can raise an error: every name must already be in the call's
-// name cache (whose table is at `namesIndex`, the top), so that nothing is allocated, and each field is
-// read raw, following `__index` only where it is a table, which is all a plain index does there.
-// Everything else (an `__index` function or value of another kind, a long chain, a name not
-// cached yet) is left to the path caller. `call.names` is not null. What the walk found stays on
-// the stack below the value at its end, whose index goes to `functionIndex`; the caller cuts the
-// stack back afterwards.
-PathWalk walkPathWithoutErrors(lua_State* L, const PathCall& call, int namesIndex, int& functionIndex);
+// (prepared) name cache, so that nothing is allocated, and each field is read raw, following
+// `__index` only where it is a table, which is all a plain index does there. At the first step
+// that needs more (a name not cached yet, an `__index` function or value of another kind, a long
+// chain) the walk stops and says where the path caller must go on. `call.names` is not null.
+// What the walk read stays on the stack; the caller cuts the stack back afterwards, except after
+// Missing.
+PathWalk walkPathWithoutErrors(lua_State* L, const PathCall& call);
 
 } // namespace Fenmoor

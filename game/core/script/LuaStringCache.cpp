@@ -31,21 +31,23 @@ bool sameName(const char* a, const char* b, size_t length) {
 
 } // namespace
 
-void CLuaStringCache::pushTable(lua_State* L) {
-    if (m_tableReference != LUA_NOREF) {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, m_tableReference);
+void CLuaStringCache::prepare(lua_State* L) {
+    if (m_prepared) {
         return;
     }
-    // Every place is filled from the start, so that all of them stay in the table's array part.
-    lua_createtable(L, kIndexNamePlace, 0);
-    for (int place = 1; place < kIndexNamePlace; ++place) {
+    // A slot holds false until a name takes it; the registry keeps each in its array part.
+    for (int& place : m_places) {
         lua_pushboolean(L, 0);
-        lua_rawseti(L, -2, place);
+        place = luaL_ref(L, LUA_REGISTRYINDEX);
     }
     lua_pushliteral(L, "__index");
-    lua_rawseti(L, -2, kIndexNamePlace);
-    lua_pushvalue(L, -1);
-    m_tableReference = luaL_ref(L, LUA_REGISTRYINDEX);
+    m_indexPlace = luaL_ref(L, LUA_REGISTRYINDEX);
+    m_prepared = true;
+}
+
+void CLuaStringCache::pushTable(lua_State* L) {
+    prepare(L);
+    lua_pushvalue(L, LUA_REGISTRYINDEX);
 }
 
 int CLuaStringCache::push(lua_State* L, int tableIndex, const char* text, size_t length) {
@@ -55,16 +57,17 @@ int CLuaStringCache::push(lua_State* L, int tableIndex, const char* text, size_t
     }
     const int index = slotOf(text, length);
     Slot& slot = m_slots[index];
+    const int place = m_places[index];
     if (slot.length == length && sameName(slot.text, text, length)) {
-        lua_rawgeti(L, tableIndex, index + 1);
-        return index + 1;
+        lua_rawgeti(L, tableIndex, place);
+        return place;
     }
     lua_pushlstring(L, text, length);
     lua_pushvalue(L, -1);
-    lua_rawseti(L, tableIndex, index + 1);
+    lua_rawseti(L, tableIndex, place);
     slot.length = static_cast<uint32_t>(length);
     std::memcpy(slot.text, text, length);
-    return index + 1;
+    return place;
 }
 
 int CLuaStringCache::find(const char* text, size_t length) const {
@@ -73,11 +76,12 @@ int CLuaStringCache::find(const char* text, size_t length) const {
     }
     const int index = slotOf(text, length);
     const Slot& slot = m_slots[index];
-    return slot.length == length && sameName(slot.text, text, length) ? index + 1 : 0;
+    return slot.length == length && sameName(slot.text, text, length) ? m_places[index] : 0;
 }
 
 void CLuaStringCache::reset() {
-    m_tableReference = LUA_NOREF;
+    // The references went with the state.
+    m_prepared = false;
     for (Slot& slot : m_slots) {
         slot.length = 0;
     }

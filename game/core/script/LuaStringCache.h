@@ -7,12 +7,15 @@
 
 namespace Fenmoor {
 
-// Lua strings for names a host pushes again and again (the elements of call paths, "__index"),
-// kept in a table of the state so that pushing one is an array read instead of hashing and
+// Lua strings for names a host pushes again and again (the elements of call paths), kept in
+// the registry of the state so that pushing one is an array read instead of hashing and
 // interning the text anew. A name is looked up in a small direct-mapped table by its length and
 // two of its characters and then compared in full, so a hit is always the same text; a miss
 // interns the text and takes the slot over. Names longer than kMaxLength are interned on every
-// push. "__index" has a slot of its own.
+// push. "__index" has a place of its own.
+//
+// Each slot is a registry reference of its own, so a kept name is pushed straight from the
+// registry (pushAt with LUA_REGISTRYINDEX) without a table of the cache's on the stack.
 //
 // One cache belongs to one Lua universe and is not locked: its owner uses it only where it
 // already holds that state's lock. reset() forgets everything and must be called when the
@@ -22,25 +25,28 @@ public:
     static constexpr int kSlots = 32;
     static constexpr size_t kMaxLength = 23;
 
-    // Pushes the table that holds the strings (made on first use); names are pushed from it
-    // while it stays there.
+    // Makes the slots' registry references on first use; it allocates, so it may raise an
+    // error.
+    void prepare(lua_State* L);
+    // Whether prepare has made the references, so that pushing a kept name allocates nothing.
+    bool isPrepared() const { return m_prepared; }
+    // Prepares the cache and pushes the table that holds the strings (the registry); names can
+    // be pushed from it while it stays there.
     void pushTable(lua_State* L);
-    // Whether pushTable has made the table, so that pushing it allocates nothing.
-    bool hasTable() const { return m_tableReference != LUA_NOREF; }
-    // Pushes the string with the given bytes; `tableIndex` is where pushTable left the table.
-    // Returns the string's place in that table (for pushAt), 0 when it is not kept.
+    // Pushes the string with the given bytes; `tableIndex` is LUA_REGISTRYINDEX or where
+    // pushTable left the table, and the cache is prepared. Returns the string's place in that
+    // table (for pushAt), 0 when it is not kept.
     int push(lua_State* L, int tableIndex, const char* text, size_t length);
     // The place of the string with the given bytes when the cache holds it, else 0. Pushing a
     // string found this way (pushAt) allocates nothing and so cannot raise an error.
     int find(const char* text, size_t length) const;
     // Pushes the string that push() last put at `place` (not 0) again.
     static void pushAt(lua_State* L, int tableIndex, int place) { lua_rawgeti(L, tableIndex, place); }
-    static void pushIndexName(lua_State* L, int tableIndex) { lua_rawgeti(L, tableIndex, kIndexNamePlace); }
+    // Pushes "__index", which the cache keeps from prepare on.
+    void pushIndexName(lua_State* L) const { lua_rawgeti(L, LUA_REGISTRYINDEX, m_indexPlace); }
     void reset();
 
 private:
-    static constexpr int kIndexNamePlace = kSlots + 1;
-
     struct Slot {
         uint32_t length = 0; // 0: empty
         char text[kMaxLength + 1] = {};
@@ -51,7 +57,9 @@ private:
         return static_cast<int>((length * 5 + byte(0) + byte(length - 1) * 3) % kSlots);
     }
 
-    int m_tableReference = LUA_NOREF;
+    bool m_prepared = false;
+    int m_places[kSlots] = {};
+    int m_indexPlace = 0;
     Slot m_slots[kSlots];
 };
 

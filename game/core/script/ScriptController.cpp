@@ -19,8 +19,8 @@ namespace {
 Tavrin::Platform::ServiceSlot<CScriptController::CommandFactory> g_firstCommandFactory;
 
 // Stack slots a call needs besides its arguments, its results and the values found along its
-// path: the traceback handler, the C function that walks the path, its light userdata and the
-// name cache's table.
+// path: the traceback handler, a metatable looked at, the C function that walks the path, its
+// light userdata and the value it goes on from.
 constexpr int kWalkSlots = 8;
 
 bool isPassable(ScriptValueType type) {
@@ -359,7 +359,7 @@ CScriptResults CScriptController::callPath(std::span<const std::string_view> pat
     return results;
 }
 
-void CScriptController::callAlongPath(lua_State* L, const PathCall& call, int slots, bool argumentsAllocate,
+void CScriptController::callAlongPath(lua_State* L, PathCall& call, int slots, bool argumentsAllocate,
                                       CScriptResults& results) {
     const bool roomToWalkHere = lua_checkstack(L, slots + kQuickWalkChainSlots);
     if (!roomToWalkHere && !lua_checkstack(L, slots)) {
@@ -368,14 +368,18 @@ void CScriptController::callAlongPath(lua_State* L, const PathCall& call, int sl
     const int top = lua_gettop(L);
     const int handler = top + 1;
     lua_rawgeti(L, LUA_REGISTRYINDEX, m_api->getTracebackReference());
-    // Where nothing on the way can raise an error (the names cached, only tables along the way,
-    // no texts to intern), the path is walked here and the function called directly: the one
-    // protected call is the function's own, as in a bare call.
-    if (roomToWalkHere && !argumentsAllocate && call.names != nullptr && call.names->hasTable()) {
-        call.names->pushTable(L);
-        int function = 0;
-        const PathWalk walk = walkPathWithoutErrors(L, call, handler + 1, function);
-        if (walk == PathWalk::Found) {
+    // Where nothing on the way can raise an error (the names cached, only tables along the way),
+    // the path is walked here; the function is then called directly unless its texts must be
+    // interned: the one protected call is the function's own, as in a bare call. Anything else
+    // is left to the path caller from the step the walk reached.
+    int resumeFrom = 0;
+    if (roomToWalkHere && call.names != nullptr && call.names->isPrepared()) {
+        const PathWalk walk = walkPathWithoutErrors(L, call);
+        if (walk.result == PathWalkResult::Missing) {
+            lua_settop(L, top);
+            return;
+        }
+        if (walk.result == PathWalkResult::Found && !argumentsAllocate) {
             for (const CScriptValue& argument : call.arguments) {
                 pushScriptValue(L, argument);
             }
@@ -384,22 +388,30 @@ void CScriptController::callAlongPath(lua_State* L, const PathCall& call, int sl
                 protectedCallWithHandler(L, static_cast<int>(call.arguments.size()), call.resultCount,
                                          handler);
             }
-            collectResults(L, function, call.resultCount, results);
-        }
-        if (walk != PathWalk::NeedsProtection) {
+            collectResults(L, walk.index, call.resultCount, results);
             lua_settop(L, top);
             return;
         }
-        lua_settop(L, handler);
+        if (walk.result == PathWalkResult::Found) {
+            call.firstStep = call.path.size();
+        } else {
+            call.firstStep = walk.step;
+        }
+        resumeFrom = walk.index;
     }
+    const int caller = lua_gettop(L) + 1;
     lua_rawgeti(L, LUA_REGISTRYINDEX, m_pathCaller);
-    lua_pushlightuserdata(L, const_cast<PathCall*>(&call));
+    lua_pushlightuserdata(L, &call);
+    if (call.firstStep > 0) {
+        lua_pushvalue(L, resumeFrom);
+    }
     {
         const CRunningScript running(m_runningName);
-        protectedCallWithHandler(L, 1, call.resultCount, handler);
+        protectedCallWithHandler(L, call.firstStep > 0 ? 2 : 1, call.resultCount, handler);
     }
-    // The results (nils after an error or when nothing was called) follow the handler.
-    collectResults(L, handler + 1, call.resultCount, results);
+    // The results (nils after an error or when nothing was called) stand where the path caller
+    // stood.
+    collectResults(L, caller, call.resultCount, results);
     lua_settop(L, top);
 }
 

@@ -76,10 +76,10 @@ public:
     // calls nothing and returns nothing, leaving the caller's stack as it was; a last element
     // that is not a function is called all the same (a script error, nil being the usual case).
     // An argument of a type that cannot be passed (table, function, userdata) refuses the call.
-    // Nothing is allocated on the way: once its names are cached, a path that only tables stand
-    // along is read raw and the function called directly; any other path is walked and the
-    // function called inside one protected C function. Up to CScriptResults::kInline results
-    // come back in place.
+    // Nothing is allocated on the way: once its names are cached, a path whose fields are found
+    // raw is read raw and the function called directly; from the first step that needs more (a
+    // script class's __index) the path is walked and the function called inside one protected
+    // C function. Up to CScriptResults::kInline results come back in place.
     CScriptResults callByPath(std::initializer_list<std::string_view> path, int32_t resultCount,
                               std::span<const CScriptValue> arguments);
     CScriptResults callByPath(std::initializer_list<std::string_view> path, int32_t resultCount,
@@ -144,7 +144,7 @@ private:
                             std::span<const CScriptValue> arguments, bool optional, bool locked);
     // Its part on the Lua stack, with room for `slots` values asked for; `argumentsAllocate` when
     // pushing an argument allocates (a text).
-    void callAlongPath(lua_State* L, const PathCall& call, int slots, bool argumentsAllocate,
+    void callAlongPath(lua_State* L, PathCall& call, int slots, bool argumentsAllocate,
                        CScriptResults& results);
     bool readScript(const std::u16string& fileName, std::vector<uint8_t>& bytes);
 
