@@ -8,7 +8,12 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 
 JOBS=$(nproc)
-FUZZ_SECONDS=${FUZZ_SECONDS:-30}
+# The fuzz targets share a fixed wall-clock budget: they run as many at a time as there are
+# cores, so each one gets FUZZ_BUDGET × cores ÷ targets seconds (about 11 s each on two cores,
+# 44 s on eight), but never less than FUZZ_MIN_SECONDS. FUZZ_SECONDS gives every target that
+# time instead.
+FUZZ_BUDGET=${FUZZ_BUDGET:-150}
+FUZZ_MIN_SECONDS=${FUZZ_MIN_SECONDS:-10}
 run_start=$(date +%s)
 phase_start=0
 phase() { phase_start=$(date +%s); echo; echo "=== $1"; }
@@ -65,8 +70,15 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 phase_end "TSan build and thread tests"
 
 phase "fuzz targets"
-# The targets run side by side, as many as there are cores; each one's output goes to its
-# own log, whose tail is shown when the target ends.
+# The targets run side by side, as many as there are cores, for their share of the budget
+# (see FUZZ_BUDGET above); each one's output goes to its own log, whose tail is shown when the
+# target ends.
+FUZZ_TARGETS=$(tr ';' '\n' < build/asan/fuzz_targets.txt | grep -v '^$')
+if [ -z "${FUZZ_SECONDS:-}" ]; then
+  FUZZ_SECONDS=$(( FUZZ_BUDGET * JOBS / $(wc -l <<<"$FUZZ_TARGETS") ))
+  (( FUZZ_SECONDS >= FUZZ_MIN_SECONDS )) || FUZZ_SECONDS=$FUZZ_MIN_SECONDS
+fi
+echo "$(wc -l <<<"$FUZZ_TARGETS") targets, ${FUZZ_SECONDS} s each, $JOBS at a time"
 fuzz_one() {
   local target=$1 exe corpus seeds log
   exe=$(find build/asan -type f -name "$target" -perm -u+x | head -n 1)
@@ -85,7 +97,7 @@ fuzz_one() {
 }
 export -f fuzz_one
 export FUZZ_SECONDS
-tr ';' '\n' < build/asan/fuzz_targets.txt | grep -v '^$' | xargs -P "$JOBS" -I{} bash -c 'fuzz_one {}'
+xargs -P "$JOBS" -I{} bash -c 'fuzz_one {}' <<<"$FUZZ_TARGETS"
 phase_end "fuzz targets"
 
 echo
