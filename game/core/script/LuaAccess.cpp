@@ -154,65 +154,7 @@ int callAlongPath(lua_State* L) {
     return call.resultCount;
 }
 
-// Finishes a read whose raw read missed, walking __index as a plain index does, with reads that
-// cannot raise an error: the table's metatable is on the top and the key is the cached name at
-// `place`. Nothing is popped on the way (the caller cuts the stack afterwards). Returns the type
-// of the value read, which is then on the top, or LUA_TNONE where the read needs more than raw
-// reads (an __index that is no table, or a chain longer than kQuickWalkChainSlots allows).
-int readIndexChainWithoutErrors(lua_State* L, const CLuaStringCache& names, int place) {
-    for (int step = 0; step < kQuickWalkChainSlots / 3; ++step) {
-        names.pushIndexName(L);
-        lua_rawget(L, -2);
-        const int indexType = lua_type(L, -1);
-        if (indexType != LUA_TTABLE) {
-            return indexType == LUA_TNIL ? LUA_TNIL : LUA_TNONE;
-        }
-        CLuaStringCache::pushAt(L, LUA_REGISTRYINDEX, place);
-        lua_rawget(L, -2);
-        const int type = lua_type(L, -1);
-        if (type != LUA_TNIL || lua_getmetatable(L, -2) == 0) {
-            return type;
-        }
-    }
-    return LUA_TNONE;
-}
-
 } // namespace
-
-PathWalk walkPathWithoutErrors(lua_State* L, const PathCall& call) {
-    const int base = lua_gettop(L);
-    int table = LUA_GLOBALSINDEX;
-    int type = LUA_TTABLE;
-    for (size_t i = 0; i < call.path.size(); ++i) {
-        if (type != LUA_TTABLE) {
-            lua_settop(L, base);
-            return {PathWalkResult::Missing};
-        }
-        const std::string_view name = call.path[i];
-        const int place = call.names->find(name.data(), name.size());
-        if (place == 0) {
-            return {PathWalkResult::NeedsProtection, table, i};
-        }
-        CLuaStringCache::pushAt(L, LUA_REGISTRYINDEX, place);
-        lua_rawget(L, table);
-        type = lua_type(L, -1);
-        // A value found raw is what a plain index gives; only a miss asks the metatable.
-        if (type == LUA_TNIL && lua_getmetatable(L, table) != 0) {
-            type = readIndexChainWithoutErrors(L, *call.names, place);
-            if (type == LUA_TNONE) {
-                lua_settop(L, table == LUA_GLOBALSINDEX ? base : table);
-                return {PathWalkResult::NeedsProtection, table, i};
-            }
-        }
-        // What was read is on the top, above whatever the walk left below it.
-        table = lua_gettop(L);
-    }
-    if (call.optional && type != LUA_TFUNCTION) {
-        lua_settop(L, base);
-        return {PathWalkResult::Missing};
-    }
-    return {PathWalkResult::Found, table};
-}
 
 int pathCallerReference(lua_State* L) {
     lua_pushlightuserdata(L, &pathCallerKey);

@@ -78,6 +78,69 @@ constexpr int kQuickWalkChainSlots = 24;
 // chain) the walk stops and says where the path caller must go on. `call.names` is not null.
 // What the walk read stays on the stack; the caller cuts the stack back afterwards, except after
 // Missing.
+// Inline: every call by path makes it.
 PathWalk walkPathWithoutErrors(lua_State* L, const PathCall& call);
+
+namespace Detail {
+
+// Finishes a read whose raw read missed, walking __index as a plain index does, with reads that
+// cannot raise an error: the table's metatable is on the top and the key is the cached name at
+// `place`. Nothing is popped on the way (the caller cuts the stack afterwards). Returns the type
+// of the value read, which is then on the top, or LUA_TNONE where the read needs more than raw
+// reads (an __index that is no table, or a chain longer than kQuickWalkChainSlots allows).
+inline int readIndexChainWithoutErrors(lua_State* L, const CLuaStringCache& names, int place) {
+    for (int step = 0; step < kQuickWalkChainSlots / 3; ++step) {
+        names.pushIndexName(L);
+        lua_rawget(L, -2);
+        const int indexType = lua_type(L, -1);
+        if (indexType != LUA_TTABLE) {
+            return indexType == LUA_TNIL ? LUA_TNIL : LUA_TNONE;
+        }
+        CLuaStringCache::pushAt(L, LUA_REGISTRYINDEX, place);
+        lua_rawget(L, -2);
+        const int type = lua_type(L, -1);
+        if (type != LUA_TNIL || lua_getmetatable(L, -2) == 0) {
+            return type;
+        }
+    }
+    return LUA_TNONE;
+}
+
+} // namespace Detail
+
+inline PathWalk walkPathWithoutErrors(lua_State* L, const PathCall& call) {
+    const int base = lua_gettop(L);
+    int table = LUA_GLOBALSINDEX;
+    int type = LUA_TTABLE;
+    for (size_t i = 0; i < call.path.size(); ++i) {
+        if (type != LUA_TTABLE) {
+            lua_settop(L, base);
+            return {PathWalkResult::Missing};
+        }
+        const std::string_view name = call.path[i];
+        const int place = call.names->find(name.data(), name.size());
+        if (place == 0) {
+            return {PathWalkResult::NeedsProtection, table, i};
+        }
+        CLuaStringCache::pushAt(L, LUA_REGISTRYINDEX, place);
+        lua_rawget(L, table);
+        type = lua_type(L, -1);
+        // A value found raw is what a plain index gives; only a miss asks the metatable.
+        if (type == LUA_TNIL && lua_getmetatable(L, table) != 0) {
+            type = Detail::readIndexChainWithoutErrors(L, *call.names, place);
+            if (type == LUA_TNONE) {
+                lua_settop(L, table == LUA_GLOBALSINDEX ? base : table);
+                return {PathWalkResult::NeedsProtection, table, i};
+            }
+        }
+        // What was read is on the top, above whatever the walk left below it.
+        table = lua_gettop(L);
+    }
+    if (call.optional && type != LUA_TFUNCTION) {
+        lua_settop(L, base);
+        return {PathWalkResult::Missing};
+    }
+    return {PathWalkResult::Found, table};
+}
 
 } // namespace Fenmoor

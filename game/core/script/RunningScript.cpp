@@ -35,6 +35,7 @@ struct ListedSlot {
         all.slots.push_back(&slot);
     }
     ~ListedSlot() {
+        Detail::t_runningScript = nullptr;
         RunningScripts& all = runningScripts();
         std::lock_guard lock(all.mutex);
         all.slots.erase(std::remove(all.slots.begin(), all.slots.end(), &slot), all.slots.end());
@@ -42,11 +43,6 @@ struct ListedSlot {
     ListedSlot(const ListedSlot&) = delete;
     ListedSlot& operator=(const ListedSlot&) = delete;
 };
-
-ThreadSlot& ownSlot() {
-    thread_local ListedSlot listed;
-    return listed.slot;
-}
 
 } // namespace
 
@@ -57,16 +53,12 @@ const char* internScriptName(std::string_view name) {
     return all.names.emplace(name).first->c_str();
 }
 
-// Only the owning thread writes its slot (others only read it), so a load and a store do what
-// an exchange would, without the locked instruction that script calls would pay for each time.
-CRunningScript::CRunningScript(const char* name) {
-    std::atomic<const char*>& current = ownSlot().current;
-    m_previous = current.load(std::memory_order_relaxed);
-    current.store(name, std::memory_order_relaxed);
-}
+constinit thread_local std::atomic<const char*>* Detail::t_runningScript = nullptr;
 
-CRunningScript::~CRunningScript() {
-    ownSlot().current.store(m_previous, std::memory_order_relaxed);
+std::atomic<const char*>& Detail::listRunningScriptSlot() {
+    thread_local ListedSlot listed;
+    t_runningScript = &listed.slot.current;
+    return listed.slot.current;
 }
 
 std::vector<std::string> getRunningScripts() {

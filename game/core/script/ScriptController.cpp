@@ -64,7 +64,7 @@ namespace {
 
 // Adds the value at the index to the results as readScriptResult reads it, unless it reads nil.
 // Numbers, the usual result, are built in place.
-void appendScriptResult(lua_State* L, int index, CScriptResults& results) {
+[[gnu::always_inline]] inline void appendScriptResult(lua_State* L, int index, CScriptResults& results) {
     switch (lua_type(L, index)) {
     case LUA_TNUMBER:
         results.emplace_back(static_cast<double>(lua_tonumber(L, index)));
@@ -310,7 +310,8 @@ namespace {
 }
 
 // Adds the `count` results from `first` on to the list, last first.
-void collectResults(lua_State* L, int first, int count, CScriptResults& results) {
+[[gnu::always_inline]] inline void collectResults(lua_State* L, int first, int count,
+                                                  CScriptResults& results) {
     results.reserve(static_cast<size_t>(count));
     for (int index = first + count - 1; index >= first; --index) {
         appendScriptResult(L, index, results);
