@@ -32,6 +32,10 @@ IClock& clock() {
     return current ? *current : systemClock();
 }
 
+bool isSystemClock() {
+    return g_clock.get() == nullptr;
+}
+
 std::shared_ptr<IClock> setClock(std::shared_ptr<IClock> clock) {
     return g_clock.set(std::move(clock));
 }

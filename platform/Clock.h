@@ -17,6 +17,9 @@ public:
 
 // The process clock: the steady system clock unless a test installed another.
 IClock& clock();
+// Whether the process clock is the steady system clock (no test clock installed): a wait on
+// it may sleep on an event with a timeout instead of sleeping on the clock.
+bool isSystemClock();
 // Installs a clock (null restores the system clock). Returns the previous one.
 std::shared_ptr<IClock> setClock(std::shared_ptr<IClock> clock);
 

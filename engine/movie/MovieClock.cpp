@@ -9,8 +9,8 @@
 namespace Theora {
 
 namespace {
-// A waiting thread looks at its stop event this often.
-constexpr uint32_t kWaitSliceMs = 5;
+// On a test clock a waiting thread sleeps in slices this long, each moving the clock.
+constexpr uint32_t kTestClockSliceMs = 5;
 } // namespace
 
 MovieClock& MovieClock::instance() {
@@ -72,19 +72,32 @@ void MovieClock::leave(Participant participant) {
     m_changed.notify_all();
 }
 
+void MovieClock::wake() {
+    // Taken so that a waiter is either before its look at the stop event or inside its wait.
+    std::lock_guard lock(m_mutex);
+    m_changed.notify_all();
+}
+
 void MovieClock::waitUntil(Participant participant, Point start, uint64_t dueMicros,
-                           const Tavrin::Platform::Event& stop) {
+                           Tavrin::Platform::Event& stop) {
     std::unique_lock lock(m_mutex);
     if (!m_stepped) {
         lock.unlock();
-        // With a test clock, sleeping moves the clock itself.
+        // The system clock runs on its own: the thread sleeps on its stop event until the time
+        // is due, waking once. A test clock moves only when slept on.
+        const bool systemClock = Tavrin::Platform::isSystemClock();
         for (;;) {
             const uint64_t elapsed = elapsedMicros(start);
             if (elapsed >= dueMicros || stop.isSignalled()) {
                 return;
             }
             const uint64_t remainingMs = (dueMicros - elapsed + 999u) / 1000u;
-            Tavrin::Platform::sleep(static_cast<uint32_t>(std::min<uint64_t>(remainingMs, kWaitSliceMs)));
+            if (systemClock) {
+                stop.wait(static_cast<uint32_t>(std::min<uint64_t>(remainingMs, UINT32_MAX - 1)));
+            } else {
+                Tavrin::Platform::sleep(
+                    static_cast<uint32_t>(std::min<uint64_t>(remainingMs, kTestClockSliceMs)));
+            }
         }
     }
     const uint64_t target = start + dueMicros;
@@ -95,9 +108,8 @@ void MovieClock::waitUntil(Participant participant, Point start, uint64_t dueMic
     found->second.waiting = true;
     found->second.target = target;
     m_changed.notify_all();
-    while (m_steppedMicros < target && !stop.isSignalled()) {
-        m_changed.wait_for(lock, std::chrono::milliseconds(kWaitSliceMs));
-    }
+    // Woken by each step and by `wake` after a stop.
+    m_changed.wait(lock, [&] { return m_steppedMicros >= target || stop.isSignalled(); });
     // Busy again until it waits for a later time or leaves: the next step waits for it.
     if (const auto again = m_participants.find(participant); again != m_participants.end()) {
         again->second.waiting = false;

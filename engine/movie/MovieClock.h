@@ -45,11 +45,13 @@ public:
 
     Participant join();
     void leave(Participant participant);
-    // Returns once `dueMicros` have passed since `start`, or `stop` is signalled. Free: sleeps
-    // on the platform clock in short slices. Stepped: the participant counts as caught up
-    // while it waits here for a time still to come.
-    void waitUntil(Participant participant, Point start, uint64_t dueMicros,
-                   const Tavrin::Platform::Event& stop);
+    // Returns once `dueMicros` have passed since `start`, or `stop` is signalled. Free: waits on
+    // `stop` until the time is due (on a test clock, sleeps on it in short slices, which moves
+    // it). Stepped: the participant counts as caught up while it waits here for a time still
+    // to come; whoever signals `stop` calls `wake` after it.
+    void waitUntil(Participant participant, Point start, uint64_t dueMicros, Tavrin::Platform::Event& stop);
+    // Lets every stepped wait look at its stop event again.
+    void wake();
 
 private:
     struct State {

@@ -43,7 +43,7 @@ TheoraDecoder::~TheoraDecoder() {
 }
 
 void TheoraDecoder::close() {
-    m_stop.set();
+    stop();
     joinThreads();
     releaseCodecs();
     resetHeaderRecords();
@@ -315,6 +315,7 @@ bool TheoraDecoder::play() {
 
 bool TheoraDecoder::stop() {
     m_stop.set();
+    MovieClock::instance().wake(); // a thread waiting on a stepped clock looks at the stop
     return true;
 }
 

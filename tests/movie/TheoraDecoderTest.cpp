@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <future>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -397,5 +398,31 @@ TEST(TheoraDecoder, SteppedClockEndsAMovieWithSoundThatNobodyPlays) {
     EXPECT_LE(first.endStep, 122);
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(playStepped(counting(60, true)).endStep, first.endStep);
+    }
+}
+
+// The decoding threads sleep until their next picture or sound is due and wake only for it or
+// for a stop: a stop ends a wait for a picture far ahead at once, on the system clock and on a
+// stepped clock that is not moved on (where nothing but the stop can wake the wait).
+TEST(TheoraDecoder, StopEndsAWaitForAPictureFarAhead) {
+    for (const bool stepped : {false, true}) {
+        SCOPED_TRACE(stepped ? "stepped clock" : "system clock");
+        MovieClock::instance().setStepped(stepped);
+        MovieDescription description = solid(0x404040, 3, true);
+        description.fps = 1; // the second picture is due a second after the first, the sound likewise
+        TheoraDecoder decoder;
+        ASSERT_TRUE(decoder.open(u"slow.ogv", movieReader(description)));
+        ASSERT_TRUE(decoder.play());
+        std::vector<uint32_t> pixels;
+        uint64_t serial = 0;
+        while (!decoder.copyFrame(pixels, serial)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        auto closed = std::async(std::launch::async, [&decoder] { decoder.close(); });
+        // On the stepped clock a wait that the stop did not wake would never end: the bound
+        // only keeps that fault from hanging the run.
+        EXPECT_EQ(closed.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        closed.wait();
+        MovieClock::instance().setStepped(false);
     }
 }
