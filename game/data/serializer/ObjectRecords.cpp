@@ -177,7 +177,9 @@ bool readItem(TvSerializer& serializer, std::shared_ptr<Item::CItem>& result, ui
     return true;
 }
 
-std::shared_ptr<Actor::CActor> createActor(uint32_t actorType) {
+} // namespace
+
+std::shared_ptr<Actor::CActor> createActorOfType(int64_t actorType) {
     switch (actorType) {
     case Actor::CActor::ActorType_Player:
         return std::make_shared<Actor::CPlayer>();
@@ -189,8 +191,6 @@ std::shared_ptr<Actor::CActor> createActor(uint32_t actorType) {
         return nullptr;
     }
 }
-
-} // namespace
 
 bool serializeCellObject(TvSerializer& serializer, Dungeon::CCellObject& object) {
     if (serializer.isWriting()) {
@@ -315,7 +315,7 @@ bool deserializeActor(TvSerializer& serializer, std::shared_ptr<Actor::CActor>& 
     serializer.read(uniqueID);
     serializer.readString(directory);
     serializer.read(actorType);
-    std::shared_ptr<Actor::CActor> actor = createActor(actorType);
+    std::shared_ptr<Actor::CActor> actor = createActorOfType(actorType);
     if (serializer.hasFailed() || !actor) {
         return false;
     }

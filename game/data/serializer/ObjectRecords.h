@@ -51,6 +51,10 @@ bool serializeCellObject(Tavrin::Serialization::TvSerializer& serializer, Dungeo
 // Turn state (i32), turn count (i32), skip flag (u8); either way. Always true.
 bool serializeTurn(Tavrin::Serialization::TvSerializer& serializer, Dungeon::CTurn& turn);
 
+// A bare actor of a stored kind code (player, non-player or enemy), not yet set up; null for any
+// other code. The current records and the old formats share the codes.
+std::shared_ptr<Actor::CActor> createActorOfType(int64_t actorType);
+
 // Unique id, item id, cell part, the 324-byte status and 96-byte category weights, the plain
 // contents, the main sign and the slot signs. False when a nested record cannot be written.
 bool serializeItem(Tavrin::Serialization::TvSerializer& serializer, Item::CItem& item);

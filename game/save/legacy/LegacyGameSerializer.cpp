@@ -1,8 +1,6 @@
 #include "game/save/legacy/LegacyGameSerializer.h"
 
 #include "engine/serialization/Serializer.h"
-#include "game/actor/Enemy.h"
-#include "game/actor/NonPlayer.h"
 #include "game/actor/Player.h"
 #include "game/core/manager/GameManager.h"
 #include "game/core/script/ScriptSerializerScope.h"
@@ -367,16 +365,7 @@ bool CLegacyGameSerializer::readADVMovieWorldMap(TvSerializer& serializer) {
 }
 
 std::shared_ptr<Actor::CActor> CLegacyGameSerializer::createActor(int32_t kind) {
-    switch (kind) {
-    case Actor::CActor::ActorType_Player:
-        return std::make_shared<Actor::CPlayer>();
-    case Actor::CActor::ActorType_NonPlayer:
-        return std::make_shared<Actor::CNonPlayer>();
-    case Actor::CActor::ActorType_Enemy:
-        return std::make_shared<Actor::CEnemy>();
-    default:
-        return nullptr;
-    }
+    return createActorOfType(kind);
 }
 
 std::shared_ptr<Actor::CActor> CLegacyGameSerializer::createActor(int32_t kind,
