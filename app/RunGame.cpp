@@ -83,7 +83,7 @@ void setShutdownGracePeriod(std::chrono::milliseconds period) {
 }
 
 int runGame(int argc, char** argv) {
-    Tavrin::Platform::selectBackend(Tavrin::Platform::Backend::Sdl);
+    Tavrin::Platform::selectProgramBackend();
     return runGameOnCurrentPlatform(argc, argv);
 }
 

@@ -1,7 +1,8 @@
 // Start-up of the program as a player starts it, headless: `fenmoor` is run from the build's
-// data folder on SDL's dummy video and audio drivers, and the time is taken from the start of
-// the process to its game thread, which runs the frame loop from there on (the game thread's
-// start is the debug line "GameThread h=…"). The window's 0.1 s start-up pause is included.
+// data folder with SDL's dummy video and audio drivers asked for, on which it runs its headless
+// back ends and never loads SDL, and the time is taken from the start of the process to its
+// game thread, which runs the frame loop from there on (the game thread's start is the debug
+// line "GameThread h=…"). The window's 0.1 s start-up pause is included.
 //
 // The figure to read is the median of the repetitions, in milliseconds; `cpu_ms` beside it is
 // the processor time all of the program's threads had used by then, which a busy machine

@@ -1,9 +1,8 @@
 #include "platform/NativeThread.h"
 
 #include "platform/IdleThread.h"
+#include "platform/SdlModule.h"
 #include "platform/ThreadId.h"
-
-#include <SDL.h>
 
 #include <pthread.h>
 #include <sys/resource.h>
@@ -25,7 +24,9 @@ void* entry(void* arg) {
     data->body();
     // SDL keeps per-thread data (its error text, among others) that it frees by itself only
     // on threads it created.
-    SDL_TLSCleanup();
+    if (const SdlBackEnd* sdl = loadedSdlBackEnd()) {
+        sdl->endThread();
+    }
     return nullptr;
 }
 } // namespace

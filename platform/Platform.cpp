@@ -1,18 +1,19 @@
 #include "platform/Platform.h"
 
-#include "platform/sdl/SdlMemory.h"
+#include "platform/SdlModule.h"
 
 #include <atomic>
 
 namespace Tavrin::Platform {
 
 namespace {
-std::atomic<Backend> g_backend{Backend::Sdl};
-}
+// A program that chooses nothing (the tools) loads no SDL.
+std::atomic<Backend> g_backend{Backend::Headless};
+} // namespace
 
 void selectBackend(Backend backend) {
     if (backend == Backend::Sdl) {
-        routeSdlLargeBlocks();
+        startLoadingSdlModule();
     }
     g_backend.store(backend);
 }

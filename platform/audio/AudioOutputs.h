@@ -9,7 +9,7 @@
 namespace Tavrin::Platform::Audio {
 
 // The output of the selected back end: SDL audio, or for headless runs the installed
-// virtual output, else the null output.
+// virtual output, else the paced output when chosen, else the null output.
 std::shared_ptr<AudioOutput> createAudioOutput();
 
 std::shared_ptr<AudioOutput> createSdlAudioOutput();

@@ -1,8 +1,8 @@
 #include "platform/input/InputService.h"
 
 #include "platform/Platform.h"
+#include "platform/SdlModule.h"
 #include "platform/headless/input/HeadlessInput.h"
-#include "platform/sdl/input/SdlInput.h"
 
 #include <mutex>
 
@@ -16,8 +16,9 @@ std::unique_ptr<IInputService> g_service;
 IInputService& inputService() {
     std::lock_guard lock(g_mutex);
     if (!g_service) {
-        if (currentBackend() == Backend::Sdl) {
-            g_service = Sdl::createSdlInput();
+        const SdlBackEnd* sdl = currentBackend() == Backend::Sdl ? sdlBackEnd() : nullptr;
+        if (sdl != nullptr) {
+            g_service = sdl->createInput();
         } else {
             g_service = std::make_unique<Headless::HeadlessInput>();
         }

@@ -1,20 +1,14 @@
-#include "platform/MessageBox.h"
-
-#include "platform/Log.h"
-#include "platform/Platform.h"
+#include "platform/sdl/SdlBackEnd.h"
 
 #include <SDL.h>
 
 #include <cstring>
 #include <string>
 
-namespace Tavrin::Platform {
+namespace Tavrin::Platform::Sdl {
 
 namespace {
 bool hasRealDisplay() {
-    if (currentBackend() != Backend::Sdl) {
-        return false;
-    }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr) {
         // Video not initialised on this thread's process yet: trust the environment.
@@ -28,13 +22,11 @@ bool hasRealDisplay() {
 }
 } // namespace
 
-void showMessageBox(std::string_view text, std::string_view caption) {
-    std::string line = std::string(caption) + ": " + std::string(text);
-    writeLog(LogCategory::Error, line);
+void showSdlMessageBox(std::string_view text, std::string_view caption) {
     if (hasRealDisplay()) {
         std::string t(text), c(caption);
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, c.c_str(), t.c_str(), nullptr);
     }
 }
 
-} // namespace Tavrin::Platform
+} // namespace Tavrin::Platform::Sdl

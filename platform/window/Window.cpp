@@ -1,9 +1,9 @@
 #include "platform/Window.h"
 
 #include "platform/Platform.h"
+#include "platform/SdlModule.h"
 #include "platform/ThreadId.h"
 #include "platform/headless/window/HeadlessWindow.h"
-#include "platform/sdl/window/SdlWindow.h"
 
 #include <atomic>
 #include <mutex>
@@ -88,20 +88,23 @@ int64_t defaultWindowProcedure(const WindowMessage& message) {
 
 std::unique_ptr<Window> Window::create(const WindowCreateInfo& info) {
     if (currentBackend() == Backend::Sdl) {
-        return Sdl::createSdlWindow(info);
+        const SdlBackEnd* sdl = sdlBackEnd();
+        return sdl != nullptr ? sdl->createWindow(info) : nullptr;
     }
     return Headless::createHeadlessWindow(info);
 }
 
 void shutdownWindowSystem() {
-    if (currentBackend() == Backend::Sdl) {
-        Sdl::shutdownSdl();
+    // A back end that was never loaded holds nothing.
+    if (const SdlBackEnd* sdl = loadedSdlBackEnd(); sdl != nullptr && currentBackend() == Backend::Sdl) {
+        sdl->shutdown();
     }
 }
 
 bool getScreenSize(int32_t& width, int32_t& height) {
     if (currentBackend() == Backend::Sdl) {
-        return Sdl::getSdlScreenSize(width, height);
+        const SdlBackEnd* sdl = sdlBackEnd();
+        return sdl != nullptr && sdl->getScreenSize(width, height);
     }
     return Headless::getHeadlessScreenSize(width, height);
 }

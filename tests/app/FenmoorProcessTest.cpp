@@ -28,18 +28,19 @@ std::string readFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Starts the program in `dataDir` with the dummy drivers and, unless told otherwise, debug
-// output on; stderr to a file.
+// Starts the program in `dataDir` with the dummy drivers (or the video driver given, without a
+// display to reach) and, unless told otherwise, debug output on; stderr to a file.
 pid_t startFenmoor(const std::string& dataDir, const std::string& stderrPath, bool debug = true,
-                   std::vector<std::string> arguments = {}) {
+                   std::vector<std::string> arguments = {}, const std::string& videoDriver = "dummy") {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("SDL_VIDEODRIVER=", 0) != 0 && entry.rfind("TAVRIN_DEBUG=", 0) != 0) {
+        if (entry.rfind("SDL_VIDEODRIVER=", 0) != 0 && entry.rfind("TAVRIN_DEBUG=", 0) != 0 &&
+            entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0) {
             env.push_back(entry);
         }
     }
-    env.push_back("SDL_VIDEODRIVER=dummy");
+    env.push_back("SDL_VIDEODRIVER=" + videoDriver);
     env.push_back("SDL_AUDIODRIVER=dummy");
     if (debug) {
         env.push_back("TAVRIN_DEBUG=1");
@@ -109,6 +110,11 @@ TEST(Fenmoor, TerminationRequestClosesTheWindowAndTheProgramEndsInOrder) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // A run without a display never loads SDL (nor the libraries SDL pulls in).
+    const std::string maps = readFile("/proc/" + std::to_string(pid) + "/maps");
+    EXPECT_NE(maps.find("fenmoor"), std::string::npos);
+    EXPECT_EQ(maps.find("libSDL2"), std::string::npos);
+    EXPECT_EQ(maps.find("libtavrin-sdl"), std::string::npos);
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     EXPECT_EQ(waitForExit(pid, kExitLimitMs), 0);
 
@@ -160,6 +166,23 @@ TEST(Fenmoor, UnreadableArchiveSaysWhichAndWhyAndFails) {
         EXPECT_NE(text.find(c.reason + "\n"), std::string::npos) << text;
         fs::remove_all(dir);
     }
+}
+
+// A run that asks for a real window loads the SDL module beside the program: it binds to the
+// program's platform layer, and without a display it is SDL that refuses the window, not the
+// loader.
+TEST(Fenmoor, ARealWindowLoadsTheSdlModuleAndWithoutADisplaySdlSaysWhy) {
+    if (!hasData()) {
+        GTEST_SKIP() << "the game data was not built";
+    }
+    const std::string log = scratchPath("fenmoor_x11_stderr.txt");
+    const pid_t pid = startFenmoor(Tavrin::Test::dataDir(), log, /*debug=*/false, {}, "x11");
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(waitForExit(pid, kExitLimitMs), 1);
+    const std::string text = readFile(log);
+    EXPECT_EQ(text.find("could not be loaded"), std::string::npos) << text;
+    EXPECT_NE(text.find("SDL video could not start"), std::string::npos) << text;
+    EXPECT_NE(text.find("fenmoor: the window could not be created\n"), std::string::npos) << text;
 }
 
 // An option the program does not know ends it before anything starts, with one line that

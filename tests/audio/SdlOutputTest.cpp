@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 #include "platform/audio/VoiceEngine.h"
+#include "platform/sdl/SdlBackEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ struct EndFlag : VoiceCallback {
 
 // Selects the SDL back end for one test and puts the headless one back afterwards.
 struct ScopedSdlBackend {
-    ScopedSdlBackend() { selectBackend(Backend::Sdl); }
+    ScopedSdlBackend() { Sdl::selectLinkedBackend(); }
     ~ScopedSdlBackend() { selectBackend(Backend::Headless); }
 };
 

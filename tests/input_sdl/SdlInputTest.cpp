@@ -8,6 +8,7 @@
 #include "engine/thread/ThreadManager.h"
 #include "engine/window/WindowBase.h"
 #include "platform/Platform.h"
+#include "platform/sdl/SdlBackEnd.h"
 #include "platform/sdl/input/SdlVirtualPad.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +68,7 @@ protected:
             // The dummy window never has the focus, and SDL drops pad events of unfocused
             // programs unless told otherwise.
             setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-            Platform::selectBackend(Platform::Backend::Sdl);
+            Platform::Sdl::selectLinkedBackend();
             Platform::Input::resetInputService();
             inputService(); // starts SDL's pad support before the window pumps
             g_window = new SdlTestWindow();

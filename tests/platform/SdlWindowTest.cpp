@@ -2,6 +2,7 @@
 #include "platform/Platform.h"
 #include "platform/Window.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/sdl/SdlBackEnd.h"
 #include "platform/sdl/window/SdlTestHooks.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ namespace {
 // The SDL back end on SDL's dummy video driver, for one test.
 class SdlBackend : public testing::Test {
 protected:
-    void SetUp() override { selectBackend(Backend::Sdl); }
+    void SetUp() override { Sdl::selectLinkedBackend(); }
     void TearDown() override {
         selectBackend(Backend::Headless);
         shutdownWindowSystem();
