@@ -1,5 +1,6 @@
 #include "engine/movie/TheoraDecoder.h"
 
+#include "engine/movie/TheoraLibrary.h"
 #include "engine/movie/YuvConverter.h"
 #include "engine/system/DebugOutput.h"
 #include "platform/Clock.h"
@@ -28,16 +29,16 @@ constexpr uint32_t kMaxCodedFrameSize = TheoraDecoder::kMaxPictureSize + 256 + 1
 } // namespace
 
 TheoraDecoder::TheoraDecoder() {
-    th_info_init(&m_theoraInfo);
-    th_comment_init(&m_theoraComment);
+    Lib::th_info_init(&m_theoraInfo);
+    Lib::th_comment_init(&m_theoraComment);
     vorbis_info_init(&m_vorbisInfo);
     vorbis_comment_init(&m_vorbisComment);
 }
 
 TheoraDecoder::~TheoraDecoder() {
     close();
-    th_comment_clear(&m_theoraComment);
-    th_info_clear(&m_theoraInfo);
+    Lib::th_comment_clear(&m_theoraComment);
+    Lib::th_info_clear(&m_theoraInfo);
     vorbis_comment_clear(&m_vorbisComment);
     vorbis_info_clear(&m_vorbisInfo);
 }
@@ -62,12 +63,12 @@ void TheoraDecoder::close() {
 
 // The header records fill up as headers are parsed; a new movie starts from empty ones.
 void TheoraDecoder::resetHeaderRecords() {
-    th_comment_clear(&m_theoraComment);
-    th_info_clear(&m_theoraInfo);
+    Lib::th_comment_clear(&m_theoraComment);
+    Lib::th_info_clear(&m_theoraInfo);
     vorbis_comment_clear(&m_vorbisComment);
     vorbis_info_clear(&m_vorbisInfo);
-    th_info_init(&m_theoraInfo);
-    th_comment_init(&m_theoraComment);
+    Lib::th_info_init(&m_theoraInfo);
+    Lib::th_comment_init(&m_theoraComment);
     vorbis_info_init(&m_vorbisInfo);
     vorbis_comment_init(&m_vorbisComment);
 }
@@ -86,11 +87,11 @@ void TheoraDecoder::releaseCodecs() {
         m_vorbisReady = false;
     }
     if (m_theora) {
-        th_decode_free(m_theora);
+        Lib::th_decode_free(m_theora);
         m_theora = nullptr;
     }
     if (m_setup) {
-        th_setup_free(m_setup);
+        Lib::th_setup_free(m_setup);
         m_setup = nullptr;
     }
     if (m_videoStreamReady) {
@@ -143,7 +144,7 @@ bool TheoraDecoder::open(const std::u16string& name,
                           m_theoraInfo.frame_height <= kMaxCodedFrameSize &&
                           m_theoraInfo.pic_x + width <= m_theoraInfo.frame_width &&
                           m_theoraInfo.pic_y + height <= m_theoraInfo.frame_height;
-        m_theora = sane ? th_decode_alloc(&m_theoraInfo, m_setup) : nullptr;
+        m_theora = sane ? Lib::th_decode_alloc(&m_theoraInfo, m_setup) : nullptr;
         if (m_theora == nullptr) {
             m_hasVideo = false;
         } else {
@@ -198,7 +199,7 @@ bool TheoraDecoder::parseHeaders() {
         ogg_packet packet;
         const bool gotPacket = ogg_stream_packetout(&test, &packet) == 1;
         if (gotPacket && !m_hasVideo &&
-            th_decode_headerin(&m_theoraInfo, &m_theoraComment, &m_setup, &packet) > 0) {
+            Lib::th_decode_headerin(&m_theoraInfo, &m_theoraComment, &m_setup, &packet) > 0) {
             m_videoStream = test;
             m_videoStreamReady = m_hasVideo = true;
             videoHeaders = 1;
@@ -217,7 +218,8 @@ bool TheoraDecoder::parseHeaders() {
         int result;
         while (m_hasVideo && videoHeaders < 3 &&
                (result = ogg_stream_packetout(&m_videoStream, &packet)) != 0) {
-            if (result < 0 || th_decode_headerin(&m_theoraInfo, &m_theoraComment, &m_setup, &packet) <= 0) {
+            if (result < 0 ||
+                Lib::th_decode_headerin(&m_theoraInfo, &m_theoraComment, &m_setup, &packet) <= 0) {
                 return false;
             }
             ++videoHeaders;
@@ -389,9 +391,9 @@ void TheoraDecoder::videoThread() {
             if (!takePacket(m_videoStream, packet)) {
                 break;
             }
-            const int result = th_decode_packetin(m_theora, &packet, &m_granule);
+            const int result = Lib::th_decode_packetin(m_theora, &packet, &m_granule);
             decoded = result == 0 || result == TH_DUPFRAME;
-            frameTime = th_granule_time(m_theora, m_granule);
+            frameTime = Lib::th_granule_time(m_theora, m_granule);
         }
         if (!decoded || frameTime < 0.0) {
             continue;
@@ -408,7 +410,7 @@ void TheoraDecoder::videoThread() {
                             static_cast<uint32_t>(std::min<uint64_t>(sinceShown, UINT32_MAX)))) {
             th_ycbcr_buffer buffer;
             TvCriticalLock lock(m_decodeLock);
-            if (th_decode_ycbcr_out(m_theora, buffer) == 0) {
+            if (Lib::th_decode_ycbcr_out(m_theora, buffer) == 0) {
                 std::lock_guard frameLock(m_frameLock);
                 YuvConverter::convert420(
                     {buffer[0].data, buffer[0].stride}, {buffer[1].data, buffer[1].stride},
