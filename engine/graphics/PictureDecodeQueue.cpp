@@ -60,18 +60,25 @@ bool TvPendingPicture::isDecoded() const {
     return m_state == State::Decoded;
 }
 
-TvPictureDecodeQueue::TvPictureDecodeQueue(unsigned workers) : m_maxWorkers(std::max(1u, workers)) {}
+bool TvPendingPicture::isDecoding() const {
+    std::lock_guard lock(m_mutex);
+    return m_state == State::Decoding;
+}
+
+TvPictureDecodeQueue::TvPictureDecodeQueue(unsigned workers)
+    : m_maxWorkers(std::max(1u, workers)), m_shared(std::make_shared<Shared>()) {}
 
 TvPictureDecodeQueue::~TvPictureDecodeQueue() {
+    std::vector<std::unique_ptr<Platform::NativeThread>> workers;
     {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-        m_queue.clear();
+        std::lock_guard lock(m_shared->mutex);
+        m_shared->stopping = true;
+        m_shared->queue.clear();
+        workers = std::move(m_workers);
     }
-    m_wake.notify_all();
-    for (auto& worker : m_workers) {
-        worker->join();
-    }
+    m_shared->wake.notify_all();
+    // Not joined: a worker holds only the shared part and its own picture, and ends by itself.
+    workers.clear();
 }
 
 unsigned TvPictureDecodeQueue::defaultWorkers() {
@@ -81,36 +88,37 @@ unsigned TvPictureDecodeQueue::defaultWorkers() {
 
 std::shared_ptr<TvPendingPicture> TvPictureDecodeQueue::decode(std::vector<uint8_t> bytes) {
     auto picture = std::make_shared<TvPendingPicture>(std::move(bytes));
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_shared->mutex);
     // One more worker while more pictures wait than workers are free, up to the limit.
-    if (m_workers.size() < m_maxWorkers && m_queue.size() + 1 > m_idle) {
-        auto worker = Platform::NativeThread::start(Platform::allocateThreadId(), [this] { work(); });
+    if (m_workers.size() < m_maxWorkers && m_shared->queue.size() + 1 > m_shared->idle) {
+        auto worker = Platform::NativeThread::start(Platform::allocateThreadId(),
+                                                    [shared = m_shared] { work(shared); });
         if (worker) {
             m_workers.push_back(std::move(worker));
         }
     }
     if (!m_workers.empty()) {
-        m_queue.push_back(picture);
-        m_wake.notify_one();
+        m_shared->queue.push_back(picture);
+        m_shared->wake.notify_one();
     }
     return picture;
 }
 
-void TvPictureDecodeQueue::work() {
+void TvPictureDecodeQueue::work(const std::shared_ptr<Shared>& shared) {
     // Pictures are decoded ahead of their first draw with the smallest share of the processor:
     // on one core the start-up and the frames run first, and a picture wanted before a worker
     // got to it is decoded by the thread that wants it.
     Platform::runCurrentThreadWhenIdle();
-    std::unique_lock lock(m_mutex);
+    std::unique_lock lock(shared->mutex);
     for (;;) {
-        ++m_idle;
-        m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-        --m_idle;
-        if (m_stopping) {
+        ++shared->idle;
+        shared->wake.wait(lock, [&] { return shared->stopping || !shared->queue.empty(); });
+        --shared->idle;
+        if (shared->stopping) {
             return;
         }
-        std::shared_ptr<TvPendingPicture> picture = std::move(m_queue.front());
-        m_queue.pop_front();
+        std::shared_ptr<TvPendingPicture> picture = std::move(shared->queue.front());
+        shared->queue.pop_front();
         lock.unlock();
         picture->decodeIfQueued();
         picture.reset();

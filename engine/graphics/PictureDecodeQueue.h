@@ -32,6 +32,8 @@ public:
     // (`error` then says why) or was taken before. Waits for a worker that is decoding it.
     std::unique_ptr<Platform::DecodedImage> take(std::string* error = nullptr);
     bool isDecoded() const;
+    // A worker or a taker is decoding it now.
+    bool isDecoding() const;
 
 private:
     enum class State { Queued, Decoding, Decoded };
@@ -48,8 +50,9 @@ private:
 // Worker threads that decode pictures while their caller goes on, with the smallest share of
 // the processor: the start-up and the first frames decode only the pictures they draw, the rest is
 // decoded beside the running game. The workers start with the first picture.
-// Destroying the queue ends them after the pictures they are decoding; a picture still queued
-// then is decoded by whoever takes it.
+// Destroying the queue does not wait for them: a worker ends after the picture it is decoding,
+// which on a busy machine, with its small share, can take seconds that a closing game must
+// not spend. A picture still queued then is decoded by whoever takes it.
 class TvPictureDecodeQueue {
 public:
     explicit TvPictureDecodeQueue(unsigned workers);
@@ -65,15 +68,19 @@ public:
     static unsigned defaultWorkers();
 
 private:
-    void work();
+    // What the workers share with the queue; a worker keeps it alive past the queue's end.
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::deque<std::shared_ptr<TvPendingPicture>> queue;
+        bool stopping = false;
+        size_t idle = 0; // workers waiting for a picture
+    };
+    static void work(const std::shared_ptr<Shared>& shared);
 
     const unsigned m_maxWorkers;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<std::shared_ptr<TvPendingPicture>> m_queue;
-    bool m_stopping = false;
-    size_t m_idle = 0; // workers waiting for a picture
-    std::vector<std::unique_ptr<Platform::NativeThread>> m_workers;
+    const std::shared_ptr<Shared> m_shared;
+    std::vector<std::unique_ptr<Platform::NativeThread>> m_workers; // guarded by m_shared->mutex
 };
 
 } // namespace Tavrin::Graphics

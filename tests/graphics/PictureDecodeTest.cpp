@@ -156,5 +156,31 @@ TEST(PictureDecodeQueue, EveryPictureIsTakenOnceWhateverThreadDecodesIt) {
     EXPECT_EQ(error, "the picture was taken before");
 }
 
+// A closing game must not wait for a picture a worker is decoding: with its small share of a
+// busy machine that took seconds, long enough for the close to be taken for a stuck script.
+// The worker still finishes the picture for whoever takes it.
+TEST(PictureDecodeQueue, GoingAwayDoesNotWaitForThePictureAWorkerIsDecoding) {
+    Platform::Image big{2048, 2048, std::vector<uint32_t>(size_t{2048} * 2048)};
+    uint32_t noise = 12345;
+    for (uint32_t& texel : big.argb) {
+        noise = noise * 1103515245u + 12345u;
+        texel = 0xFF000000u | (noise >> 8);
+    }
+    std::shared_ptr<TvPendingPicture> picture;
+    {
+        TvPictureDecodeQueue queue(1);
+        picture = queue.decode(pngOf(big));
+        while (!picture->isDecoding()) {
+            std::this_thread::yield();
+        }
+    }
+    EXPECT_FALSE(picture->isDecoded());
+    std::unique_ptr<Platform::DecodedImage> image = picture->take();
+    ASSERT_TRUE(image);
+    std::vector<uint32_t> pixels(big.argb.size());
+    ASSERT_TRUE(image->convertTo(pixels.data(), 2048 * 4));
+    EXPECT_EQ(pixels, big.argb);
+}
+
 } // namespace
 } // namespace Tavrin::Test
