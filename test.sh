@@ -41,6 +41,11 @@ if [ "${TAVRIN_CI_UNITY:-1}" = 0 ]; then
   SHAPE_FLAGS=(-DTAVRIN_UNITY=OFF -DCMAKE_CXX_FLAGS_DEBUG=-g -DCMAKE_C_FLAGS_DEBUG=-g)
   TSAN_SHAPE_FLAGS=("${SHAPE_FLAGS[@]}")
 fi
+# Each test suite runs as one ctest test, its tests in one process (TAVRIN_TEST_PER_SUITE in
+# cmake/Tavrin.cmake): a process a test spends more on the sanitizers' start and leak check
+# than most tests take.
+SHAPE_FLAGS+=(-DTAVRIN_TEST_PER_SUITE=ON)
+TSAN_SHAPE_FLAGS+=(-DTAVRIN_TEST_PER_SUITE=ON)
 ASAN_FLAGS=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DTAVRIN_SANITIZE=address -DTAVRIN_BUILD_BENCH=ON
   -DTAVRIN_BUILD_FUZZ=ON "${SHAPE_FLAGS[@]}")
 # A tree configured earlier with another compiler starts afresh.

@@ -143,6 +143,14 @@ function(tavrin_library name)
   set_property(GLOBAL APPEND PROPERTY TAVRIN_LIBRARY_TARGETS ${name})
 endfunction()
 
+# One ctest test a test suite instead of one a test: each test is a process of its own otherwise,
+# and the sanitizers' start and leak check at exit cost more than most tests (CI's setting; a
+# developer's tree keeps one ctest test a test, so that `ctest -R Suite.Test` picks one).
+option(TAVRIN_TEST_PER_SUITE "Run each test suite as one ctest test, in one process" OFF)
+# With TAVRIN_TEST_PER_SUITE, a suite's timeout is this (or its TIMEOUT) times its number of tests.
+set(TAVRIN_TEST_TIMEOUT 300 CACHE STRING "Seconds a test with TAVRIN_TEST_PER_SUITE")
+set(TAVRIN_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
+
 # tavrin_test(NAME [LIBS libs...] [TSAN] [TIMEOUT seconds])
 # One test executable of every .cpp in the calling folder, with the shared test main.
 # TSAN marks a thread-heavy suite that CI also runs under ThreadSanitizer. TIMEOUT gives the
@@ -172,10 +180,25 @@ function(tavrin_test name)
     # fresh clone), so that on few cores the longest ones do not run alone at the end.
     list(APPEND properties TIMEOUT ${ARG_TIMEOUT} COST ${ARG_TIMEOUT})
   endif()
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    PROPERTIES ${properties}
-    DISCOVERY_TIMEOUT 60)
+  if(TAVRIN_TEST_PER_SUITE)
+    set(base "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites")
+    add_custom_command(TARGET ${name} POST_BUILD
+      BYPRODUCTS "${base}.cmake"
+      COMMAND "${CMAKE_COMMAND}" -D "TEST_EXECUTABLE=$<TARGET_FILE:${name}>"
+              -D "WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}" -D "PROPERTIES=${properties}"
+              -D "DEFAULT_TIMEOUT=${TAVRIN_TEST_TIMEOUT}"
+              -D "CTEST_FILE=${base}.cmake" -P "${TAVRIN_CMAKE_DIR}/DiscoverSuites.cmake"
+      VERBATIM)
+    file(WRITE "${base}_include.cmake"
+      "if(EXISTS \"${base}.cmake\")\n  include(\"${base}.cmake\")\n"
+      "else()\n  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
+  else()
+    gtest_discover_tests(${name}
+      WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+      PROPERTIES ${properties}
+      DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # tavrin_bench(NAME [LIBS libs...]): a Google Benchmark program of the calling folder's given sources.
