@@ -60,15 +60,11 @@ set(TAVRIN_UNITY_EXCLUDED
   game/ui/ReserveMenu.cpp
   game/ui/RootMenu.cpp
   platform/graphics/Sse2Blitters.cpp
-  tests/archive/PackedStreamReaderTest.cpp
   tests/game/core/manager/StartupSequenceTest.cpp
   tests/game/data/game/ResultInfoTest.cpp
   tests/game/data/record/RecordNoticeTest.cpp
   tests/game/dungeon/PlacementTest.cpp
   tests/game/dungeon/ShopTest.cpp
-  tests/game/item/RecipeTablesTest.cpp
-  tests/game/item/SignStatusTest.cpp
-  tests/game/item/SignTest.cpp
   tests/game/scene/DebugScenesTest.cpp
   tests/game/scene/DungeonGoldenTest.cpp
   tests/game/scene/ExtraScenesTest.cpp
@@ -93,6 +89,4 @@ set(TAVRIN_UNITY_EXCLUDED
   tools/texture-gen/LandformPictures.cpp
   tools/texture-gen/MenuPictures.cpp
   game/script/ActorActionCommand.cpp
-  game/save/legacy/
-  tests/game/save/legacy/
 )

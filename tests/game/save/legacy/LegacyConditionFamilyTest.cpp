@@ -19,13 +19,6 @@ using namespace Fenmoor::Test;
 using Tavrin::Serialization::TvSerializer;
 using Version4Controller = Fenmoor::Version4::Actor::Condition::CConditionController;
 
-// Offsets of the turn counts the acts look at.
-constexpr size_t kTripTurns = 31;
-constexpr size_t kShelteredTurns = 67;
-constexpr size_t kLollopTurns = 119;
-// The Lollop's sprites mark the actor they dress with this script integer.
-constexpr int32_t kDressedMark = 4242;
-
 class LegacyConditionFamily : public LegacyFixture {
 protected:
     // Reads the block for the actor; the bytes the read took.

@@ -23,12 +23,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Fenmoor::Test {
+
+// Offsets, in a condition family's block, of the turn counts the members' acts look at.
+constexpr size_t kTripTurns = 31;
+constexpr size_t kShelteredTurns = 67;
+constexpr size_t kLollopTurns = 119;
+// The Lollop's sprites mark the actor they dress with this script integer.
+constexpr int32_t kDressedMark = 4242;
 
 // The first stored ranking entry of version 2, 3 or 4 changed, as the save's first ranking section:
 // versions 2 and 3 store the entry itself, version 4 a ranking map holding it under the empty

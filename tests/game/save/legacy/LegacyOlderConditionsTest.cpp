@@ -17,10 +17,6 @@ using namespace Fenmoor;
 using namespace Fenmoor::Test;
 using Tavrin::Serialization::TvSerializer;
 
-constexpr size_t kTripTurns = 31;
-constexpr size_t kShelteredTurns = 67;
-constexpr size_t kLollopTurns = 119;
-constexpr int32_t kDressedMark = 4242;
 constexpr uint8_t kNextField = 0xEE;
 
 struct Family {
