@@ -509,13 +509,9 @@ void TheoraDecoder::audioThread() {
 }
 
 bool TheoraDecoder::copyFrame(std::vector<uint32_t>& pixels, uint64_t& serial) {
-    std::lock_guard lock(m_frameLock);
-    if (m_frameSerial == serial || m_frame.empty()) {
-        return false;
-    }
-    pixels = m_frame;
-    serial = m_frameSerial;
-    return true;
+    return useFrame(serial, [&](const uint32_t* frame) {
+        pixels.assign(frame, frame + m_frame.size()); // under the frame lock
+    });
 }
 
 TheoraDecoder::AudioTake TheoraDecoder::takeAudio(std::vector<int16_t>& samples, Event& feederStop) {

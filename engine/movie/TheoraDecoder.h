@@ -59,6 +59,19 @@ public:
 
     // Copies the newest picture when one newer than `serial` exists; updates `serial`.
     bool copyFrame(std::vector<uint32_t>& pixels, uint64_t& serial);
+    // Hands the newest picture (getFrameWidth() x getFrameHeight() pixels, rows packed) to
+    // `use` when one newer than `serial` exists, and updates `serial`: the picture goes
+    // straight where it is wanted, without a copy of its own. The picture thread waits
+    // meanwhile, so `use` must be short and must not call back into the decoder.
+    template <typename Use> bool useFrame(uint64_t& serial, Use&& use) {
+        std::lock_guard lock(m_frameLock);
+        if (m_frameSerial == serial || m_frame.empty()) {
+            return false;
+        }
+        use(static_cast<const uint32_t*>(m_frame.data()));
+        serial = m_frameSerial;
+        return true;
+    }
 
     enum class AudioTake { Taken, End, Stopped };
     // The feeder's side of the ring: waits for the next decoded sound buffer. End when the

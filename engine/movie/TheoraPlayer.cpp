@@ -149,9 +149,13 @@ void TheoraPlayer::draw() {
     if (!m_texture || m_renderer == nullptr) {
         return;
     }
-    if (m_decoder.copyFrame(m_pixels, m_frameSerial)) {
-        m_texture->update(m_pixels.data(), m_decoder.getFrameWidth() * 4, TvTextureFormats::eX8R8G8B8);
-    }
+    // Uploaded from the decoder's own picture: the texture's copy is the only one. The
+    // renderer's lock is taken inside the decoder's; the picture thread never takes the
+    // renderer's, so the two cannot wait on each other.
+    const int32_t pitch = m_decoder.getFrameWidth() * 4;
+    m_decoder.useFrame(m_frameSerial, [&](const uint32_t* pixels) {
+        m_texture->update(pixels, pitch, TvTextureFormats::eX8R8G8B8);
+    });
     ITavrinSprite* sprite = m_renderer->getSprite();
     if (sprite == nullptr) {
         return;

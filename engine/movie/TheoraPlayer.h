@@ -66,7 +66,6 @@ private:
     Tavrin::Graphics::TvTexturePtr m_texture;
     Tavrin::Graphics::TvRectangle m_target{0, 0, 800, 600};
     uint16_t m_x = 0, m_y = 0, m_width = 800, m_height = 600;
-    std::vector<uint32_t> m_pixels;
     uint64_t m_frameSerial = 0;
 
     std::unique_ptr<StreamingVoiceContext> m_voiceContext;
