@@ -43,6 +43,12 @@ public:
         int x = 0, y = 0, w = 0, h = 0;
         uint64_t version = 0;
         PixelRect texels;
+        // Each row's texels from the first to the last that is not fully transparent, relative
+        // to the region (first == end for an empty row).
+        struct Span {
+            int first = 0, end = 0;
+        };
+        std::vector<Span> rows;
     };
     std::vector<RegionBounds> regionBounds;
     size_t nextRegionBounds = 0; // the entry a new region takes once the list is full
@@ -138,12 +144,16 @@ public:
         uint32_t allAlpha = 0xFF000000u;
         for (int y = 0; y < texture->height; ++y) {
             uint32_t* row = texture->row(y);
-            std::memcpy(row, source + static_cast<size_t>(y) * static_cast<size_t>(pitch), rowBytes);
+            const uint8_t* from = source + static_cast<size_t>(y) * static_cast<size_t>(pitch);
             if (opaque) {
+                // One pass: the alpha is set as the row is copied (a movie's picture, every frame).
                 for (int x = 0; x < texture->width; ++x) {
-                    row[x] |= 0xFF000000u;
+                    uint32_t pixel;
+                    std::memcpy(&pixel, from + static_cast<size_t>(x) * 4, 4);
+                    row[x] = pixel | 0xFF000000u;
                 }
             } else {
+                std::memcpy(row, from, rowBytes);
                 for (int x = 0; x < texture->width; ++x) {
                     allAlpha &= row[x];
                 }
@@ -544,9 +554,16 @@ private:
         // sheet's frame is mostly empty round its figure. Texels go with the pixels in order
         // (backwards when mirrored), so the pixels that keep theirs are one run each way.
         int firstRow = 0, endRow = visible.h, firstColumn = 0, endColumn = visible.w;
+        // Unstretched, each row is cut further to its own drawn texels (a title sheet's emblem
+        // and panel leave most of each row's box empty).
+        const std::vector<CanvasTexture::RegionBounds::Span>* rowSpans = nullptr;
         if ((blend == CanvasBlend::Blend || blend == CanvasBlend::Add) && !texture.opaque &&
             static_cast<int64_t>(c.srcW) * c.srcH >= kTrimmedRegionTexels) {
-            const PixelRect texels = drawnTexels(texture, c);
+            const CanvasTexture::RegionBounds& bounds = drawnTexels(texture, c);
+            const PixelRect texels = bounds.texels;
+            if (direct) {
+                rowSpans = &bounds.rows;
+            }
             const auto rowKept = [&](int i) {
                 const int32_t t = m_rows[static_cast<size_t>(i)];
                 return t >= texels.y && t < texels.y + texels.h;
@@ -580,12 +597,30 @@ private:
             const uint32_t* source = texture.row(c.srcY + sourceRow) + c.srcX;
             uint32_t* target = m_target->row(visible.y + i) + visible.x + firstColumn;
             if (direct) {
-                blendRow(target, source + (visible.x - dst.x) + firstColumn, columns, mod);
+                const int offset = visible.x - dst.x; // the texel of the row's first visible pixel
+                int from = firstColumn, to = endColumn;
+                if (rowSpans) {
+                    const CanvasTexture::RegionBounds::Span span =
+                        (*rowSpans)[static_cast<size_t>(sourceRow)];
+                    from = std::max(from, span.first - offset);
+                    to = std::min(to, span.end - offset);
+                    if (from >= to) {
+                        continue;
+                    }
+                }
+                blendRow(m_target->row(visible.y + i) + visible.x + from, source + offset + from, to - from,
+                         mod);
                 continue;
             }
             if (sourceRow == gathered && blend == CanvasBlend::None) {
                 std::memcpy(target, m_target->row(visible.y + i - 1) + visible.x + firstColumn,
                             static_cast<size_t>(columns) * 4);
+                continue;
+            }
+            if (blend == CanvasBlend::None && mod.identity()) {
+                // The texels replace what they cover: gathered straight into the target.
+                m_blitters.gatherRow(target, source, m_columns.data() + firstColumn, columns);
+                gathered = sourceRow;
                 continue;
             }
             if (sourceRow != gathered) {
@@ -598,13 +633,13 @@ private:
 
     // The box of the texels of the copy's source region that are not fully transparent,
     // relative to the region; worked out once for each region and version of a texture.
-    static PixelRect drawnTexels(CanvasTexture& texture, const CanvasCopy& c) {
+    static const CanvasTexture::RegionBounds& drawnTexels(CanvasTexture& texture, const CanvasCopy& c) {
         auto& known = texture.regionBounds;
         auto found = std::find_if(known.begin(), known.end(), [&c](const CanvasTexture::RegionBounds& b) {
             return b.x == c.srcX && b.y == c.srcY && b.w == c.srcW && b.h == c.srcH;
         });
         if (found != known.end() && found->version == texture.version) {
-            return found->texels;
+            return *found;
         }
         if (found == known.end()) {
             if (known.size() < kRegionBoundsKept) {
@@ -615,6 +650,7 @@ private:
             }
         }
         int left = c.srcW, right = -1, top = c.srcH, bottom = -1;
+        std::vector<CanvasTexture::RegionBounds::Span> rows(static_cast<size_t>(c.srcH));
         for (int y = 0; y < c.srcH; ++y) {
             const uint32_t* row = texture.row(c.srcY + y) + c.srcX;
             int first = 0;
@@ -628,6 +664,7 @@ private:
             while ((row[last] >> 24) == 0) {
                 --last;
             }
+            rows[static_cast<size_t>(y)] = {first, last + 1};
             left = std::min(left, first);
             right = std::max(right, last);
             top = std::min(top, y);
@@ -638,8 +675,9 @@ private:
                   c.srcW,
                   c.srcH,
                   texture.version,
-                  right < 0 ? PixelRect{} : PixelRect{left, top, right - left + 1, bottom - top + 1}};
-        return found->texels;
+                  right < 0 ? PixelRect{} : PixelRect{left, top, right - left + 1, bottom - top + 1},
+                  std::move(rows)};
+        return *found;
     }
 
     // Linear stretching with straight alpha would blend the colour of transparent texels

@@ -99,8 +99,9 @@ TEST(SoftwareCanvas, NearestStretchGivesThePixelsOfThePictureStretchedBeforehand
     }
 }
 
-// A sheet frame is drawn only where its texels are not fully transparent; the pixels must be
-// those of every texel drawn one by one, stretched or not, mirrored, partly off the target,
+// A sheet frame is drawn only where its texels are not fully transparent (unstretched, only
+// between each row's first and last such texel); the pixels must be those of every texel
+// drawn one by one, stretched or not, mirrored, partly off the target,
 // and again after the sheet's pixels change (the figure moved, so the drawn box moves too).
 TEST(SoftwareCanvas, SheetFrameDrawnWithoutItsEmptyBorderGivesEveryTexelsPixels) {
     constexpr int kFrame = 64, kSheetW = 2 * kFrame, kTargetW = 90, kTargetH = 70;
@@ -147,7 +148,7 @@ TEST(SoftwareCanvas, SheetFrameDrawnWithoutItsEmptyBorderGivesEveryTexelsPixels)
     }
     for (const CanvasBlend blend : {CanvasBlend::Blend, CanvasBlend::Add}) {
         for (const float size : {64.0f, 77.0f}) {
-            for (const bool mirrored : {false, true}) {
+            for (const int mirrored : {0, 1, 2}) { // not, upside down, both ways
                 auto canvas = Canvas::create();
                 CanvasTexture* sheet = canvas->createTexture(kSheetW, kFrame, CanvasTextureKind::Streaming);
                 CanvasTexture* ground =
@@ -159,7 +160,8 @@ TEST(SoftwareCanvas, SheetFrameDrawnWithoutItsEmptyBorderGivesEveryTexelsPixels)
                 copy.srcX = kFrame;
                 copy.srcW = copy.srcH = kFrame;
                 copy.dst = {-9.0f, 20.0f, size, size};
-                copy.flipHorizontal = copy.flipVertical = mirrored;
+                copy.flipVertical = mirrored > 0;
+                copy.flipHorizontal = mirrored > 1;
                 copy.blend = blend;
                 copy.modA = 200;
                 for (const auto& [left, top] : {std::pair{3, 2}, std::pair{40, 30}}) {
