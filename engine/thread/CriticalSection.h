@@ -10,12 +10,15 @@ namespace Tavrin::Thread {
 // A recursive lock that knows which thread holds it and how often.
 //
 // The lock is the owner word itself: entering swaps "no owner" for the caller's thread id in one
-// compare-and-swap, re-entry by the owner only counts, and the last leave swaps "no owner" back.
+// compare-and-swap, re-entry by the owner only counts, and the last leave stores "no owner" back.
 // A thread that finds the section held by another spins briefly, then marks the word (the
-// sleepers bit beside the owner's id) and sleeps on it; the leave that clears a marked word wakes
-// the sleepers. That swap is the leave's last access to the section, so the section may be
-// destroyed as soon as another thread has entered and left it. The uncontended paths are inline:
-// script calls take the lock on every call.
+// sleepers bit beside the owner's id) and sleeps. A leave that finds the word marked swaps it
+// back and wakes the sleepers; an unmarked word is released with a plain store, which spares the
+// usual leave a locked instruction (script calls take the lock on every call). A sleeper that
+// marked the word just after such a leave read it is not woken, so sleepers never sleep longer
+// than a short slice before they look at the word again. The store or swap is the leave's last
+// access to the section, so the section may be destroyed as soon as another thread has entered
+// and left it. The uncontended paths are inline.
 class TvCriticalSection {
 public:
     static constexpr uint32_t kNoOwner = 0xFFFFFFFFu;
@@ -52,9 +55,12 @@ public:
         const uint32_t count = m_count.load(std::memory_order_relaxed) - 1;
         m_count.store(count, std::memory_order_relaxed);
         if (count == 0) {
-            const uint32_t word = m_owner.exchange(kNoOwner, std::memory_order_release);
-            if ((word & kSleepersBit) != 0) [[unlikely]] {
-                wakeSleepers(m_owner);
+            // Only the owner clears the word; others may only add the sleepers bit.
+            if ((m_owner.load(std::memory_order_relaxed) & kSleepersBit) == 0) [[likely]] {
+                m_owner.store(kNoOwner, std::memory_order_release);
+            } else {
+                m_owner.exchange(kNoOwner, std::memory_order_release);
+                wakeSleepers();
             }
         }
     }
@@ -72,8 +78,8 @@ private:
     static uint32_t ownerOf(uint32_t word) { return word == kNoOwner ? kNoOwner : word & ~kSleepersBit; }
 
     void waitForOwnership(uint32_t self);
-    // Takes only the word's address: the section itself may already be gone.
-    static void wakeSleepers(std::atomic<uint32_t>& word);
+    // Touches nothing of the section, which may already be gone.
+    static void wakeSleepers();
     [[noreturn]] static void throwNotEntered();
 
     std::atomic<uint32_t> m_owner{kNoOwner};
