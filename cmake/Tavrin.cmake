@@ -148,7 +148,7 @@ endfunction()
 # developer's tree keeps one ctest test a test, so that `ctest -R Suite.Test` picks one).
 option(TAVRIN_TEST_PER_SUITE "Run each test suite as one ctest test, in one process" OFF)
 # With TAVRIN_TEST_PER_SUITE, a suite's timeout is this (or its TIMEOUT) times its number of tests.
-set(TAVRIN_TEST_TIMEOUT 300 CACHE STRING "Seconds a test with TAVRIN_TEST_PER_SUITE")
+set(TAVRIN_TEST_TIMEOUT 300 CACHE STRING "Seconds for each test of a suite with TAVRIN_TEST_PER_SUITE")
 set(TAVRIN_CMAKE_DIR "${CMAKE_CURRENT_LIST_DIR}")
 
 # tavrin_test(NAME [LIBS libs...] [TSAN] [TIMEOUT seconds])
