@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 #include "platform/audio/VoiceEngine.h"
 #include "platform/headless/audio/PacedAudioOutput.h"
+#include "tests/audio/ShortSound.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,6 @@ using namespace Tavrin::Platform;
 using namespace Tavrin::Platform::Audio;
 
 namespace {
-
-struct EndSeen : VoiceCallback {
-    std::atomic<bool> ended{false};
-    std::atomic<std::thread::id> thread{};
-    void OnBufferEnd(void*) override {
-        thread = std::this_thread::get_id();
-        ended = true;
-    }
-};
 
 struct ScopedPacedOutput {
     ScopedPacedOutput() { PacedAudioOutput::useForHeadlessEngines(true); }
@@ -45,21 +37,10 @@ TEST(PacedAudioOutput, MixesOnItsOwnThreadUntilTheEngineShutsDown) {
     ASSERT_NE(master, nullptr);
     EXPECT_EQ(master->sampleRate(), PacedAudioOutput::kRate);
     EXPECT_EQ(master->channels(), PacedAudioOutput::kChannels);
-    EndSeen seen;
-    auto voice = engine->createSourceVoice(WaveFormat::pcm(22050, 1, 16), &seen);
-    ASSERT_NE(voice, nullptr);
-    std::vector<int16_t> samples(1100, 1000);
-    AudioBuffer buffer;
-    buffer.audioData = reinterpret_cast<const uint8_t*>(samples.data());
-    buffer.audioBytes = static_cast<uint32_t>(samples.size() * 2);
-    voice->submitSourceBuffer(buffer);
-    voice->start();
-    for (int i = 0; i < 500 && !seen.ended; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    Tavrin::Test::EndSeen seen;
+    Tavrin::Test::playShortSoundToItsEnd(*engine, seen);
     ASSERT_TRUE(seen.ended);
     EXPECT_NE(seen.thread.load(), std::this_thread::get_id());
-    voice.reset();
     master.reset();
     engine->shutdown();
 }

@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 #include "platform/audio/VoiceEngine.h"
 #include "platform/sdl/SdlBackEnd.h"
+#include "tests/audio/ShortSound.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,6 @@ using namespace Tavrin::Platform;
 using namespace Tavrin::Platform::Audio;
 
 namespace {
-
-struct EndFlag : VoiceCallback {
-    std::atomic<bool> ended{false};
-    void OnBufferEnd(void*) override { ended = true; }
-};
 
 // Selects the SDL back end for one test and puts the headless one back afterwards.
 struct ScopedSdlBackend {
@@ -38,20 +34,9 @@ TEST(SdlAudioOutput, MixesInSdlsAudioCallback) {
     }
     EXPECT_GT(master->sampleRate(), 0u);
     EXPECT_GT(master->channels(), 0);
-    EndFlag flag;
-    auto voice = engine->createSourceVoice(WaveFormat::pcm(22050, 1, 16), &flag);
-    ASSERT_NE(voice, nullptr);
-    std::vector<int16_t> samples(1100, 1000);
-    AudioBuffer buffer;
-    buffer.audioData = reinterpret_cast<const uint8_t*>(samples.data());
-    buffer.audioBytes = static_cast<uint32_t>(samples.size() * 2);
-    voice->submitSourceBuffer(buffer);
-    voice->start();
-    for (int i = 0; i < 500 && !flag.ended; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(flag.ended);
-    voice.reset();
+    Tavrin::Test::EndSeen seen;
+    Tavrin::Test::playShortSoundToItsEnd(*engine, seen);
+    EXPECT_TRUE(seen.ended);
     master.reset();
     engine->shutdown();
 }
