@@ -140,9 +140,10 @@ struct Figures {
     double highestRatio = 0.0;
 };
 
-// Median figures of each benchmark, printed after Google Benchmark's own table.
-std::map<std::string, Figures>& figures() {
-    static std::map<std::string, Figures> all;
+// Median figures of each run of each benchmark (one per repetition), summed up after Google
+// Benchmark's own table.
+std::map<std::string, std::vector<Figures>>& figures() {
+    static std::map<std::string, std::vector<Figures>> all;
     return all;
 }
 
@@ -182,7 +183,7 @@ void runInterleaved(benchmark::State& state, const std::string& label, std::span
     state.counters["ratio"] = result.ratio;
     state.counters["callByPath_ns"] = result.byPathNanos;
     state.counters["bare_ns"] = result.bareNanos;
-    figures()[label] = result;
+    figures()[label].push_back(result);
 }
 
 constexpr std::string_view kPlainPath[] = {"Bench", "Calls", "trivial"};
@@ -220,11 +221,29 @@ BENCHMARK(BM_CallByPathVsBareLua_GameCallSite)
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    for (const auto& [label, result] : figures()) {
-        std::printf("callByPath / bare lua_getfield+lua_pcall, %s: median ratio %.2f [%.2f-%.2f] over %d "
-                    "interleaved rounds (%.1f ns vs %.1f ns per call)\n",
-                    label.c_str(), result.ratio, result.lowestRatio, result.highestRatio, kRounds,
-                    result.byPathNanos, result.bareNanos);
+    for (const auto& [label, runs] : figures()) {
+        if (runs.size() == 1) {
+            const Figures& result = runs.front();
+            std::printf("callByPath / bare lua_getfield+lua_pcall, %s: median ratio %.2f [%.2f-%.2f] over %d "
+                        "interleaved rounds (%.1f ns vs %.1f ns per call)\n",
+                        label.c_str(), result.ratio, result.lowestRatio, result.highestRatio, kRounds,
+                        result.byPathNanos, result.bareNanos);
+            continue;
+        }
+        // Repeated: the median of the runs' medians, with the range they span.
+        std::vector<double> ratios;
+        std::vector<double> byPath;
+        std::vector<double> bare;
+        for (const Figures& run : runs) {
+            ratios.push_back(run.ratio);
+            byPath.push_back(run.byPathNanos);
+            bare.push_back(run.bareNanos);
+        }
+        const auto [lowest, highest] = std::minmax_element(ratios.begin(), ratios.end());
+        std::printf("callByPath / bare lua_getfield+lua_pcall, %s: median ratio %.2f [%.2f-%.2f] over %zu "
+                    "runs of %d interleaved rounds (%.1f ns vs %.1f ns per call)\n",
+                    label.c_str(), median(ratios), *lowest, *highest, runs.size(), kRounds, median(byPath),
+                    median(bare));
     }
     benchmark::Shutdown();
     return 0;
