@@ -5,6 +5,7 @@
 
 #include <lua5.1/lua.hpp>
 
+#include <cassert>
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -77,39 +78,42 @@ constexpr int kQuickWalkChainSlots = 24;
 // that needs more (a name not cached yet, an `__index` function or value of another kind, a long
 // chain) the walk stops and says where the path caller must go on. `call.names` is not null.
 // What the walk read stays on the stack; the caller cuts the stack back afterwards, except after
-// Missing.
-// Inline: every call by path makes it.
-PathWalk walkPathWithoutErrors(lua_State* L, const PathCall& call);
+// Missing. `top` is the stack's top as the walk starts. Inline: every call by path makes it.
+PathWalk walkPathWithoutErrors(lua_State* L, const PathCall& call, int top);
 
 namespace Detail {
 
 // Finishes a read whose raw read missed, walking __index as a plain index does, with reads that
-// cannot raise an error: the table's metatable is on the top and the key is the cached name at
-// `place`. Nothing is popped on the way (the caller cuts the stack afterwards). Returns the type
-// of the value read, which is then on the top, or LUA_TNONE where the read needs more than raw
-// reads (an __index that is no table, or a chain longer than kQuickWalkChainSlots allows).
-inline int readIndexChainWithoutErrors(lua_State* L, const CLuaStringCache& names, int place) {
+// cannot raise an error: the table's metatable is on the top, at `top`, and the key is the cached
+// name at `place`. Nothing is popped on the way (the caller cuts the stack afterwards); `top`
+// follows what is pushed, which spares asking Lua for it. Returns the type of the value read,
+// which is then on the top, or LUA_TNONE where the read needs more than raw reads (an __index
+// that is no table, or a chain longer than kQuickWalkChainSlots allows).
+inline int readIndexChainWithoutErrors(lua_State* L, const CLuaStringCache& names, int place, int& top) {
     for (int step = 0; step < kQuickWalkChainSlots / 3; ++step) {
         names.pushIndexName(L);
         lua_rawget(L, -2);
+        ++top;
         const int indexType = lua_type(L, -1);
         if (indexType != LUA_TTABLE) {
             return indexType == LUA_TNIL ? LUA_TNIL : LUA_TNONE;
         }
         CLuaStringCache::pushAt(L, LUA_REGISTRYINDEX, place);
         lua_rawget(L, -2);
+        ++top;
         const int type = lua_type(L, -1);
         if (type != LUA_TNIL || lua_getmetatable(L, -2) == 0) {
             return type;
         }
+        ++top;
     }
     return LUA_TNONE;
 }
 
 } // namespace Detail
 
-inline PathWalk walkPathWithoutErrors(lua_State* L, const PathCall& call) {
-    const int base = lua_gettop(L);
+inline PathWalk walkPathWithoutErrors(lua_State* L, const PathCall& call, int top) {
+    const int base = top;
     int table = LUA_GLOBALSINDEX;
     int type = LUA_TTABLE;
     for (size_t i = 0; i < call.path.size(); ++i) {
@@ -124,17 +128,20 @@ inline PathWalk walkPathWithoutErrors(lua_State* L, const PathCall& call) {
         }
         CLuaStringCache::pushAt(L, LUA_REGISTRYINDEX, place);
         lua_rawget(L, table);
+        ++top;
         type = lua_type(L, -1);
         // A value found raw is what a plain index gives; only a miss asks the metatable.
         if (type == LUA_TNIL && lua_getmetatable(L, table) != 0) {
-            type = Detail::readIndexChainWithoutErrors(L, *call.names, place);
+            ++top;
+            type = Detail::readIndexChainWithoutErrors(L, *call.names, place, top);
             if (type == LUA_TNONE) {
                 lua_settop(L, table == LUA_GLOBALSINDEX ? base : table);
                 return {PathWalkResult::NeedsProtection, table, i};
             }
         }
         // What was read is on the top, above whatever the walk left below it.
-        table = lua_gettop(L);
+        assert(top == lua_gettop(L));
+        table = top;
     }
     if (call.optional && type != LUA_TFUNCTION) {
         lua_settop(L, base);

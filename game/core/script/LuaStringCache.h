@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace Fenmoor {
 
@@ -39,7 +40,15 @@ public:
     int push(lua_State* L, int tableIndex, const char* text, size_t length);
     // The place of the string with the given bytes when the cache holds it, else 0. Pushing a
     // string found this way (pushAt) allocates nothing and so cannot raise an error.
-    int find(const char* text, size_t length) const;
+    // Inline: every call by path asks for each of its names.
+    int find(const char* text, size_t length) const {
+        if (length == 0 || length > kMaxLength) {
+            return 0;
+        }
+        const int index = slotOf(text, length);
+        const Slot& slot = m_slots[index];
+        return slot.length == length && sameName(slot.text, text, length) ? m_places[index] : 0;
+    }
     // Pushes the string that push() last put at `place` (not 0) again.
     static void pushAt(lua_State* L, int tableIndex, int place) { lua_rawgeti(L, tableIndex, place); }
     // Pushes "__index", which the cache keeps from prepare on.
@@ -51,6 +60,28 @@ private:
         uint32_t length = 0; // 0: empty
         char text[kMaxLength + 1] = {};
     };
+
+    template <typename Word> static bool sameWords(const char* a, const char* b, size_t offset) {
+        Word left;
+        Word right;
+        std::memcpy(&left, a + offset, sizeof(Word));
+        std::memcpy(&right, b + offset, sizeof(Word));
+        return left == right;
+    }
+
+    // Compares two texts of 1 to kMaxLength bytes with a few overlapping word loads that never
+    // reach past their ends: a call to memcmp costs more than the comparison for names this
+    // short.
+    static bool sameName(const char* a, const char* b, size_t length) {
+        if (length >= 8) {
+            const bool ends = sameWords<uint64_t>(a, b, 0) && sameWords<uint64_t>(a, b, length - 8);
+            return length <= 16 ? ends : ends && sameWords<uint64_t>(a, b, 8);
+        }
+        if (length >= 4) {
+            return sameWords<uint32_t>(a, b, 0) && sameWords<uint32_t>(a, b, length - 4);
+        }
+        return a[0] == b[0] && a[length / 2] == b[length / 2] && a[length - 1] == b[length - 1];
+    }
 
     static int slotOf(const char* text, size_t length) {
         const auto byte = [text](size_t index) { return static_cast<unsigned char>(text[index]); };

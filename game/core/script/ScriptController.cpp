@@ -83,7 +83,10 @@ namespace {
 
 } // namespace
 
-bool pushScriptValue(lua_State* L, const CScriptValue& value) {
+namespace {
+
+// pushScriptValue, inline where a call pushes its arguments.
+[[gnu::always_inline]] inline bool pushValue(lua_State* L, const CScriptValue& value) {
     switch (value.getType()) {
     case ScriptValueType::Nil:
         lua_pushnil(L);
@@ -104,6 +107,12 @@ bool pushScriptValue(lua_State* L, const CScriptValue& value) {
     default:
         return false;
     }
+}
+
+} // namespace
+
+bool pushScriptValue(lua_State* L, const CScriptValue& value) {
+    return pushValue(L, value);
 }
 
 CScriptController::CScriptController() {
@@ -309,6 +318,27 @@ namespace {
                                 std::string(function).c_str());
 }
 
+// Holds the call lock for its scope where `locked`; one body serves both kinds of call.
+class CallLockScope {
+public:
+    CallLockScope(Tavrin::Thread::TvCriticalSection& section, bool locked)
+        : m_section(locked ? &section : nullptr) {
+        if (m_section != nullptr) {
+            m_section->enter();
+        }
+    }
+    ~CallLockScope() {
+        if (m_section != nullptr) {
+            m_section->leave();
+        }
+    }
+    CallLockScope(const CallLockScope&) = delete;
+    CallLockScope& operator=(const CallLockScope&) = delete;
+
+private:
+    Tavrin::Thread::TvCriticalSection* m_section;
+};
+
 // Adds the `count` results from `first` on to the list, last first.
 [[gnu::always_inline]] inline void collectResults(lua_State* L, int first, int count,
                                                   CScriptResults& results) {
@@ -320,48 +350,10 @@ namespace {
 
 } // namespace
 
-CScriptResults CScriptController::callPath(std::span<const std::string_view> path, int32_t resultCount,
-                                           std::span<const CScriptValue> arguments, bool optional,
-                                           bool locked) {
-    CScriptResults results;
-    lua_State* L = getLuaState();
-    if (L == nullptr || path.empty()) {
-        return results;
-    }
-    // Texts are interned when they are pushed, which may raise an error.
-    bool allocates = false;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const ScriptValueType type = arguments[i].getType();
-        if (!isPassable(type)) {
-            reportUnpassableArgument(path.back(), i);
-            return results;
-        }
-        allocates = allocates || type == ScriptValueType::String;
-    }
-    if (resultCount < 0) {
-        resultCount = 0;
-    }
-    // Lua's stack cannot hold more than LUAI_MAXCSTACK values pushed by C code: the arguments,
-    // the results, the values found along the path and the call's own values.
-    const size_t slots = arguments.size() + static_cast<size_t>(resultCount) + path.size() + kWalkSlots;
-    if (slots > static_cast<size_t>(LUAI_MAXCSTACK)) {
-        reportTooManyValues(path.back());
-        return results;
-    }
-    PathCall call{path, arguments, static_cast<int>(resultCount), optional};
-    if (locked) {
-        // The name cache is the controller's own, guarded by the call lock.
-        Tavrin::Thread::TvCriticalLock lock(m_callLock);
-        call.names = &m_names;
-        callAlongPath(L, call, static_cast<int>(slots), allocates, results);
-    } else {
-        callAlongPath(L, call, static_cast<int>(slots), allocates, results);
-    }
-    return results;
-}
-
-void CScriptController::callAlongPath(lua_State* L, PathCall& call, int slots, bool argumentsAllocate,
-                                      CScriptResults& results) {
+// Inline: it is the body of callPath, split off only to read apart from the checks.
+[[gnu::always_inline]] inline void CScriptController::callAlongPath(lua_State* L, PathCall& call, int slots,
+                                                                    bool argumentsAllocate,
+                                                                    CScriptResults& results) {
     const bool roomToWalkHere = lua_checkstack(L, slots + kQuickWalkChainSlots);
     if (!roomToWalkHere && !lua_checkstack(L, slots)) {
         return;
@@ -375,14 +367,14 @@ void CScriptController::callAlongPath(lua_State* L, PathCall& call, int slots, b
     // is left to the path caller from the step the walk reached.
     int resumeFrom = 0;
     if (roomToWalkHere && call.names != nullptr && call.names->isPrepared()) {
-        const PathWalk walk = walkPathWithoutErrors(L, call);
+        const PathWalk walk = walkPathWithoutErrors(L, call, handler);
         if (walk.result == PathWalkResult::Missing) {
             lua_settop(L, top);
             return;
         }
         if (walk.result == PathWalkResult::Found && !argumentsAllocate) {
             for (const CScriptValue& argument : call.arguments) {
-                pushScriptValue(L, argument);
+                pushValue(L, argument);
             }
             {
                 const CRunningScript running(m_runningName);
@@ -414,6 +406,44 @@ void CScriptController::callAlongPath(lua_State* L, PathCall& call, int slots, b
     // stood.
     collectResults(L, caller, call.resultCount, results);
     lua_settop(L, top);
+}
+
+CScriptResults CScriptController::callPath(std::span<const std::string_view> path, int32_t resultCount,
+                                           std::span<const CScriptValue> arguments, bool optional,
+                                           bool locked) {
+    CScriptResults results;
+    lua_State* L = getLuaState();
+    if (L == nullptr || path.empty()) {
+        return results;
+    }
+    // Texts are interned when they are pushed, which may raise an error.
+    bool allocates = false;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const ScriptValueType type = arguments[i].getType();
+        if (!isPassable(type)) {
+            reportUnpassableArgument(path.back(), i);
+            return results;
+        }
+        allocates = allocates || type == ScriptValueType::String;
+    }
+    if (resultCount < 0) {
+        resultCount = 0;
+    }
+    // Lua's stack cannot hold more than LUAI_MAXCSTACK values pushed by C code: the arguments,
+    // the results, the values found along the path and the call's own values.
+    const size_t slots = arguments.size() + static_cast<size_t>(resultCount) + path.size() + kWalkSlots;
+    if (slots > static_cast<size_t>(LUAI_MAXCSTACK)) {
+        reportTooManyValues(path.back());
+        return results;
+    }
+    PathCall call{path, arguments, static_cast<int>(resultCount), optional};
+    const CallLockScope lock(m_callLock, locked);
+    if (locked) {
+        // The name cache is the controller's own, guarded by the call lock.
+        call.names = &m_names;
+    }
+    callAlongPath(L, call, static_cast<int>(slots), allocates, results);
+    return results;
 }
 
 CScriptResults CScriptController::callByPath(std::initializer_list<std::string_view> path,
