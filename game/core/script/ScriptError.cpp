@@ -208,7 +208,8 @@ void pushTracebackHandler(lua_State* L) {
     lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
-// Hands the error on the top to the script error handler, pops it and pushes `nresults` nils.
+} // namespace
+
 void reportCallError(lua_State* L, int nresults) {
     {
         size_t length = 0;
@@ -228,7 +229,6 @@ void reportCallError(lua_State* L, int nresults) {
         lua_pushnil(L);
     }
 }
-} // namespace
 
 int protectedCall(lua_State* L, int nargs, int nresults) {
     const int base = lua_gettop(L) - nargs;
@@ -236,14 +236,6 @@ int protectedCall(lua_State* L, int nargs, int nresults) {
     lua_insert(L, base);
     const int status = lua_pcall(L, nargs, nresults, base);
     lua_remove(L, base);
-    if (status != 0) {
-        reportCallError(L, nresults);
-    }
-    return status;
-}
-
-int protectedCallWithHandler(lua_State* L, int nargs, int nresults, int handlerIndex) {
-    const int status = lua_pcall(L, nargs, nresults, handlerIndex);
     if (status != 0) {
         reportCallError(L, nresults);
     }

@@ -73,10 +73,20 @@ int luaScriptPanic(lua_State* L);
 // (nothing for LUA_MULTRET). Returns the Lua status (0 on success).
 int protectedCall(lua_State* L, int nargs, int nresults);
 
-// The same, for a caller that pushed the traceback handler itself (before the function) at the
-// absolute stack index `handlerIndex`; the handler stays where it is. Saves the handler's
-// look-up and the moves around it on calls made often.
-int protectedCallWithHandler(lua_State* L, int nargs, int nresults, int handlerIndex);
+// Hands the error a failed protected call left on the top to the script error handler, pops
+// it and pushes `nresults` nils in its place.
+void reportCallError(lua_State* L, int nresults);
+
+// The same as protectedCall, for a caller that pushed the traceback handler itself (before the
+// function) at the absolute stack index `handlerIndex`; the handler stays where it is. Saves the
+// handler's look-up and the moves around it on calls made often; inline for the same reason.
+inline int protectedCallWithHandler(lua_State* L, int nargs, int nresults, int handlerIndex) {
+    const int status = lua_pcall(L, nargs, nresults, handlerIndex);
+    if (status != 0) [[unlikely]] {
+        reportCallError(L, nresults);
+    }
+    return status;
+}
 
 // The registry reference of the traceback handler shared by every thread of L's Lua universe,
 // made on first use: `lua_rawgeti(L, LUA_REGISTRYINDEX, reference)` pushes the handler.
