@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,12 +41,18 @@ public:
     // Called after every post, outside the lock (the window back end ends its event wait
     // with it); null for none.
     void setPostWake(void (*wake)());
+    // Whether posted frames are shown anywhere (true unless the program runs without a
+    // display). When not, the renderer neither copies its frames out nor posts them; a frame
+    // the program asks for is read from the back buffer instead.
+    void setShown(bool shown) { m_shown.store(shown, std::memory_order_relaxed); }
+    bool isShown() const { return m_shown.load(std::memory_order_relaxed); }
 
 private:
     std::mutex m_mutex;
     std::shared_ptr<const Frame> m_frame;
     bool m_fresh = false;
     void (*m_wake)() = nullptr;
+    std::atomic<bool> m_shown{true};
 };
 
 // The process-wide mailbox that the renderer posts to and the window thread takes from.

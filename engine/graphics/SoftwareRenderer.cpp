@@ -141,11 +141,21 @@ TvResult TvSoftwareRenderer::present() {
     }
     // A frame like the one before (an idle screen) is not handed over again: the window
     // still shows it. The canvas knows that from the draws, mostly; when it cannot tell, the
-    // pixels are compared.
-    const bool mayKeep = !m_mustPost && m_presented;
+    // pixels are compared. A frame left in the back buffer unread is the one before too,
+    // unless the window is to show it now.
+    const bool shown = Platform::frameMailbox().isShown();
+    const bool mayKeep = !m_mustPost && (shown ? m_presented && !m_unread : m_presented || m_unread);
     const Platform::CanvasChange change =
         mayKeep ? m_core->canvas->changeSinceMark(m_backBuffer) : Platform::CanvasChange::Unknown;
     if (mayKeep && change == Platform::CanvasChange::None) {
+        return kTvOk;
+    }
+    if (!shown) {
+        // Nothing shows frames (no display): copying this one out would be for nobody. It
+        // stays in the back buffer, where getPresentedFrame reads it if asked.
+        m_core->canvas->markContent(m_backBuffer);
+        m_unread = true;
+        m_mustPost = false;
         return kTvOk;
     }
     if (!m_spare) {
@@ -164,6 +174,7 @@ TvResult TvSoftwareRenderer::present() {
     }
     m_spare.swap(m_presented);
     m_mustPost = false;
+    m_unread = false;
     // The mailbox now holds the new frame, so nobody reads the spare before it is filled again.
     Platform::frameMailbox().post(std::shared_ptr<const Platform::Frame>(m_presented));
     return kTvOk;
@@ -259,6 +270,16 @@ bool TvSoftwareRenderer::readBackBuffer(Platform::Frame& frame) {
 
 bool TvSoftwareRenderer::getPresentedFrame(Platform::Frame& frame) const {
     std::lock_guard lock(m_core->mutex);
+    if (m_unread) {
+        // The frame was left in the back buffer: it is still there unless drawn over since.
+        if (!m_core->canvas ||
+            m_core->canvas->changeSinceMark(m_backBuffer) != Platform::CanvasChange::None) {
+            return false;
+        }
+        frame.width = static_cast<int>(m_width);
+        frame.height = static_cast<int>(m_height);
+        return m_core->canvas->readPixels(m_backBuffer, frame.argb);
+    }
     if (!m_presented) {
         return false;
     }

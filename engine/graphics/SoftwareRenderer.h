@@ -67,6 +67,9 @@ private:
     // Set by a reset: the window may have lost what it showed, so the next frame goes out
     // even when it is the same picture.
     bool m_mustPost = true;
+    // The last present left its frame in the back buffer, unread (nothing showed frames):
+    // m_presented is older than it.
+    bool m_unread = false;
 };
 
 } // namespace Tavrin::Graphics

@@ -200,7 +200,8 @@ public:
     virtual TvResult endScene() = 0;
     // Hands the back buffer to the window thread (Platform::frameMailbox) and keeps it for
     // getPresentedFrame. A frame equal to the last one handed over is not posted again (the
-    // window still shows it), except for the first frame after a reset.
+    // window still shows it), except for the first frame after a reset. While nothing shows
+    // frames (Platform::FrameMailbox::isShown), nothing is posted nor copied out.
     virtual TvResult present() = 0;
     // Brings a not-reset device back, with a new back-buffer size when it changed (the
     // back buffer is then cleared to black). Fails with kTvDeviceLost while still lost.
@@ -221,7 +222,8 @@ public:
     // buffer has no alpha channel: its pixels, presented, read back or copied into a texture,
     // are opaque.
     virtual bool readBackBuffer(Platform::Frame& frame) = 0;
-    // The last presented frame; false before the first present.
+    // The last presented frame; false before the first present. While nothing shows frames,
+    // it is read from the back buffer, so ask before drawing the next frame (false after).
     virtual bool getPresentedFrame(Platform::Frame& frame) const = 0;
 
 protected:

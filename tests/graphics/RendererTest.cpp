@@ -185,6 +185,59 @@ TEST_F(Renderer, ATextureChangedUnderTheSameDrawsIsPosted) {
     EXPECT_EQ(pixelAt(taken, 5, 5), 0xFFFF0000u);
 }
 
+// With nothing to show frames on, a present copies nothing out and posts nothing; the frame
+// stays readable until the next one is drawn, and reaches the window once one shows frames.
+TEST_F(Renderer, AnUnshownFrameIsReadOnlyWhenAsked) {
+    struct ShownAgain {
+        ~ShownAgain() { Platform::frameMailbox().setShown(true); }
+    } shownAgain;
+    TvTexturePtr texture = makeTexture(2, 2, [](uint32_t, uint32_t) { return 0xFF00FF00u; });
+    Platform::Frame taken;
+    Platform::frameMailbox().take(taken);
+    Platform::frameMailbox().setShown(false);
+    auto drawFrame = [&](uint32_t argb) {
+        renderer->clear(TvClearFlags::eTarget, argb, 1.0f, 0);
+        ASSERT_EQ(sprite()->draw(texture.get(), {4, 4, 6, 6}, nullptr), kTvOk);
+    };
+    drawFrame(0xFF000000u);
+    ASSERT_EQ(renderer->present(), kTvOk);
+    EXPECT_FALSE(Platform::frameMailbox().take(taken));
+    Platform::Frame first;
+    ASSERT_TRUE(renderer->getPresentedFrame(first));
+    Platform::Frame expected;
+    ASSERT_TRUE(renderer->readBackBuffer(expected));
+    EXPECT_EQ(first, expected);
+    EXPECT_EQ(pixelAt(first, 5, 5), 0xFF00FF00u);
+
+    // The same frame again, then a different one: each is the presented frame.
+    drawFrame(0xFF000000u);
+    ASSERT_EQ(renderer->present(), kTvOk);
+    Platform::Frame again;
+    ASSERT_TRUE(renderer->getPresentedFrame(again));
+    EXPECT_EQ(again, first);
+    drawFrame(0xFF445566u);
+    ASSERT_EQ(renderer->present(), kTvOk);
+    ASSERT_TRUE(renderer->getPresentedFrame(again));
+    EXPECT_EQ(again.argb.front(), 0xFF445566u);
+    EXPECT_EQ(pixelAt(again, 5, 5), 0xFF00FF00u);
+    // Drawn over since: the presented frame is gone, and is not passed off as the new one.
+    drawFrame(0xFF000000u);
+    EXPECT_FALSE(renderer->getPresentedFrame(again));
+    EXPECT_FALSE(Platform::frameMailbox().take(taken));
+
+    // Shown again: the frame left unread goes out even though it repeats the last present.
+    drawFrame(0xFF445566u);
+    ASSERT_EQ(renderer->present(), kTvOk);
+    Platform::frameMailbox().setShown(true);
+    drawFrame(0xFF445566u);
+    ASSERT_EQ(renderer->present(), kTvOk);
+    ASSERT_TRUE(Platform::frameMailbox().take(taken));
+    EXPECT_EQ(taken.argb.front(), 0xFF445566u);
+    EXPECT_EQ(pixelAt(taken, 5, 5), 0xFF00FF00u);
+    ASSERT_TRUE(renderer->getPresentedFrame(again));
+    EXPECT_EQ(again, taken);
+}
+
 TEST_F(Renderer, DrawRejectsBadTexturesAndKeepsSpriteState) {
     EXPECT_EQ(sprite()->draw(nullptr, {0, 0, 1, 1}, nullptr), kTvInvalidArgument);
     EXPECT_EQ(sprite()->renderSprite(nullptr, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0), kTvInvalidArgument);
