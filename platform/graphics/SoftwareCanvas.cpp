@@ -77,6 +77,39 @@ constexpr size_t kRegionBoundsKept = 32;
 
 std::atomic<uint64_t> g_deviceResets{0};
 
+// Whether `count` picked texels read each texel for two pixels in turn (a picture drawn at
+// twice its width): the first two columns may share a texel or, cut by the target's edge,
+// start on the second pixel of one (`startsOnSecond`).
+bool columnsDoubleTexels(const int32_t* columns, int count, bool& startsOnSecond) {
+    if (count < 2) {
+        return false;
+    }
+    startsOnSecond = columns[1] != columns[0];
+    const int phase = startsOnSecond ? 1 : 0;
+    for (int i = 0; i < count; ++i) {
+        if (columns[i] != columns[0] + ((i + phase) >> 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Writes each texel twice, the first once when `startsOnSecond`: `count` pixels.
+void doubleTexels(uint32_t* out, const uint32_t* texels, int count, bool startsOnSecond) {
+    if (startsOnSecond) {
+        *out++ = *texels++;
+        --count;
+    }
+    const int pairs = count / 2;
+    for (int k = 0; k < pairs; ++k) {
+        out[2 * k] = texels[k];
+        out[2 * k + 1] = texels[k];
+    }
+    if (count % 2 != 0) {
+        out[count - 1] = texels[pairs];
+    }
+}
+
 // Every picture is plain memory, and every draw goes through the blitter table's row loops
 // straight into the target: nothing is staged in a temporary picture.
 class SoftwareCanvas final : public Canvas {
@@ -590,7 +623,19 @@ private:
         }
         const int columns = endColumn - firstColumn;
         // A stretch reads each source row for several target rows in a run: its texels are
-        // gathered once, and a row that replaces what it covers is the row above again.
+        // gathered once, and a row that replaces what it covers is the row above again. At
+        // exactly twice the width a row's texels are doubled, which needs no gather.
+        bool startsOnSecond = false;
+        const bool doubled =
+            !direct && columnsDoubleTexels(m_columns.data() + firstColumn, columns, startsOnSecond);
+        const auto gather = [&](uint32_t* out, const uint32_t* source) {
+            if (doubled) {
+                doubleTexels(out, source + m_columns[static_cast<size_t>(firstColumn)], columns,
+                             startsOnSecond);
+            } else {
+                m_blitters.gatherRow(out, source, m_columns.data() + firstColumn, columns);
+            }
+        };
         int32_t gathered = -1;
         for (int i = firstRow; i < endRow; ++i) {
             const int32_t sourceRow = m_rows[static_cast<size_t>(i)];
@@ -619,12 +664,12 @@ private:
             }
             if (blend == CanvasBlend::None && mod.identity()) {
                 // The texels replace what they cover: gathered straight into the target.
-                m_blitters.gatherRow(target, source, m_columns.data() + firstColumn, columns);
+                gather(target, source);
                 gathered = sourceRow;
                 continue;
             }
             if (sourceRow != gathered) {
-                m_blitters.gatherRow(m_line.data(), source, m_columns.data() + firstColumn, columns);
+                gather(m_line.data(), source);
                 gathered = sourceRow;
             }
             blendRow(target, m_line.data(), columns, mod);

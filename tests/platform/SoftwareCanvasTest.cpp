@@ -80,18 +80,24 @@ TEST(SoftwareCanvas, NearestStretchGivesThePixelsOfThePictureStretchedBeforehand
                 direct.srcW = kW * kScale;
                 direct.srcH = kH * kScale;
                 direct.flipVertical = false;
-                std::vector<uint32_t> drawn, wanted;
-                for (auto [source, draw, out] :
-                     {std::tuple{picture, &copy, &drawn}, std::tuple{stretched, &direct, &wanted}}) {
-                    CanvasTexture* target = canvas->createTexture(5, 4, CanvasTextureKind::Target);
-                    ASSERT_TRUE(canvas->setTarget(target));
-                    canvas->clear(0xFF808080u);
-                    ASSERT_TRUE(canvas->copy(source, *draw));
-                    ASSERT_TRUE(canvas->readPixels(target, *out));
-                    canvas->destroyTexture(target);
+                // The first visible column is the second of its texel's pair too, and the target
+                // cuts the last pair or not.
+                for (const int targetWidth : {5, 4}) {
+                    std::vector<uint32_t> drawn, wanted;
+                    for (auto [source, draw, out] :
+                         {std::tuple{picture, &copy, &drawn}, std::tuple{stretched, &direct, &wanted}}) {
+                        CanvasTexture* target =
+                            canvas->createTexture(targetWidth, 4, CanvasTextureKind::Target);
+                        ASSERT_TRUE(canvas->setTarget(target));
+                        canvas->clear(0xFF808080u);
+                        ASSERT_TRUE(canvas->copy(source, *draw));
+                        ASSERT_TRUE(canvas->readPixels(target, *out));
+                        canvas->destroyTexture(target);
+                    }
+                    EXPECT_EQ(wanted, drawn)
+                        << "blend " << static_cast<int>(blend) << ", modulated " << modulated << ", flipped "
+                        << flipped << ", target width " << targetWidth;
                 }
-                EXPECT_EQ(wanted, drawn) << "blend " << static_cast<int>(blend) << ", modulated " << modulated
-                                         << ", flipped " << flipped;
                 canvas->destroyTexture(stretched);
                 canvas->destroyTexture(picture);
             }
