@@ -25,6 +25,20 @@ void freeLargeBlock(void* memory) {
     std::free(memory);
 }
 
+void* allocateZeroedBlock(size_t bytes) {
+    if (bytes == 0) {
+        return nullptr;
+    }
+    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return memory == MAP_FAILED ? nullptr : memory;
+}
+
+void freeZeroedBlock(void* memory, size_t bytes) {
+    if (memory) {
+        munmap(memory, bytes);
+    }
+}
+
 LargeBlockRouter::~LargeBlockRouter() {
     for (const auto& [memory, bytes] : m_blocks) {
         freeLargeBlock(memory);

@@ -18,6 +18,12 @@ inline constexpr size_t kLargeBlockSize = size_t{1} << 20;
 void* allocateLargeBlock(size_t bytes);
 void freeLargeBlock(void* memory);
 
+// A block of whole pages fresh from the system, every byte zero: a page costs nothing until it
+// is first written, where zeroing an allocation writes (and faults in) every page at once.
+// Null when out of memory (or for 0 bytes). Freed with the size it was asked with.
+void* allocateZeroedBlock(size_t bytes);
+void freeZeroedBlock(void* memory, size_t bytes);
+
 // The four functions of a C-style allocator.
 struct AllocatorFunctions {
     void* (*malloc)(size_t);

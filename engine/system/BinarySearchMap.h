@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace Tavrin::System {
 
@@ -87,18 +88,17 @@ public:
 
     // Places an entry at the given position (the caller keeps the key order).
     V& insertAt(int32_t index, const K& key, const V& value) {
-        if (m_count >= m_capacity) {
-            reserve(m_capacity == 0 ? 1 : m_capacity * 2);
-        }
-        Node* spare = m_nodes[m_count];
-        for (int32_t i = m_count; i > index; --i) {
-            m_nodes[i] = m_nodes[i - 1];
-        }
-        spare->key = key;
-        spare->value = value;
-        m_nodes[index] = spare;
-        ++m_count;
-        return spare->value;
+        V& added = addSpareAt(index, key);
+        added = value;
+        return added;
+    }
+
+    // The value stored under key; an absent key is added with a default value, made in its
+    // node, so a large value is never built aside and copied in.
+    V& findOrAdd(const K& key) {
+        bool found = false;
+        const int32_t index = search(key, found);
+        return found ? m_nodes[index]->value : addSpareAt(index, key);
     }
 
     // Grows the node array to at least n slots, each new slot holding a spare node.
@@ -155,6 +155,13 @@ public:
         m_count = 0;
     }
 
+    // Exchanges the entries (and spare nodes) of the two maps; no node moves.
+    void swap(binary_search_map& other) noexcept {
+        std::swap(m_nodes, other.m_nodes);
+        std::swap(m_capacity, other.m_capacity);
+        std::swap(m_count, other.m_count);
+    }
+
     int32_t size() const { return m_count; }
     int32_t capacity() const { return m_capacity; }
     bool empty() const { return m_count == 0; }
@@ -183,6 +190,21 @@ private:
             }
         }
         return low;
+    }
+
+    // Puts a spare node, whose value is a default one, at the position with the key.
+    V& addSpareAt(int32_t index, const K& key) {
+        if (m_count >= m_capacity) {
+            reserve(m_capacity == 0 ? 1 : m_capacity * 2);
+        }
+        Node* spare = m_nodes[m_count];
+        for (int32_t i = m_count; i > index; --i) {
+            m_nodes[i] = m_nodes[i - 1];
+        }
+        spare->key = key;
+        m_nodes[index] = spare;
+        ++m_count;
+        return spare->value;
     }
 
     // Moves the node of slot index to the spare area, releasing what its key and value held.

@@ -68,6 +68,25 @@ TEST(BinarySearchMap, ValueAddressesSurviveGrowthAndOverwrite) {
     EXPECT_EQ(map.size(), count);
 }
 
+TEST(BinarySearchMap, FindOrAddGivesTheStoredValueOrAddsADefaultInOrder) {
+    binary_search_map<uint32_t, std::string> map;
+    map.insert(5, "five");
+    std::string* five = &map.findOrAdd(5);
+    EXPECT_EQ(*five, "five");
+    EXPECT_EQ(map.size(), 1);
+
+    map.findOrAdd(9) = "nine";
+    EXPECT_TRUE(map.findOrAdd(1).empty());
+    EXPECT_EQ(keysOf(map), (std::vector<uint32_t>{1, 5, 9}));
+    EXPECT_EQ(map.find(5), five);
+    EXPECT_EQ(*map.find(9), "nine");
+
+    // A node freed by a removal comes back empty, not with the value it had.
+    EXPECT_TRUE(map.remove(9));
+    EXPECT_TRUE(map.findOrAdd(7).empty());
+    EXPECT_EQ(keysOf(map), (std::vector<uint32_t>{1, 5, 7}));
+}
+
 TEST(BinarySearchMap, KeysOrderUnsigned) {
     binary_search_map<uint32_t, int> ints;
     ints.insert(0x80000000u, 1);

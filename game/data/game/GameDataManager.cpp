@@ -204,18 +204,15 @@ void CGameDataManager::setAttainedFloorNumber(const std::u16string& path, uint32
 // --- rankings ---
 
 void CGameDataManager::addResultToRanking(const CResultInfo& result, const std::u16string& dungeonPath) {
-    if (CResultRanking* ranking = m_rankings.find(dungeonPath)) {
-        ranking->addToScoreList(result);
-        return;
-    }
-    // A ranking is a quarter of a megabyte: never on the stack of a loader thread.
-    auto ranking = std::make_unique<CResultRanking>();
-    ranking->addToScoreList(result);
-    m_rankings.insert(dungeonPath, *ranking);
+    // A ranking is a quarter of a megabyte: a new one is made in its map node, never on the
+    // stack of a loader thread nor aside and copied, since every fresh page costs a fault.
+    m_rankings.findOrAdd(dungeonPath).addToScoreList(result);
 }
 
 void CGameDataManager::createDefaultRankings() {
     const CResultInfo cleared;
+    // Nodes for exactly these: spare nodes are whole rankings too.
+    m_rankings.reserve(static_cast<int32_t>(m_rankings.size() + kBuiltInDungeons.size()));
     for (const CBuiltInDungeon& dungeon : kBuiltInDungeons) {
         addResultToRanking(cleared, dungeon.path);
     }

@@ -25,8 +25,12 @@ public:
 
     // Every byte zero: the header and all 24 records (not cleared records).
     CResultRanking();
-    CResultRanking(const CResultRanking&) = default;
-    CResultRanking& operator=(const CResultRanking&) = default;
+    CResultRanking(const CResultRanking& other);
+    CResultRanking& operator=(const CResultRanking& other);
+    // A moved-from ranking holds zeros or the other's old tables.
+    CResultRanking(CResultRanking&& other);
+    CResultRanking& operator=(CResultRanking&& other) noexcept;
+    ~CResultRanking() override;
 
     // The header as 128 raw bytes, then each list as its 78,400 raw bytes.
     void serialize(Tavrin::Serialization::TvSerializer& serializer) override;
@@ -35,14 +39,22 @@ public:
     // by descending score (an equal score keeps the older record ahead), the best eight kept.
     void addToScoreList(const CResultInfo& result);
 
-    Header& getHeader() { return m_header; }
-    const Header& getHeader() const { return m_header; }
-    List& getList(uint32_t index) { return m_lists[index]; }
-    const List& getList(uint32_t index) const { return m_lists[index]; }
+    Header& getHeader() { return m_tables->header; }
+    const Header& getHeader() const { return m_tables->header; }
+    List& getList(uint32_t index) { return m_tables->lists[index]; }
+    const List& getList(uint32_t index) const { return m_tables->lists[index]; }
 
 private:
-    Header m_header;
-    std::array<List, kListCount> m_lists;
+    struct Tables {
+        Header header;
+        std::array<List, kListCount> lists;
+    };
+    // A quarter of a megabyte, in pages fresh from the system: a new ranking's zeros cost
+    // nothing until written, where writing them faulted in every page (ten rankings are made at
+    // every start).
+    static Tables* allocateTables();
+
+    Tables* m_tables;
 };
 
 } // namespace Fenmoor

@@ -60,6 +60,46 @@ TEST(ResultRanking, AnEqualScoreGoesAfterTheOlderRecord) {
     EXPECT_EQ(list[2].money, 3);
 }
 
+// An empty slot read from a file may hold any bytes behind its valid flag of 0; a merge leaves
+// every slot after the kept records all zero, as before.
+TEST(ResultRanking, TheSlotsAfterTheKeptRecordsEndUpAllZero) {
+    CResultRanking ranking;
+    CResultRanking::List& list = ranking.getList(CResultRanking::kScoreList);
+    list[0] = result(30);
+    list[1] = result(99);
+    list[1].valid = 0; // an empty slot with leftovers
+    list[6].money = 12;
+    ranking.addToScoreList(result(40));
+    EXPECT_EQ(scores(list), (std::vector<int32_t>{40, 30, -1, -1, -1, -1, -1, -1}));
+    const std::vector<uint8_t> zeros(sizeof(CResultInfo), 0);
+    for (size_t i = 2; i < CResultRanking::kListLength; ++i) {
+        EXPECT_EQ(std::memcmp(&list[i], zeros.data(), zeros.size()), 0) << "slot " << i;
+    }
+}
+
+// Each ranking owns its tables: a copy stands apart from its original, a moved ranking's
+// records go with it.
+TEST(ResultRanking, CopiesStandApartAndMovesCarryTheRecords) {
+    CResultRanking original;
+    original.addToScoreList(result(10));
+    original.getHeader()[5] = 7;
+    CResultRanking copy(original);
+    copy.addToScoreList(result(20));
+    CResultRanking assigned;
+    assigned = original;
+    original.getHeader()[5] = 8;
+    EXPECT_EQ(scores(copy.getList(CResultRanking::kScoreList))[0], 20);
+    EXPECT_EQ(scores(original.getList(CResultRanking::kScoreList))[0], 10);
+    EXPECT_EQ(copy.getHeader()[5], 7);
+    EXPECT_EQ(assigned.getHeader()[5], 7);
+
+    CResultRanking moved(std::move(copy));
+    EXPECT_EQ(scores(moved.getList(CResultRanking::kScoreList)).front(), 20);
+    assigned = std::move(moved);
+    EXPECT_EQ(scores(assigned.getList(CResultRanking::kScoreList)).front(), 20);
+    EXPECT_EQ(assigned.getHeader()[5], 7);
+}
+
 TEST(ResultRanking, StoresTheHeaderThenTheThreeListsAsRawBytesAndReadsThemBack) {
     auto ranking = std::make_unique<CResultRanking>();
     ranking->getHeader()[0] = 0xA5;
