@@ -1,6 +1,7 @@
 #include "app/MainApp.h"
 
 #include "app/GameAssembly.h"
+#include "engine/movie/TheoraLibrary.h"
 #include "engine/system/DebugOutput.h"
 #include "game/core/manager/GameManager.h"
 
@@ -75,6 +76,15 @@ void CMainApp::applyMode() {
     } else {
         m_placement.leaveFullScreen(getWindowHandle());
     }
+}
+
+void CMainApp::onStartupPause() {
+    // What the fonts and the common data will read is read while the pause runs, and so is the
+    // movie decoder's library loaded, which the first movie waits for.
+    if (CGameManager* game = manager()) {
+        game->startStartupPrefetch(m_pSetting->isHighFont());
+    }
+    Theora::startLoadingTheoraLibrary();
 }
 
 bool CMainApp::onCreate() {

@@ -40,6 +40,7 @@ public:
                                               Tavrin::Platform::Message message, uint64_t wParam,
                                               int64_t lParam) override;
     bool getCreateParams(Tavrin::Window::TvWindowCreateParams& params) override;
+    void onStartupPause() override;
     bool onCreate() override;
     bool closeMessage() override;
     void terminate() override;

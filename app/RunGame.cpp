@@ -3,7 +3,6 @@
 #include "app/CommandLine.h"
 #include "app/MainApp.h"
 #include "app/ShutdownGrace.h"
-#include "engine/movie/TheoraLibrary.h"
 #include "engine/system/Text.h"
 #include "engine/thread/Singleton.h"
 #include "engine/thread/TavrinManager.h"
@@ -95,8 +94,6 @@ int runGameOnCurrentPlatform(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", optionError.c_str());
         return 1;
     }
-    // Loads while the start-up goes on and waits; the first movie needs it.
-    Theora::startLoadingTheoraLibrary();
     bool initialized = false;
     std::string failedStep;
     {

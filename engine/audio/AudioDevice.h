@@ -6,10 +6,17 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+namespace Tavrin::System {
+template <typename T> class TvPreparedSet;
+}
 
 namespace Tavrin::AudioSystem {
 
 using AudioStreamReader = std::shared_ptr<IO::StreamIO::ITavrinStreamReader>;
+// Whole archive entries read ahead of their use, by name (engine/system/PreparedSet.h).
+using TvPreparedEntries = System::TvPreparedSet<std::vector<uint8_t>>;
 
 // An audio output that makes sound sources from archive entries, keeps the loaded wave data
 // in a bank by name, and has a master volume and a mute switch.
@@ -27,6 +34,10 @@ public:
                                                                   float startSeconds) = 0;
     virtual std::shared_ptr<ITavrinAudioSource> createNullAudioSource(const std::u16string& name,
                                                                       int32_t kind) = 0;
+    // Wave files read ahead (the start-up's): a wave source of a name found there is made from
+    // those bytes, which the bank then keeps, in place of reading through its reader. Null:
+    // none. A device that cannot use them ignores them.
+    virtual void setPreparedWaves(std::shared_ptr<TvPreparedEntries> /*waves*/) {}
     virtual void clearCache() = 0;
     // Drops every bank entry that no source uses any more.
     virtual void cleanUpCache() = 0;

@@ -166,6 +166,16 @@ bool TvBitmapFontLoader::parseDescription(const uint8_t* data, std::size_t size,
     return found == nullptr;
 }
 
+std::u16string TvBitmapFontLoader::descriptionPath(const std::u16string& directory,
+                                                   const std::u16string& name) {
+    return directory + u"\\" + name + u"\\" + name + u".fnt";
+}
+
+std::u16string TvBitmapFontLoader::pagePath(const std::u16string& directory, const std::u16string& name,
+                                            const std::u16string& pageName) {
+    return directory + u"\\" + name + u"\\" + pageName;
+}
+
 int32_t TvBitmapFontLoader::load(TvFont* font, const std::u16string& name) {
     m_failedFile.clear();
     m_failure.clear();
@@ -176,23 +186,30 @@ int32_t TvBitmapFontLoader::load(TvFont* font, const std::u16string& name) {
     m_font = font;
     m_fontName = name;
     m_fontDirectory = m_directory + u"\\" + name;
-    const std::u16string descriptionPath = m_fontDirectory + u"\\" + name + u".fnt";
+    const std::u16string descriptionPath = TvBitmapFontLoader::descriptionPath(m_directory, name);
 
-    if (!m_reader || !m_reader->open(descriptionPath)) {
-        return fail(descriptionPath, u"not found");
-    }
-    std::vector<uint8_t> bytes;
     std::vector<std::u16string> pageNames;
-    std::u16string problem;
-    if (!readDescription(bytes, problem) ||
-        !parseDescription(bytes.data(), bytes.size(), *m_font, pageNames, &problem)) {
-        return fail(descriptionPath, problem);
+    const std::shared_ptr<TvPreparedFontDescription> prepared =
+        m_reader && m_prepared ? m_prepared->take(descriptionPath) : nullptr;
+    if (prepared) {
+        m_font->swapContents(*prepared);
+        pageNames = std::move(prepared->pageNames);
+    } else {
+        if (!m_reader || !m_reader->open(descriptionPath)) {
+            return fail(descriptionPath, u"not found");
+        }
+        std::vector<uint8_t> bytes;
+        std::u16string problem;
+        if (!readDescription(bytes, problem) ||
+            !parseDescription(bytes.data(), bytes.size(), *m_font, pageNames, &problem)) {
+            return fail(descriptionPath, problem);
+        }
+        m_reader->close();
     }
-    m_reader->close();
 
     m_pagePaths.clear();
     for (const std::u16string& pageName : pageNames) {
-        m_pagePaths.push_back(pageName.empty() ? std::u16string() : m_fontDirectory + u"\\" + pageName);
+        m_pagePaths.push_back(pageName.empty() ? std::u16string() : pagePath(m_directory, name, pageName));
     }
     if (!loadPages(descriptionPath)) {
         return kFontResultFailed;

@@ -1,5 +1,7 @@
 #include "engine/font/Font.h"
 
+#include <utility>
+
 namespace Tavrin::FontLib {
 
 TvFont::~TvFont() = default;
@@ -12,6 +14,15 @@ void TvFont::clear() {
     m_lineTop = 0;
     m_glyphs.clear();
     m_pages.clear();
+}
+
+void TvFont::swapContents(TvFont& other) noexcept {
+    std::swap(m_size, other.m_size);
+    std::swap(m_lineHeight, other.m_lineHeight);
+    std::swap(m_base, other.m_base);
+    std::swap(m_lineTop, other.m_lineTop);
+    m_glyphs.swap(other.m_glyphs);
+    m_pages.swap(other.m_pages);
 }
 
 const TvCharDesc* TvFont::findChar(uint32_t code) const {

@@ -53,6 +53,9 @@ public:
     std::size_t getCharCount() const { return static_cast<std::size_t>(m_glyphs.size()); }
     const GlyphMap& getGlyphs() const { return m_glyphs; }
 
+    // Exchanges everything but the name with `other`: metrics, glyphs and page array.
+    void swapContents(TvFont& other) noexcept;
+
     // The page array: sized first, then filled page by page.
     void resizePages(std::size_t count);
     std::size_t getPageCount() const { return m_pages.size(); }

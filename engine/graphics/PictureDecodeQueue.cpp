@@ -88,6 +88,14 @@ unsigned TvPictureDecodeQueue::defaultWorkers() {
 
 std::shared_ptr<TvPendingPicture> TvPictureDecodeQueue::decode(std::vector<uint8_t> bytes) {
     auto picture = std::make_shared<TvPendingPicture>(std::move(bytes));
+    enqueue(picture);
+    return picture;
+}
+
+void TvPictureDecodeQueue::enqueue(const std::shared_ptr<TvPendingPicture>& picture) {
+    if (!picture || picture->isDecoded() || picture->isDecoding()) {
+        return;
+    }
     std::lock_guard lock(m_shared->mutex);
     // One more worker while more pictures wait than workers are free, up to the limit.
     if (m_workers.size() < m_maxWorkers && m_shared->queue.size() + 1 > m_shared->idle) {
@@ -101,7 +109,6 @@ std::shared_ptr<TvPendingPicture> TvPictureDecodeQueue::decode(std::vector<uint8
         m_shared->queue.push_back(picture);
         m_shared->wake.notify_one();
     }
-    return picture;
 }
 
 void TvPictureDecodeQueue::work(const std::shared_ptr<Shared>& shared) {

@@ -63,6 +63,9 @@ public:
     // Queues the file's bytes for decoding. When no worker can be started the picture waits
     // for its first `take`, which decodes it.
     std::shared_ptr<TvPendingPicture> decode(std::vector<uint8_t> bytes);
+    // Queues a picture made elsewhere (read ahead of its texture), unless it is decoded or
+    // being decoded already.
+    void enqueue(const std::shared_ptr<TvPendingPicture>& picture);
 
     // Workers for this processor: the cores but one, at least one and at most four.
     static unsigned defaultWorkers();

@@ -1,5 +1,6 @@
 #include "engine/graphics/SoftwareTextureManager.h"
 
+#include "engine/graphics/PreparedPicture.h"
 #include "engine/system/DebugOutput.h"
 #include "platform/graphics/Image.h"
 
@@ -49,12 +50,18 @@ TvResult TvSoftwareTextureManager::createTexture(ITavrinTexture** out,
         return kTvInvalidArgument;
     }
     const std::u16string name = reader->getName();
+    std::shared_ptr<TvPreparedPictures> prepared;
     if (!name.empty()) {
         std::lock_guard lock(m_core->mutex);
         if (ITavrinTexture* cached = findCachedLocked(textureCacheKey(name))) {
             *out = cached;
             return kTvOk;
         }
+        prepared = m_prepared;
+    }
+    // Taken outside the lock: the picture may still be on its way.
+    if (std::shared_ptr<TvPreparedPicture> picture = prepared ? prepared->take(name) : nullptr) {
+        return createFromPrepared(out, *picture, name);
     }
     const uint32_t size = reader->getSize();
     if (size == 0 || size > kMaxEncodedSize || !reader->seekToBegin()) {
@@ -108,10 +115,36 @@ TvResult TvSoftwareTextureManager::createTextureFromMemory(ITavrinTexture** out,
 bool TvSoftwareTextureManager::decodesAside(const uint8_t* data, size_t size) const {
     int64_t width = 0, height = 0;
     const Platform::ImageFormat format = Platform::sniffImageFormat(data, size);
-    return m_decodeQueue && format != Platform::ImageFormat::Unknown &&
-           format != Platform::ImageFormat::Dds &&
-           Platform::readDeclaredImageSize(data, size, format, width, height) &&
-           Platform::isUsableImageSize(width, height);
+    return m_decodeQueue &&
+           decodesOnFirstUse(format, Platform::readDeclaredImageSize(data, size, format, width, height),
+                             width, height);
+}
+
+void TvSoftwareTextureManager::setPreparedPictures(std::shared_ptr<TvPreparedPictures> pictures) {
+    std::lock_guard lock(m_core->mutex);
+    m_prepared = std::move(pictures);
+}
+
+TvResult TvSoftwareTextureManager::createFromPrepared(ITavrinTexture** out, const TvPreparedPicture& prepared,
+                                                      const std::u16string& name) {
+    const std::u16string key = textureCacheKey(name);
+    if (m_decodeQueue && prepared.decodesOnFirstUse()) {
+        m_decodeQueue->enqueue(prepared.picture);
+        std::lock_guard lock(m_core->mutex);
+        return addLocked(out, key,
+                         TvSoftwareTexture::createPendingLocked(m_core, static_cast<uint32_t>(prepared.width),
+                                                                static_cast<uint32_t>(prepared.height), name,
+                                                                prepared.picture));
+    }
+    // Decoded already when its reader got to it, or now.
+    std::string error;
+    std::unique_ptr<Platform::DecodedImage> image = prepared.picture->take(&error);
+    if (!image) {
+        Utility::debugPrint(u"texture %s: %s\n", name, error);
+        return prepared.format == Platform::ImageFormat::Unknown ? kTvUnsupportedFormat : kTvFail;
+    }
+    std::lock_guard lock(m_core->mutex);
+    return addLocked(out, key, TvSoftwareTexture::createFromImageLocked(m_core, *image, name));
 }
 
 TvResult TvSoftwareTextureManager::createFromBytes(ITavrinTexture** out, std::vector<uint8_t> bytes,

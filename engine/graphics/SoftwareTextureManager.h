@@ -34,6 +34,7 @@ public:
     void cleanTexture() override;
     void cleanTexture(const std::u16string& name) override;
     size_t getTextureCount() const override;
+    void setPreparedPictures(std::shared_ptr<TvPreparedPictures> pictures) override;
 
     // Drops every cached reference (renderer shutdown).
     void releaseAll();
@@ -43,10 +44,12 @@ public:
 
 private:
     ITavrinTexture* findCachedLocked(const std::u16string& key);
-    // Whether the picture goes to the decode workers: a PNG, TGA or BMP file whose header
-    // declares a usable size. A header that cannot be read, or a DDS picture, is decoded by the
-    // caller, which can then report its failure.
+    // Whether the picture goes to the decode workers (decodesOnFirstUse, PreparedPicture.h);
+    // any other is decoded by the caller, which can then report its failure.
     bool decodesAside(const uint8_t* data, size_t size) const;
+    // The texture of a picture read ahead, as createFromBytes makes it from the same bytes.
+    TvResult createFromPrepared(ITavrinTexture** out, const TvPreparedPicture& prepared,
+                                const std::u16string& name);
     TvResult createFromBytes(ITavrinTexture** out, std::vector<uint8_t> bytes, const std::u16string& name);
     // `owned` holds the bytes at `data` when the manager may keep them, or is empty.
     TvResult createFromBytes(ITavrinTexture** out, const uint8_t* data, size_t size,
@@ -62,6 +65,7 @@ private:
         TvSoftwareTexture* texture;
     };
     std::vector<Cached> m_cache;
+    std::shared_ptr<TvPreparedPictures> m_prepared; // guarded by m_core->mutex
     // Last: its workers end before anything they could reach. Null: every picture is decoded
     // by the thread that asks for it.
     std::unique_ptr<TvPictureDecodeQueue> m_decodeQueue;

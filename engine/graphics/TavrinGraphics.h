@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,9 +17,16 @@
 // to no thread; `present` hands the finished frame to the window thread (and keeps it for
 // reading back). Calls into one renderer are serialised by the renderer itself, so it may be
 // created on one thread, drawn on another and reset on a third.
+namespace Tavrin::System {
+template <typename T> class TvPreparedSet;
+}
+
 namespace Tavrin::Graphics {
 
 class ITavrinRenderer;
+struct TvPreparedPicture;
+// Picture files read ahead of their textures, by name (PreparedPicture.h).
+using TvPreparedPictures = System::TvPreparedSet<TvPreparedPicture>;
 
 // A reference-counted texture. A new texture comes with one reference for the caller;
 // holders add a reference when they keep one and release it when they drop it. Textures are
@@ -84,6 +92,10 @@ public:
     virtual void cleanTexture(const std::u16string& name) = 0;
     // Textures the manager keeps (held by others or not yet cleaned).
     virtual size_t getTextureCount() const = 0;
+    // Pictures read ahead (the start-up's): createTexture takes the one of the open entry's
+    // name, when there is one, in place of reading the entry. Null: none. A manager that
+    // cannot use them ignores them.
+    virtual void setPreparedPictures(std::shared_ptr<TvPreparedPictures> /*pictures*/) {}
 
 protected:
     virtual ~ITavrinTextureManager() = default;

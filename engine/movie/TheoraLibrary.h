@@ -9,8 +9,8 @@ namespace Theora {
 // The Theora decoder library is loaded at run time, not linked: the system's build of it links
 // a drawing library for its debugging output, and with it some twenty more (X11, fonts, ...)
 // that would all be loaded at every start of the program, although the decoder never draws.
-// The program starts the load early on a thread of its own, so it runs while the start-up
-// waits; the first movie waits for it if it has not finished.
+// The program starts the load on a thread of its own as the window's start-up pause begins, so
+// it runs while the start-up waits; the first movie waits for it if it has not finished.
 //
 // The functions in Lib stand in for the library's own of the same names (called qualified, as
 // Lib::th_decode_alloc, so the library's declarations never compete with them). When the library cannot be

@@ -246,6 +246,7 @@ void TvWindowBase::run() {
     WindowCloser closer{[this] { destroyWindow(); }};
     std::shared_ptr<Platform::MessageQueue> queue = Platform::threadMessageQueue();
     debugPrint(u"MainWindow created.\n");
+    onStartupPause();
     sleep(kStartupPauseMs);
     if (!onCreate()) {
         return;

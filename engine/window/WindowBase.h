@@ -42,6 +42,9 @@ public:
     virtual bool getWindowPosition(int32_t& x, int32_t& y);
     // On the window thread before the window exists; false ends the thread without window.
     virtual bool getCreateParams(TvWindowCreateParams& params);
+    // As the start-up pause between the window's creation and onCreate begins: work that
+    // onCreate will need can be started on other threads here, to run in the pause.
+    virtual void onStartupPause() {}
     // Once the window exists, before it is shown; false ends the thread.
     virtual bool onCreate();
     // The answer to a close request; true ends the message loop.

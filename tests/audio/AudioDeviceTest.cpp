@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/xaudio2/WaveFile.h"
+#include "engine/system/PreparedSet.h"
 #include "tests/audio/AudioFixture.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,42 @@ TEST_F(AudioDevice, TheSameNameIsReadEachTimeButBankedOnce) {
     third->play(0.0f);
     pump(100);
     EXPECT_EQ(third->getStatus(), 0) << "a source keeps its own wave after the bank let go";
+}
+
+// A wave read ahead (the start-up's) makes the source its entry would make without the entry
+// being read, and the bank keeps it; bytes that are no playable wave give the null source its
+// entry would give. What the set does not hold is read as ever.
+TEST_F(AudioDevice, AWaveReadAheadSoundsAsItsEntryWouldWithoutReadingIt) {
+    addRamp(u"SE/a.wav", 1000);
+    std::vector<uint8_t> cut = archive->entries[u"SE/a.wav"];
+    cut.resize(cut.size() - 2);
+    archive->add(u"SE/cut.wav", cut);
+    auto waves = std::make_shared<TvPreparedEntries>();
+    for (const char16_t* name : {u"SE/a.wav", u"SE/cut.wav"}) {
+        waves->expect(name);
+        waves->provide(name, std::make_shared<std::vector<uint8_t>>(archive->entries[name]));
+    }
+    waves->finish();
+    device->setPreparedWaves(waves);
+
+    auto source = wave(u"SE/a.wav");
+    ASSERT_FALSE(source->isNull());
+    EXPECT_EQ(archive->openCount(u"SE/a.wav"), 0);
+    EXPECT_TRUE(device->isCached(u"SE/a.wav"));
+    auto cutSource = wave(u"SE/cut.wav");
+    EXPECT_TRUE(cutSource->isNull());
+    EXPECT_EQ(cutSource->getType(), 0u);
+    EXPECT_FALSE(device->isCached(u"SE/cut.wav"));
+
+    waves.reset(); // the source keeps the bytes it plays
+    EXPECT_TRUE(source->play(0.0f));
+    const auto out = pump(1000);
+    EXPECT_FLOAT_EQ(out[0], 1 / 32768.0f);
+    EXPECT_FLOAT_EQ(out[1], -1 / 32768.0f);
+    EXPECT_FLOAT_EQ(out[999 * 2], 1000 / 32768.0f);
+
+    EXPECT_FALSE(wave(u"SE/a.wav")->isNull());
+    EXPECT_EQ(archive->openCount(u"SE/a.wav"), 1) << "handed over once; then read from the entry";
 }
 
 TEST_F(AudioDevice, MuteTwiceThenUnmuteOnceRestoresTheVolume) {

@@ -22,37 +22,6 @@ namespace {
 
 using Platform::Image;
 
-struct DdsLayout {
-    uint32_t width = 4, height = 4;
-    uint32_t flags = 0x4; // four-character code
-    const char* fourCC = "DXT1";
-    uint32_t bitCount = 0;
-    uint32_t masks[4] = {0, 0, 0, 0}; // r, g, b, a
-    uint32_t headerSize = 124;
-};
-
-std::vector<uint8_t> makeDds(const DdsLayout& layout, const std::vector<uint8_t>& payload) {
-    std::vector<uint8_t> out(128, 0);
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) {
-            out[at + i] = static_cast<uint8_t>(v >> (8 * i));
-        }
-    };
-    std::memcpy(out.data(), "DDS ", 4);
-    put32(4, layout.headerSize);
-    put32(12, layout.height);
-    put32(16, layout.width);
-    put32(76, 32);
-    put32(80, layout.flags);
-    std::memcpy(out.data() + 84, layout.fourCC, 4);
-    put32(88, layout.bitCount);
-    for (int i = 0; i < 4; ++i) {
-        put32(92 + 4 * static_cast<size_t>(i), layout.masks[i]);
-    }
-    out.insert(out.end(), payload.begin(), payload.end());
-    return out;
-}
-
 // A colour block: red (0xF800) and blue (0x001F) end points; texels 0..3 take indices 0..3,
 // the rest index 0.
 std::vector<uint8_t> colorBlock(uint16_t c0, uint16_t c1) {

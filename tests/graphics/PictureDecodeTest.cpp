@@ -1,4 +1,5 @@
 #include "engine/graphics/PictureDecodeQueue.h"
+#include "engine/graphics/PreparedPicture.h"
 #include "engine/graphics/SoftwareTextureManager.h"
 #include "engine/graphics/Sprite.h"
 #include "tests/graphics/GraphicsTestSupport.h"
@@ -180,6 +181,79 @@ TEST(PictureDecodeQueue, GoingAwayDoesNotWaitForThePictureAWorkerIsDecoding) {
     std::vector<uint32_t> pixels(big.argb.size());
     ASSERT_TRUE(image->convertTo(pixels.data(), 2048 * 4));
     EXPECT_EQ(pixels, big.argb);
+}
+
+// A picture read ahead of its texture (the start-up's) makes the texture, or the failure, that
+// its entry would have made, whether its decoding waits for the first use (PNG) or comes at
+// once (DDS), and whether the manager has decode workers or not. The entry is opened, as the
+// callers do, but not read: its own bytes here would make another picture.
+TEST(PreparedPictures, MakeWhatTheirEntryWouldHaveMadeWithoutReadingIt) {
+    const std::vector<uint32_t> texels = {0xFF123456u, 0xFF654321u};
+    DdsLayout dds;
+    dds.width = 2;
+    dds.height = 1;
+    dds.flags = 0x40 | 0x1;
+    dds.fourCC = "\0\0\0\0";
+    dds.bitCount = 32;
+    dds.masks[0] = 0x00FF0000;
+    dds.masks[1] = 0x0000FF00;
+    dds.masks[2] = 0x000000FF;
+    dds.masks[3] = 0xFF000000;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        TvResult result;
+        bool waitsForFirstUse;
+    };
+    const Case cases[] = {
+        {"png", pngOf(Platform::Image{2, 1, texels}), kTvOk, true},
+        {"dds", makeDds(dds, {0x56, 0x34, 0x12, 0xFF, 0x21, 0x43, 0x65, 0xFF}), kTvOk, false},
+        {"truncated dds", makeDds(dds, {1, 2, 3}), kTvFail, false},
+        {"not a picture", {'h', 'e', 'l', 'l', 'o'}, kTvUnsupportedFormat, false},
+    };
+    for (const unsigned workers : {0u, 1u}) {
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.name) + ", workers " + std::to_string(workers);
+            OwnManager own(workers);
+            auto pictures = std::make_shared<TvPreparedPictures>();
+            pictures->expect(u"Common/Picture");
+            pictures->provide(u"Common/Picture", TvPreparedPicture::fromBytes(c.bytes));
+            pictures->finish();
+            own.manager->setPreparedPictures(pictures);
+            MemoryStreamReader reader;
+            reader.files[u"Common\\Picture"] = makeBmp(1, 1, {0xFF000000u});
+            ASSERT_TRUE(reader.open(u"Common\\Picture"));
+            TvTexturePtr texture;
+            EXPECT_EQ(own.manager->createTexture(texture.put(), &reader), c.result) << what;
+            reader.close();
+            OwnManager direct(workers);
+            TvTexturePtr fromMemory;
+            EXPECT_EQ(
+                direct.manager->createTextureFromMemory(fromMemory.put(), c.bytes.data(), c.bytes.size(), {}),
+                c.result)
+                << what << ": the same as the bytes make without reading ahead";
+            if (c.result != kTvOk) {
+                EXPECT_EQ(texture.get(), nullptr) << what;
+                continue;
+            }
+            ASSERT_NE(texture.get(), nullptr) << what;
+            auto* software = dynamic_cast<TvSoftwareTexture*>(texture.get());
+            ASSERT_NE(software, nullptr);
+            EXPECT_EQ(software->isPendingLocked(), c.waitsForFirstUse && workers > 0) << what;
+            std::vector<uint32_t> pixels;
+            ASSERT_EQ(texture->readPixels(pixels), kTvOk) << what;
+            EXPECT_EQ(pixels, texels) << what;
+
+            // A name the set never had is read from its entry.
+            reader.files[u"Other"] = makeBmp(1, 1, {0xFF0000FFu});
+            ASSERT_TRUE(reader.open(u"Other"));
+            TvTexturePtr other;
+            ASSERT_EQ(own.manager->createTexture(other.put(), &reader), kTvOk) << what;
+            reader.close();
+            ASSERT_EQ(other->readPixels(pixels), kTvOk);
+            EXPECT_EQ(pixels, std::vector<uint32_t>{0xFF0000FFu}) << what;
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "engine/audio/xaudio2/XAudio2Source.h"
 #include "engine/audio/xaudio2/XAudio2SourceVorbis.h"
 #include "engine/system/DebugOutput.h"
+#include "engine/system/PreparedSet.h"
 #include "engine/thread/COMInitialize.h"
 
 namespace Tavrin::AudioSystem::XAudio2 {
@@ -107,14 +108,53 @@ XAudio2Device::createWaveSource(const std::u16string& name, IO::StreamIO::ITavri
     return source;
 }
 
+std::shared_ptr<ITavrinAudioSource>
+XAudio2Device::createWaveSource(const std::u16string& name, std::shared_ptr<std::vector<uint8_t>> bytes) {
+    Platform::Audio::WaveFormat format;
+    uint32_t dataSize = 0;
+    if (bytes->size() < kWaveHeaderSize ||
+        !parseWaveHeader(std::span<const uint8_t>(bytes->data(), kWaveHeaderSize),
+                         static_cast<uint32_t>(bytes->size()), format, dataSize) ||
+        bytes->size() - kWaveHeaderSize < dataSize) {
+        return nullptr;
+    }
+    auto wave = std::make_shared<WaveContainer>();
+    wave->format = format;
+    // The samples stay where they were read, in the file's bytes.
+    uint8_t* samples = bytes->data() + kWaveHeaderSize;
+    wave->data = std::shared_ptr<uint8_t[]>(std::move(bytes), samples);
+    wave->size = dataSize;
+    auto source = std::make_shared<XAudio2Source>(shared_from_this(), m_engine, kAudioSourceWave);
+    if (dataSize == 0 || !source->create(wave)) {
+        return nullptr;
+    }
+    m_bank.emplace(name, wave); // an entry already under that name stays
+    return source;
+}
+
+void XAudio2Device::setPreparedWaves(std::shared_ptr<TvPreparedEntries> waves) {
+    TvCriticalLock lock(m_lock);
+    m_preparedWaves = std::move(waves);
+}
+
 std::shared_ptr<ITavrinAudioSource> XAudio2Device::createAudioSource(const std::u16string& name,
                                                                      AudioStreamReader reader, int32_t kind,
                                                                      float startSeconds) {
+    // A wave read ahead is taken without the device's lock: it may still be on its way.
+    std::shared_ptr<std::vector<uint8_t>> prepared;
+    if (reader && kind == kAudioSourceWave) {
+        std::shared_ptr<TvPreparedEntries> waves;
+        {
+            TvCriticalLock lock(m_lock);
+            waves = m_preparedWaves;
+        }
+        prepared = waves ? waves->take(name) : nullptr;
+    }
     TvCriticalLock lock(m_lock);
     std::shared_ptr<ITavrinAudioSource> source;
     if (reader && m_engine) {
         if (kind == kAudioSourceWave) {
-            source = createWaveSource(name, *reader);
+            source = prepared ? createWaveSource(name, std::move(prepared)) : createWaveSource(name, *reader);
         } else if (kind == kAudioSourceVorbis) {
             auto stream = std::make_shared<XAudio2SourceVorbis>(shared_from_this(), m_engine);
             if (stream->open(name, reader, startSeconds)) {

@@ -31,6 +31,7 @@ public:
                                                           float startSeconds) override;
     std::shared_ptr<ITavrinAudioSource> createNullAudioSource(const std::u16string& name,
                                                               int32_t kind) override;
+    void setPreparedWaves(std::shared_ptr<TvPreparedEntries> waves) override;
     void clearCache() override;
     void cleanUpCache() override;
     bool isCached(const std::u16string& name) override;
@@ -55,12 +56,16 @@ public:
 private:
     std::shared_ptr<ITavrinAudioSource> createWaveSource(const std::u16string& name,
                                                          IO::StreamIO::ITavrinStreamReader& reader);
+    // The same from the whole file read ahead; its data stays in `bytes`.
+    std::shared_ptr<ITavrinAudioSource> createWaveSource(const std::u16string& name,
+                                                         std::shared_ptr<std::vector<uint8_t>> bytes);
 
     Thread::TvCriticalSection m_lock;
     std::shared_ptr<Platform::Audio::VoiceEngine> m_engine;
     std::unique_ptr<Platform::Audio::MasteringVoice> m_master;
     std::list<XAudio2Source*> m_sources;
     std::map<std::u16string, std::shared_ptr<WaveContainer>> m_bank;
+    std::shared_ptr<TvPreparedEntries> m_preparedWaves;
     float m_volume;
     bool m_muted = false;
 };

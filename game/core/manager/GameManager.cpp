@@ -21,6 +21,13 @@ namespace Graphics = Tavrin::Graphics;
 
 namespace {
 
+constexpr char16_t kFontDirectory[] = u"Font";
+constexpr char16_t kSmallFontName[] = u"sfont_00";
+
+const char16_t* mainFontName(bool highFont) {
+    return highFont ? u"font_01" : u"font_00";
+}
+
 constexpr char kDataFileError[] = "データファイルを読み込めませんでした。";
 constexpr char kDataFileErrorCaption[] = "Error";
 
@@ -82,6 +89,7 @@ CGameManager::CGameManager()
 }
 
 CGameManager::~CGameManager() {
+    m_pPrefetch.reset();
     // What is still started goes here: a manager that was never terminated (tests), or one
     // that the process exit releases.
     m_startup.undo();
@@ -155,9 +163,37 @@ std::vector<CStartupStep> CGameManager::getCoreSteps() {
     return steps;
 }
 
+void CGameManager::startStartupPrefetch(bool highFont) {
+    CStartupPrefetch::Plan plan;
+    plan.archives = m_environment.archiveNames;
+    plan.key = Tavrin::FileArchiver::kGameArchiveKey;
+    plan.lowerCase = Tavrin::FileArchiver::kGameArchiveLowerCase;
+    plan.fontDirectory = kFontDirectory;
+    plan.fonts = {mainFontName(highFont), kSmallFontName};
+    plan.pictures.assign(CCommonDataManager::kTexturePaths.begin(), CCommonDataManager::kTexturePaths.end());
+    plan.waves.assign(CCommonDataManager::kSystemSEPaths.begin(), CCommonDataManager::kSystemSEPaths.end());
+    m_pPrefetch = std::make_unique<CStartupPrefetch>(std::move(plan));
+}
+
+void CGameManager::endStartupPrefetch() {
+    if (!m_pPrefetch) {
+        return;
+    }
+    if (m_pRenderer) {
+        m_pRenderer->getTextureManager()->setPreparedPictures(nullptr);
+    }
+    if (std::shared_ptr<Tavrin::AudioSystem::ITavrinAudioDevice> device =
+            Tavrin::AudioSystem::TvAudioSystem::getInstance()->getDevice()) {
+        device->setPreparedWaves(nullptr);
+    }
+    m_pPrefetch.reset();
+}
+
 bool CGameManager::initialize() {
     m_pStartupThread.store(Tavrin::Thread::TvThread::getRunning());
-    return m_startup.run(m_initializationSteps);
+    const bool initialized = m_startup.run(m_initializationSteps);
+    endStartupPrefetch();
+    return initialized;
 }
 
 std::shared_ptr<TvPackedStreamReader> CGameManager::mountArchives() {
@@ -242,7 +278,13 @@ bool CGameManager::createRenderer() {
     Graphics::ITavrinRenderer* renderer = nullptr;
     const Graphics::TvResult result = m_pGraphics->createRenderer(first.get(), &renderer);
     m_pRenderer.reset(renderer);
-    return Graphics::tvSucceeded(result) && m_pRenderer != nullptr;
+    if (!Graphics::tvSucceeded(result) || m_pRenderer == nullptr) {
+        return false;
+    }
+    if (m_pPrefetch) {
+        m_pRenderer->getTextureManager()->setPreparedPictures(m_pPrefetch->getPictures());
+    }
+    return true;
 }
 
 void CGameManager::releaseRenderer() {
@@ -269,11 +311,16 @@ bool CGameManager::createRenderQueue() {
 bool CGameManager::loadFonts() {
     m_pFontReader = std::make_shared<CBorrowingStreamReader>(m_readerPool);
     m_pFontLoader = std::make_shared<Tavrin::FontLib::TvBitmapFontLoader>(m_pRenderer.get(), m_pFontReader);
-    m_pFontLoader->setDirectory(u"Font");
+    m_pFontLoader->setDirectory(kFontDirectory);
     m_pFont = std::make_shared<Tavrin::FontLib::TvBitmapFont>(m_pFontLoader);
     m_pSmallFont = std::make_shared<Tavrin::FontLib::TvBitmapFont>(m_pFontLoader);
-    if (m_pFont->load(getSetting().isHighFont() ? u"font_01" : u"font_00") < 0 ||
-        m_pSmallFont->load(u"sfont_00") < 0) {
+    if (m_pPrefetch) {
+        m_pFontLoader->setPreparedDescriptions(m_pPrefetch->getFonts());
+    }
+    const bool loaded = m_pFont->load(mainFontName(getSetting().isHighFont())) >= 0 &&
+                        m_pSmallFont->load(kSmallFontName) >= 0;
+    m_pFontLoader->setPreparedDescriptions(nullptr);
+    if (!loaded) {
         reportStartupFailure(m_pFontLoader->getFailedFile(), m_pFontLoader->getFailure());
         return false;
     }
@@ -300,7 +347,15 @@ std::shared_ptr<Tavrin::FontLib::TvFontRenderer> CGameManager::createSmallFontRe
 bool CGameManager::initializeAudio() {
     Tavrin::AudioSystem::TvAudioSystem* audio = Tavrin::AudioSystem::TvAudioSystem::getInstance();
     audio->setStartupMasterVolume(getSetting().getMasterVolume());
-    return audio->initialize() >= 0;
+    if (audio->initialize() < 0) {
+        return false;
+    }
+    if (m_pPrefetch) {
+        if (std::shared_ptr<Tavrin::AudioSystem::ITavrinAudioDevice> device = audio->getDevice()) {
+            device->setPreparedWaves(m_pPrefetch->getWaves());
+        }
+    }
+    return true;
 }
 
 void CGameManager::terminateAudio() {
@@ -397,6 +452,7 @@ void CGameManager::onChangeScene(const std::shared_ptr<Tavrin::SceneController::
 }
 
 void CGameManager::terminate() {
+    endStartupPrefetch();
     m_startup.undo();
     debugPrint(u"ms_pInstance.release().\n");
     if (Tavrin::System::singleton<CGameManager>::exists() &&

@@ -30,6 +30,7 @@
 #include "game/core/manager/SceneJumpCheck.h"
 #include "game/core/manager/ScreenFade.h"
 #include "game/core/manager/SettingDataBlocks.h"
+#include "game/core/manager/StartupPrefetch.h"
 #include "game/core/manager/StartupSequence.h"
 #include "game/core/settings/GameSetting.h"
 #include "game/core/sound/SEManager.h"
@@ -134,6 +135,11 @@ public:
     // installs its own.
     void setInitializationSteps(std::vector<CStartupStep> steps) { m_initializationSteps = std::move(steps); }
     const std::vector<CStartupStep>& getInitializationSteps() const { return m_initializationSteps; }
+    // Starts reading what the start-up's fonts and common data steps will read, on a thread, so
+    // that it runs in the window's start-up pause (see CStartupPrefetch); the fonts are the ones
+    // the settings choose. The renderer and audio steps hand the results to the texture manager
+    // and the audio device, and the end of `initialize` stops it.
+    void startStartupPrefetch(bool highFont);
     // Runs the start-up list; false at the first step that fails, after taking back that step
     // and the ones before it (see getFailedStep).
     bool initialize();
@@ -317,6 +323,8 @@ public:
 
 private:
     bool mountStartupArchives();
+    // Takes the results read ahead back from the services and stops the reading.
+    void endStartupPrefetch();
     bool createGraphics();
     bool initializeGraphicsDevice();
     bool createRenderer();
@@ -398,6 +406,8 @@ private:
     uint32_t m_gameThreadExitHandler = 0;
     std::vector<CStartupStep> m_initializationSteps;
     CStartupSequence m_startup;
+    // Window thread only; declared last, so that its thread ends before anything else goes.
+    std::unique_ptr<CStartupPrefetch> m_pPrefetch;
 };
 
 } // namespace Fenmoor

@@ -36,10 +36,12 @@ std::vector<std::string> errorLines(const Tavrin::Test::LogCapture& log) {
     return lines;
 }
 
-void writeFontArchive(const ScratchDirectory& directory, const std::vector<uint8_t>& font00) {
+void writeFontArchive(const ScratchDirectory& directory, const std::vector<uint8_t>& font00,
+                      const std::vector<uint8_t>& page00 = {}) {
     const std::vector<uint8_t> good = BmfBuilder().info(20).common(24, 18, 0).bytes();
     ArchiveBuilder()
         .add(u"Font\\font_00\\font_00.fnt", font00)
+        .add(u"Font\\font_00\\font_00_0.png", page00)
         .add(u"Font\\font_01\\font_01.fnt", good)
         .add(u"Font\\sfont_00\\sfont_00.fnt", good)
         .scrambled()
@@ -58,25 +60,32 @@ struct FailureCase {
 class GameManagerStartupFailure : public testing::TestWithParam<FailureCase> {};
 
 // Every start-up failure says which file and why on the error log, which reaches stderr also
-// without debug output; the archive's message box keeps its own text.
+// without debug output; the archive's message box keeps its own text. Reading ahead in the
+// start-up pause changes none of it: the same step fails with the same words.
 TEST_P(GameManagerStartupFailure, SaysWhichFileAndWhy) {
     ScratchDirectory directory;
     writeGameArchives(directory);
     GetParam().damage(directory);
     FakeGameWindow window(writeConfig(directory, "HighFont=False\n"));
-    std::vector<std::string> messages;
-    Tavrin::Test::LogCapture log;
-    {
-        CGameManager manager;
-        manager.setEnvironment(quietEnvironment(messages));
-        manager.setGameWindow(&window);
-        EXPECT_FALSE(manager.initialize());
-        EXPECT_EQ(Tavrin::Utility::narrow(manager.getFailedStep()),
-                  Tavrin::Utility::narrow(GetParam().failedStep));
-    }
-    EXPECT_EQ(errorLines(log), std::vector<std::string>{GetParam().reason});
-    if (GetParam().failedStep == u"archives") {
-        EXPECT_EQ(messages, std::vector<std::string>{"データファイルを読み込めませんでした。"});
+    for (const bool readAhead : {false, true}) {
+        SCOPED_TRACE(readAhead ? "read ahead" : "not read ahead");
+        std::vector<std::string> messages;
+        Tavrin::Test::LogCapture log;
+        {
+            CGameManager manager;
+            manager.setEnvironment(quietEnvironment(messages));
+            manager.setGameWindow(&window);
+            if (readAhead) {
+                manager.startStartupPrefetch(false);
+            }
+            EXPECT_FALSE(manager.initialize());
+            EXPECT_EQ(Tavrin::Utility::narrow(manager.getFailedStep()),
+                      Tavrin::Utility::narrow(GetParam().failedStep));
+        }
+        EXPECT_EQ(errorLines(log), std::vector<std::string>{GetParam().reason});
+        if (GetParam().failedStep == u"archives") {
+            EXPECT_EQ(messages, std::vector<std::string>{"データファイルを読み込めませんでした。"});
+        }
     }
 }
 
@@ -97,6 +106,20 @@ INSTANTIATE_TEST_SUITE_P(
                         writeFontArchive(d, BmfBuilder().info(20).common(24, 18, 65535).bytes());
                     },
                     u"fonts", "Font/font_00/font_00.fnt: page 0 of 65535 has no file name"},
+        FailureCase{"PageNotAPicture",
+                    [](const ScratchDirectory& d) {
+                        writeFontArchive(
+                            d, BmfBuilder().info(20).common(24, 18, 1).pages({"font_00_0.png"}).bytes(),
+                            {'h', 'e', 'l', 'l', 'o'});
+                    },
+                    u"fonts", "Font/font_00/font_00_0.png: not a picture the renderer can use"},
+        FailureCase{"BrokenDdsPage",
+                    [](const ScratchDirectory& d) {
+                        writeFontArchive(
+                            d, BmfBuilder().info(20).common(24, 18, 1).pages({"font_00_0.png"}).bytes(),
+                            {'D', 'D', 'S', ' ', 124, 0, 0, 0});
+                    },
+                    u"fonts", "Font/font_00/font_00_0.png: not a picture the renderer can use"},
         FailureCase{
             "MissingFont",
             [](const ScratchDirectory& d) {
