@@ -160,7 +160,7 @@ TEST_F(DemoFloorScripts, TheFloorsShopHouseAttackAndLoadingScreenRunOverAFloor) 
     for (const auto& [name, message] : result.failures) {
         ADD_FAILURE() << "case \"" << name << "\":\n" << message;
     }
-    EXPECT_EQ(result.caseCount, 17);
+    EXPECT_EQ(result.caseCount, 18);
 }
 
 } // namespace

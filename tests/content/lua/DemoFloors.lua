@@ -444,6 +444,70 @@ case("an enemy next to the player strikes her; one that sees her steps nearer; o
         expect_eq(#Test.log(), 0, "nothing queued")
     end)
 
+-- The room's cells, row by row, that are floor with nothing on them.
+local function freeCells(room)
+    local cells = {}
+    local top, left, right, bottom = Map.Room.getRoomRect(room)
+    for y = top, bottom do
+        for x = left, right do
+            if Map.Cell.getCellType(x, y) == 1 and Dungeon.getCellObjects(x, y) == 0 then
+                cells[#cells + 1] = { x, y }
+            end
+        end
+    end
+    return cells
+end
+
+case("a creature that arrives in the shop goes to the next room with a free cell; one that arrives elsewhere stays", function()
+    setUpFloor(FLOORS[2])
+    Lua.require("Script.Lib.Actor.Enemy")
+    local rooms, shopIndex = {}, nil
+    for i = 0, Map.getRoomCount() - 1 do
+        rooms[i] = Map.getRoom(i)
+        if Map.Room.getRoomType(rooms[i]) == 2 then
+            shopIndex = i
+        end
+    end
+    expect_true(shopIndex ~= nil, "floor 2 has its shop")
+    local count = Map.getRoomCount()
+    local shop = rooms[shopIndex]
+    local nextRoom = rooms[(shopIndex + 1) % count]
+    local afterThat = rooms[(shopIndex + 2) % count]
+    expect_true(Map.Room.getRoomType(nextRoom) ~= 2 and Map.Room.getRoomType(afterThat) ~= 2,
+        "the two rooms after the shop are no shops")
+
+    local function arriveInShop()
+        local cell = freeCells(shop)[1]
+        local moss = Dungeon.createEnemy("Actor/Enemy/MOSS/MOSS01/", cell[1], cell[2])
+        expect_eq(type(moss), "userdata", "a moss in the shop")
+        Actor.Enemy.leaveShop(moss)
+        return moss
+    end
+    local function expectAloneIn(moss, room, what)
+        local x, y = Actor.getCellPoint(moss)
+        expect_true(Map.Cell.getRoom(x, y) == room, what .. ": in the expected room, not " .. at(x, y))
+        expect_eq(Map.Cell.getCellType(x, y), 1, what .. ": on floor " .. at(x, y))
+        expect_eq(Dungeon.getCellObjects(x, y), 1, what .. ": alone on " .. at(x, y))
+    end
+
+    local first = freeCells(nextRoom)[1]
+    local moss = arriveInShop()
+    expectAloneIn(moss, nextRoom, "the first moss")
+    expect_eq(at(Actor.getCellPoint(moss)), at(first[1], first[2]), "the next room's first free cell")
+
+    -- With the next room full (an item on every free cell), the one after it takes the creature.
+    for _, cell in ipairs(freeCells(nextRoom)) do
+        expect_true(Dungeon.createItem(100, cell[1], cell[2]) ~= nil, "an onigiri on " .. at(cell[1], cell[2]))
+    end
+    expect_eq(#freeCells(nextRoom), 0, "the next room is full")
+    expectAloneIn(arriveInShop(), afterThat, "the second moss")
+
+    local _, sx, sy = setUpFloor(FLOORS[1])
+    local outside = Dungeon.createEnemy("Actor/Enemy/MOSS/MOSS01/", sx + 1, sy)
+    Actor.Enemy.leaveShop(outside)
+    expect_eq(at(Actor.getCellPoint(outside)), at(sx + 1, sy), "it stays where it came")
+end)
+
 case("each demo enemy's script takes the shared turn and keeps its own numbers", function()
     setUpFloor(FLOORS[3])
     local kinds = {

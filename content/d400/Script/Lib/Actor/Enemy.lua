@@ -112,8 +112,51 @@ function Actor.Enemy.takeTurn(actor)
     return done
 end
 
--- The actor script's hooks for the enemy: its turn and the methods the compiled game calls.
--- stats as for Actor.Enemy.setup.
+local ROOM_SHOP = 2
+
+-- Moves the actor onto the first cell of the room, row by row, that is floor with nothing on it
+-- and that the actor may stand on; false when the room has no such cell.
+local function moveIntoRoom(actor, room)
+    local top, left, right, bottom = Map.Room.getRoomRect(room)
+    local object = Dungeon.toCellObjectFromActor(actor)
+    for y = top, bottom do
+        for x = left, right do
+            if Map.Cell.getCellType(x, y) == CELL_FLOOR and Dungeon.getCellObjects(x, y) == 0
+                and Dungeon.putCellObject(object, x, y, false) then
+                return true
+            end
+        end
+    end
+    return false
+end
+
+-- A creature that arrives while the floor is played is drawn into any room, the shop's too,
+-- where it has no business among the goods: it goes to the first free cell of the next room
+-- after the shop that has one (in the map's order, so that its arrival draws no further random
+-- number). With every other room full it stays where it came.
+function Actor.Enemy.leaveShop(actor)
+    local x, y = Actor.getCellPoint(actor)
+    local here = x ~= nil and Map.Cell.getRoom(x, y) or nil
+    if here == nil or Map.Room.getRoomType(here) ~= ROOM_SHOP then
+        return
+    end
+    local count = Map.getRoomCount()
+    local index = 0
+    for i = 0, count - 1 do
+        if Map.getRoom(i) == here then
+            index = i
+        end
+    end
+    for k = 1, count - 1 do
+        local room = Map.getRoom((index + k) % count)
+        if Map.Room.getRoomType(room) ~= ROOM_SHOP and moveIntoRoom(actor, room) then
+            return
+        end
+    end
+end
+
+-- The actor script's hooks for the enemy: its turn, its arrival and the methods the compiled
+-- game calls. stats as for Actor.Enemy.setup.
 function Actor.Enemy.install(stats)
     local me = nil
 
@@ -124,6 +167,11 @@ function Actor.Enemy.install(stats)
 
     function Actor.onTurn()
         Actor.Enemy.takeTurn(me)
+    end
+
+    Actor.Event = Actor.Event or {}
+    function Actor.Event.onArrival()
+        Actor.Enemy.leaveShop(me)
     end
 
     local methods = {}
