@@ -15,6 +15,7 @@ void CPlayer::onTurn(Action::CActionManager& actions) {
 void CPlayer::onEnterTurn(Action::CActionManager& actions) {
     if (m_playerLayer != nullptr) {
         m_playerLayer->clearEndTurnRequest();
+        m_playerLayer->onEnterPlayerTurn();
     }
     CActor::onEnterTurn(actions);
 }

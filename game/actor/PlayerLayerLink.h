@@ -18,6 +18,8 @@ public:
     virtual void onPlayerTurn(Action::CActionManager& actions) = 0;
     // Asks the layer to end the player's turn at its next step (`Actor.endPlayerTurn`).
     virtual void requestEndTurn() = 0;
+    // The player's turn begins again.
+    virtual void onEnterPlayerTurn() {}
     // Forgets an end-of-turn request not yet carried out.
     virtual void clearEndTurnRequest() = 0;
     // Clears the movement state: the dashing state, the release latch and the dash room.

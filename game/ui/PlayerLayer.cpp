@@ -17,6 +17,10 @@
 #include "game/dungeon/MessageManager.h"
 #include "game/dungeon/MiniMapRenderer.h"
 #include "game/ui/GameMenu.h"
+#include "platform/Log.h"
+
+#include <cmath>
+#include <string>
 
 namespace Fenmoor::SceneLayer {
 
@@ -69,6 +73,7 @@ void CPlayerLayer::onPlayerTurn(Action::CActionManager& actions) {
         return;
     }
     m_pVirtualKey = CGameManager::getInstance()->getVirtualKey();
+    traceTurnDuringReplay();
     if (m_bEndTurnRequest.exchange(false)) {
         endTurn();
     }
@@ -410,6 +415,26 @@ bool CPlayerLayer::anyDirectionHeld() const {
         }
     }
     return false;
+}
+
+// A recorded run is written one action per turn, its keys placed on the frame her turn comes
+// back; this line tells that frame (stderr with TAVRIN_DEBUG=1), once per turn.
+void CPlayerLayer::traceTurnDuringReplay() {
+    if (m_bTurnTraced || !isPlayerWaiting()) {
+        return;
+    }
+    m_bTurnTraced = true;
+    const auto* replay =
+        dynamic_cast<const Replay::CReplayController*>(CGameManager::getInstance()->getReplayControl());
+    if (replay == nullptr || replay->getMode() != Replay::CReplayController::eModePlayback) {
+        return;
+    }
+    const Dungeon::CPoint at = playerPoint();
+    const float life = m_pPlayer->getActorStatus().getLife();
+    Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Debug,
+                               "player's turn at replay frame " + std::to_string(replay->getFrameCounter()) +
+                                   ": cell " + std::to_string(at.x) + "," + std::to_string(at.y) + ", life " +
+                                   std::to_string(std::lround(life)));
 }
 
 Dungeon::CPoint CPlayerLayer::playerPoint() const {

@@ -90,6 +90,7 @@ public:
     void onPlayerTurn(Action::CActionManager& actions) override;
     void requestEndTurn() override { m_bEndTurnRequest.store(true); }
     void clearEndTurnRequest() override { m_bEndTurnRequest.store(false); }
+    void onEnterPlayerTurn() override { m_bTurnTraced = false; }
     // A floor change: dashing, the release latch and the dash room.
     void clearMoveState() override;
     void resetMoveState() override;
@@ -137,6 +138,7 @@ private:
     void endTurn();
     void setSpeed(float speed);
     bool isPlayerWaiting() const;
+    void traceTurnDuringReplay();
     bool anyDirectionHeld() const;
     Dungeon::CPoint playerPoint() const;
     Dungeon::CRoom* roomAt(Dungeon::CPoint point) const;
@@ -158,6 +160,8 @@ private:
     bool m_aroundObjects[8] = {};
     Dungeon::CRoom* m_pDashRoom = nullptr;
     bool m_bReleaseLatch = false;
+    // This turn of hers was already traced (see traceTurnDuringReplay).
+    bool m_bTurnTraced = false;
     std::atomic<bool> m_bFastWait{false};
     std::atomic<bool> m_bEndTurnRequest{false};
     std::shared_ptr<Tavrin::InputSystem::TvVirtualKey> m_pVirtualKey;
