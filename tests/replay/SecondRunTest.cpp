@@ -43,7 +43,7 @@ const std::vector<std::string> kFloorOrder{"Dungeon/T01/001.lua", "Dungeon/T01/0
 const std::vector<std::string> kResumedSceneOrder{"2", "3", "13", "5", "7"};
 constexpr const char16_t* kDemoRanking = u"Dungeon/T01/001.lua";
 // The creature whose blow fells her in the house.
-constexpr const char16_t* kFeller = u"オオコケダマ";
+constexpr const char16_t* kFeller = u"ロロップ";
 
 void expectShots(const Playback& run, const std::vector<Shot>& shots, const std::string& shotDir) {
     for (const Shot& shot : shots) {
