@@ -1,6 +1,7 @@
 #include "engine/graphics/SoftwareTextureManager.h"
 
 #include "engine/graphics/PreparedPicture.h"
+#include "engine/system/ArchiveNameKey.h"
 #include "engine/system/DebugOutput.h"
 #include "platform/graphics/Image.h"
 
@@ -9,15 +10,7 @@
 namespace Tavrin::Graphics {
 
 std::u16string textureCacheKey(const std::u16string& name) {
-    std::u16string key = name;
-    for (char16_t& c : key) {
-        if (c >= u'A' && c <= u'Z') {
-            c = static_cast<char16_t>(c - u'A' + u'a');
-        } else if (c == u'/') {
-            c = u'\\';
-        }
-    }
-    return key;
+    return System::archiveNameKey(name);
 }
 
 TvSoftwareTextureManager::TvSoftwareTextureManager(std::shared_ptr<TvRendererCore> core,

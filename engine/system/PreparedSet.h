@@ -1,10 +1,13 @@
 #pragma once
 
+#include "engine/system/ArchiveNameKey.h"
+
 #include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace Tavrin::System {
 
@@ -80,16 +83,7 @@ public:
         return value;
     }
 
-    static std::u16string keyOf(std::u16string name) {
-        for (char16_t& c : name) {
-            if (c >= u'A' && c <= u'Z') {
-                c = static_cast<char16_t>(c - u'A' + u'a');
-            } else if (c == u'/') {
-                c = u'\\';
-            }
-        }
-        return name;
-    }
+    static std::u16string keyOf(std::u16string name) { return archiveNameKey(std::move(name)); }
 
 private:
     struct Slot {
