@@ -106,11 +106,15 @@ TvResult TvSoftwareTextureManager::createTextureFromMemory(ITavrinTexture** out,
 }
 
 bool TvSoftwareTextureManager::decodesAside(const uint8_t* data, size_t size) const {
+    if (!m_decodeQueue) {
+        return false;
+    }
+    // The size is read before it is passed on: an argument list does not order its own
+    // evaluation, and g++ would otherwise pass the zeros the size started with.
     int64_t width = 0, height = 0;
     const Platform::ImageFormat format = Platform::sniffImageFormat(data, size);
-    return m_decodeQueue &&
-           decodesOnFirstUse(format, Platform::readDeclaredImageSize(data, size, format, width, height),
-                             width, height);
+    const bool declaresSize = Platform::readDeclaredImageSize(data, size, format, width, height);
+    return decodesOnFirstUse(format, declaresSize, width, height);
 }
 
 void TvSoftwareTextureManager::setPreparedPictures(std::shared_ptr<TvPreparedPictures> pictures) {
