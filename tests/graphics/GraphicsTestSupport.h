@@ -216,6 +216,22 @@ struct DdsLayout {
     uint32_t headerSize = 124;
 };
 
+// The layout of an uncompressed 32-bit DDS with alpha, its channels where the masks say.
+inline DdsLayout uncompressedDds32(uint32_t width, uint32_t height, uint32_t r, uint32_t g, uint32_t b,
+                                   uint32_t a) {
+    DdsLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.flags = 0x40 | 0x1; // RGB with alpha
+    layout.fourCC = "\0\0\0\0";
+    layout.bitCount = 32;
+    layout.masks[0] = r;
+    layout.masks[1] = g;
+    layout.masks[2] = b;
+    layout.masks[3] = a;
+    return layout;
+}
+
 inline std::vector<uint8_t> makeDds(const DdsLayout& layout, const std::vector<uint8_t>& payload) {
     std::vector<uint8_t> out(128, 0);
     auto put32 = [&](size_t at, uint32_t v) {

@@ -109,16 +109,8 @@ TEST(DdsDecoder, BlocksCoverSizesThatAreNotMultiplesOfFour) {
 }
 
 TEST(DdsDecoder, UncompressedWithAnyMasks) {
-    DdsLayout argb;
-    argb.width = 2;
-    argb.height = 1;
-    argb.flags = 0x40 | 0x1;
-    argb.fourCC = "\0\0\0\0";
-    argb.bitCount = 32;
-    argb.masks[0] = 0x000000FF; // stored as A B G R from the high byte down
-    argb.masks[1] = 0x0000FF00;
-    argb.masks[2] = 0x00FF0000;
-    argb.masks[3] = 0xFF000000;
+    // Stored as A B G R from the high byte down.
+    const DdsLayout argb = uncompressedDds32(2, 1, 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000);
     Image image = decode(makeDds(argb, {0x11, 0x22, 0x33, 0x80, 0xFF, 0, 0, 0xFF}));
     EXPECT_EQ(image.argb, (std::vector<uint32_t>{0x80112233u, 0xFFFF0000u}));
 

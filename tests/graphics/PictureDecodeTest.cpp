@@ -189,16 +189,7 @@ TEST(PictureDecodeQueue, GoingAwayDoesNotWaitForThePictureAWorkerIsDecoding) {
 // callers do, but not read: its own bytes here would make another picture.
 TEST(PreparedPictures, MakeWhatTheirEntryWouldHaveMadeWithoutReadingIt) {
     const std::vector<uint32_t> texels = {0xFF123456u, 0xFF654321u};
-    DdsLayout dds;
-    dds.width = 2;
-    dds.height = 1;
-    dds.flags = 0x40 | 0x1;
-    dds.fourCC = "\0\0\0\0";
-    dds.bitCount = 32;
-    dds.masks[0] = 0x00FF0000;
-    dds.masks[1] = 0x0000FF00;
-    dds.masks[2] = 0x000000FF;
-    dds.masks[3] = 0xFF000000;
+    const DdsLayout dds = uncompressedDds32(2, 1, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
