@@ -38,7 +38,8 @@ TEST(FloorFixture, ReadsEveryStatement) {
     CFloorFixture fixture;
     std::string error;
     ASSERT_TRUE(
-        fixture.parseText("; a floor\r\ncell-size 48\ndarkness on\nminimap on\nexplored all\nupdates 5\n"
+        fixture.parseText("; a floor\r\ncell-size 48\ndarkness on\nminimap on\nminimap-offset -332 12.5\n"
+                          "explored all\nupdates 5\n"
                           "plan\n#####\n#o@o#\n#####\nend\n"
                           "layer - Map/A.png 1 wall\nlayer MapAddChip Map/B.png 0 glow\n"
                           "player 2 1 P.png\nenemy 1 1 E.png\nnpc 3 1 N.png\nitem 1 1 I.png\n"
@@ -47,6 +48,8 @@ TEST(FloorFixture, ReadsEveryStatement) {
         << error;
     EXPECT_EQ(fixture.cellSize, 48u);
     EXPECT_TRUE(fixture.darkness && fixture.miniMap && fixture.exploreAll);
+    EXPECT_EQ(fixture.miniMapOffsetX, -332.0f);
+    EXPECT_EQ(fixture.miniMapOffsetY, 12.5f);
     EXPECT_EQ(fixture.updates, 5u);
     EXPECT_EQ(fixture.plan.getWidth(), 5);
     ASSERT_EQ(fixture.layers.size(), 2u);
@@ -92,7 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadFixture{"UnknownCells", "plan\n#o@o#\nend\nlayer - A.png 1 lava\n", "line 4: layer takes"},
         BadFixture{"UnknownStatement", "fog on\n", "line 1: unknown statement \"fog\""},
         BadFixture{"TrailingWord", "darkness on please\n", "line 1: unexpected \"please\""},
-        BadFixture{"CellSizeZero", "cell-size 0\n", "line 1: cell-size takes a size from 8 to 512"}),
+        BadFixture{"CellSizeZero", "cell-size 0\n", "line 1: cell-size takes a size from 8 to 512"},
+        BadFixture{"MiniMapOffsetWithOneNumber", "minimap-offset 10\n", "line 1: minimap-offset takes X Y"},
+        BadFixture{"MiniMapOffsetOffAnyScreen", "minimap-offset 0 -5000\n",
+                   "line 1: minimap-offset takes X Y"},
+        BadFixture{"MiniMapOffsetNotANumber", "minimap-offset nan 0\n", "line 1: minimap-offset takes X Y"}),
     [](const auto& info) { return Tavrin::Test::caseName(std::string_view(info.param.name)); });
 
 // The hall fixture drawn after its updates: chip layers, edges, objects and minimap; then with

@@ -106,6 +106,9 @@ bool CFixtureFloor::build(const CFloorFixture& fixture, std::string& error) {
     m_dungeon = std::make_shared<Dungeon::CDungeon>();
     m_dungeon->setMap(map);
     m_dungeon->setTurnController(std::make_shared<Dungeon::CTurnController>());
+    // Where the floor script's setMiniMapOffset puts the minimap.
+    m_dungeon->getFloorData().miniMapOffsetX = fixture.miniMapOffsetX;
+    m_dungeon->getFloorData().miniMapOffsetY = fixture.miniMapOffsetY;
     CGameManager::getInstance()->setDungeon(m_dungeon);
 
     for (const CFixtureLayer& source : fixture.layers) {

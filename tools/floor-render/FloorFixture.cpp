@@ -1,10 +1,14 @@
 #include "tools/floor-render/FloorFixture.h"
 
+#include <cmath>
 #include <sstream>
 
 namespace Fenmoor::Tools::FloorRender {
 
 namespace {
+
+// Far beyond any screen: an offset past it is a mistake, not a placement.
+constexpr float kMaxMiniMapOffset = 4096.0f;
 
 std::u16string widen(const std::string& text) {
     // Archive paths in fixtures are ASCII.
@@ -95,6 +99,16 @@ bool CFloorFixture::parseText(std::string_view text, std::string& error) {
                 error = where + keyword + " takes on or off";
                 return false;
             }
+        } else if (keyword == "minimap-offset") {
+            float x = 0.0f;
+            float y = 0.0f;
+            if (!(words >> x >> y) || !(std::abs(x) <= kMaxMiniMapOffset) ||
+                !(std::abs(y) <= kMaxMiniMapOffset)) {
+                error = where + "minimap-offset takes X Y in pixels from -4096 to 4096";
+                return false;
+            }
+            miniMapOffsetX = x;
+            miniMapOffsetY = y;
         } else if (keyword == "explored") {
             std::string word;
             words >> word;

@@ -16,6 +16,9 @@ namespace Fenmoor::Tools::FloorRender {
 //   cell-size 96                     the map's cell size (default 96)
 //   darkness on|off                  a dark floor (default off)
 //   minimap on|off                   the minimap drawn (default off)
+//   minimap-offset X Y               the pixels the minimap is moved by from the middle of the
+//                                    screen, as the floor script's
+//                                    Dungeon.MiniMap.setMiniMapOffset moves it (default 0 0)
 //   explored all|room                every cell explored, or the player's room (default room)
 //   updates N                        frames run before the picture is taken (default 3)
 //   plan                             the floor-plan tool's ASCII plan follows, up to "end"
@@ -52,6 +55,8 @@ public:
     uint32_t cellSize = 96;
     bool darkness = false;
     bool miniMap = false;
+    float miniMapOffsetX = 0.0f;
+    float miniMapOffsetY = 0.0f;
     bool exploreAll = false;
     uint32_t updates = 3;
     FloorPlan::CFloorPlan plan;
