@@ -321,6 +321,59 @@ TEST(DemoContentScripts, TheDemoItemsAreCatalogItemsOfTheirTypeClearOfTheRecipeK
     EXPECT_EQ(signIDs, (std::set<lua_Integer>{18, 57, 59, 68, 103, 104, 116, 122, 126, 165}));
 }
 
+// The stories call the heroine by the name the game, the log and the result give her: each of
+// them run with a recording "msg" speaks only with her, the village elder or the narrator, and
+// the prologue names her.
+TEST(DemoContentScripts, TheStoriesCallTheHeroineByThePlayersName) {
+    const std::filesystem::path d400 = std::filesystem::path(Tavrin::Test::sourceDir()) / "content" / "d400";
+    std::ifstream actor(d400 / "Actor/Player/PLYR/actor.lua");
+    const std::string source((std::istreambuf_iterator<char>(actor)), std::istreambuf_iterator<char>());
+    const std::string call = "Actor.setName(actor, \"";
+    const size_t start = source.find(call);
+    ASSERT_NE(start, std::string::npos);
+    const size_t nameStart = start + call.size();
+    const std::string heroine = source.substr(nameStart, source.find('"', nameStart) - nameStart);
+    ASSERT_FALSE(heroine.empty());
+
+    size_t stories = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(d400 / "Script/ADV/Script")) {
+        if (entry.path().extension() != ".lua") {
+            continue;
+        }
+        SCOPED_TRACE(entry.path().string());
+        lua_State* L = luaL_newstate();
+        luaL_openlibs(L);
+        // The story's own calls, the prologue's flag unset so that it is told.
+        ASSERT_EQ(
+            luaL_dostring(
+                L, "spoken = {}\n"
+                   "function msg(name, text) spoken[#spoken + 1] = {name, text} end\n"
+                   "function bg() end\n"
+                   "local none = function() end\n"
+                   "Game = {Setting = {ADV = {setNextScene = none}, WorldMap = {setBootMode = none}},\n"
+                   "        Data = {getGlobalFlag = function() return false end, setGlobalFlag = none}}\n"),
+            0);
+        ASSERT_EQ(luaL_dofile(L, entry.path().c_str()), 0) << lua_tostring(L, -1);
+        std::string texts;
+        lua_getglobal(L, "spoken");
+        for (int i = 1; i <= static_cast<int>(lua_objlen(L, -1)); ++i) {
+            lua_rawgeti(L, -1, i);
+            lua_rawgeti(L, -1, 1);
+            lua_rawgeti(L, -2, 2);
+            const std::string speaker = lua_tostring(L, -2);
+            texts += lua_tostring(L, -1);
+            EXPECT_TRUE(speaker == heroine || speaker == "長老" || speaker.empty()) << speaker;
+            lua_pop(L, 3);
+        }
+        lua_close(L);
+        if (entry.path().filename() == "001.lua" && entry.path().parent_path().filename() == "Wrenna") {
+            EXPECT_NE(texts.find(heroine + "、起きておるか。"), std::string::npos) << texts;
+        }
+        ++stories;
+    }
+    EXPECT_GE(stories, 5u);
+}
+
 // Each demo sign as the sign factory makes it: set up by its own script from the built
 // archives, with the texts, prices and levels of a sign and put only on the items whose
 // equipment slot gives it its meaning.
