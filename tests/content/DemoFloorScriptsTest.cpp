@@ -1,8 +1,8 @@
 // The demo dungeon's scripts from the built archives: each floor script loads with the binding
 // tables of the floor set-up and answers its getters, and the cases of lua/DemoFloors.lua run
-// the floors, the shop and house, the player's attack, the enemies' turn, floor 3's exit, the
-// loading screen and the item menu's use and throw over a current dungeon of the Lua conformance
-// host.
+// the floors, the shop and house, the player's attack and its kills, the enemies' turn, floor
+// 3's exit, the loading screen and the item menu's use and throw over a current dungeon of the
+// Lua conformance host.
 
 #include "game/core/script/ScriptController.h"
 #include "game/core/script/ScriptError.h"
@@ -160,7 +160,7 @@ TEST_F(DemoFloorScripts, TheFloorsShopHouseAttackAndLoadingScreenRunOverAFloor) 
     for (const auto& [name, message] : result.failures) {
         ADD_FAILURE() << "case \"" << name << "\":\n" << message;
     }
-    EXPECT_EQ(result.caseCount, 18);
+    EXPECT_EQ(result.caseCount, 19);
 }
 
 } // namespace

@@ -242,6 +242,56 @@ case("the player's attack queues the attack action, which strikes the actor it f
     expect_eq(blowsOn(moss), 0, "north: a wall")
 end)
 
+-- The log lines that end with text.
+local function messagesEndingWith(text)
+    local found = {}
+    for _, line in ipairs(Test.messages()) do
+        if line:sub(-#text) == text then
+            found[#found + 1] = line
+        end
+    end
+    return found
+end
+
+case("a creature felled by her blow is named in the log as she earns its experience; one that lives is not", function()
+    Test.setFloor({
+        "#####",
+        "#...#",
+        "#####",
+    })
+    local player = Test.newScriptedActor("Actor/Player/PLYR/", 1)
+    Test.setDungeonPlayer(player)
+    Test.putOnCell(player, 2, 1)
+    Actor.Status.setDirection(player, 2)
+    local moss = Dungeon.createEnemy("Actor/Enemy/MOSS/MOSS01/", 3, 1)
+    local exp = Actor.Status.getEXP(player) or 0
+
+    Actor.Status.setLife(moss, 99)
+    Test.clearLog()
+    runAttack(player)
+    expect_eq(blowsOn(moss), 1)
+    expect_true(Actor.isAlive(moss), "the moss lives through the blow")
+    expect_eq(#messagesEndingWith("を倒した！"), 0, "no word of a fall")
+    expect_eq(Actor.Status.getEXP(player) or 0, exp)
+
+    Actor.Status.setLife(moss, 1)
+    Test.clearLog()
+    runAttack(player)
+    expect_true(not Actor.isAlive(moss), "the moss falls")
+    expect_lines(messagesEndingWith("を倒した！"), { "1 <3:COLOR>コケダマ</COLOR>を倒した！" })
+    expect_eq(Actor.Status.getEXP(player), exp + 4, "its experience")
+
+    -- Felled by nobody's blow, a spike's, it just falls.
+    local lollop = Dungeon.createEnemy("Actor/Enemy/LOLP/LOLP01/", 1, 1)
+    Actor.Status.setLife(lollop, 0)
+    Test.clearLog()
+    Lua.dofile("Script\\Lib\\Actor\\Defeat.lua")
+    expect_true(Actor.Defeat.afterBlow(lollop, nil, "トゲの罠"))
+    local fell = messagesEndingWith("は倒れた。")
+    expect_eq(#fell, 1, "one line")
+    expect_eq(Actor.Status.getEXP(player), exp + 4, "no experience for her")
+end)
+
 case("the loading screen wants a second, then draws the dungeon's name and floor", function()
     Lua.dofile("Script\\Dungeon\\Loading.lua")
     initialize("Dungeon/T01/002.lua", "Dungeon/T01/", "Dungeon/T01/", 2)

@@ -59,18 +59,27 @@ function Actor.Defeat.recordFall(attacker, damageName)
 end
 
 -- After a blow of attacker (nil for a trap's, then named by damageName) on target: when the
--- target fell, its "onDamage" and "onDead" events, then the experience or the result. Answers
--- whether it fell.
+-- target fell, its "onDamage" and "onDead" events, the log's word on a fallen creature, then
+-- the experience or the result. Answers whether it fell.
 function Actor.Defeat.afterBlow(target, attacker, damageName)
     if target == nil or Actor.isAlive(target) then
         return false
     end
+    local player = Dungeon.getPlayer()
+    -- Named before its events, which may take it off the floor.
+    local name = target ~= player and Actor.getName(target) or nil
     Actor.callEvent(target, "onDamage")
     Actor.callEvent(target, "onDead")
-    local player = Dungeon.getPlayer()
     if target == player then
         Actor.Defeat.recordFall(attacker, attacker == nil and damageName or "")
-    elseif attacker ~= nil and attacker == player and Actor.getActorType(target) == ENEMY then
+        return true
+    end
+    if attacker ~= nil and attacker == player then
+        Dungeon.addLogMessage((name or "") .. "を倒した！")
+    else
+        Dungeon.addLogMessage((name or "") .. "は倒れた。")
+    end
+    if attacker ~= nil and attacker == player and Actor.getActorType(target) == ENEMY then
         Actor.Defeat.gainExperience(player, Actor.Status.getEXP(target))
     end
     return true
