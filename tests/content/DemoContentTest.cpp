@@ -23,6 +23,7 @@ extern "C" {
 }
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -414,6 +415,73 @@ TEST_F(DemoContent, EachDemoSignIsSetUpFromTheBuiltArchives) {
     setScriptReaderProvider(previous);
     uninstallScriptBindings();
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// The bag and the log show an item with the general window's icon of its kind: for each demo
+// item, that cell of the built icon sheet is the middle of the picture the item lies on the
+// floor with (of the kind's first demo item where the kind has several), not a drawn token.
+TEST_F(DemoContent, EachDemoItemsIconInTheBagAndTheLogIsItsOwnPicture) {
+    struct Cell {
+        int x;
+        int y;
+    };
+    // The icon cells of the kinds the demo items are of, as the general window registers them.
+    const std::map<lua_Integer, Cell> cells = {{1, {0, 0}},     {2, {64, 0}},     {5, {0, 64}},
+                                               {6, {64, 64}},   {7, {128, 64}},   {8, {192, 64}},
+                                               {10, {64, 128}}, {11, {128, 128}}, {15, {256, 0}}};
+    // Items whose kind's icon shows another demo item of the same kind.
+    const std::map<lua_Integer, lua_Integer> sharing = {
+        {10103, 10102}, {10501, 10102}, {20001, 300}, {100211, 100011}};
+    constexpr lua_Integer kKeepsake = 1098; // the sign lists' plate is its icon
+
+    const std::filesystem::path d400 = std::filesystem::path(Tavrin::Test::sourceDir()) / "content" / "d400";
+    const std::vector<Definition> items = definitions("Script/Item/ItemSetup.lua", "addItemInfo");
+    std::map<lua_Integer, std::string> pictureOf;
+    for (const Definition& item : items) {
+        std::ifstream setup(d400 / (item.directory + "setup.lua"));
+        const std::string source((std::istreambuf_iterator<char>(setup)), std::istreambuf_iterator<char>());
+        const std::string assignment = "g_animationFileName = \"";
+        const size_t start = source.find(assignment);
+        ASSERT_NE(start, std::string::npos) << item.directory;
+        const size_t nameStart = start + assignment.size();
+        pictureOf[item.id] = source.substr(nameStart, source.find('"', nameStart) - nameStart);
+    }
+
+    Tavrin::Platform::Image sheet;
+    std::string error;
+    ASSERT_TRUE(Tavrin::Platform::loadImageFile(
+        (unpackedData() / "d000" / "Common" / "Texture" / "GeneralWindow" / "Icon.png").string(), sheet,
+        &error))
+        << error;
+    for (const Definition& item : items) {
+        if (item.id == kKeepsake) {
+            continue;
+        }
+        SCOPED_TRACE(item.id);
+        ASSERT_EQ(cells.count(item.type), 1u) << "kind " << item.type;
+        const Cell cell = cells.at(item.type);
+        const auto shared = sharing.find(item.id);
+        const std::string& path = pictureOf.at(shared != sharing.end() ? shared->second : item.id);
+        Tavrin::Platform::Image picture;
+        ASSERT_TRUE(
+            Tavrin::Platform::loadImageFile((unpackedData() / "d100" / path).string(), picture, &error))
+            << path << ": " << error;
+        int differing = 0;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                const uint32_t want = picture.argb[static_cast<size_t>((y + 4) * picture.width + x + 4)];
+                const uint32_t got = sheet.argb[static_cast<size_t>((cell.y + y) * sheet.width + cell.x + x)];
+                for (int shift = 0; shift < 32; shift += 8) {
+                    if (std::abs(static_cast<int>((want >> shift) & 0xFF) -
+                                 static_cast<int>((got >> shift) & 0xFF)) > 2) {
+                        ++differing;
+                        break;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0) << path;
+    }
 }
 
 } // namespace

@@ -66,6 +66,16 @@ float starDistance(float x, float y, float cx, float cy, float outer, float inne
     return std::hypot(x - cx, y - cy) - edge;
 }
 
+// An item picture's 40 x 40 middle (its drawing keeps inside it) into the icon cell at (x, y).
+void copyItemIcon(const BmfontGen::RgbaImage& picture, BmfontGen::RgbaImage& sheet, int x, int y) {
+    for (uint32_t row = 0; row < kItemIconSize; ++row) {
+        const uint8_t* from =
+            picture.pixels.data() + ((row + kItemIconInset) * picture.width + kItemIconInset) * 4;
+        uint8_t* to = sheet.pixels.data() + ((static_cast<uint32_t>(y) + row) * sheet.width + x) * 4;
+        std::copy_n(from, kItemIconSize * 4, to);
+    }
+}
+
 } // namespace
 
 BmfontGen::RgbaImage makeWindowFrame(int style) {
@@ -104,32 +114,40 @@ BmfontGen::RgbaImage makeIconSheet() {
         int width;
         Rgba color;
         int shape;
+        // The demo item picture the icon shows, or null for a drawn shape.
+        const char* picture;
     };
     // Cell corners as the general window's icon tags name them; the shape tells the icons apart.
+    // The kinds the demo has items of show the picture those items lie on the floor with, so
+    // the bag and the log show the knife and the rice ball the player picked up; where one kind
+    // has several demo items, the icon shows the first of them.
     const std::array<Icon, 20> icons = {{
-        {0, 0, 40, rgb(120, 150, 190), 0},      // shield
-        {64, 0, 40, rgb(200, 200, 215), 1},     // weapon
-        {128, 0, 40, rgb(220, 190, 120), 2},    // tag
-        {192, 0, 40, rgb(150, 110, 200), 3},    // card
-        {0, 64, 40, rgb(120, 120, 120), 4},     // hollow
-        {64, 64, 40, rgb(90, 200, 170), 5},     // amulet
-        {128, 64, 40, rgb(240, 200, 60), 6},    // money
-        {192, 64, 40, rgb(240, 160, 170), 7},   // cake
-        {0, 128, 40, rgb(250, 120, 60), 8},     // power
-        {64, 128, 40, rgb(110, 210, 110), 9},   // drug
-        {128, 128, 40, rgb(170, 170, 190), 10}, // other and trap
-        {192, 128, 40, rgb(110, 170, 250), 11}, // sign
-        {0, 192, 20, rgb(250, 230, 120), 12},   // equipped
-        {64, 192, 20, rgb(255, 255, 255), 13},  // blessed
-        {128, 192, 40, rgb(160, 60, 160), 14},  // evil
-        {192, 192, 40, rgb(230, 225, 210), 15}, // newspaper
-        {256, 0, 40, rgb(170, 130, 90), 16},    // material
-        {320, 0, 40, rgb(150, 160, 170), 17},   // engine
-        {384, 0, 40, rgb(230, 110, 70), 18},    // fuel
-        {448, 0, 40, rgb(200, 205, 210), 19},   // plate
+        {0, 0, 40, rgb(120, 150, 190), 0, "item-shield"},     // shield
+        {64, 0, 40, rgb(200, 200, 215), 1, "item-weapon"},    // weapon
+        {128, 0, 40, rgb(220, 190, 120), 2, nullptr},         // tag
+        {192, 0, 40, rgb(150, 110, 200), 3, nullptr},         // card
+        {0, 64, 40, rgb(120, 120, 120), 4, "item-hollow"},    // hollow
+        {64, 64, 40, rgb(90, 200, 170), 5, "item-amulet"},    // amulet
+        {128, 64, 40, rgb(240, 200, 60), 6, "item-gold"},     // money
+        {192, 64, 40, rgb(240, 160, 170), 7, "item-cake"},    // cake
+        {0, 128, 40, rgb(250, 120, 60), 8, nullptr},          // power
+        {64, 128, 40, rgb(110, 210, 110), 9, "item-drug"},    // drug
+        {128, 128, 40, rgb(170, 170, 190), 10, "item-knife"}, // other and trap
+        {192, 128, 40, rgb(110, 170, 250), 11, nullptr},      // sign
+        {0, 192, 20, rgb(250, 230, 120), 12, nullptr},        // equipped
+        {64, 192, 20, rgb(255, 255, 255), 13, nullptr},       // blessed
+        {128, 192, 40, rgb(160, 60, 160), 14, nullptr},       // evil
+        {192, 192, 40, rgb(230, 225, 210), 15, nullptr},      // newspaper
+        {256, 0, 40, rgb(170, 130, 90), 16, "item-herb-red"}, // material
+        {320, 0, 40, rgb(150, 160, 170), 17, nullptr},        // engine
+        {384, 0, 40, rgb(230, 110, 70), 18, nullptr},         // fuel
+        {448, 0, 40, rgb(200, 205, 210), 19, nullptr},        // plate
     }};
     const Rgba dark = rgb(20, 20, 28);
     for (const Icon& icon : icons) {
+        if (icon.picture != nullptr) {
+            continue;
+        }
         const float l = static_cast<float>(icon.x);
         const float t = static_cast<float>(icon.y);
         const float w = static_cast<float>(icon.width);
@@ -141,36 +159,12 @@ BmfontGen::RgbaImage makeIconSheet() {
             canvas.paint(icon.x, icon.y, x1, y1, d, c);
         };
         switch (icon.shape) {
-        case 0: // a shield: a box rounded at the bottom
-            paint([=](float x, float y) { return boxDistance(x, y, l + 8, t + 5, l + 32, t + 28, 4); },
-                  icon.color);
-            paint([=](float x, float y) { return circleDistance(x, y, cx, t + 24, 12); }, icon.color);
-            paint([=](float x, float y) { return segmentDistance(x, y, cx, t + 9, cx, t + 32, 1.5f); }, dark);
-            break;
-        case 1: // a sword
-            paint([=](float x, float y) { return segmentDistance(x, y, l + 10, t + 30, l + 32, t + 8, 3); },
-                  icon.color);
-            paint([=](float x, float y) { return segmentDistance(x, y, l + 8, t + 24, l + 16, t + 32, 2); },
-                  dark);
-            break;
-        case 4: // a hollow ring
-            paint([=](float x, float y) { return ringDistance(x, y, cx, cy, 13, 3); }, icon.color);
-            break;
-        case 6: // a coin
-            paint([=](float x, float y) { return circleDistance(x, y, cx, cy, 15); }, icon.color);
-            paint([=](float x, float y) { return ringDistance(x, y, cx, cy, 10, 1.5f); }, rgb(180, 130, 20));
-            break;
         case 8: // a bolt
             paint([=](float x, float y) { return segmentDistance(x, y, l + 24, t + 4, l + 14, t + 21, 3); },
                   icon.color);
             paint([=](float x, float y) { return segmentDistance(x, y, l + 14, t + 21, l + 27, t + 19, 3); },
                   icon.color);
             paint([=](float x, float y) { return segmentDistance(x, y, l + 27, t + 19, l + 16, t + 36, 3); },
-                  icon.color);
-            break;
-        case 9: // a bottle
-            paint([=](float x, float y) { return circleDistance(x, y, cx, t + 25, 11); }, icon.color);
-            paint([=](float x, float y) { return boxDistance(x, y, cx - 4, t + 5, cx + 4, t + 16, 1); },
                   icon.color);
             break;
         case 11: // a plate: the sign lists write each sign's symbol, a full-width letter, on it
@@ -211,7 +205,14 @@ BmfontGen::RgbaImage makeIconSheet() {
         }
         }
     }
-    return canvas.image();
+    BmfontGen::RgbaImage sheet = canvas.image();
+    for (const Icon& icon : icons) {
+        BmfontGen::RgbaImage picture;
+        if (icon.picture != nullptr && makeItemPicture(icon.picture, picture)) {
+            copyItemIcon(picture, sheet, icon.x, icon.y);
+        }
+    }
+    return sheet;
 }
 
 BmfontGen::RgbaImage makeConditionSheet() {

@@ -16,6 +16,10 @@ namespace Tavrin::Tools::TextureGen {
 constexpr uint32_t kItemCellSize = 48;
 constexpr uint32_t kHolderPictureSize = 128;
 constexpr uint32_t kSignIconSize = 40;
+// The general window's item icon of a kind is the 40 x 40 middle of the kind's item picture,
+// 4 pixels in from its corner; the drawings of the item pictures keep inside it.
+constexpr uint32_t kItemIconSize = 40;
+constexpr uint32_t kItemIconInset = 4;
 
 // "item-weapon", "item-shield", "item-amulet", "item-amulet-plain", "item-cake", "item-drug",
 // "item-failure", "item-hollow", "item-herb-red", "item-herb-yellow", "item-powder",
