@@ -18,19 +18,30 @@ foreach(dir IN LISTS text_dirs)
 endforeach()
 file(GLOB_RECURSE font_text_sources CONFIGURE_DEPENDS ${text_globs})
 
-# name, em size in pixels, page size (every font fits on one page), rows left above the letters.
+# name, em size in pixels, page size (every font fits on one page), rows left above the letters,
+# line height (0: the face's own).
 # Windows draw a list row's text 3 pixels above the row's 40-pixel highlight bar: the two main
 # fonts (the list fonts) lower their letters, and their inline icons with them, to the bar's middle.
-foreach(font_spec "font_00;20;2048;12" "font_01;24;2048;10" "sfont_00;14;1024;0")
+# The main fonts' lines are 36 pixels apart: the dungeon's message log sizes its window by the
+# line height (4.4 lines for three, drawn from 25 pixels below the window's top plus a line), and
+# with the face's own (30 for font_01, 25 for font_00) the third line's lowered letters lay on or
+# next to the window's bottom rim.
+foreach(font_spec "font_00;20;2048;12;36" "font_01;24;2048;10;36" "sfont_00;14;1024;0;0")
   list(GET font_spec 0 font_name)
   list(GET font_spec 1 font_size)
   list(GET font_spec 2 page_size)
   list(GET font_spec 3 line_top)
+  list(GET font_spec 4 line_height)
+  set(line_height_args)
+  if(line_height GREATER 0)
+    set(line_height_args --line-height ${line_height})
+  endif()
   set(font_dir "${CMAKE_BINARY_DIR}/generated/Font/${font_name}")
   add_custom_command(
     OUTPUT "${font_dir}/${font_name}.fnt" "${font_dir}/${font_name}_0.png"
     COMMAND bmfont-gen --font "${TAVRIN_FONT_FILE}" --size ${font_size} --page-size ${page_size}
-            --line-top ${line_top} --max-pages 1 --name ${font_name} --out "${font_dir}" --japanese ${scan_args}
+            --line-top ${line_top} ${line_height_args} --max-pages 1 --name ${font_name} --out "${font_dir}"
+            --japanese ${scan_args}
     DEPENDS bmfont-gen "${TAVRIN_FONT_FILE}" ${font_text_sources}
     COMMENT "Rendering bitmap font ${font_name}"
     VERBATIM)

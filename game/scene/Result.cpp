@@ -371,8 +371,9 @@ void CResult::drawScene() {
         // window's bottom, so that no strip of the bright picture shows between the two.
         const float top = std::max(0.0f, m_scrollY + kOutcomeHeight - kFrameFootMargin);
         if (top < height) {
-            sprite->drawFill(Graphics::TvColor{0.0f, 0.0f, 0.0f, kDetailsShade},
-                             Graphics::TvRectangle{0.0f, top, width, height});
+            sprite->drawFill(
+                Graphics::TvColor{0.0f, 0.0f, 0.0f, m_bStoredMode ? kStoredDetailsShade : kDetailsShade},
+                Graphics::TvRectangle{0.0f, top, width, height});
         }
     }
 

@@ -97,4 +97,33 @@ TEST_F(GameFontsTest, TheMainFontsSetAListRowsTextInsideItsHighlightBar) {
     }
 }
 
+// The dungeon's message log sizes and places its window by its font's line height: for a group
+// of three lines the window stands at y 460 - lh with a height of 4.4 lh (at least 128), and the
+// lines are drawn from y 485 - lh, lh apart. The window's frame draws its rim 13 to 16 pixels
+// inside its edges; the third line's letters, lowered by the font's line top, stay clear of it.
+TEST_F(GameFontsTest, TheMainFontsKeepTheMessageLogsThirdLineOffItsWindowsRim) {
+    constexpr float kWindowY = 460.0f;
+    constexpr float kTextY = 485.0f;
+    constexpr float kFrameLines = 1.4f;
+    constexpr float kMinimumSize = 128.0f;
+    constexpr float kRimInset = 16.0f;
+    constexpr float kClearance = 8.0f;
+    for (const char16_t* name : {u"font_00", u"font_01"}) {
+        SCOPED_TRACE(testing::Message() << (name == std::u16string(u"font_00") ? "font_00" : "font_01"));
+        FontLib::TvBitmapFont font(loader);
+        ASSERT_EQ(font.load(name), FontLib::kFontResultOk);
+        const float lineHeight = static_cast<float>(font.getLineHeight());
+        const float windowBottom =
+            kWindowY - lineHeight + std::max(kMinimumSize, (3.0f + kFrameLines) * lineHeight);
+        const float thirdLine = kTextY - lineHeight + 2.0f * lineHeight;
+        float inkBottom = 0.0f;
+        for (const char16_t c : std::u16string(u"ミオのレベルが2に上がった！ダメージ与えgj")) {
+            const FontLib::TvCharDesc* glyph = font.findChar(c);
+            ASSERT_NE(glyph, nullptr);
+            inkBottom = std::max(inkBottom, thirdLine + glyph->yOffset + (glyph->bottom - glyph->top));
+        }
+        EXPECT_LE(inkBottom + kClearance, windowBottom - kRimInset) << "line height " << lineHeight;
+    }
+}
+
 } // namespace

@@ -1,6 +1,6 @@
-// The recorded runs' keys (demo-run.keys and the second run's two files) stay in replay-tool's
-// own form: made into a replay and dumped again it is the same text, so what a developer reads
-// in it is exactly what the playback plays.
+// The recorded runs' keys (demo-run.keys, the second run's two files and the give-up run's) stay
+// in replay-tool's own form: made into a replay and dumped again it is the same text, so what a
+// developer reads in it is exactly what the playback plays.
 #include "tests/replay/RecordedRun.h"
 #include "tests/replay/SavePayload.h"
 #include "tests/support/ProgramRun.h"
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 // And the replay the build made is the one made here (the container headers differ in their
 // clock byte): the playback plays the keys as they stand. So for each recorded run's keys.
 TEST(DemoRunKeys, MakeThenDumpGivesTheFileBackAndTheBuiltReplayIsItsOwn) {
-    for (const std::string run : {"demo-run", "second-run", "second-run-resumed"}) {
+    for (const std::string run : {"demo-run", "second-run", "second-run-resumed", "give-up-run"}) {
         SCOPED_TRACE(run);
         const fs::path keys = fs::path(Tavrin::Test::sourceDir()) / "tests" / "replay" / (run + ".keys");
         const fs::path built = fs::path(Tavrin::Test::buildDir()) / "tests" / "replay" / (run + ".rpl");

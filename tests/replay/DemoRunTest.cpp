@@ -155,6 +155,7 @@ void expectTheSavedRun(const fs::path& saveFile, const Expected& expected) {
     EXPECT_EQ(valid[0], &ranking->getList(CResultRanking::kScoreList)[0]);
     EXPECT_EQ(valid[0]->cleared, 1);
     EXPECT_EQ(valid[0]->lastFloorNumber, 3);
+    EXPECT_EQ(valid[0]->lastFloorName.str(), u"灰の坑道");
     EXPECT_EQ(valid[0]->score, *expected.score);
 }
 

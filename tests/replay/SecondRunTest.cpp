@@ -9,17 +9,10 @@
 // second-run.shots and second-run-resumed.shots name the frames compared with the goldens
 // tests/golden/second_run_<name>.png (TAVRIN_UPDATE_GOLDEN=1 rewrites them). The playback's
 // folder stays in the build tree (second-run: logs, shots of both parts, the saves).
-#include "game/core/manager/GameManager.h"
-#include "game/data/game/GameDataManager.h"
-#include "game/data/game/ResultRanking.h"
-#include "game/data/save/SaveDataController.h"
-#include "game/data/serializer/GameSaveDataContext.h"
 #include "platform/graphics/Image.h"
 #include "tests/replay/RecordedRun.h"
-#include "tests/replay/SavePayload.h"
-#include "tests/support/DemoGameOverArchives.h"
+#include "tests/replay/SavedRanking.h"
 #include "tests/support/GoldenImage.h"
-#include "tests/support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +34,6 @@ const std::vector<std::string> kFloorOrder{"Dungeon/T01/001.lua", "Dungeon/T01/0
                                            "Dungeon/T01/003.lua", "Dungeon/T01/001.lua"};
 // Started again: the title's way in, then つづきから takes the suspended expedition up at once.
 const std::vector<std::string> kResumedSceneOrder{"2", "3", "13", "5", "7"};
-constexpr const char16_t* kDemoRanking = u"Dungeon/T01/001.lua";
 // The creature whose blow fells her in the house.
 constexpr const char16_t* kFeller = u"ロロップ";
 
@@ -54,17 +46,6 @@ void expectShots(const Playback& run, const std::vector<Shot>& shots, const std:
         ASSERT_TRUE(Tavrin::Platform::loadImageFile(file.string(), picture, &reason)) << reason;
         EXPECT_TRUE(Tavrin::Test::matchesGolden(picture, "second_run_" + shot.name));
     }
-}
-
-// Loads slot 0 of the playback's folder over the built archives.
-bool loadSaveOf(const Playback& run, DemoGameOverArchives& game, Tavrin::Test::ScratchDirectory& slot) {
-    if (!game.install()) {
-        return false;
-    }
-    slot.write("c.bin000.bin", readBytes(run.folder / "data" / "c.bin000.bin"));
-    game.gameData().reset();
-    CGameSaveDataContext context;
-    return CSaveDataController(context).loadGameData(0);
 }
 
 TEST(SecondRun, FallsToACreatureThenSuspendsByClosingTheWindowAndGoesOnWithContinue) {
@@ -94,14 +75,7 @@ TEST(SecondRun, FallsToACreatureThenSuspendsByClosingTheWindowAndGoesOnWithConti
         EXPECT_EQ(data.getGlobalFlag(CGameDataManager::kSuspendFlag), 1);
         CResultRanking* ranking = data.getRanking(kDemoRanking);
         ASSERT_NE(ranking, nullptr);
-        std::vector<const CResultInfo*> valid;
-        for (uint32_t list = 0; list < CResultRanking::kListCount; ++list) {
-            for (const CResultInfo& record : ranking->getList(list)) {
-                if (record.isValid()) {
-                    valid.push_back(&record);
-                }
-            }
-        }
+        const std::vector<const CResultInfo*> valid = validRecordsOf(*ranking);
         ASSERT_EQ(valid.size(), 1u);
         const CResultInfo& fall = *valid[0];
         EXPECT_EQ(fall.dead, 1);

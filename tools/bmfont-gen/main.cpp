@@ -19,7 +19,7 @@ void usage() {
     std::fputs(
         "usage: bmfont-gen --font FILE --size PIXELS --name NAME (--out DIR | --source FILE --symbol ID)\n"
         "                  [--page-size PIXELS] [--max-pages N] [--japanese] [--text UTF8]...\n"
-        "                  [--scan PATH]... [--line-top PIXELS]\n"
+        "                  [--scan PATH]... [--line-top PIXELS] [--line-height PIXELS]\n"
         "  Always includes printable ASCII. --japanese adds kana, punctuation, full-width\n"
         "  forms, the JIS X 0208 symbols and the level-1 kanji; --text adds the given\n"
         "  characters; --scan adds every character of the UTF-8 files under PATH.\n"
@@ -27,7 +27,8 @@ void usage() {
         "  pages (default 256) would be needed. --source writes the font instead as a C++\n"
         "  source defining the engine's built-in face ID (the developer text's glyphs).\n"
         "  --line-top (0 to 255, default 0) draws every glyph that many pixels lower below\n"
-        "  the pen, and inline icons with them.\n",
+        "  the pen, and inline icons with them. --line-height (1 to 1024) sets the distance\n"
+        "  between lines instead of the face's own (at least 1.25 em).\n",
         stderr);
 }
 
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     uint32_t pageSize = 1024;
     uint32_t maxPages = 256;
     uint32_t lineTop = 0;
+    uint32_t lineHeight = 0;
     bool japanese = false;
     std::vector<std::string> texts;
     std::vector<std::string> scans;
@@ -86,6 +88,11 @@ int main(int argc, char** argv) {
             }
         } else if (arg == "--line-top") {
             if (!parseNumber(argv[++i], lineTop) || lineTop > 255) {
+                usage();
+                return 2;
+            }
+        } else if (arg == "--line-height") {
+            if (!parseNumber(argv[++i], lineHeight) || lineHeight == 0 || lineHeight > 1024) {
                 usage();
                 return 2;
             }
@@ -131,8 +138,14 @@ int main(int argc, char** argv) {
     std::string error;
     RenderedFont rendered;
     BuiltFont font;
-    if (!renderGlyphs(fontFile, size, static_cast<uint8_t>(lineTop), characters, rendered, error) ||
-        !packGlyphs(rendered, static_cast<int16_t>(size), static_cast<uint16_t>(pageSize), name, font,
+    if (!renderGlyphs(fontFile, size, static_cast<uint8_t>(lineTop), characters, rendered, error)) {
+        std::fprintf(stderr, "bmfont-gen: %s\n", error.c_str());
+        return 1;
+    }
+    if (lineHeight != 0) {
+        rendered.lineHeight = static_cast<uint16_t>(lineHeight);
+    }
+    if (!packGlyphs(rendered, static_cast<int16_t>(size), static_cast<uint16_t>(pageSize), name, font,
                     error) ||
         (!outDir.empty() && !writeFont(outDir, name, font, error))) {
         std::fprintf(stderr, "bmfont-gen: %s\n", error.c_str());

@@ -168,12 +168,12 @@ BmfontGen::RgbaImage makeIconSheet() {
                   icon.color);
             break;
         case 11: // a plate: the sign lists write each sign's symbol, a full-width letter, on it
-            // Dark and plain, with only a muted rim, so that the letter (as large as the plate)
-            // reads cleanly in any colour; the sign colour shows as a thin line along its foot.
+            // A plain slate tile, lighter than the black grounds it is shown on and with no rim:
+            // the letter (as large as the plate) then reads as written on its tile, where a dark
+            // plate left only its rim to be seen, an empty box the letter was drawn over. The sign
+            // colour shows as a thin line along its foot.
             paint([=](float x, float y) { return boxDistance(x, y, l + 1, t + 1, x1 - 1, y1 - 1, 6); },
-                  rgb(72, 92, 132, 0.95f));
-            paint([=](float x, float y) { return boxDistance(x, y, l + 3, t + 3, x1 - 3, y1 - 3, 5); },
-                  rgb(24, 30, 52, 0.95f));
+                  rgb(50, 66, 104, 0.95f));
             paint([=](float x,
                       float y) { return segmentDistance(x, y, l + 8, y1 - 4.5f, x1 - 8, y1 - 4.5f, 1.0f); },
                   icon.color);

@@ -115,9 +115,10 @@ void paintTitlePicture(Canvas& canvas) {
     canvas.paint(
         150, 200, 650, 280, [](float x, float y) { return segmentDistance(x, y, 180, 266, 620, 266, 1.5f); },
         rgb(240, 200, 110));
-    // The menu's panel.
+    // The menu's panel (the title menu's script centres its list in it): tall enough for the
+    // longest list, five entries, with the room around its frame that the others have.
     canvas.paint(
-        250, 320, 550, 590, [](float x, float y) { return boxDistance(x, y, 262, 332, 538, 578, 14); },
+        250, 280, 550, 590, [](float x, float y) { return boxDistance(x, y, 262, 292, 538, 578, 14); },
         rgb(8, 10, 24, 0.55f));
 }
 

@@ -4,6 +4,11 @@
 -- draw() at the screen-effect layer. The screen stays up for at least MIN_SECONDS, so that a
 -- quick set-up does not flash it.
 --
+-- The screen that names the place on each arrival also records it for the expedition's result:
+-- every ending (a clear, a fall, a give-up) then names the dungeon and the floor it happened on.
+-- It is the one script run on every arrival: a new floor and a suspended one taken up again,
+-- whose floor script is not run, and whose result block was emptied when the dungeon began.
+--
 -- This script has the Graphics and Game tables only, so it draws its lettering from a glyph
 -- page made at build time (LoadingGlyphs.lua lists the rectangles).
 
@@ -76,8 +81,11 @@ end
 function initialize(floorScriptPath, floorDirectory, resourceDirectory, floorNumber)
     page = font ~= nil and Graphics.createTextureFromFile(font.page) or nil
     name = NAMES[resourceDirectory] or NAMES[floorDirectory] or ""
-    floorLine = "地下" .. tostring(math.floor(tonumber(floorNumber) or 0)) .. "階"
+    local number = math.floor(tonumber(floorNumber) or 0)
+    floorLine = "地下" .. tostring(number) .. "階"
     shown = 0
+    Game.Setting.Result.setLastFloorName(name)
+    Game.Setting.Result.setLastFloorNumber(number)
 end
 
 function update(dt)

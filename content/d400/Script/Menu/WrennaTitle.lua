@@ -15,7 +15,11 @@ local kNone, kNewGame, kLoad, kStart, kQuit, kExtra, kErase = 0, 1, 2, 5, 6, 7, 
 local kSheetPath = "Menu\\Title\\Title.png"
 
 -- The dark panel of the title picture that the menu stands in.
-local PANEL_TOP, PANEL_BOTTOM = 332, 578
+local PANEL_TOP, PANEL_BOTTOM = 292, 578
+-- A list window's rows start 36 pixels below its top; 36 more under the last row leave as much
+-- room between the rim and the last entry's letters as above the first's.
+local LIST_PADDING = 72
+local ROW_HEIGHT = 40
 
 local keys = nil
 local sheet = nil
@@ -70,8 +74,10 @@ local function askErase()
     GeneralWindow.setWindowMode(dialog, 1)
     GeneralWindow.setShowTitle(dialog, true)
     GeneralWindow.setTitle(dialog, "すべてのデータを消去しますか？")
-    GeneralWindow.setLocation(dialog, 200, 360)
-    GeneralWindow.setWindowSize(dialog, 400, 192)
+    -- Wide enough for the question in the dialog's larger letters, with as much room after it
+    -- as before it.
+    GeneralWindow.setLocation(dialog, 176, 360)
+    GeneralWindow.setWindowSize(dialog, 448, 192)
     GeneralWindow.addListItemEx(dialog, "いいえ", chooseErase, "no")
     GeneralWindow.addListItemEx(dialog, "はい", chooseErase, "yes")
     GeneralWindow.setSelectItemIndex(dialog, 0)
@@ -101,10 +107,9 @@ buildMenu = function()
     entries[#entries + 1] = {"おまけ", "extra"}
     entries[#entries + 1] = {"データ消去", "erase"}
     entries[#entries + 1] = {"終了", "quit"}
-    -- In the panel, 6 pixels above its bottom; a list too long for that takes the whole panel,
-    -- with less room under its last entry.
-    local height = math.min(72 + 40 * #entries, PANEL_BOTTOM - PANEL_TOP)
-    menu = newList(276, math.max(PANEL_TOP, PANEL_BOTTOM - 6 - height), 248, height)
+    -- Centred in the panel, whether つづきから is offered or not.
+    local height = LIST_PADDING + ROW_HEIGHT * #entries
+    menu = newList(276, PANEL_TOP + math.floor((PANEL_BOTTOM - PANEL_TOP - height) / 2), 248, height)
     for _, entry in ipairs(entries) do
         GeneralWindow.addListItemEx(menu, entry[1], choose, entry[2])
     end

@@ -13,21 +13,6 @@ local LEVEL_EXP = { 0, 10, 25, 45, 70, 100, 140, 190, 250, 320 }
 -- What each level adds to her life.
 local LIFE_PER_LEVEL = 5
 
--- The dungeons' names, by the folder of their scripts, for the result's "where".
-local DUNGEON_NAMES = {
-    ["Dungeon/T01/"] = "灰の坑道",
-}
-
-local function dungeonName()
-    local path = string.gsub(Dungeon.getDungeonScriptFilePath() or "", "\\", "/")
-    for folder, name in pairs(DUNGEON_NAMES) do
-        if string.sub(path, 1, #folder) == folder then
-            return name
-        end
-    end
-    return ""
-end
-
 -- The player gains exp; each level reached raises her life and is told in the log.
 function Actor.Defeat.gainExperience(player, exp)
     if exp == nil or exp <= 0 then
@@ -45,11 +30,10 @@ function Actor.Defeat.gainExperience(player, exp)
     end
 end
 
--- The result names who or what felled her and where: "<creature>の攻撃で倒れた" for a blow of a
--- creature, "<damage>の効果で倒れた" for a blow of nobody's (a trap's), on the floor she fell on.
+-- The result names who or what felled her: "<creature>の攻撃で倒れた" for a blow of a creature,
+-- "<damage>の効果で倒れた" for a blow of nobody's (a trap's). Where she fell is what the floor's
+-- arrival recorded (the loading screen's script).
 function Actor.Defeat.recordFall(attacker, damageName)
-    Game.Setting.Result.setLastFloorNumber(Dungeon.getFloorNumber() or 0)
-    Game.Setting.Result.setLastFloorName(dungeonName())
     if attacker ~= nil then
         Game.Setting.Result.setDamageSourceName(Actor.getName(attacker, false) or "")
     else

@@ -95,7 +95,9 @@ function draw()
     for row, entry in ipairs(entries) do
         local y = kTop + (row - 1) * kRowHeight
         if row == cursor then
-            Graphics.SpriteDraw.drawFill(kLeft - 16, y - 4, 720, y + kRowHeight - 8, 0.9, 0.8, 0.5, 0.25 * fade)
+            -- The main font draws its letters 12 pixels below the pen, so the bar reaches from 4
+            -- pixels below the row's y to the next row's, with the letters in its middle.
+            Graphics.SpriteDraw.drawFill(kLeft - 16, y + 4, 720, y + kRowHeight, 0.9, 0.8, 0.5, 0.25 * fade)
         end
         if entry.action == nil then
             runs = runs + 1
