@@ -32,10 +32,11 @@ bool debugEnabled() {
 
 void writeLog(LogCategory category, std::string_view utf8Text) {
     std::lock_guard lock(logMutex());
+    bool shown = false;
     if (LogCapture* capture = g_capture.get()) {
-        (*capture)(category, std::string(utf8Text));
+        shown = (*capture)(category, std::string(utf8Text));
     }
-    if (category != LogCategory::Debug || debugEnabled()) {
+    if (!shown && (category != LogCategory::Debug || debugEnabled())) {
         std::fwrite(utf8Text.data(), 1, utf8Text.size(), stderr);
         if (utf8Text.empty() || utf8Text.back() != '\n') {
             std::fputc('\n', stderr);

@@ -99,7 +99,15 @@ std::vector<CSummaryRow> CSummary::summarize() {
 }
 
 bool CSummary::update() {
-    if (m_keyboard != nullptr && m_keyboard->isRelease(KeyboardKeys::Return)) {
+    if (m_keyboard == nullptr) {
+        return true;
+    }
+    // The debug room calls this tool on a release of Return, and the tool's first update sees
+    // that same release on the shared keyboard: only a release of a push seen here ends it, so
+    // the message stays up until the user presses Return again.
+    if (m_keyboard->isPush(KeyboardKeys::Return)) {
+        m_returnPushed = true;
+    } else if (m_returnPushed && m_keyboard->isRelease(KeyboardKeys::Return)) {
         getSceneController()->callAndReleaseScene(SceneSelector);
     }
     return true;

@@ -15,7 +15,7 @@ namespace Fenmoor::Scene {
 // The replay summary (type 24), a developer tool called from the debug room. Its `initialize`
 // reads "sourcelog.txt" of the working folder, loads each replay a line names from "Replay/" and
 // writes one row per loaded replay into "result.csv"; then it shows "集計処理完了" until Return
-// is released and goes back to the scene selector.
+// is pushed and released and goes back to the scene selector.
 class CSummary final : public Tavrin::SceneController::TvSceneBase {
 public:
     static constexpr int32_t kDrawPriority = 6000000;
@@ -50,6 +50,7 @@ private:
     Tavrin::InputSystem::ITavrinKeyBase* m_keyboard = nullptr;
     CDebugText m_text;
     bool m_done = false;
+    bool m_returnPushed = false; // Return went down while this scene was updated
 };
 
 } // namespace Fenmoor::Scene

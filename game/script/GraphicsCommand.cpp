@@ -44,13 +44,17 @@ ITavrinSprite* spriteOf(lua_State* L) {
     return renderer != nullptr ? renderer->getSprite() : nullptr;
 }
 
-// The texture of argument 1 when it is a live texture (one of this table's or one the game
-// owns); null for anything else, so a foreign or freed handle draws nothing.
-ITavrinTexture* textureArgument(lua_State* L) {
+// The texture of argument 1. A live texture (one of this table's or one the game owns) and a
+// null handle (a picture that failed to load, which the sprite draws nothing of) pass, so a
+// drawing still sets its blend mode and colour; false for a handle that is no live texture
+// (foreign or freed), which draws and sets nothing.
+bool textureArgument(lua_State* L, ITavrinTexture*& texture) {
     void* pointer = Args::handle(L, 1);
-    return Tavrin::System::TvLiveObjects<ITavrinTexture>::isLive(pointer)
-               ? static_cast<ITavrinTexture*>(pointer)
-               : nullptr;
+    if (pointer != nullptr && !Tavrin::System::TvLiveObjects<ITavrinTexture>::isLive(pointer)) {
+        return false;
+    }
+    texture = static_cast<ITavrinTexture*>(pointer);
+    return true;
 }
 
 TvRectangle rectangleAt(lua_State* L, int first) {
@@ -185,8 +189,8 @@ int setDiffuseColor(lua_State* L) {
 
 int draw(lua_State* L) {
     ITavrinSprite* sprite = spriteOf(L);
-    ITavrinTexture* texture = textureArgument(L);
-    if (sprite == nullptr || texture == nullptr) {
+    ITavrinTexture* texture = nullptr;
+    if (sprite == nullptr || !textureArgument(L, texture)) {
         return 0;
     }
     const TvRectangle source = rectangleAt(L, 6);
@@ -207,8 +211,8 @@ int drawFill(lua_State* L) {
 
 int drawCenterRotationZ(lua_State* L) {
     ITavrinSprite* sprite = spriteOf(L);
-    ITavrinTexture* texture = textureArgument(L);
-    if (sprite == nullptr || texture == nullptr) {
+    ITavrinTexture* texture = nullptr;
+    if (sprite == nullptr || !textureArgument(L, texture)) {
         return 0;
     }
     const TvRectangle source = rectangleAt(L, 6);
@@ -219,8 +223,8 @@ int drawCenterRotationZ(lua_State* L) {
 
 int drawAlpha(lua_State* L) {
     ITavrinSprite* sprite = spriteOf(L);
-    ITavrinTexture* texture = textureArgument(L);
-    if (sprite == nullptr || texture == nullptr) {
+    ITavrinTexture* texture = nullptr;
+    if (sprite == nullptr || !textureArgument(L, texture)) {
         return 0;
     }
     TvColor color;
@@ -240,8 +244,8 @@ uint32_t colorByte(lua_State* L, int index) {
 
 int renderSprite(lua_State* L) {
     ITavrinSprite* sprite = spriteOf(L);
-    ITavrinTexture* texture = textureArgument(L);
-    if (sprite == nullptr || texture == nullptr) {
+    ITavrinTexture* texture = nullptr;
+    if (sprite == nullptr || !textureArgument(L, texture)) {
         return 0;
     }
     const uint32_t packed =

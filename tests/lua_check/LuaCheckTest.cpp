@@ -77,6 +77,27 @@ TEST_F(LuaCheckTool, AChunkThatDoesNotCompileIsNamedWithWhatItsStatusMeans) {
     EXPECT_EQ(m_out.str().find("ran without errors"), std::string::npos);
 }
 
+// The game's log shows the same line on stderr; the program prints it once, as its own.
+TEST_F(LuaCheckTool, TheProgramPrintsAChunkThatDoesNotCompileOnce) {
+    write("Script/Unfinished.lua", "function draw(\n");
+    const std::string program = std::string(Tavrin::Test::buildDir()) + "/tools/lua-check/lua-check";
+    const std::filesystem::path output = m_folder / "stderr.txt";
+    const int status = std::system(
+        (program + " " + m_folder.string() + " Script/Unfinished.lua 2>" + output.string()).c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream in(output);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    size_t lines = 0;
+    for (size_t at = text.find("did not load"); at != std::string::npos;
+         at = text.find("did not load", at + 1)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 1u) << text;
+    EXPECT_EQ(text.rfind("lua-check: Lua chunk 'Script/Unfinished.lua' did not load (status 3", 0), 0u)
+        << text;
+}
+
 TEST_F(LuaCheckTool, BadArgumentsAndMissingScriptsExitOne) {
     EXPECT_EQ(run({}), 1);
     EXPECT_NE(m_err.str().find("usage: lua-check"), std::string::npos);

@@ -178,9 +178,45 @@ std::string troubleIn(const std::string& log) {
     return trouble;
 }
 
-// つづきから played to its end: the dungeon is entered and a floor is played, by a resume or by
-// the dungeon set up afresh.
-void expectItContinues(const fs::path& data, const fs::path& log, const std::string& what) {
+// The floor named on the first line of the log that begins with `prefix` ("Floor resumed: ",
+// or "Floor: " for a floor being set up); empty without such a line.
+std::string floorOnLine(const std::string& log, const std::string& prefix) {
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(prefix, 0) == 0) {
+            const std::string rest = line.substr(prefix.size());
+            return rest.substr(0, rest.find(' '));
+        }
+    }
+    return {};
+}
+
+// How a start goes on into the dungeon: it resumes the suspended floor, or, the suspend point
+// used up, it sets the dungeon up afresh from its first floor; after a kill either may be due.
+enum class Road { Resumed, Afresh, Either };
+
+void expectRoad(const std::string& log, Road road, const std::string& floor, const std::string& what) {
+    const std::string resumed = floorOnLine(log, "Floor resumed: ");
+    const std::string setUp = floorOnLine(log, "Floor: ");
+    switch (road) {
+    case Road::Resumed:
+        EXPECT_EQ(resumed, floor) << what << ": not the suspended floor resumed\n" << log;
+        EXPECT_EQ(setUp, "") << what << ": a floor set up besides\n" << log;
+        break;
+    case Road::Afresh:
+        EXPECT_EQ(resumed, "") << what << ": a floor resumed\n" << log;
+        EXPECT_EQ(setUp, floor) << what << ": not the first floor set up afresh\n" << log;
+        break;
+    case Road::Either:
+        EXPECT_NE(resumed.empty(), setUp.empty()) << what << ": resumed and set up\n" << log;
+        EXPECT_EQ(resumed.empty() ? setUp : resumed, floor) << what << "\n" << log;
+        break;
+    }
+}
+
+// つづきから played to its end: the dungeon is entered and `floor` is played, by the road given.
+void expectItContinues(const fs::path& data, const fs::path& log, const std::string& what, Road road,
+                       const std::string& floor) {
     GameRun run(data, log, "continue.rpl", /*endByItself=*/true);
     ASSERT_TRUE(run.started());
     const int status = run.waitForExit(std::chrono::seconds(300));
@@ -188,8 +224,12 @@ void expectItContinues(const fs::path& data, const fs::path& log, const std::str
     EXPECT_EQ(status, 0) << what << "\n" << text;
     EXPECT_NE(text.find("Scene: 7"), std::string::npos) << what << "\n" << text;
     EXPECT_NE(text.find("Floor entered: "), std::string::npos) << what << ": no floor is entered\n" << text;
+    expectRoad(text, road, floor, what);
     EXPECT_EQ(troubleIn(text), "") << what;
 }
+
+constexpr const char* kFirstFloor = "Dungeon/T01/001.lua";
+constexpr const char* kSecondFloor = "Dungeon/T01/002.lua";
 
 // A game saved by the game itself that once left つづきから on a black screen for ever: its
 // floor state is gone, and its game data names the dungeon only by the floor it was played on.
@@ -197,13 +237,14 @@ TEST(SuspendRoad, TheSaveThatLeftTheScreenBlackContinuesToAFloor) {
     const fs::path data = freshData("suspend-road-black");
     fs::copy_file(fs::path(Tavrin::Test::sourceDir()) / "tests" / "fixtures" / "saves" / "continue-black.bin",
                   data / "c.bin000.bin");
-    expectItContinues(data, data.parent_path() / "fenmoor.log", "the black-screen save");
+    // The floor it was played on is the first.
+    expectItContinues(data, data.parent_path() / "fenmoor.log", "the black-screen save", Road::Afresh,
+                      kFirstFloor);
     EXPECT_TRUE(fs::exists(data / "c.bin001.bin")) << "the fresh floor is the new suspend point";
 
     // And the next start resumes that floor.
-    expectItContinues(data, data.parent_path() / "fenmoor-2.log", "the next start");
-    EXPECT_NE(readText(data.parent_path() / "fenmoor-2.log").find("Floor resumed: Dungeon/T01/001.lua"),
-              std::string::npos);
+    expectItContinues(data, data.parent_path() / "fenmoor-2.log", "the next start", Road::Resumed,
+                      kFirstFloor);
 }
 
 // Killed at random moments while it resumes a floor or sets one up afresh and saves it, the game
@@ -212,24 +253,40 @@ TEST(SuspendRoad, EveryStartAfterAKillContinues) {
     const fs::path data = freshData("suspend-road-kills");
     const fs::path folder = data.parent_path();
 
-    // The first suspend point: the demo run's first floor.
+    // The first suspend point: the demo run's second floor, so that its resume and a start
+    // afresh from the first floor tell apart.
     {
         GameRun first(data, folder / "first.log", "demo-run.rpl", /*endByItself=*/false);
         ASSERT_TRUE(first.started());
-        ASSERT_TRUE(first.waitFor("Floor entered: Dungeon/T01/001.lua", std::chrono::seconds(300)))
+        ASSERT_TRUE(first.waitFor(std::string("Floor entered: ") + kSecondFloor, std::chrono::seconds(300)))
             << first.log();
         first.kill();
     }
     // How long a start takes from the dungeon scene to its floor when it sets the dungeon up
     // afresh (the longer road: a resume, then the start after it, which finds the suspend point
-    // used up): the kills fall within that, and a little past it.
+    // used up): the kills fall within that, and a little past it. Each is closed on its floor:
+    // the first resumes the suspended floor; the resumed floor is no suspend point, so the second
+    // starts afresh from the first floor.
     std::chrono::microseconds span{};
-    for (const char* name : {"resume.log", "afresh.log"}) {
+    struct Close {
+        const char* name;
+        Road road;
+        const char* floor;
+    };
+    const Close closes[] = {{"resume.log", Road::Resumed, kSecondFloor},
+                            {"afresh.log", Road::Afresh, kFirstFloor}};
+    for (const auto& [name, road, floor] : closes) {
         GameRun timing(data, folder / name, "continue.rpl", /*endByItself=*/false);
         ASSERT_TRUE(timing.waitFor("Scene: 7", std::chrono::seconds(300))) << timing.log();
         const auto entered = Clock::now();
         ASSERT_TRUE(timing.waitFor("Floor entered: ", std::chrono::seconds(300))) << timing.log();
         span = std::max(span, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - entered));
+        timing.terminate();
+        EXPECT_EQ(timing.waitForExit(std::chrono::seconds(120)), 0) << name << "\n" << timing.log();
+        expectRoad(timing.log(), road, floor, name);
+        if (HasFailure()) {
+            return;
+        }
     }
 
     std::mt19937 random(std::random_device{}());
@@ -248,7 +305,8 @@ TEST(SuspendRoad, EveryStartAfterAKillContinues) {
         const std::string what = "the start after kill " + std::to_string(kill) + " (" +
                                  std::to_string(delay.count() / 1000) + " ms into the dungeon scene)";
         const fs::path log = folder / ("after-kill-" + std::to_string(kill) + ".log");
-        expectItContinues(data, log, what);
+        // Every suspend point since the afresh start above is the first floor's.
+        expectItContinues(data, log, what, Road::Either, kFirstFloor);
         if (HasFailure()) {
             return;
         }
@@ -298,9 +356,7 @@ TEST(SuspendRoad, AGameClosedWhileItSetsUpAFloorSavesItWholeAndTheNextStartResum
             ASSERT_TRUE(fs::exists(data / "c.bin001.bin")) << what << ": the floor was not saved\n" << text;
         }
         const fs::path log = folder / ("after-close-" + std::to_string(quarter) + ".log");
-        expectItContinues(data, log, "the start after the game " + what);
-        EXPECT_NE(readText(log).find("Floor resumed: Dungeon/T01/001.lua"), std::string::npos)
-            << what << ": the saved floor was not resumed";
+        expectItContinues(data, log, "the start after the game " + what, Road::Resumed, kFirstFloor);
         if (HasFailure()) {
             return;
         }

@@ -15,6 +15,7 @@ public:
         m_previous = Platform::setLogCapture([this](Platform::LogCategory category, const std::string& text) {
             std::lock_guard lock(m_mutex);
             m_lines.push_back({category, text});
+            return false;
         });
     }
     ~LogCapture() { Platform::setLogCapture(m_previous); }

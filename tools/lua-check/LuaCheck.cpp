@@ -230,14 +230,16 @@ int runLuaCheck(const std::vector<std::string>& arguments, std::ostream& out, st
         }
     });
     // A chunk that does not compile never runs, so no script error is raised for it: the game
-    // only logs it. Such a line fails the check and is repeated as lua-check's own.
+    // only logs it. Such a line fails the check and is shown once, as lua-check's own.
     const auto previousCapture =
         Tavrin::Platform::setLogCapture([&](Tavrin::Platform::LogCategory category, const std::string& line) {
-            if (category == Tavrin::Platform::LogCategory::Script &&
-                line.find(" did not load (") != std::string::npos) {
-                failed = true;
-                err << "lua-check: " << line << (line.empty() || line.back() != '\n' ? "\n" : "");
+            if (category != Tavrin::Platform::LogCategory::Script ||
+                line.find(" did not load (") == std::string::npos) {
+                return false;
             }
+            failed = true;
+            err << "lua-check: " << line << (line.empty() || line.back() != '\n' ? "\n" : "");
+            return true;
         });
 
     int status = 0;

@@ -68,6 +68,7 @@ void CLuaApi::create() {
     if (m_state != nullptr) {
         return;
     }
+    keepScriptMemoryReserve();
     lua_State* L = luaL_newstate();
     if (L == nullptr) {
         return;

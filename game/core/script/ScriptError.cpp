@@ -1,6 +1,7 @@
 #include "game/core/script/ScriptError.h"
 
 #include "engine/system/Text.h"
+#include "game/core/script/RunningScript.h"
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
 #include "platform/ServiceSlot.h"
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace Fenmoor {
 
@@ -87,7 +89,81 @@ ScriptError splitErrorText(const char* text, size_t length) {
     return error;
 }
 
+// Lua's message for an allocation it could not make. Lua raises it without calling the message
+// handler, so it comes back without a position or a traceback, and while the script that ran
+// out still holds what it allocated: the process may have no memory left for the report.
+constexpr const char* kMemoryErrorMessage = "not enough memory";
+// Held back for that report, and released before it is made.
+constexpr size_t kMemoryReserveSize = size_t{1} << 20;
+std::atomic<char*> g_memoryReserve{nullptr};
+
+bool isMemoryError(const char* text, size_t length) {
+    return text != nullptr && length == std::strlen(kMemoryErrorMessage) &&
+           std::memcmp(text, kMemoryErrorMessage, length) == 0;
+}
+
+int collectGarbage(lua_State* L) {
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    return 0;
+}
+
+// Makes room for the report of a memory error: the reserve goes back, and, once the failed call
+// has unwound, what the script allocated and no longer reaches is collected (protected, since a
+// collection may allocate).
+void freeMemoryForReport(lua_State* L, bool collect) {
+    delete[] g_memoryReserve.exchange(nullptr);
+    if (collect && lua_cpcall(L, collectGarbage, nullptr) != 0) {
+        lua_pop(L, 1);
+    }
+}
+
+// The script the calling thread runs, or null.
+const char* runningScriptName() {
+    const std::atomic<const char*>* running = Detail::t_runningScript;
+    return running != nullptr ? running->load(std::memory_order_relaxed) : nullptr;
+}
+
+// Reports a memory error: Lua's message, named after the script the calling thread runs, with
+// the traceback of `walked` when its frames are still there (a dead coroutine keeps them). Should
+// even this find no memory, the process ends as the default handler ends it, with the one line
+// it can still write.
+void reportMemoryError(lua_State* walked) {
+    try {
+        ScriptError error;
+        if (const char* script = runningScriptName()) {
+            error.message = script;
+            error.message += ": ";
+        }
+        error.message += kMemoryErrorMessage;
+        if (walked != nullptr) {
+            writeTraceback(walked, 0, [&error](const char* piece) { error.traceback += piece; });
+        }
+        reportScriptError(error);
+    } catch (const std::bad_alloc&) {
+        if (const char* script = runningScriptName()) {
+            std::fputs(script, stderr);
+            std::fputs(": ", stderr);
+        }
+        std::fputs(kMemoryErrorMessage, stderr);
+        std::fputc('\n', stderr);
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+}
+
 } // namespace
+
+void keepScriptMemoryReserve() {
+    if (g_memoryReserve.load(std::memory_order_relaxed) != nullptr) {
+        return;
+    }
+    // Address space only: the pages are never touched.
+    char* reserve = new (std::nothrow) char[kMemoryReserveSize];
+    char* none = nullptr;
+    if (reserve != nullptr && !g_memoryReserve.compare_exchange_strong(none, reserve)) {
+        delete[] reserve;
+    }
+}
 
 ScriptErrorHandler setScriptErrorHandler(ScriptErrorHandler handler) {
     return g_handler.exchange(std::move(handler));
@@ -176,6 +252,11 @@ int luaScriptPanic(lua_State* L) {
     ScriptError error;
     size_t length = 0;
     const char* text = lua_isstring(L, -1) ? lua_tolstring(L, -1, &length) : nullptr;
+    if (isMemoryError(text, length)) {
+        freeMemoryForReport(L, false);
+        reportMemoryError(L);
+        return 0;
+    }
     if (text != nullptr) {
         error.message.assign(text, length);
     } else {
@@ -214,15 +295,20 @@ void reportCallError(lua_State* L, int nresults) {
     {
         size_t length = 0;
         const char* text = lua_isstring(L, -1) ? lua_tolstring(L, -1, &length) : nullptr;
-        ScriptError error;
-        if (text != nullptr) {
-            error = splitErrorText(text, length);
+        if (isMemoryError(text, length)) {
+            freeMemoryForReport(L, true);
+            reportMemoryError(nullptr);
         } else {
-            char description[64];
-            describeErrorValue(L, -1, description, sizeof description);
-            error.message = description;
+            ScriptError error;
+            if (text != nullptr) {
+                error = splitErrorText(text, length);
+            } else {
+                char description[64];
+                describeErrorValue(L, -1, description, sizeof description);
+                error.message = description;
+            }
+            reportScriptError(error);
         }
-        reportScriptError(error);
     }
     lua_pop(L, 1);
     for (int i = 0; i < nresults; ++i) {
@@ -264,7 +350,11 @@ int resumeThread(lua_State* thread, int nargs) {
     if (status == 0 || status == LUA_YIELD) {
         return status;
     }
-    {
+    if (status == LUA_ERRMEM) {
+        // Nothing is collected from a dead coroutine, which is not called into again.
+        freeMemoryForReport(thread, false);
+        reportMemoryError(thread);
+    } else {
         ScriptError error;
         size_t length = 0;
         const char* text = lua_isstring(thread, -1) ? lua_tolstring(thread, -1, &length) : nullptr;

@@ -23,6 +23,11 @@ struct ScriptError {
 // behaves as if the script function had returned nothing (nil for each expected result).
 using ScriptErrorHandler = std::function<void(const ScriptError&)>;
 
+// A script that runs out of memory is reported as every script error is, its message naming
+// the script; memory is held back for that report, released before it is made and held again
+// by the next Lua state made (each state calls this).
+void keepScriptMemoryReserve();
+
 // Installs a handler; an empty function brings back the default. Returns the previous handler
 // (empty when it was the default). Safe to call from any thread.
 ScriptErrorHandler setScriptErrorHandler(ScriptErrorHandler handler);

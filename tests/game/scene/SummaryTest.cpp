@@ -2,6 +2,7 @@
 #include "engine/scene/SceneController.h"
 #include "game/data/replay/ReplayFile.h"
 #include "game/data/replay/ReplayInfo.h"
+#include "game/scene/DebugRoom.h"
 #include "game/scene/SourceLog.h"
 #include "tests/game/scene/DeveloperSceneSupport.h"
 #include "tests/game/scene/SceneTestSupport.h"
@@ -163,44 +164,61 @@ TEST(SummaryRow, ElapsedSecondsOfAStoredRecordAreCutTowardZeroAndHeldInRange) {
     }
 }
 
-// The scene runs the summary inside initialize, shows its message and goes back to the
-// selector when Return is released (not when it is pushed).
-TEST_F(SummaryTest, SceneShowsTheMessageAndReturnsToTheSelectorOnReturnRelease) {
+// Reached as the user reaches it: the debug room, whose choice is taken on the release of
+// Return, calls the tool on the one shared keyboard, so the tool's first update sees that
+// release. The tool runs the summary inside initialize and shows its message until Return is
+// pushed and released again; then it goes back to the selector.
+TEST_F(SummaryTest, SceneCalledByTheDebugRoomShowsTheMessageUntilReturnIsPushedAndReleased) {
     writeReplay({"up7ab.rpl"});
     writeLog("7ab\trpl\tnote\n");
     auto input = std::make_shared<FakeDeveloperInput>();
-    useScenes({});
-    CSummary* summary = nullptr;
+    // Kept here too, so that a tool gone too early is seen, not read after it is freed.
+    std::shared_ptr<CSummary> summary;
     struct Factory final : Tavrin::SceneController::ITavrinSceneFactory {
         std::shared_ptr<FakeDeveloperInput> input;
-        CSummary** made;
+        std::shared_ptr<CSummary>* made;
         std::shared_ptr<Tavrin::SceneController::TvSceneBase> create(int32_t type) override {
+            if (type == Scene::DebugRoom) {
+                return std::make_shared<Scene::CDebugRoom>(input);
+            }
             if (type != Scene::Summary) {
                 return std::make_shared<Tavrin::SceneController::TvSceneBase>();
             }
-            auto scene = std::make_shared<CSummary>(input);
-            *made = scene.get();
-            return scene;
+            *made = std::make_shared<CSummary>(input);
+            return *made;
         }
     };
     auto own = std::make_shared<Factory>();
     own->input = input;
     own->made = &summary;
     controller().setSceneFactory(own);
+    controller().addSceneEventListener(game);
+    const auto step = [&](std::initializer_list<uint32_t> held) {
+        input->keyboard.step(held);
+        ASSERT_TRUE(controller().update());
+    };
     controller().jumpScene(Scene::DebugRoom);
-    ASSERT_TRUE(controller().update());
-    controller().callAndReleaseScene(Scene::Summary);
-    ASSERT_TRUE(controller().update());
+    for (int i = 0; i < Scene::CDebugMenuScene::kStartDelay; ++i) {
+        step({});
+    }
+    step({Scene::KeyboardKeys::Down}); // to リプレイ集計
+    step({});
+    step({Scene::KeyboardKeys::Return});
+    step({}); // the room calls the tool, which sees this release first
     ASSERT_NE(summary, nullptr);
     EXPECT_TRUE(summary->isDone());
     EXPECT_EQ(result(), kFullRow);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(controller().getCurrentSceneID(), Scene::Summary);
+        step({});
+    }
+    ASSERT_EQ(summary->getTextLines().size(), 1u);
+    EXPECT_EQ(summary->getTextLines()[0].text, CSummary::kDoneText);
 
-    input->keyboard.step({Scene::KeyboardKeys::Return});
-    ASSERT_TRUE(controller().update());
-    EXPECT_EQ(controller().getCurrentSceneID(), Scene::Summary);
-    input->keyboard.step({});
-    ASSERT_TRUE(controller().update()); // the request is posted
-    ASSERT_TRUE(controller().update()); // and carried out
+    step({Scene::KeyboardKeys::Return});
+    step({Scene::KeyboardKeys::Return});
+    EXPECT_EQ(controller().getCurrentSceneID(), Scene::Summary) << "pushed and held: still up";
+    step({});
     EXPECT_EQ(controller().getCurrentSceneID(), Scene::SceneSelector);
 }
 

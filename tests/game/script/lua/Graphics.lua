@@ -130,11 +130,25 @@ case("renderSprite packs its colour from the most significant byte down", functi
     })
 end)
 
-case("drawing calls with a null texture do nothing", function()
+case("a null texture, as a failed load gives, still sets the blend mode and the colour", function()
+    -- Any value that is no light userdata reads as a null handle too.
+    local broken = Graphics.createTextureFromFile("Texture\\Broken.png")
     Test.clearLog()
-    Graphics.SpriteDraw.draw(Lua.nullPtr(), 1, 2, 3, 4, 5, 6, 7, 8, 2, 1, 1, 1, 1)
-    Graphics.SpriteDraw.drawAlpha(nil, 1, 2, 3, 4, 5, 6, 7, 8, 1)
-    Graphics.SpriteDraw.renderSprite(5, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 1, 1, 1)
+    Graphics.SpriteDraw.draw(broken, 1, 2, 3, 4, 5, 6, 7, 8, 2, 1, 0.5, 0.25, 1)
+    Graphics.SpriteDraw.drawAlpha(nil, 1, 2, 3, 4, 5, 6, 7, 8, 0.75)
     Graphics.SpriteDraw.drawCenterRotationZ({}, 1, 2, 3, 4, 5, 6, 7, 8, 9)
-    expect_eq(#Test.log(), 0)
+    Graphics.SpriteDraw.renderSprite(5, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 1, 1, 1)
+    expect_lines(Test.log(), {
+        "textureBlend 2",
+        "color 1 0.5 0.25 1",
+        "draw null dst 1 2 3 4 src 5 6 7 8",
+        "flush",
+        "color 1 0.5 0.25 0.75",
+        "draw null dst 1 2 3 4 src 5 6 7 8",
+        "flush",
+        "drawRotated null dst 1 2 3 4 src 5 6 7 8 angle 0.157080",
+        "flush",
+        "renderSprite null 1 2 3 4 5 6 7 8 9 10 color FFFFFFFF",
+        "flush",
+    })
 end)
