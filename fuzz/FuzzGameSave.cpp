@@ -20,10 +20,6 @@ using Tavrin::Serialization::TvSerializer;
 struct CGameUnderTest {
     CGameUnderTest() {
         Tavrin::Fuzz::setUpDemoItemsAndSigns();
-        Fenmoor::CGameManager* game = Fenmoor::CGameManager::getInstance();
-        auto data = std::make_unique<Fenmoor::CGameDataManager>();
-        parts.gameData = data.get();
-        game->setGameData(std::move(data));
         parts.records = &records;
         parts.settings = &settings;
     }
@@ -45,6 +41,8 @@ struct CGameUnderTest {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CGameUnderTest game;
+    const Tavrin::Fuzz::CInputGameData input;
+    game.parts.gameData = input.get();
     TvSerializer reader;
     reader.getBuffer().assign(data, data + size);
     reader.setMode(false);

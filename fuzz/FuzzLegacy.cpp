@@ -21,14 +21,11 @@ using Tavrin::Serialization::TvSerializer;
 struct CGameUnderTest {
     CGameUnderTest() {
         Tavrin::Fuzz::setUpDemoItemsAndSigns();
-        Fenmoor::CGameManager* game = Fenmoor::CGameManager::getInstance();
-        game->setSettingData(std::make_unique<Fenmoor::CSettingDataManager>());
-        auto data = std::make_unique<Fenmoor::CGameDataManager>();
-        gameData = data.get();
-        game->setGameData(std::move(data));
+        Fenmoor::CGameManager::getInstance()->setSettingData(
+            std::make_unique<Fenmoor::CSettingDataManager>());
     }
 
-    bool load(TvSerializer& reader) {
+    bool load(Fenmoor::CGameDataManager* gameData, TvSerializer& reader) {
 #if TAVRIN_LEGACY_VERSION == 1
         Fenmoor::CVersion1SaveDataController controller(gameData);
         return Fenmoor::CVersion1GameSerializer(&controller).deserialize(reader);
@@ -46,19 +43,18 @@ struct CGameUnderTest {
         return Fenmoor::CVersion5GameSerializer(&controller).deserialize(reader);
 #endif
     }
-
-    Fenmoor::CGameDataManager* gameData = nullptr;
 };
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static CGameUnderTest game;
+    const Tavrin::Fuzz::CInputGameData input;
     TvSerializer reader;
     reader.getBuffer().assign(data, data + size);
     reader.setMode(false);
-    game.load(reader);
-    Fenmoor::CGameDataManager& gameData = *game.gameData;
+    game.load(input.get(), reader);
+    Fenmoor::CGameDataManager& gameData = *input;
     for (int32_t list = 0; list < static_cast<int32_t>(Fenmoor::CGameDataManager::kStorageListCount);
          ++list) {
         if (gameData.getStorageItemList(list) == nullptr) {

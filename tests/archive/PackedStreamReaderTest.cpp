@@ -6,7 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
+#include <filesystem>
+#include <fstream>
 #include <numeric>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -208,11 +214,33 @@ TEST_F(PackedStreamReaderTest, DuplicateNamesKeepTheLaterRecord) {
     EXPECT_EQ(readAll(reader, u"a"), Bytes({'s', 'e', 'c', 'o', 'n', 'd'}));
 }
 
+// The access modes of this process's open descriptors of the file (O_RDONLY, O_WRONLY or O_RDWR),
+// from /proc: a process run as root opens a file it may not write with write access all the same.
+std::vector<int> openAccessModes(const std::filesystem::path& file) {
+    std::vector<int> modes;
+    const std::filesystem::path target = std::filesystem::canonical(file);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        std::error_code linkError;
+        if (std::filesystem::read_symlink(entry.path(), linkError) != target || linkError) {
+            continue;
+        }
+        std::ifstream info("/proc/self/fdinfo/" + entry.path().filename().string());
+        for (std::string line; std::getline(info, line);) {
+            if (line.rfind("flags:", 0) == 0) {
+                modes.push_back(std::stoi(line.substr(6), nullptr, 8) & O_ACCMODE);
+            }
+        }
+    }
+    return modes;
+}
+
 TEST_F(PackedStreamReaderTest, ArchivesOpenReadOnly) {
     const auto file = ArchiveBuilder().add(u"a", "x").writeTo(m_dir.path() / "a.bin");
     std::filesystem::permissions(file, std::filesystem::perms::owner_read);
     TvPackedStreamReader reader;
-    EXPECT_EQ(reader.openArchives({u"a.bin"}, 0, 1), 0u);
+    ASSERT_EQ(reader.openArchives({u"a.bin"}, 0, 1), 0u);
+    EXPECT_EQ(openAccessModes(file), std::vector<int>{O_RDONLY});
 }
 
 // Damaged archives fail to mount cleanly: the archives before stay, the rest are not tried.

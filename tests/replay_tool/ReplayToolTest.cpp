@@ -212,17 +212,20 @@ TEST_F(ReplayTool, UnreadableShortOrCorruptReplaysAreRefusedWithOneLine) {
 // Files larger than a replay (or the text of one) can be are refused from their size, before
 // anything is read: sparse gigabytes behind a good start, and a text one byte over its limit.
 TEST_F(ReplayTool, OversizedFilesAreRefusedUnreadWithOneLine) {
+    // What only the refusal from the size says: a file read up to the limit is refused too, but
+    // after all that reading.
+    constexpr const char* kRefusedUnread = "such a file can have; not read";
     ASSERT_EQ(make("30\n24 1\n").status, 0);
     std::filesystem::copy_file(file("out.rpl"), file("huge.rpl"));
     std::filesystem::resize_file(file("huge.rpl"), uint64_t{1} << 30);
-    expectOneLineRefusal(run("dump " + file("huge.rpl"), "dump.keys"), "more than the");
+    expectOneLineRefusal(run("dump " + file("huge.rpl"), "dump.keys"), kRefusedUnread);
     EXPECT_EQ(readText("dump.keys"), "");
 
     for (const uint64_t size : {uint64_t{SaveContainer::kMaxPayloadSize} + 1, uint64_t{1} << 30}) {
         SCOPED_TRACE(size);
         writeText("huge.keys", "30\n24 1\n");
         std::filesystem::resize_file(file("huge.keys"), size);
-        expectOneLineRefusal(run("make " + file("huge.keys") + " " + file("huge-out.rpl")), "more than the");
+        expectOneLineRefusal(run("make " + file("huge.keys") + " " + file("huge-out.rpl")), kRefusedUnread);
         EXPECT_FALSE(std::filesystem::exists(file("huge-out.rpl")));
     }
 }

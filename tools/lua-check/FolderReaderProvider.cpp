@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -26,11 +25,11 @@ public:
         if (file.empty()) {
             return false;
         }
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
+        Bytes bytes = m_provider.read(file);
+        if (!bytes) {
             return false;
         }
-        m_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        m_bytes = std::move(bytes);
         m_name = name;
         m_position = 0;
         m_open = true;
@@ -38,11 +37,11 @@ public:
     }
     void close() override {
         m_open = false;
-        m_bytes.clear();
+        m_bytes.reset();
     }
     bool isOpen() const override { return m_open; }
     std::u16string getName() const override { return m_name; }
-    uint32_t getSize() override { return m_open ? static_cast<uint32_t>(m_bytes.size()) : 0; }
+    uint32_t getSize() override { return m_open ? static_cast<uint32_t>(m_bytes->size()) : 0; }
     bool readBuffer(std::vector<uint8_t>& buffer, uint32_t size, uint32_t* count) override {
         buffer.assign(size != 0 ? size : getSize(), 0);
         return read(buffer.data(), static_cast<uint32_t>(buffer.size()), count);
@@ -54,10 +53,10 @@ public:
         if (!m_open) {
             return false;
         }
-        const uint32_t left = static_cast<uint32_t>(m_bytes.size()) - m_position;
+        const uint32_t left = static_cast<uint32_t>(m_bytes->size()) - m_position;
         const uint32_t n = size < left ? size : left;
         if (n > 0) {
-            std::memcpy(buffer, m_bytes.data() + m_position, n);
+            std::memcpy(buffer, m_bytes->data() + m_position, n);
         }
         m_position += n;
         if (count != nullptr) {
@@ -66,7 +65,7 @@ public:
         return n > 0 || size == 0;
     }
     bool setPosition(int32_t offset) override {
-        if (!m_open || offset < 0 || static_cast<size_t>(offset) > m_bytes.size()) {
+        if (!m_open || offset < 0 || static_cast<size_t>(offset) > m_bytes->size()) {
             return false;
         }
         m_position = static_cast<uint32_t>(offset);
@@ -78,11 +77,13 @@ public:
     }
     bool seek(int32_t delta) override { return setPosition(static_cast<int32_t>(m_position) + delta); }
     bool seekToBegin() override { return setPosition(0); }
-    bool seekToEnd() override { return setPosition(static_cast<int32_t>(m_bytes.size())); }
+    bool seekToEnd() override { return m_open && setPosition(static_cast<int32_t>(m_bytes->size())); }
 
 private:
+    using Bytes = CFolderReaderProvider::Bytes;
+
     const CFolderReaderProvider& m_provider;
-    std::vector<uint8_t> m_bytes;
+    Bytes m_bytes;
     std::u16string m_name;
     uint32_t m_position = 0;
     bool m_open = false;
@@ -125,7 +126,8 @@ std::u16string normaliseEntryName(std::u16string name) {
     return name;
 }
 
-CFolderReaderProvider::CFolderReaderProvider(const std::filesystem::path& folder) {
+CFolderReaderProvider::CFolderReaderProvider(const std::filesystem::path& folder, bool keepFiles)
+    : m_keepFiles(keepFiles) {
     std::error_code error;
     addRoot(folder);
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
@@ -160,6 +162,30 @@ std::shared_ptr<Tavrin::IO::StreamIO::ITavrinStreamReader> CFolderReaderProvider
 
 bool CFolderReaderProvider::hasEntry(const std::u16string& name) {
     return !find(name).empty();
+}
+
+CFolderReaderProvider::Bytes CFolderReaderProvider::read(const std::filesystem::path& file) const {
+    std::unique_lock lock(m_keptLock, std::defer_lock);
+    if (m_keepFiles) {
+        lock.lock();
+        if (auto it = m_kept.find(file); it != m_kept.end()) {
+            return it->second;
+        }
+    }
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) {
+        return nullptr;
+    }
+    const std::streamoff size = in.tellg();
+    auto bytes = std::make_shared<std::vector<uint8_t>>(size > 0 ? static_cast<size_t>(size) : 0);
+    in.seekg(0);
+    if (size < 0 || !in.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(size))) {
+        return nullptr;
+    }
+    if (m_keepFiles) {
+        m_kept.emplace(file, bytes);
+    }
+    return bytes;
 }
 
 std::filesystem::path CFolderReaderProvider::find(const std::u16string& name) const {

@@ -134,13 +134,41 @@ struct FailedLoadCase {
 class ScriptingActionFailedLoad : public ScriptingAction,
                                   public ::testing::WithParamInterface<FailedLoadCase> {};
 
+// A scripted action that notes its start, its updates and its end: the subclasses' bookkeeping
+// hooks, which run whether or not the script is there.
+class CTracedScriptingAction final : public CScriptingAction {
+public:
+    CTracedScriptingAction(std::u16string script, Actor::CActor* owner, Lines& trace)
+        : CScriptingAction(std::move(script), owner), m_trace(trace) {}
+    void updateAction() override {
+        m_trace.emplace_back("update");
+        CScriptingAction::updateAction();
+    }
+
+protected:
+    void onStart() override {
+        m_trace.emplace_back("start");
+        CScriptingAction::onStart();
+    }
+    void onEnd() override {
+        m_trace.emplace_back("end");
+        CScriptingAction::onEnd();
+    }
+
+private:
+    Lines& m_trace;
+};
+
 // An action whose script failed starts like any other and ends at its first update: a blocking
 // action that never ended would freeze the turns.
 TEST_P(ScriptingActionFailedLoad, AnActionWhoseScriptFailedStartsAndEndsAtItsFirstUpdate) {
     kit.scripts().add(u"S/Broken.lua", "error('broken')\n");
     probes.refused = GetParam().refusedTable;
-    const int steps = runThrough(std::make_shared<CScriptingAction>(GetParam().script, enemy.get()));
+    Lines trace;
+    const int steps =
+        runThrough(std::make_shared<CTracedScriptingAction>(GetParam().script, enemy.get(), trace));
     EXPECT_LT(steps, 20000);
+    EXPECT_EQ(trace, (Lines{"start", "update", "end"}));
     EXPECT_EQ(probes.calls(), Lines{});
 }
 
