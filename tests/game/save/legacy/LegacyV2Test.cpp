@@ -70,6 +70,7 @@ TEST_F(LegacyV2, TheMinimalSaveLoadsThroughTheSlot) {
     ASSERT_EQ(hero.getItemList().size(), 1u);
     EXPECT_EQ(hero.getEquippedWeaponItem(), hero.getItemList()[0].get());
     EXPECT_EQ(hero.getItemList()[0]->getItemStatus().getPrice(), 20);
+    EXPECT_EQ(hero.getItemList()[0]->getName(), kItemName) << "the name is the file's";
 
     expectOnlyTheStoredContainer();
 

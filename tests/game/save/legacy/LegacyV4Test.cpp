@@ -88,6 +88,7 @@ TEST_F(LegacyV4, TheMinimalSaveLoadsFromTheFixedFileWhateverTheSlot) {
     EXPECT_EQ(held.getItemStatus().getPrice(), 30);
     EXPECT_EQ(held.getItemStatus().getSlotAbility(1), 9u);
     EXPECT_EQ(held.getOriginParam().getWeight(0), 2.0f);
+    EXPECT_EQ(held.getName(), kItemName) << "the name is the file's";
 
     expectOnlyTheStoredContainer();
 
