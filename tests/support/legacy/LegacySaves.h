@@ -278,17 +278,15 @@ inline LegacyImage status64() {
 }
 
 // A filled ranking entry of version 2 (2,392 bytes) or 3 (2,404): valid, score 1234, money 50,
-// a name, the status above, the texts, retired, floor 3 "地下3階"; version 3 adds 12.5 seconds
-// and 750 frames.
+// a name, the status above, the texts, retired, floor 3 "地下3階", 12.5 seconds and 750 frames
+// where version 3 keeps them (version 2 reserves those bytes and carries nothing from them).
 inline LegacyImage rankingEntry(uint8_t version) {
     LegacyImage image(version == 2 ? 2392 : 2404);
     image.u8(0, 1).i32(4, 1234).i32(8, 50).utf16(12, u"ゆうしゃ");
     image.place(268, status64().bytes());
     image.utf16(332, u"スライム").utf16(588, u"体当たり").utf16(844, u"木の棒").utf16(1100, u"鍋の蓋");
     image.utf16(1356, u"お守り").u8(1612, 1).i32(1620, 3).utf16(1624, u"地下3階");
-    if (version == 3) {
-        image.f32(1880, 12.5f).i32(1884, 750);
-    }
+    image.f32(1880, 12.5f).i32(1884, 750);
     return image;
 }
 
@@ -452,14 +450,14 @@ inline Bytes version4Actor(uint32_t kind = 1, const std::vector<Bytes>& held = {
 }
 
 // A stored result of version 4 (2,560 bytes): valid, score 1234, money 50, a name, the status
-// above, the texts, retired, floor 3 "地下3階", 12.5 seconds and 750 frames.
+// above, the texts, retired, floor 3 "地下3階", 12.5 seconds and 750 frames, the third clear flag.
 inline LegacyImage version4RankingEntry() {
     LegacyImage image(2560);
     image.u8(0, 1).i32(4, 1234).i32(8, 50).utf16(12, u"ゆうしゃ");
     image.place(268, status220().bytes());
     image.utf16(488, u"スライム").utf16(744, u"体当たり").utf16(1000, u"木の棒").utf16(1256, u"鍋の蓋");
     image.utf16(1512, u"お守り").u8(1768, 1).i32(1776, 3).utf16(1780, u"地下3階");
-    image.f32(2036, 12.5f).i32(2040, 750);
+    image.f32(2036, 12.5f).i32(2040, 750).u8(2044, 1);
     return image;
 }
 
