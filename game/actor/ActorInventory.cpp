@@ -142,6 +142,10 @@ void CActor::attachItem(Item::CItem* item, bool runScript) {
 }
 
 void CActor::runAttachScript(Item::CItem& item) {
+    // An item that names no attach script (an amulet) only equips.
+    if (item.getItemAttachScriptFileName().empty()) {
+        return;
+    }
     // A state of its own, gone when the script is done.
     CScriptController attach;
     if (!attach.load(item.getItemAttachScriptFileName(), kAttachChunkCapacity)) {

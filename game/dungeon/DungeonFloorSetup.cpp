@@ -447,6 +447,10 @@ void CDungeon::setupPlayer(Actor::CActor* player) {
         if (animation) {
             animation->clear();
         }
+        // An item that names no attach script (an amulet) is worn as it is.
+        if (item->getItemAttachScriptFileName().empty()) {
+            continue;
+        }
         CScriptController attach;
         if (!attach.load(item->getItemAttachScriptFileName(), kEquipmentScriptCapacity)) {
             continue;

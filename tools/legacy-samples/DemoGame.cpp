@@ -33,10 +33,16 @@ template <typename Block> Test::LegacySaves::Bytes imageOf(const Block& block) {
     return bytes;
 }
 
+// What the cell part of a record holds, as an old game wrote it from the object.
+Test::LegacySaves::CellPart cellOf(const Dungeon::CCellObject& object) {
+    return {static_cast<uint8_t>(object.isVisible() ? 1 : 0), object.getName(), object.getAnimationSpeed()};
+}
+
 SampleItem describe(const Item::CItem& item) {
     const Item::CItemStatus& status = item.getItemStatus();
     SampleItem out;
     out.id = item.getItemID();
+    out.cell = cellOf(item);
     out.numbers.price = static_cast<uint32_t>(status.getPrice());
     out.numbers.unitPrice = static_cast<uint32_t>(status.getUnitPrice());
     out.numbers.useCount = status.getUseCount();
@@ -140,6 +146,7 @@ bool readDemoGame(const std::filesystem::path& dataFolder, SampleGame& game, std
     const Actor::CActorStatus& status = player->getActorStatus();
     Test::LegacySamples::SamplePlayer& sample = game.player;
     sample.directory = player->getDataDirectory();
+    sample.cell = cellOf(*player);
     sample.direction = static_cast<uint32_t>(status.getDirection());
     sample.level = status.getLevel();
     sample.maxLife = status.getMaxLife();

@@ -111,7 +111,10 @@ void CLollopCondition::dressAgain(CActor& owner) {
 
 bool CLollopCondition::attachAgain(CActor& owner, Item::CItem& item) {
     // A state of its own, gone when the script is done. A script that cannot be read skips
-    // this item only.
+    // this item only; an item that names no attach script is worn as it is.
+    if (item.getItemAttachScriptFileName().empty()) {
+        return true;
+    }
     CScriptController attach;
     if (!attach.load(item.getItemAttachScriptFileName(), kAttachChunkCapacity)) {
         return true;

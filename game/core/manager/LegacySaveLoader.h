@@ -15,6 +15,9 @@ public:
     // path, version 5 the path); true when the game data now holds the old save. False for a
     // version outside 1 to 5.
     virtual bool load(uint8_t version, const std::u16string& path) = 0;
+    // The file that version's reader reads for a load of the path: "c000.bin" for versions 1 to
+    // 4, the path itself for version 5. A refusal names this file, the one that was read.
+    virtual std::u16string fileRead(uint8_t version, const std::u16string& path) const = 0;
 };
 
 } // namespace Fenmoor

@@ -178,6 +178,13 @@ bool CScriptController::load(const std::u16string& path, uint32_t capacity) {
         return false;
     }
     m_failure.clear();
+    // An empty name is no script at all: asking the archives for ".lcd" would only hide the
+    // caller's fault behind a missing file.
+    if (path.empty()) {
+        Tavrin::Utility::debugPrint(u"CScriptController::load: no script is named\n");
+        m_failure = "no script is named";
+        return false;
+    }
     const std::u16string fileName = path + u".lcd";
     std::string moduleName;
     if (!Tavrin::Utility::toAnsiString(path, moduleName)) {

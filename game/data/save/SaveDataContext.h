@@ -48,6 +48,12 @@ public:
 
     // Hands a file of format version 1 to 5 to that version's reader; its result.
     virtual bool loadLegacyGameData(uint8_t version, const std::u16string& path) = 0;
+    // The file that reader reads for a load of the path (versions 1 to 4 read a fixed file
+    // whatever the slot); the path itself when nothing says otherwise.
+    virtual std::u16string legacyFileName(uint8_t version, const std::u16string& path) {
+        static_cast<void>(version);
+        return path;
+    }
 };
 
 // A replay's payload (the replay controller implements it).

@@ -320,7 +320,8 @@ bool CSaveDataController::readFile(TvSerializer& serializer, const std::u16strin
     if (m_header.version != SaveHeader::kCurrentVersion) {
         file.close();
         if (!m_context.loadLegacyGameData(m_header.version, path)) {
-            return fail(path,
+            // Named after the file the old reader read, which is not always the slot's own.
+            return fail(m_context.legacyFileName(m_header.version, path),
                         "the reader of format version " + std::to_string(m_header.version) + " refused it");
         }
         return true;

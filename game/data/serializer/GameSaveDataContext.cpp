@@ -85,4 +85,9 @@ bool CGameSaveDataContext::loadLegacyGameData(uint8_t version, const std::u16str
     return loader != nullptr && loader->load(version, path);
 }
 
+std::u16string CGameSaveDataContext::legacyFileName(uint8_t version, const std::u16string& path) {
+    const ILegacySaveLoader* loader = CGameManager::getInstance()->getLegacySaveLoader();
+    return loader != nullptr ? loader->fileRead(version, path) : path;
+}
+
 } // namespace Fenmoor

@@ -22,4 +22,8 @@ bool CLegacySaveLoader::load(uint8_t version, const std::u16string& path) {
     }
 }
 
+std::u16string CLegacySaveLoader::fileRead(uint8_t version, const std::u16string& path) const {
+    return version >= 1 && version <= 4 ? std::u16string(CLegacySaveDataController::kFixedFileName) : path;
+}
+
 } // namespace Fenmoor

@@ -13,6 +13,7 @@ public:
     // The game manager's game data, or the one given.
     explicit CLegacySaveLoader(CGameDataManager* gameData = nullptr) : m_pGameData(gameData) {}
     bool load(uint8_t version, const std::u16string& path) override;
+    std::u16string fileRead(uint8_t version, const std::u16string& path) const override;
 
 private:
     CGameDataManager* m_pGameData;

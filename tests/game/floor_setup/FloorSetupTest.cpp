@@ -10,6 +10,7 @@
 #include "game/dungeon/TurnEvent.h"
 #include "game/item/Item.h"
 #include "tests/game/floor_setup/FloorSetupFixture.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,21 @@ TEST_F(FloorSetupTest, AWeaponWhoseScriptCannotBeLoadedIsSkippedAndTheShieldAndA
     EXPECT_EQ(data->getGlobalInt(600), 1);
     EXPECT_EQ(data->getGlobalInt(601), 1);
     EXPECT_EQ(dueTurns().size(), 3u) << "the set-up went on after the weapon";
+}
+
+// An amulet names no attach script: it is worn on the floor as it is, and no script is asked for
+// (a nameless one once sent the archives looking for ".lcd").
+TEST_F(FloorSetupTest, AnAmuletThatNamesNoAttachScriptIsWornWithoutAskingForOne) {
+    const Tavrin::Test::LogCapture log;
+    std::shared_ptr<Item::CItem> amulet = makeItem(100);
+    amulet->setItemType(6);
+    player()->addItem(amulet);
+    player()->attachItem(amulet.get(), true);
+    ASSERT_EQ(player()->getEquippedAmuletItem(), amulet.get());
+    dungeon().setupDungeon(kFirstFloor);
+    EXPECT_EQ(errorText(), "");
+    EXPECT_FALSE(log.contains("CScriptController::load"));
+    EXPECT_EQ(player()->getEquippedAmuletItem(), amulet.get());
 }
 
 TEST_F(FloorSetupTest, TheSameFloorEnteredTwiceIsListedTwice) {

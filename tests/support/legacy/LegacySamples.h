@@ -24,6 +24,8 @@ inline constexpr size_t kWeightCount = 24;
 // One item as the item factory sets it up, with its contents.
 struct SampleItem {
     uint32_t id = 0;
+    // Its visibility, name and animation speed, which every version's record holds.
+    LegacySaves::CellPart cell;
     // What the item blocks of versions 2 to 4 hold.
     LegacySaves::ItemNumbers numbers;
     std::array<float, kWeightCount> weights{};
@@ -35,6 +37,7 @@ struct SampleItem {
 // The player as its setup leaves it.
 struct SamplePlayer {
     std::u16string directory;
+    LegacySaves::CellPart cell;
     uint32_t direction = 2;
     int32_t level = 1;
     float maxLife = 0.0f;
@@ -65,23 +68,19 @@ struct SampleGame {
 
 // --- records shared by the writers ---
 
-// An item record: id, cell part (visible, no name, speed 1), the version's status block, the
-// weights the version keeps, the contents.
+// An item record of versions 1 to 4: id, cell part (the item's name as its old game wrote it),
+// the version's status block, the weights the version keeps, the contents.
 template <typename StatusBlock>
 Bytes itemRecord(const SampleItem& item, size_t weightCount, const StatusBlock& status) {
-    const Bytes block = status(item);
-    LegacyImage image(4 + 7 + block.size() + 4 * weightCount + 4);
-    image.u32(0, item.id).u8(4, 1).utf16(5, u"").f32(7, 1.0f);
-    image.place(11, block);
-    const size_t weightsAt = 11 + block.size();
-    for (size_t i = 0; i < weightCount; ++i) {
-        image.f32(weightsAt + 4 * i, item.weights[i]);
-    }
-    image.u32(weightsAt + 4 * weightCount, static_cast<uint32_t>(item.contents.size()));
+    std::vector<Bytes> contents;
     for (const SampleItem& content : item.contents) {
-        image.append(itemRecord(content, weightCount, status));
+        contents.push_back(itemRecord(content, weightCount, status));
     }
-    return image.bytes();
+    LegacyImage block(0);
+    block.append(status(item));
+    return LegacySaves::oldItem(item.id, contents, block, weightCount,
+                                std::vector<float>(item.weights.begin(), item.weights.begin() + weightCount),
+                                item.cell);
 }
 
 template <typename Record> std::vector<Bytes> records(const std::vector<SampleItem>& items, Record record) {
@@ -90,13 +89,6 @@ template <typename Record> std::vector<Bytes> records(const std::vector<SampleIt
         out.push_back(record(item));
     }
     return out;
-}
-
-// The record's bytes with a block written over them at the offset.
-inline Bytes overwritten(const Bytes& record, size_t offset, const Bytes& block) {
-    LegacyImage image(record.size());
-    image.place(0, record).place(offset, block);
-    return image.bytes();
 }
 
 // The player's numbers as the status blocks of versions 2 to 4 hold them (base and current
@@ -140,8 +132,8 @@ inline Bytes version1Item(const SampleItem& item) {
 // no ranking; its hand-over blocks are empty but for the dungeon's script path.
 inline Bytes version1Payload(const SampleGame& game) {
     const SamplePlayer& p = game.player;
-    Bytes player = LegacySaves::version1Actor(1, records(p.items, version1Item), p.directory);
-    player = overwritten(player, LegacySaves::string16(p.directory).size() + 20, p.statusImage);
+    Bytes player =
+        LegacySaves::version1Actor(1, records(p.items, version1Item), p.directory, p.cell, p.statusImage);
     player.insert(player.end(), p.scriptData.begin(), p.scriptData.end());
     LegacySaves::LegacySave save = commonSave(1, game, player, records(game.storage, version1Item), 19);
     save.handOver = {
@@ -165,8 +157,9 @@ template <uint8_t version> Bytes olderItem(const SampleItem& item) {
 template <uint8_t version> Bytes olderPayload(const SampleGame& game) {
     static_assert(version >= 2 && version <= 4);
     const SamplePlayer& p = game.player;
-    Bytes player = LegacySaves::oldActor(version, 1, records(p.items, olderItem<version>),
-                                         LegacySaves::oldStatus(version, statusNumbers(p)), p.directory);
+    Bytes player =
+        LegacySaves::oldActor(version, 1, records(p.items, olderItem<version>),
+                              LegacySaves::oldStatus(version, statusNumbers(p)), p.directory, p.cell);
     player.insert(player.end(), p.scriptData.begin(), p.scriptData.end());
     LegacySaves::LegacySave save =
         commonSave(version, game, player, records(game.storage, olderItem<version>), version == 4 ? 14 : 13);
@@ -192,8 +185,8 @@ template <uint8_t version> Bytes olderPayload(const SampleGame& game) {
 inline constexpr int32_t kBonusClears = 2;
 inline constexpr size_t kBonusCounterInteger = 514;
 
-// An item record with the file's unique id (numbered from `uniqueID` on), the current status
-// and weights raw, no signs.
+// An item record with the file's unique id (numbered from `uniqueID` on), its cell part, the
+// current status and weights raw, no signs.
 inline Bytes version5Item(const SampleItem& item, uint32_t& uniqueID) {
     const uint32_t own = uniqueID++;
     std::vector<Bytes> contents;
@@ -206,7 +199,7 @@ inline Bytes version5Item(const SampleItem& item, uint32_t& uniqueID) {
     for (size_t i = 0; i < kWeightCount; ++i) {
         weights.f32(4 * i, item.weights[i]);
     }
-    return overwritten(LegacySaves::version5Item(own, item.id, contents, status), 345, weights.bytes());
+    return LegacySaves::version5Item(own, item.id, contents, status, {}, {}, item.cell, weights.bytes());
 }
 
 // The player's record holds the first 244 bytes of its current status (version 5's block) and
@@ -216,18 +209,12 @@ inline Bytes version5Payload(const SampleGame& game) {
     const SamplePlayer& p = game.player;
     uint32_t uniqueID = 7001;
     std::vector<Bytes> held;
-    size_t heldSize = 0;
     for (const SampleItem& item : p.items) {
         held.push_back(version5Item(item, uniqueID));
-        heldSize += held.back().size();
     }
     LegacyImage status(244);
     status.place(0, Bytes(p.statusImage.begin(), p.statusImage.begin() + 244));
-    Bytes player = LegacySaves::version5Actor(1, held, status, p.directory);
-    LegacyImage equipment(12);
-    equipment.i32(0, p.equipment[0]).i32(4, p.equipment[1]).i32(8, p.equipment[2]);
-    player =
-        overwritten(player, 4 + LegacySaves::string16(p.directory).size() + 8 + heldSize, equipment.bytes());
+    Bytes player = LegacySaves::version5Actor(1, held, status, p.directory, p.equipment, p.cell);
     player.insert(player.end(), p.scriptData.begin(), p.scriptData.end());
     std::vector<Bytes> storage;
     for (const SampleItem& item : game.storage) {

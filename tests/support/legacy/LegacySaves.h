@@ -2,6 +2,7 @@
 
 #include "tests/support/legacy/LegacyImage.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -46,6 +47,26 @@ inline Bytes join(std::initializer_list<Bytes> parts) {
     }
     return out;
 }
+
+// The cell-object part every actor and item record holds: visibility, name, animation speed.
+struct CellPart {
+    uint8_t visible = 1;
+    std::u16string name;
+    float speed = 1.0f;
+};
+
+inline Bytes cellPartBytes(const CellPart& cell) {
+    LegacyImage image(1 + 2 * (cell.name.size() + 1) + 4);
+    image.u8(0, cell.visible).utf16(1, cell.name).f32(image.size() - 4, cell.speed);
+    return image.bytes();
+}
+
+// The name the test records give their items, as an old game wrote each item's name; the test
+// items' setups give none, so a name that arrives came from the file.
+inline const std::u16string kItemName = u"やくそう";
+inline const CellPart kItemCell{1, kItemName, 1.0f};
+// The test player's cell part.
+inline const CellPart kHeroCell{1, u"hero", 1.0f};
 
 // The global tables: flag 3 and the suspend marker (flag 15) set; integer 2 = -5, the suspend
 // token (integer 16) 99 and the scene of the save (integer 17) 3; float 1 = 2.5.
@@ -191,20 +212,20 @@ inline LegacyImage oldItemStatus(uint8_t version, const ItemNumbers& n) {
     return image;
 }
 
-// An item record of versions 1 to 4: id, cell part (visible, no name, speed 1), the version's
-// status block, its weights (`weightCount` of them, the first ones given), the contents.
+// An item record of versions 1 to 4: id, cell part, the version's status block, its weights
+// (`weightCount` of them, the first ones given), the contents.
 inline Bytes oldItem(uint32_t itemID, const std::vector<Bytes>& contents, const LegacyImage& status,
-                     size_t weightCount, std::initializer_list<float> firstWeights) {
-    const size_t weightsAt = 11 + status.size();
-    LegacyImage image(weightsAt + 4 * weightCount + 4);
-    image.u32(0, itemID).u8(4, 1).utf16(5, u"").f32(7, 1.0f);
-    image.place(11, status.bytes());
-    size_t at = weightsAt;
-    for (const float weight : firstWeights) {
-        image.f32(at, weight);
-        at += 4;
+                     size_t weightCount, const std::vector<float>& firstWeights,
+                     const CellPart& cell = kItemCell) {
+    LegacyImage image(4);
+    image.u32(0, itemID);
+    image.append(cellPartBytes(cell)).append(status.bytes());
+    LegacyImage weights(4 * weightCount + 4);
+    for (size_t i = 0; i < firstWeights.size() && i < weightCount; ++i) {
+        weights.f32(4 * i, firstWeights[i]);
     }
-    image.u32(weightsAt + 4 * weightCount, static_cast<uint32_t>(contents.size()));
+    weights.u32(4 * weightCount, static_cast<uint32_t>(contents.size()));
+    image.append(weights.bytes());
     for (const Bytes& content : contents) {
         image.append(content);
     }
@@ -225,22 +246,26 @@ inline Bytes withHeldItems(LegacyImage& image, size_t countAt, const std::vector
 }
 
 // An actor record of versions 2 to 4: directory, kind, the remembered motion "walk", no motion
-// lock, the cell part "hero", turn state 2 and count 1, the status, a zero condition block (123
-// bytes in version 2, 125 later) with the all-allow byte set, the held items, the tail.
+// lock, the cell part ("hero" unless given), turn state 2 and count 1, the status, a zero
+// condition block (123 bytes in version 2, 125 later) with the all-allow byte set, the held
+// items, the tail.
 inline Bytes oldActor(uint8_t version, uint32_t kind, const std::vector<Bytes>& held,
-                      const LegacyImage& status, const std::u16string& directory) {
+                      const LegacyImage& status, const std::u16string& directory,
+                      const CellPart& cell = kHeroCell) {
     const size_t d = string16(directory).size();
-    const size_t conditionAt = d + 161 + status.size();
+    LegacyImage head(d + 137);
+    head.utf16(0, directory).u32(d, kind);
+    head.utf16(d + 4, u"walk").u8(d + 4 + 128, 1).u8(d + 4 + 129, 1);
+    head.u8(d + 136, 0);
+    head.append(cellPartBytes(cell));
+    const size_t conditionAt = 9 + status.size();
     const size_t countAt = conditionAt + (version == 2 ? 123 : 125);
     LegacyImage image(countAt + 4);
-    image.utf16(0, directory).u32(d, kind);
-    image.utf16(d + 4, u"walk").u8(d + 4 + 128, 1).u8(d + 4 + 129, 1);
-    image.u8(d + 136, 0);
-    image.u8(d + 137, 1).utf16(d + 138, u"hero").f32(d + 148, 1.0f);
-    image.i32(d + 152, 2).i32(d + 156, 1).u8(d + 160, 0);
-    image.place(d + 161, status.bytes());
+    image.i32(0, 2).i32(4, 1).u8(8, 0);
+    image.place(9, status.bytes());
     image.u8(conditionAt, 1); // the condition block's all-allow byte
-    return withHeldItems(image, countAt, held, directory);
+    const Bytes rest = withHeldItems(image, countAt, held, directory);
+    return head.append(rest).bytes();
 }
 
 // --- version 2 and 3 blocks ---
@@ -253,17 +278,15 @@ inline LegacyImage status64() {
 }
 
 // A filled ranking entry of version 2 (2,392 bytes) or 3 (2,404): valid, score 1234, money 50,
-// a name, the status above, the texts, retired, floor 3 "地下3階"; version 3 adds 12.5 seconds
-// and 750 frames.
+// a name, the status above, the texts, retired, floor 3 "地下3階", 12.5 seconds and 750 frames
+// where version 3 keeps them (version 2 reserves those bytes and carries nothing from them).
 inline LegacyImage rankingEntry(uint8_t version) {
     LegacyImage image(version == 2 ? 2392 : 2404);
     image.u8(0, 1).i32(4, 1234).i32(8, 50).utf16(12, u"ゆうしゃ");
     image.place(268, status64().bytes());
     image.utf16(332, u"スライム").utf16(588, u"体当たり").utf16(844, u"木の棒").utf16(1100, u"鍋の蓋");
     image.utf16(1356, u"お守り").u8(1612, 1).i32(1620, 3).utf16(1624, u"地下3階");
-    if (version == 3) {
-        image.f32(1880, 12.5f).i32(1884, 750);
-    }
+    image.f32(1880, 12.5f).i32(1884, 750);
     return image;
 }
 
@@ -283,7 +306,7 @@ inline LegacyImage version2ItemStatus() {
     return oldItemStatus(2, {20, 2, 3, 5, 7, 1, 1, {4}});
 }
 
-// An item record of version 2: id, cell part (visible, no name, speed 1), the 196-byte block,
+// An item record of version 2: id, cell part (visible, "やくそう", speed 1), the 196-byte block,
 // 12 weights (the first 2.0), the contents.
 inline Bytes version2Item(uint32_t itemID = kPlainItemID, const std::vector<Bytes>& contents = {},
                           const LegacyImage& status = version2ItemStatus()) {
@@ -306,7 +329,7 @@ inline LegacyImage version3ItemStatus() {
     return oldItemStatus(3, {30, 3, 2, 4, 6, 1, 2, {5, 9}});
 }
 
-// An item record of version 3: id, cell part (visible, no name, speed 1), the status above, 14
+// An item record of version 3: id, cell part (visible, "やくそう", speed 1), the status above, 14
 // weights (the first 2.0), the contents.
 inline Bytes version3Item(uint32_t itemID = kPlainItemID, const std::vector<Bytes>& contents = {},
                           const LegacyImage& status = version3ItemStatus()) {
@@ -339,7 +362,7 @@ inline LegacyImage version1ItemStatus() {
     return image;
 }
 
-// An item record of version 1: id, cell part (visible, no name, speed 1), the 324-byte status,
+// An item record of version 1: id, cell part (visible, "やくそう", speed 1), the 324-byte status,
 // the 96-byte weights (the first 1.0, the second 3.0), the contents.
 inline Bytes version1Item(uint32_t itemID = kPlainItemID, const std::vector<Bytes>& contents = {},
                           const LegacyImage& status = version1ItemStatus()) {
@@ -361,18 +384,22 @@ inline LegacyImage version1Status() {
 }
 
 // An actor record of version 1: its name (the actor directory), kind, no motion lock, the cell
-// part "hero", the status above, a zero 95-byte condition block with the all-allow byte set, the
-// held items, four animations, the marker (the test actor's only). No motion block, no turn part.
+// part ("hero" unless given), the status above (or the 552 bytes given), a zero 95-byte condition
+// block with the all-allow byte set, the held items, four animations, the marker (the test
+// actor's only). No motion block, no turn part.
 inline Bytes version1Actor(uint32_t kind = 1, const std::vector<Bytes>& held = {version1Item()},
-                           const std::u16string& directory = kTestActor) {
+                           const std::u16string& directory = kTestActor, const CellPart& cell = kHeroCell,
+                           const Bytes& status = version1Status().bytes()) {
     const size_t d = string16(directory).size();
-    LegacyImage image(d + 671);
-    image.utf16(0, directory).u32(d, kind);
-    image.u8(d + 4, 0);
-    image.u8(d + 5, 1).utf16(d + 6, u"hero").f32(d + 16, 1.0f);
-    image.place(d + 20, version1Status().bytes());
-    image.u8(d + 572, 1); // the condition block's all-allow byte
-    return withHeldItems(image, d + 667, held, directory);
+    LegacyImage head(d + 5);
+    head.utf16(0, directory).u32(d, kind);
+    head.u8(d + 4, 0);
+    head.append(cellPartBytes(cell));
+    LegacyImage image(651);
+    image.place(0, status);
+    image.u8(552, 1); // the condition block's all-allow byte
+    const Bytes rest = withHeldItems(image, 647, held, directory);
+    return head.append(rest).bytes();
 }
 
 // The dungeon block in the current layout, 264 bytes: resume flag, slot, script path.
@@ -408,7 +435,7 @@ inline LegacyImage version4ItemStatus() {
     return oldItemStatus(4, {30, 3, 2, 4, 6, 1, 2, {5, 9}});
 }
 
-// An item record of version 4: id, cell part (visible, no name, speed 1), the block above, 14
+// An item record of version 4: id, cell part (visible, "やくそう", speed 1), the block above, 14
 // weights (the first 2.0), the contents.
 inline Bytes version4Item(uint32_t itemID = kPlainItemID, const std::vector<Bytes>& contents = {},
                           const LegacyImage& status = version4ItemStatus()) {
@@ -423,14 +450,14 @@ inline Bytes version4Actor(uint32_t kind = 1, const std::vector<Bytes>& held = {
 }
 
 // A stored result of version 4 (2,560 bytes): valid, score 1234, money 50, a name, the status
-// above, the texts, retired, floor 3 "地下3階", 12.5 seconds and 750 frames.
+// above, the texts, retired, floor 3 "地下3階", 12.5 seconds and 750 frames, the third clear flag.
 inline LegacyImage version4RankingEntry() {
     LegacyImage image(2560);
     image.u8(0, 1).i32(4, 1234).i32(8, 50).utf16(12, u"ゆうしゃ");
     image.place(268, status220().bytes());
     image.utf16(488, u"スライム").utf16(744, u"体当たり").utf16(1000, u"木の棒").utf16(1256, u"鍋の蓋");
     image.utf16(1512, u"お守り").u8(1768, 1).i32(1776, 3).utf16(1780, u"地下3階");
-    image.f32(2036, 12.5f).i32(2040, 750);
+    image.f32(2036, 12.5f).i32(2040, 750).u8(2044, 1);
     return image;
 }
 
@@ -485,18 +512,29 @@ inline Bytes signRecord(uint32_t signID) {
     return image.bytes();
 }
 
-// An item record of version 5: unique id, item id, cell part (visible, name "old", speed 2, none
-// of which is kept), the current 324-byte status and 96-byte weights, the contents, the main
-// sign and the slot signs.
+// The cell part the version-5 test records hold, none of which the reader keeps.
+inline const CellPart kVersion5Cell{1, u"old", 2.0f};
+
+// An item record of version 5: unique id, item id, cell part (visible, name "old", speed 2 unless
+// given), the current 324-byte status and 96-byte weights (the first 1.0 unless given), the
+// contents, the main sign and the slot signs.
 inline Bytes version5Item(uint32_t uniqueID, uint32_t itemID = kPlainItemID,
                           const std::vector<Bytes>& contents = {},
                           const LegacyImage& status = version1ItemStatus(), const Bytes& mainSign = {},
-                          const std::vector<Bytes>& slotSigns = {}) {
-    LegacyImage image(4 + 4 + 13 + 324 + 96 + 4);
-    image.u32(0, uniqueID).u32(4, itemID).u8(8, 1).utf16(9, u"old").f32(17, 2.0f);
-    image.place(21, status.bytes());
-    image.f32(345, 1.0f);
-    image.u32(441, static_cast<uint32_t>(contents.size()));
+                          const std::vector<Bytes>& slotSigns = {}, const CellPart& cell = kVersion5Cell,
+                          const Bytes& weights = {}) {
+    LegacyImage image(8);
+    image.u32(0, uniqueID).u32(4, itemID);
+    image.append(cellPartBytes(cell));
+    LegacyImage blocks(324 + 96 + 4);
+    blocks.place(0, status.bytes());
+    if (weights.empty()) {
+        blocks.f32(324, 1.0f);
+    } else {
+        blocks.place(324, weights);
+    }
+    blocks.u32(420, static_cast<uint32_t>(contents.size()));
+    image.append(blocks.bytes());
     for (const Bytes& content : contents) {
         image.append(content);
     }
@@ -512,28 +550,31 @@ inline Bytes version5Item(uint32_t uniqueID, uint32_t itemID = kPlainItemID,
 }
 
 // An actor record of version 5: unique id 7000, directory, kind, the held items, equipment
-// (weapon at 0), the remembered motion "walk", no motion lock, the cell part "hero", turn state 2
+// (the weapon at 0 unless given), the remembered motion "walk", no motion lock, the cell part
+// ("hero" unless given), turn state 2
 // and count 1, the status, a zero condition block with the all-allow byte set, five animations,
 // the marker (the test actor's only).
 inline Bytes version5Actor(uint32_t kind = 1, const std::vector<Bytes>& held = {version5Item(7001)},
                            const LegacyImage& status = version5Status(),
-                           const std::u16string& directory = kTestActor) {
+                           const std::u16string& directory = kTestActor,
+                           std::array<int32_t, 3> equipment = {0, -1, -1}, const CellPart& cell = kHeroCell) {
     const size_t d = string16(directory).size();
     LegacyImage head(d + 12);
     head.u32(0, 7000).utf16(4, directory).u32(d + 4, kind).u32(d + 8, static_cast<uint32_t>(held.size()));
     for (const Bytes& item : held) {
         head.append(item);
     }
-    LegacyImage body(12 + 132 + 1 + 15 + 9 + 244 + kConditionBlockSize + 5 * kAnimationStateSize);
-    body.i32(0, 0).i32(4, -1).i32(8, -1);
-    body.utf16(12, u"walk").u8(12 + 128, 1).u8(12 + 129, 1);
-    body.u8(144, 0);
-    body.u8(145, 1).utf16(146, u"hero").f32(156, 1.0f);
-    body.i32(160, 2).i32(164, 1).u8(168, 0);
-    body.place(169, status.bytes());
-    body.u8(413, 1); // the condition block's all-allow byte
+    LegacyImage motion(12 + 132 + 1);
+    motion.i32(0, equipment[0]).i32(4, equipment[1]).i32(8, equipment[2]);
+    motion.utf16(12, u"walk").u8(12 + 128, 1).u8(12 + 129, 1);
+    motion.u8(144, 0);
+    head.append(motion.bytes()).append(cellPartBytes(cell));
+    LegacyImage body(9 + 244 + kConditionBlockSize + 5 * kAnimationStateSize);
+    body.i32(0, 2).i32(4, 1).u8(8, 0);
+    body.place(9, status.bytes());
+    body.u8(253, 1); // the condition block's all-allow byte
     for (size_t i = 0; i < 5; ++i) {
-        body.place(413 + kConditionBlockSize + i * kAnimationStateSize, animationState().bytes());
+        body.place(253 + kConditionBlockSize + i * kAnimationStateSize, animationState().bytes());
     }
     if (directory == kTestActor) {
         LegacyImage marker(4);

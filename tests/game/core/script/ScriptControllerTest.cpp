@@ -338,6 +338,15 @@ TEST_F(ScriptControllerTest, LoadFailuresLeaveTheControllerEmpty) {
     archive->put(u"Empty.lua.lcd", "");
     EXPECT_TRUE(controller.load(u"Empty.lua", 16));
     EXPECT_TRUE(controller.run());
+    controller.terminate();
+
+    // An empty path names no script: the archives are not asked, not even for a stray ".lcd".
+    archive->put(u".lcd", "stray = 1");
+    const auto asked = provider->handedOut();
+    EXPECT_FALSE(controller.load(u"", kCapacity));
+    EXPECT_EQ(controller.getFailure(), "no script is named");
+    EXPECT_EQ(provider->handedOut(), asked);
+    EXPECT_FALSE(controller.hasState());
 }
 
 TEST_F(ScriptControllerTest, LoadAsksAgainWhenItsReaderWasTaken) {

@@ -122,7 +122,13 @@ TEST_F(LegacyConditionFamily, TheTripCheckDressesOnlyANonPlayerWhileThePlayerTri
 
 TEST_F(LegacyConditionFamily, EachMemberAnswersActiveByItsOwnRule) {
     const auto actor = enemy();
+    // Every member's enableAction byte set, as a fresh member writes it: a member that took its
+    // state from that byte would answer active.
     LegacyImage block(125);
+    for (uint32_t start :
+         {1, 3, 8, 13, 19, 25, 30, 35, 40, 41, 55, 60, 64, 66, 71, 80, 85, 90, 95, 100, 105, 118, 123}) {
+        block.u8(start, 1);
+    }
     block.i32(4, 2);   // confusion: 2 turns
     block.i32(20, -3); // slow: a negative count
     block.u8(54, 1);   // starvation: its active byte after two floats and a counter

@@ -5,6 +5,7 @@
 #include "game/data/serializer/GameSaveDataContext.h"
 #include "game/save/legacy/LegacySaveLoader.h"
 #include "tests/game/save/legacy/LegacyFixture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/legacy/LegacyFiles.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,9 @@ public:
     bool load(uint8_t version, const std::u16string& path) override {
         loads.push_back({version, path});
         return CLegacySaveLoader().load(version, path);
+    }
+    std::u16string fileRead(uint8_t version, const std::u16string& path) const override {
+        return CLegacySaveLoader().fileRead(version, path);
     }
     std::vector<std::pair<uint8_t, std::u16string>> loads;
 };
@@ -71,6 +75,35 @@ TEST_F(LegacyDispatch, TheSlotsVersionByteRunsThatReaderOnceOnItsFile) {
         EXPECT_EQ(loader->loads[0].first, version);
         EXPECT_EQ(loader->loads[0].second, u"c.bin000.bin");
         EXPECT_EQ(controller.getHeader().version, version);
+    }
+}
+
+// A damaged old save is refused in one line naming the file its reader read: "c000.bin" for
+// versions 1 to 4, whose slot file only carries the version byte, the slot's file for version 5.
+TEST_F(LegacyDispatch, ARefusalNamesTheFileTheReaderRead) {
+    for (uint8_t version = 1; version <= 5; ++version) {
+        SCOPED_TRACE("version " + std::to_string(version));
+        // A body cut inside its first unit (version 1: a header cut short).
+        std::vector<uint8_t> damaged = writeLegacyFile(version, {1, 2, 3});
+        damaged.resize(version == 1 ? 15 : 18);
+        if (version == 5) {
+            scratch.write("c.bin000.bin", damaged);
+        } else {
+            scratch.write("c.bin000.bin", headerOnly(version));
+            scratch.write("c000.bin", damaged);
+        }
+        const Tavrin::Test::LogCapture log;
+        EXPECT_FALSE(CSaveDataController(context).loadGameData(0));
+        const std::string expected = std::string(version == 5 ? "c.bin000.bin" : "c000.bin") +
+                                     ": the reader of format version " + std::to_string(version) +
+                                     " refused it";
+        std::vector<std::string> errors;
+        for (const auto& line : log.lines()) {
+            if (line.category == Tavrin::Platform::LogCategory::Error) {
+                errors.push_back(line.text);
+            }
+        }
+        EXPECT_EQ(errors, std::vector<std::string>{expected});
     }
 }
 

@@ -49,6 +49,7 @@ TEST_F(LegacyV1, TheMinimalSaveLoadsThroughTheSlot) {
     ASSERT_EQ(hero.getItemList().size(), 1u);
     EXPECT_EQ(hero.getEquippedWeaponItem(), hero.getItemList()[0].get());
     EXPECT_EQ(hero.getItemList()[0]->getItemStatus().getPrice(), 40);
+    EXPECT_EQ(hero.getItemList()[0]->getName(), kItemName) << "the name is the file's";
     EXPECT_EQ(hero.getItemList()[0]->getOriginParam().getWeight(1), 3.0f);
 
     expectOnlyTheStoredContainer();

@@ -50,7 +50,9 @@ TEST_F(LegacyV2, TheMinimalSaveLoadsThroughTheSlot) {
     EXPECT_EQ(first.status.getBaseAttack(), 12.0f);
     EXPECT_EQ(first.status.getAttack(), 12.0f);
     EXPECT_EQ(first.status.getMaxLife(), 120.0f);
+    // The reserved bytes where version 3 keeps its time hold a time here: none is carried.
     EXPECT_EQ(first.elapsedSeconds, 0.0f) << "version 2 kept no time";
+    EXPECT_EQ(first.frameCount, 0);
     for (uint32_t i = 1; i < 5; ++i) {
         expectZeroEntry(i);
     }
@@ -70,6 +72,7 @@ TEST_F(LegacyV2, TheMinimalSaveLoadsThroughTheSlot) {
     ASSERT_EQ(hero.getItemList().size(), 1u);
     EXPECT_EQ(hero.getEquippedWeaponItem(), hero.getItemList()[0].get());
     EXPECT_EQ(hero.getItemList()[0]->getItemStatus().getPrice(), 20);
+    EXPECT_EQ(hero.getItemList()[0]->getName(), kItemName) << "the name is the file's";
 
     expectOnlyTheStoredContainer();
 
@@ -174,9 +177,10 @@ TEST_F(LegacyV2, ChangedRecordsReadBackAsTheFormatSays) {
 }
 
 TEST_F(LegacyV2, AnItemRecordCarriesItsBlockOverThroughTheSetters) {
-    // Item 102 has 40 slots from its setup; a seal count of 40 reaches the 37 stored seals.
+    // Item 102 has 40 slots from its setup; a seal count of 40 reaches the 37 stored seals. The
+    // cursed byte right after them is set, so a 38th seal read past them would show.
     LegacyImage block(196);
-    block.u32(8, 25).i32(12, 5).i32(16, 200).i32(20, -150).u32(32, 40);
+    block.u32(8, 25).i32(12, 5).i32(16, 200).i32(20, -150).u32(32, 40).u8(184, 1);
     for (uint32_t i = 0; i < 37; ++i) {
         block.u32(36 + 4 * i, i + 1);
     }
@@ -192,6 +196,7 @@ TEST_F(LegacyV2, AnItemRecordCarriesItsBlockOverThroughTheSetters) {
     EXPECT_EQ(status.getSlotCount(), 40u);
     EXPECT_EQ(status.getSlotAbility(36), 37u);
     EXPECT_EQ(status.getSlotAbility(37), 0u) << "only 37 seals were stored";
+    EXPECT_TRUE(status.getCurse());
     // The weights: all 24 cleared, then the stored 2.0 first.
     EXPECT_EQ(item->getOriginParam().getWeight(0), 2.0f);
     for (uint32_t category = 1; category < 24; ++category) {

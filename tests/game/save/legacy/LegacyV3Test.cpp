@@ -69,6 +69,7 @@ TEST_F(LegacyV3, TheMinimalSaveLoadsThroughTheSlot) {
     EXPECT_EQ(held.getPrice(), 30);
     EXPECT_EQ(held.getAttack(), 6);
     EXPECT_EQ(hero.getItemList()[0]->getOriginParam().getWeight(0), 2.0f);
+    EXPECT_EQ(hero.getItemList()[0]->getName(), kItemName) << "the name is the file's";
 
     // Storage list 0 holds a container with its item; lists 1 to 18 are empty.
     expectOnlyTheStoredContainer();

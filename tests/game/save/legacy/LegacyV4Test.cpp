@@ -25,6 +25,10 @@ using namespace Fenmoor::Test::LegacySaves;
 using LegacyV4 = LegacyVersionFixture<4>;
 
 TEST_F(LegacyV4, TheMinimalSaveLoadsFromTheFixedFileWhateverTheSlot) {
+    // The test actor's setup gives a scale of its own, which the load replaces by the default.
+    kit.scripts().add(u"Actor/Test/HERO/setup.lua", "local actor\nfunction setActor(a) actor = a end\n"
+                                                    "function setup() Actor.Status.setScale(actor, 2.0) end\n"
+                                                    "function setupAnimation() end\n");
     // Slot 3's own file only names the version; "c000.bin" holds the game.
     CGameManager::getInstance()->setLegacySaveLoader(std::make_shared<CLegacySaveLoader>());
     std::vector<uint8_t> slotFile = writeLegacyFile(4, {});
@@ -50,6 +54,7 @@ TEST_F(LegacyV4, TheMinimalSaveLoadsFromTheFixedFileWhateverTheSlot) {
     EXPECT_EQ(first.status.getIntValueAt(3), 33);
     EXPECT_EQ(first.elapsedSeconds, 12.5f);
     EXPECT_EQ(first.frameCount, 750);
+    EXPECT_EQ(first.cleared, 1) << "its third clear flag";
     EXPECT_EQ(first.drawScreenShot, 1);
     // A stored empty place is converted like a zero entry of the older versions; places 5 to 7
     // the file does not hold stay empty.
@@ -78,7 +83,7 @@ TEST_F(LegacyV4, TheMinimalSaveLoadsFromTheFixedFileWhateverTheSlot) {
     EXPECT_EQ(status.getForce(), 7);
     EXPECT_EQ(status.getBaseAttack(), 10.0f);
     EXPECT_EQ(status.getAttack(), 12.0f);
-    EXPECT_EQ(status.getScale(), 1.2f);
+    EXPECT_EQ(status.getScale(), 1.2f) << "its setup gave 2.0";
     // The value at offset 72 never reaches the target id.
     EXPECT_NE(status.getTargetUniqueID(), 77);
     EXPECT_EQ(status.getIntValueAt(14), kScriptMarker);
@@ -88,6 +93,7 @@ TEST_F(LegacyV4, TheMinimalSaveLoadsFromTheFixedFileWhateverTheSlot) {
     EXPECT_EQ(held.getItemStatus().getPrice(), 30);
     EXPECT_EQ(held.getItemStatus().getSlotAbility(1), 9u);
     EXPECT_EQ(held.getOriginParam().getWeight(0), 2.0f);
+    EXPECT_EQ(held.getName(), kItemName) << "the name is the file's";
 
     expectOnlyTheStoredContainer();
 
