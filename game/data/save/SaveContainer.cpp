@@ -93,9 +93,9 @@ private:
 };
 
 // The room the payload is first given: game data compresses a few times over, so most saves
-// inflate in one go; a larger payload doubles its room as the original growth did.
+// inflate in one go; a payload that needs more doubles its room each time it fills it.
 size_t firstRoom(size_t streamSize, size_t limit) {
-    return std::min(std::max(streamSize * 4, size_t{64} * 1024), limit);
+    return std::min(std::max(streamSize * 4, size_t{4} * 1024), limit);
 }
 
 // Inflates the units' stream into `payload`, unscrambling each stretch as soon as inflate has
