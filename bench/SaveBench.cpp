@@ -1,12 +1,15 @@
 // Saving a full game's data: the save container (scrambling, deflate, 4-byte units) and the
 // whole file write (temporary file, flush, rename) against a bare zlib deflate of the same
-// payload. The sides run interleaved, the order swapped every round, and the median ratios are
-// printed at the end. The target: the container costs at most 1.3 times the bare deflate.
+// payload; and loading it: the container's decoding (units, inflate, unscrambling) against a bare
+// zlib uncompress of the zlib stream inside that container. The sides run interleaved, the order
+// swapped every round, and the median ratios are printed at the end. The targets: the container
+// costs at most 1.3 times the bare deflate to save and 1.2 times the bare inflate to load.
 #include "bench/Median.h"
 #include "engine/serialization/Serializer.h"
 #include "game/data/save/SaveContainer.h"
 #include "game/data/save/SaveDataContext.h"
 #include "game/data/save/SaveDataController.h"
+#include "game/data/save/SaveScrambling.h"
 #include "platform/File.h"
 
 #include <benchmark/benchmark.h>
@@ -101,11 +104,12 @@ size_t bareDeflate(const std::vector<uint8_t>& payload, std::vector<uint8_t>& ou
 struct Figures {
     double ratio = 0.0;
     double sideMs = 0.0;
-    double deflateMs = 0.0;
+    double bareMs = 0.0;
     int rounds = 0;
 };
 Figures g_container;
 Figures g_file;
+Figures g_load;
 size_t g_payloadSize = 0;
 
 using Clock = std::chrono::steady_clock;
@@ -113,11 +117,15 @@ double millis(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-// One side against the bare deflate, interleaved; `side` does one save.
-template <typename Side>
-Figures interleave(benchmark::State& state, const std::vector<uint8_t>& payload, Side side) {
-    std::vector<uint8_t> out;
+// One side against the bare zlib call, interleaved; `side` does one save or load, `bareSide` the
+// bare call.
+template <typename Side, typename BareSide>
+Figures interleave(benchmark::State& state, const char* sideName, const char* bareName, Side side,
+                   BareSide bareSide) {
     std::vector<double> ratios, sides, bare;
+    // One untimed round of each first: the first run of a side meets memory never used before.
+    side();
+    bareSide();
     bool sideFirst = true;
     for (auto _ : state) {
         double sideMs = 0.0;
@@ -128,7 +136,7 @@ Figures interleave(benchmark::State& state, const std::vector<uint8_t>& payload,
                 side();
                 sideMs = millis(start, Clock::now());
             } else {
-                benchmark::DoNotOptimize(bareDeflate(payload, out));
+                bareSide();
                 bareMs = millis(start, Clock::now());
             }
         }
@@ -141,16 +149,23 @@ Figures interleave(benchmark::State& state, const std::vector<uint8_t>& payload,
     using Tavrin::Bench::median;
     Figures figures{median(ratios), median(sides), median(bare), static_cast<int>(ratios.size())};
     state.counters["ratio"] = figures.ratio;
-    state.counters["save_ms"] = figures.sideMs;
-    state.counters["deflate_ms"] = figures.deflateMs;
+    state.counters[sideName] = figures.sideMs;
+    state.counters[bareName] = figures.bareMs;
     return figures;
+}
+
+template <typename Side>
+Figures interleaveWithDeflate(benchmark::State& state, const std::vector<uint8_t>& payload, Side side) {
+    std::vector<uint8_t> out;
+    return interleave(state, "save_ms", "deflate_ms", side,
+                      [&] { benchmark::DoNotOptimize(bareDeflate(payload, out)); });
 }
 
 void BM_SaveContainerVsBareDeflate(benchmark::State& state) {
     const std::vector<uint8_t> payload = makeGameDataPayload();
     g_payloadSize = payload.size();
     std::vector<uint8_t> file;
-    g_container = interleave(state, payload, [&] {
+    g_container = interleaveWithDeflate(state, payload, [&] {
         if (!Fenmoor::SaveContainer::encode(Fenmoor::SaveHeader::current(0), payload, file)) {
             state.SkipWithError("encoding failed");
         }
@@ -164,7 +179,7 @@ void BM_SaveGameDataFileVsBareDeflate(benchmark::State& state) {
     std::filesystem::create_directories(folder);
     const std::u16string path = Tavrin::Platform::toProgramPath((folder / "c.bin000.bin").string());
     PayloadContext context(payload);
-    g_file = interleave(state, payload, [&] {
+    g_file = interleaveWithDeflate(state, payload, [&] {
         Fenmoor::CSaveDataController controller(context);
         TvSerializer serializer;
         controller.createHeader();
@@ -178,12 +193,56 @@ void BM_SaveGameDataFileVsBareDeflate(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveGameDataFileVsBareDeflate)->Iterations(51)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void report(const char* what, const Figures& figures) {
+// The zlib stream a container holds: each 4-byte unit's stored product divided back into its byte.
+std::vector<uint8_t> streamOf(const std::vector<uint8_t>& file) {
+    std::vector<uint8_t> stream;
+    for (size_t at = Fenmoor::SaveContainer::kHeaderSize; at + 4 <= file.size(); at += 4) {
+        const unsigned product = file[at + 2] | file[at + 3] << 8;
+        stream.push_back(static_cast<uint8_t>(product / Fenmoor::SaveScrambling::kUnitMultiplier));
+    }
+    return stream;
+}
+
+// Decoding the container as the save-data controller does, into a new payload each time, against
+// uncompress into a buffer of the payload's size kept from round to round.
+void BM_LoadContainerVsBareInflate(benchmark::State& state) {
+    const std::vector<uint8_t> payload = makeGameDataPayload();
+    g_payloadSize = payload.size();
+    std::vector<uint8_t> file;
+    if (!Fenmoor::SaveContainer::encode(Fenmoor::SaveHeader::current(0), payload, file)) {
+        state.SkipWithError("encoding failed");
+        return;
+    }
+    const std::vector<uint8_t> stream = streamOf(file);
+    std::vector<uint8_t> out(payload.size());
+    g_load = interleave(
+        state, "load_ms", "inflate_ms",
+        [&] {
+            Fenmoor::SaveHeader header;
+            std::vector<uint8_t> loaded;
+            if (Fenmoor::SaveContainer::decode(file.data(), file.size(), header, loaded) !=
+                    Fenmoor::SaveContainer::DecodeError::None ||
+                loaded.size() != payload.size()) {
+                state.SkipWithError("decoding failed");
+            }
+            benchmark::DoNotOptimize(loaded.data());
+        },
+        [&] {
+            uLongf size = static_cast<uLongf>(out.size());
+            if (uncompress(out.data(), &size, stream.data(), static_cast<uLong>(stream.size())) != Z_OK ||
+                size != payload.size()) {
+                state.SkipWithError("bare inflate failed");
+            }
+            benchmark::DoNotOptimize(out.data());
+        });
+}
+BENCHMARK(BM_LoadContainerVsBareInflate)->Iterations(101)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void report(const char* what, const char* bare, const Figures& figures) {
     if (figures.rounds > 0) {
-        std::printf(
-            "%s / bare deflate: median ratio %.2f over %d interleaved rounds (%.3f ms vs %.3f ms for a "
-            "%zu-byte payload)\n",
-            what, figures.ratio, figures.rounds, figures.sideMs, figures.deflateMs, g_payloadSize);
+        std::printf("%s / bare %s: median ratio %.2f over %d interleaved rounds (%.3f ms vs %.3f ms for a "
+                    "%zu-byte payload)\n",
+                    what, bare, figures.ratio, figures.rounds, figures.sideMs, figures.bareMs, g_payloadSize);
     }
 }
 
@@ -192,8 +251,9 @@ void report(const char* what, const Figures& figures) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    report("save container", g_container);
-    report("save file (temporary, flush, rename)", g_file);
+    report("save container", "deflate", g_container);
+    report("save file (temporary, flush, rename)", "deflate", g_file);
+    report("save container load", "inflate", g_load);
     benchmark::Shutdown();
     return 0;
 }

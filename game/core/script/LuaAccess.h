@@ -78,8 +78,9 @@ constexpr int kQuickWalkChainSlots = 24;
 // that needs more (a name not cached yet, an `__index` function or value of another kind, a long
 // chain) the walk stops and says where the path caller must go on. `call.names` is not null.
 // What the walk read stays on the stack; the caller cuts the stack back afterwards, except after
-// Missing. `top` is the stack's top as the walk starts. Inline: every call by path makes it.
-PathWalk walkPathWithoutErrors(lua_State* L, const PathCall& call, int top);
+// Missing. `top` is the stack's top as the walk starts. Inline, forced so (a compiler may keep it
+// out of line otherwise): every call by path makes it.
+[[gnu::always_inline]] inline PathWalk walkPathWithoutErrors(lua_State* L, const PathCall& call, int top);
 
 namespace Detail {
 
@@ -89,7 +90,8 @@ namespace Detail {
 // follows what is pushed, which spares asking Lua for it. Returns the type of the value read,
 // which is then on the top, or LUA_TNONE where the read needs more than raw reads (an __index
 // that is no table, or a chain longer than kQuickWalkChainSlots allows).
-inline int readIndexChainWithoutErrors(lua_State* L, const CLuaStringCache& names, int place, int& top) {
+[[gnu::always_inline]] inline int readIndexChainWithoutErrors(lua_State* L, const CLuaStringCache& names,
+                                                              int place, int& top) {
     for (int step = 0; step < kQuickWalkChainSlots / 3; ++step) {
         names.pushIndexName(L);
         lua_rawget(L, -2);
@@ -112,7 +114,7 @@ inline int readIndexChainWithoutErrors(lua_State* L, const CLuaStringCache& name
 
 } // namespace Detail
 
-inline PathWalk walkPathWithoutErrors(lua_State* L, const PathCall& call, int top) {
+[[gnu::always_inline]] inline PathWalk walkPathWithoutErrors(lua_State* L, const PathCall& call, int top) {
     const int base = top;
     int table = LUA_GLOBALSINDEX;
     int type = LUA_TTABLE;

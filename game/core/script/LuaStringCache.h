@@ -40,8 +40,8 @@ public:
     int push(lua_State* L, int tableIndex, const char* text, size_t length);
     // The place of the string with the given bytes when the cache holds it, else 0. Pushing a
     // string found this way (pushAt) allocates nothing and so cannot raise an error.
-    // Inline: every call by path asks for each of its names.
-    int find(const char* text, size_t length) const {
+    // Inline, forced so: every call by path asks for each of its names.
+    [[gnu::always_inline]] int find(const char* text, size_t length) const {
         if (length == 0 || length > kMaxLength) {
             return 0;
         }

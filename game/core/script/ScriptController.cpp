@@ -415,9 +415,9 @@ private:
     lua_settop(L, top);
 }
 
-CScriptResults CScriptController::callPath(std::span<const std::string_view> path, int32_t resultCount,
-                                           std::span<const CScriptValue> arguments, bool optional,
-                                           bool locked) {
+CScriptResults CScriptController::callPath(std::span<const std::string_view> path,
+                                           std::span<const CScriptValue> arguments, int32_t resultCount,
+                                           bool optional, bool locked) {
     CScriptResults results;
     lua_State* L = getLuaState();
     if (L == nullptr || path.empty()) {
@@ -453,43 +453,13 @@ CScriptResults CScriptController::callPath(std::span<const std::string_view> pat
     return results;
 }
 
-CScriptResults CScriptController::callByPath(std::initializer_list<std::string_view> path,
-                                             int32_t resultCount, std::span<const CScriptValue> arguments) {
-    return callPath({path.begin(), path.size()}, resultCount, arguments, false, true);
-}
-
-CScriptResults CScriptController::callByPath(std::initializer_list<std::string_view> path,
-                                             int32_t resultCount,
-                                             std::initializer_list<CScriptValue> arguments) {
-    return callPath({path.begin(), path.size()}, resultCount, {arguments.begin(), arguments.size()}, false,
-                    true);
-}
-
-CScriptResults CScriptController::callByPath(std::span<const std::string_view> path, int32_t resultCount,
-                                             std::span<const CScriptValue> arguments) {
-    return callPath(path, resultCount, arguments, false, true);
-}
-
-CScriptResults CScriptController::callIfDefined(std::initializer_list<std::string_view> path,
-                                                int32_t resultCount,
-                                                std::span<const CScriptValue> arguments) {
-    return callPath({path.begin(), path.size()}, resultCount, arguments, true, true);
-}
-
-CScriptResults CScriptController::callIfDefined(std::initializer_list<std::string_view> path,
-                                                int32_t resultCount,
-                                                std::initializer_list<CScriptValue> arguments) {
-    return callPath({path.begin(), path.size()}, resultCount, {arguments.begin(), arguments.size()}, true,
-                    true);
-}
-
 CScriptResults CScriptController::call(const char* name, int32_t resultCount,
                                        std::span<const CScriptValue> arguments) {
     if (name == nullptr) {
         return {};
     }
     const std::string_view path[] = {name};
-    return callPath(path, resultCount, arguments, false, true);
+    return callPath(path, arguments, resultCount, false, true);
 }
 
 CScriptResults CScriptController::call(const char* name, int32_t resultCount,
@@ -512,13 +482,13 @@ CScriptValue CScriptController::callGetter(const char* name) {
     }
     const std::string_view path[] = {name};
     // Nil, or the one result when it can be carried.
-    CScriptResults results = callPath(path, 1, {}, false, false);
+    CScriptResults results = callPath(path, {}, 1, false, false);
     return results.empty() ? CScriptValue() : std::move(results.front());
 }
 
 void CScriptController::callAndDiscard(const std::string& name) {
     const std::string_view path[] = {name};
-    callPath(path, 0, {}, false, true);
+    callPath(path, {}, 0, false, true);
 }
 
 bool CScriptController::callNamedFunction(const std::string& name) {

@@ -80,20 +80,34 @@ public:
     // Nothing is allocated on the way: once its names are cached, a path whose fields are found
     // raw is read raw and the function called directly; from the first step that needs more (a
     // script class's __index) the path is walked and the function called inside one protected
-    // C function. Up to CScriptResults::kInline results come back in place.
+    // C function. Up to CScriptResults::kInline results come back in place. These forms are
+    // inline, so that a call site hands its path and arguments straight to the one call behind
+    // them, in registers.
     CScriptResults callByPath(std::initializer_list<std::string_view> path, int32_t resultCount,
-                              std::span<const CScriptValue> arguments);
+                              std::span<const CScriptValue> arguments) {
+        return callPath({path.begin(), path.size()}, arguments, resultCount, false, true);
+    }
     CScriptResults callByPath(std::initializer_list<std::string_view> path, int32_t resultCount,
-                              std::initializer_list<CScriptValue> arguments);
+                              std::initializer_list<CScriptValue> arguments) {
+        return callPath({path.begin(), path.size()}, {arguments.begin(), arguments.size()}, resultCount,
+                        false, true);
+    }
     // The same for a path built at run time.
     CScriptResults callByPath(std::span<const std::string_view> path, int32_t resultCount,
-                              std::span<const CScriptValue> arguments);
+                              std::span<const CScriptValue> arguments) {
+        return callPath(path, arguments, resultCount, false, true);
+    }
     // The same for a callback the script may leave out: unless the path leads to a function,
     // nothing is called and nothing is reported.
     CScriptResults callIfDefined(std::initializer_list<std::string_view> path, int32_t resultCount,
-                                 std::span<const CScriptValue> arguments);
+                                 std::span<const CScriptValue> arguments) {
+        return callPath({path.begin(), path.size()}, arguments, resultCount, true, true);
+    }
     CScriptResults callIfDefined(std::initializer_list<std::string_view> path, int32_t resultCount,
-                                 std::initializer_list<CScriptValue> arguments);
+                                 std::initializer_list<CScriptValue> arguments) {
+        return callPath({path.begin(), path.size()}, {arguments.begin(), arguments.size()}, resultCount, true,
+                        true);
+    }
     CScriptResults call(const char* name, int32_t resultCount, std::span<const CScriptValue> arguments);
     CScriptResults call(const char* name, int32_t resultCount, std::initializer_list<CScriptValue> arguments);
     CScriptResults callWithArgument(const char* name, int32_t resultCount, const CScriptValue& argument);
@@ -140,9 +154,10 @@ public:
     static CommandFactory setFirstCommandFactory(CommandFactory factory);
 
 private:
-    // The call behind every call by name or path; `locked` takes the call lock around it.
-    CScriptResults callPath(std::span<const std::string_view> path, int32_t resultCount,
-                            std::span<const CScriptValue> arguments, bool optional, bool locked);
+    // The call behind every call by name or path; `locked` takes the call lock around it. The two
+    // spans come first, so that they are passed in registers.
+    CScriptResults callPath(std::span<const std::string_view> path, std::span<const CScriptValue> arguments,
+                            int32_t resultCount, bool optional, bool locked);
     // Its part on the Lua stack, with room for `slots` values asked for; `argumentsAllocate` when
     // pushing an argument allocates (a text).
     void callAlongPath(lua_State* L, PathCall& call, int slots, bool argumentsAllocate,

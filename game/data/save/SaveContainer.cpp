@@ -32,42 +32,106 @@ void putUnit(uint8_t* out, uint8_t byte) {
     out[3] = static_cast<uint8_t>(product >> 8);
 }
 
-// False for a unit whose halves disagree or whose product is no byte times the multiplier.
-bool takeUnit(const uint8_t* in, uint8_t& byte) {
-    const uint16_t keyed = static_cast<uint16_t>(in[0] | in[1] << 8);
-    const uint16_t product = static_cast<uint16_t>(in[2] | in[3] << 8);
-    if ((keyed ^ SaveScrambling::kUnitKey) != product || product % SaveScrambling::kUnitMultiplier != 0 ||
-        product / SaveScrambling::kUnitMultiplier > 0xFF) {
-        return false;
+// The inverse of the unit multiplier modulo 2^16 (it is odd): multiplying a product by it gives
+// back the byte, and gives a value above 0xFF for every product that is no byte times the
+// multiplier, since such a value times the multiplier would be that product.
+constexpr uint16_t inverseOfMultiplier() {
+    const uint32_t multiplier = SaveScrambling::kUnitMultiplier;
+    uint32_t inverse = multiplier; // right in the lowest 3 bits; each step doubles that
+    for (int step = 0; step < 4; ++step) {
+        inverse = (inverse * (2u - multiplier * inverse)) & 0xFFFFu;
     }
-    byte = static_cast<uint8_t>(product / SaveScrambling::kUnitMultiplier);
-    return true;
+    return static_cast<uint16_t>(inverse);
+}
+constexpr uint16_t kUnitInverse = inverseOfMultiplier();
+static_assert(((uint32_t{kUnitInverse} * SaveScrambling::kUnitMultiplier) & 0xFFFFu) == 1);
+static_assert(SaveScrambling::kUnitMultiplier * 0xFF <= 0xFFFF, "a product must fit its half");
+
+// Decodes `count` units into their bytes (`out` may be null to check them only). False when a
+// unit's halves disagree or its product is no byte times the multiplier. No branch per unit, so
+// the loop runs on vectors: the whole body passes through it.
+bool takeUnits(const uint8_t* in, size_t count, uint8_t* out) {
+    uint32_t damage = 0;
+    for (size_t i = 0; i < count; ++i, in += kUnitSize) {
+        const uint32_t keyed = static_cast<uint32_t>(in[0] | in[1] << 8);
+        const uint32_t product = static_cast<uint32_t>(in[2] | in[3] << 8);
+        const uint32_t byte = (product * kUnitInverse) & 0xFFFF;
+        damage |= (keyed ^ SaveScrambling::kUnitKey ^ product) | (byte >> 8);
+        if (out != nullptr) {
+            out[i] = static_cast<uint8_t>(byte);
+        }
+    }
+    return damage == 0;
 }
 
-DecodeError inflateStream(const std::vector<uint8_t>& stream, std::vector<uint8_t>& payload,
-                          size_t maxPayload, Trailing trailing) {
+// The compressed stream, decoded from the body's units a slice at a time as inflate asks for it:
+// no copy of the whole stream is made.
+class UnitSource {
+public:
+    UnitSource(const uint8_t* units, size_t count) : m_units(units), m_count(count) {}
+
+    bool exhausted() const { return m_taken == m_count; }
+    // Gives inflate the next slice; false (nothing given) when a unit of it is damaged.
+    bool refill(z_stream& z) {
+        const size_t take = std::min(sizeof m_slice, m_count - m_taken);
+        if (!takeUnits(m_units + m_taken * kUnitSize, take, m_slice)) {
+            return false;
+        }
+        m_taken += take;
+        z.next_in = m_slice;
+        z.avail_in = static_cast<uInt>(take);
+        return true;
+    }
+    // Whether the units no slice has taken yet are all intact.
+    bool restIntact() const { return takeUnits(m_units + m_taken * kUnitSize, m_count - m_taken, nullptr); }
+
+private:
+    const uint8_t* m_units;
+    size_t m_count;
+    size_t m_taken = 0;
+    uint8_t m_slice[16 * 1024];
+};
+
+// The room the payload is first given: game data compresses a few times over, so most saves
+// inflate in one go; a payload that needs more doubles its room each time it fills it.
+size_t firstRoom(size_t streamSize, size_t limit) {
+    return std::min(std::max(streamSize * 4, size_t{4} * 1024), limit);
+}
+
+// Inflates the units' stream into `payload`, unscrambling each stretch as soon as inflate has
+// written it. The output never gets room beyond one byte past the cap: that byte shows an excess.
+DecodeError inflateUnits(const uint8_t* units, size_t count, std::vector<uint8_t>& payload, size_t maxPayload,
+                         Trailing trailing) {
     z_stream z{};
     if (inflateInit(&z) != Z_OK) {
         return DecodeError::DamagedStream;
     }
-    z.next_in = const_cast<Bytef*>(stream.data());
-    z.avail_in = static_cast<uInt>(stream.size());
+    UnitSource source(units, count);
+    const size_t limit = maxPayload + 1;
+    size_t filled = 0;
     DecodeError error = DecodeError::None;
     int result = Z_OK;
     while (result != Z_STREAM_END) {
-        const size_t filled = payload.size();
-        if (filled >= maxPayload + 1) {
-            error = DecodeError::PayloadTooLarge;
+        if (z.avail_in == 0 && !source.exhausted() && !source.refill(z)) {
+            error = DecodeError::DamagedUnit;
             break;
         }
-        // Grow by the chunk, but never past one byte beyond the cap: that byte shows an excess.
-        const size_t room = std::min(std::max(filled, kChunkSize), maxPayload + 1 - filled);
-        payload.resize(filled + room);
-        z.next_out = payload.data() + filled;
-        z.avail_out = static_cast<uInt>(room);
+        if (z.avail_out == 0) {
+            if (filled >= limit) {
+                error = DecodeError::PayloadTooLarge;
+                break;
+            }
+            const size_t size = filled == 0 ? firstRoom(count, limit) : std::min(2 * filled, limit);
+            payload.resize(size);
+            z.next_out = payload.data() + filled;
+            z.avail_out = static_cast<uInt>(size - filled);
+        }
         result = inflate(&z, Z_NO_FLUSH);
-        payload.resize(filled + (room - z.avail_out));
-        if (result == Z_BUF_ERROR || (result == Z_OK && z.avail_in == 0 && z.avail_out != 0)) {
+        const size_t written = static_cast<size_t>(z.next_out - payload.data());
+        scrambleBytes(payload.data() + filled, written - filled);
+        filled = written;
+        const bool inputEnds = z.avail_in == 0 && source.exhausted();
+        if (result == Z_BUF_ERROR || (result == Z_OK && inputEnds && z.avail_out != 0)) {
             error = DecodeError::StreamEndsEarly;
             break;
         }
@@ -76,14 +140,21 @@ DecodeError inflateStream(const std::vector<uint8_t>& stream, std::vector<uint8_
             break;
         }
     }
-    if (error == DecodeError::None && payload.size() > maxPayload) {
+    payload.resize(filled);
+    if (error == DecodeError::None && filled > maxPayload) {
         error = DecodeError::PayloadTooLarge;
     }
-    if (error == DecodeError::None && z.avail_in != 0 && trailing == Trailing::Refuse) {
+    if (error == DecodeError::None && (z.avail_in != 0 || !source.exhausted()) &&
+        trailing == Trailing::Refuse) {
         error = DecodeError::TrailingData;
     }
     if (inflateEnd(&z) != Z_OK && error == DecodeError::None) {
         error = DecodeError::DamagedStream;
+    }
+    // Every unit is checked, also those after the stream's end or after a failure: a damaged
+    // unit anywhere is what the file is refused for.
+    if (error != DecodeError::DamagedUnit && !source.restIntact()) {
+        error = DecodeError::DamagedUnit;
     }
     return error;
 }
@@ -197,18 +268,11 @@ DecodeError decodeBody(const uint8_t* body, size_t size, std::vector<uint8_t>& p
     if (units > kMaxStreamSize) {
         return DecodeError::BodyTooLarge;
     }
-    std::vector<uint8_t> stream(units);
-    for (size_t i = 0; i < units; ++i) {
-        if (!takeUnit(body + i * kUnitSize, stream[i])) {
-            return DecodeError::DamagedUnit;
-        }
-    }
-    const DecodeError error = inflateStream(stream, payload, maxPayload, trailing);
+    const DecodeError error = inflateUnits(body, units, payload, maxPayload, trailing);
     if (error != DecodeError::None) {
         payload.clear();
         return error;
     }
-    scrambleBytes(payload.data(), payload.size());
     return DecodeError::None;
 }
 

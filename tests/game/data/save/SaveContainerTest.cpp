@@ -151,4 +151,127 @@ TEST(SaveContainer, DecompressionStopsAtTheCap) {
     }
 }
 
+// Refusals that depend on where in a long body the damage lies: a body is read a part at a time,
+// and each refusal must stay the one a whole reading gives. Two payloads: one whose stream spans
+// many units' worth of slices, and one of zeros that inflates to far more than its stream.
+std::vector<uint8_t> noisyPayload() {
+    std::vector<uint8_t> payload(100000);
+    uint32_t x = 11;
+    for (uint8_t& byte : payload) {
+        x = x * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>((x >> 16) % 40);
+    }
+    return payload;
+}
+
+std::vector<uint8_t> zeroPayload() {
+    return std::vector<uint8_t>(120000, 0);
+}
+
+// The unit at the stream's byte `index` (negative: from the end) made to hold `byte`.
+void setStreamByte(std::vector<uint8_t>& file, long index, uint8_t byte) {
+    const long units = static_cast<long>((file.size() - 16) / 4);
+    const size_t at = 16 + 4 * static_cast<size_t>(index < 0 ? units + index : index);
+    const uint16_t product = static_cast<uint16_t>(byte * 0x9D);
+    const uint16_t keyed = product ^ 0x5C3E;
+    file[at] = uint8_t(keyed);
+    file[at + 1] = uint8_t(keyed >> 8);
+    file[at + 2] = uint8_t(product);
+    file[at + 3] = uint8_t(product >> 8);
+}
+
+// The stream byte at `index` made another byte, in a well-formed unit.
+void changeStreamByte(std::vector<uint8_t>& file, long index) {
+    const long units = static_cast<long>((file.size() - 16) / 4);
+    const size_t at = 16 + 4 * static_cast<size_t>(index < 0 ? units + index : index);
+    const uint8_t byte = static_cast<uint8_t>((file[at + 2] | file[at + 3] << 8) / 0x9D);
+    setStreamByte(file, index, static_cast<uint8_t>(byte ^ 0x5A));
+}
+
+void damageUnit(std::vector<uint8_t>& file, long index) {
+    const long units = static_cast<long>((file.size() - 16) / 4);
+    file[16 + 4 * static_cast<size_t>(index < 0 ? units + index : index) + 2] ^= 0x10;
+}
+
+// 20000 well-formed units after the stream's end, the last of them damaged.
+void appendUnitsEndingDamaged(std::vector<uint8_t>& file) {
+    file.insert(file.end(), 4 * 20000, 0);
+    for (long i = 1; i <= 20000; ++i) {
+        setStreamByte(file, -i, 0x33);
+    }
+    damageUnit(file, -1);
+}
+
+struct LongBodyCase {
+    const char* name;
+    std::vector<uint8_t> (*payload)();
+    void (*apply)(std::vector<uint8_t>& file);
+    size_t cap;
+    SaveContainer::Trailing trailing;
+    DecodeError expected;
+};
+
+const LongBodyCase kLongBodyCases[] = {
+    {"intact", noisyPayload, [](std::vector<uint8_t>&) {}, SaveContainer::kMaxPayloadSize,
+     SaveContainer::Trailing::Refuse, DecodeError::None},
+    {"damaged unit near the end", noisyPayload, [](std::vector<uint8_t>& f) { damageUnit(f, -100); },
+     SaveContainer::kMaxPayloadSize, SaveContainer::Trailing::Refuse, DecodeError::DamagedUnit},
+    {"damaged unit long after a damaged stream header", noisyPayload,
+     [](std::vector<uint8_t>& f) {
+         changeStreamByte(f, 0);
+         damageUnit(f, -10);
+     },
+     SaveContainer::kMaxPayloadSize, SaveContainer::Trailing::Refuse, DecodeError::DamagedUnit},
+    {"damaged stream", noisyPayload, [](std::vector<uint8_t>& f) { changeStreamByte(f, 100); },
+     SaveContainer::kMaxPayloadSize, SaveContainer::Trailing::Refuse, DecodeError::DamagedStream},
+    {"damaged unit long after the stream's end, trailing ignored", noisyPayload, appendUnitsEndingDamaged,
+     SaveContainer::kMaxPayloadSize, SaveContainer::Trailing::Ignore, DecodeError::DamagedUnit},
+    {"damaged unit long after the stream's end", noisyPayload, appendUnitsEndingDamaged,
+     SaveContainer::kMaxPayloadSize, SaveContainer::Trailing::Refuse, DecodeError::DamagedUnit},
+    {"units after the stream's end, trailing ignored", noisyPayload,
+     [](std::vector<uint8_t>& f) {
+         f.insert(f.end(), 4 * 20000, 0);
+         for (long i = 1; i <= 20000; ++i) {
+             setStreamByte(f, -i, 0x33);
+         }
+     },
+     SaveContainer::kMaxPayloadSize, SaveContainer::Trailing::Ignore, DecodeError::None},
+    {"body cut after 16384 units", noisyPayload, [](std::vector<uint8_t>& f) { f.resize(16 + 4 * 16384); },
+     SaveContainer::kMaxPayloadSize, SaveContainer::Trailing::Refuse, DecodeError::StreamEndsEarly},
+    {"body cut after 32768 units and a half", noisyPayload,
+     [](std::vector<uint8_t>& f) { f.resize(16 + 4 * 32768 + 2); }, SaveContainer::kMaxPayloadSize,
+     SaveContainer::Trailing::Refuse, DecodeError::StreamEndsEarly},
+    {"payload at a cap it reaches after growing", zeroPayload, [](std::vector<uint8_t>&) {}, 120000,
+     SaveContainer::Trailing::Refuse, DecodeError::None},
+    {"payload one byte over a cap it reaches after growing", zeroPayload, [](std::vector<uint8_t>&) {},
+     119999, SaveContainer::Trailing::Refuse, DecodeError::PayloadTooLarge},
+    {"stream damaged past the cap", zeroPayload, [](std::vector<uint8_t>& f) { changeStreamByte(f, -2); },
+     100000, SaveContainer::Trailing::Refuse, DecodeError::PayloadTooLarge},
+    {"stream damaged before the cap", zeroPayload, [](std::vector<uint8_t>& f) { changeStreamByte(f, -2); },
+     SaveContainer::kMaxPayloadSize, SaveContainer::Trailing::Refuse, DecodeError::DamagedStream},
+};
+
+class SaveContainerLongBody : public testing::TestWithParam<LongBodyCase> {};
+
+TEST_P(SaveContainerLongBody, IsRefusedAsAWholeReadingRefusesIt) {
+    const std::vector<uint8_t> original = GetParam().payload();
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(SaveContainer::encode(SaveHeader::current(0), original, file));
+    GetParam().apply(file);
+    std::vector<uint8_t> payload{1};
+    EXPECT_EQ(SaveContainer::decodeBody(file.data() + 16, file.size() - 16, payload, GetParam().cap,
+                                        GetParam().trailing),
+              GetParam().expected);
+    if (GetParam().expected == DecodeError::None) {
+        EXPECT_EQ(payload, original);
+    } else {
+        EXPECT_TRUE(payload.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveContainerLongBody, testing::ValuesIn(kLongBodyCases),
+                         [](const testing::TestParamInfo<LongBodyCase>& info) {
+                             return Tavrin::Test::caseName(std::string_view(info.param.name));
+                         });
+
 } // namespace
