@@ -16,6 +16,8 @@ namespace Fenmoor::Tools::FloorRender {
 //   cell-size 96                     the map's cell size (default 96)
 //   darkness on|off                  a dark floor (default off)
 //   minimap on|off                   the minimap drawn (default off)
+//   map-view on|off                  the map key held: the minimap drawn over its veil
+//                                    (default off)
 //   explored all|room                every cell explored, or the player's room (default room)
 //   updates N                        frames run before the picture is taken (default 3)
 //   plan                             the floor-plan tool's ASCII plan follows, up to "end"
@@ -52,6 +54,7 @@ public:
     uint32_t cellSize = 96;
     bool darkness = false;
     bool miniMap = false;
+    bool mapView = false;
     bool exploreAll = false;
     uint32_t updates = 3;
     FloorPlan::CFloorPlan plan;
