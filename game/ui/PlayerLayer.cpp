@@ -499,6 +499,7 @@ void CPlayerLayer::drawOverlay() {
         }
         const auto width = static_cast<float>(arrows->getWidth());
         const auto height = static_cast<float>(arrows->getHeight());
+        const Tavrin::Graphics::TvSpriteStateScope state(m_pSprite);
         m_pSprite->draw(arrows.get(), {kArrowX, kArrowY, kArrowX + width, kArrowY + height}, nullptr);
         break;
     }
