@@ -114,8 +114,8 @@ void TvFontRenderer::drawMarkedUp(std::u16string_view text, const TvMarkupArgume
     const std::u16string expanded = expandPlaceholders(text, arguments);
     // The glyphs of a string are one locked batch: they draw and call nothing else.
     Graphics::TvSpriteBatchLock batch(sprite);
-    sprite->setTextureBlendMode(Graphics::TvTextureBlendModes::eAlphaBlend);
-    sprite->setDiffuseBlendMode(Graphics::TvTextureBlendModes::eModulate);
+    // Alpha-blended glyphs in the markup's colours, which end with the string.
+    Graphics::TvSpriteStateScope state(sprite);
     layout(*sprite, expanded, arguments, x, y, true);
     sprite->flush();
 }

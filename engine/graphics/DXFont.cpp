@@ -53,13 +53,9 @@ bool TvDXFont::drawText(int32_t x, int32_t y, const std::u16string& text, uint32
         return false;
     }
     ITavrinSprite* sprite = m_sprite->getSprite();
-    const int32_t previousTextureMode = sprite->getTextureBlendMode();
-    const int32_t previousDiffuseMode = sprite->getDiffuseBlendMode();
-    TvColor previousColor;
-    sprite->getDiffuseColor(previousColor);
-    sprite->setTextureBlendMode(TvTextureBlendModes::eAlphaBlend);
-    sprite->setDiffuseBlendMode(TvTextureBlendModes::eModulate);
-    sprite->setDiffuseColor(unpackColor(argb));
+    TvSpriteState coloured;
+    coloured.diffuse = unpackColor(argb);
+    const TvSpriteStateScope state(sprite, coloured);
 
     bool ok = true;
     const float lineHeight = getLineHeight();
@@ -88,9 +84,6 @@ bool TvDXFont::drawText(int32_t x, int32_t y, const std::u16string& text, uint32
         penX += static_cast<float>(glyph->xAdvance) * m_scale;
     }
     sprite->flush();
-    sprite->setTextureBlendMode(previousTextureMode);
-    sprite->setDiffuseBlendMode(previousDiffuseMode);
-    sprite->setDiffuseColor(previousColor);
     return ok;
 }
 

@@ -154,15 +154,14 @@ void TvFillImageScreenEffect::draw(ITavrinRenderer* renderer) {
     const bool whole =
         m_source.left == 1.0f && m_source.top == 1.0f && m_source.right == 1.0f && m_source.bottom == 1.0f;
     const bool begun = tvSucceeded(sprite->begin());
-    TvColor previous;
-    sprite->getDiffuseColor(previous);
-    sprite->setDiffuseColor(TvColor{1.0f, 1.0f, 1.0f, 1.0f});
-    sprite->draw(
-        m_texture.get(),
-        TvRectangle{0.0f, 0.0f, static_cast<float>(viewport.width), static_cast<float>(viewport.height)},
-        whole ? nullptr : &m_source);
-    sprite->flush();
-    sprite->setDiffuseColor(previous);
+    {
+        const TvSpriteStateScope state(sprite);
+        sprite->draw(
+            m_texture.get(),
+            TvRectangle{0.0f, 0.0f, static_cast<float>(viewport.width), static_cast<float>(viewport.height)},
+            whole ? nullptr : &m_source);
+        sprite->flush();
+    }
     if (begun) {
         sprite->end();
     }

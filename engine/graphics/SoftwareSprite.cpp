@@ -143,32 +143,42 @@ void TvSoftwareSprite::flush() {
 
 void TvSoftwareSprite::setTextureBlendMode(int32_t mode) {
     TvCoreLock lock(*m_core);
-    m_textureBlendMode = mode;
+    m_state.textureBlendMode = mode;
 }
 
 int32_t TvSoftwareSprite::getTextureBlendMode() const {
     TvCoreLock lock(*m_core);
-    return m_textureBlendMode;
+    return m_state.textureBlendMode;
 }
 
 void TvSoftwareSprite::setDiffuseBlendMode(int32_t mode) {
     TvCoreLock lock(*m_core);
-    m_diffuseBlendMode = mode;
+    m_state.diffuseBlendMode = mode;
 }
 
 int32_t TvSoftwareSprite::getDiffuseBlendMode() const {
     TvCoreLock lock(*m_core);
-    return m_diffuseBlendMode;
+    return m_state.diffuseBlendMode;
 }
 
 void TvSoftwareSprite::setDiffuseColor(const TvColor& color) {
     TvCoreLock lock(*m_core);
-    m_diffuse = color;
+    m_state.diffuse = color;
 }
 
 void TvSoftwareSprite::getDiffuseColor(TvColor& color) const {
     TvCoreLock lock(*m_core);
-    color = m_diffuse;
+    color = m_state.diffuse;
+}
+
+TvSpriteState TvSoftwareSprite::getState() const {
+    TvCoreLock lock(*m_core);
+    return m_state;
+}
+
+void TvSoftwareSprite::setState(const TvSpriteState& state) {
+    TvCoreLock lock(*m_core);
+    m_state = state;
 }
 
 TvResult TvSoftwareSprite::drawFill(const TvColor& color, const TvRectangle& rect) {
@@ -200,18 +210,18 @@ TvResult TvSoftwareSprite::drawQuad(ITavrinTexture* texture, const TvRectangle& 
     if (m_core->state != TvDeviceState::Ok) {
         return kTvDeviceLost;
     }
-    const TvColor& diffuse = diffuseOverride ? *diffuseOverride : m_diffuse;
+    const TvColor& diffuse = diffuseOverride ? *diffuseOverride : m_state.diffuse;
     Platform::CanvasCopy copy;
     if (!mapTexturedQuad(static_cast<int>(own->getWidth()), static_cast<int>(own->getHeight()), dst, src,
                          copy)) {
         return kTvOk; // nothing visible to draw
     }
-    const TvTexelModulation mod = texelModulationFor(m_diffuseBlendMode, diffuse);
+    const TvTexelModulation mod = texelModulationFor(m_state.diffuseBlendMode, diffuse);
     copy.modR = mod.r;
     copy.modG = mod.g;
     copy.modB = mod.b;
     copy.modA = mod.a;
-    copy.blend = canvasBlendFor(m_textureBlendMode);
+    copy.blend = canvasBlendFor(m_state.textureBlendMode);
     copy.angleDegrees = static_cast<double>(angle) * 180.0 / std::numbers::pi;
     copy.linearFilter = m_core->linearFilter();
     return m_core->canvas->copy(own->handle(), copy) ? kTvOk : kTvFail;

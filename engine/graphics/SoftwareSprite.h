@@ -30,6 +30,8 @@ public:
     int32_t getDiffuseBlendMode() const override;
     void setDiffuseColor(const TvColor& color) override;
     void getDiffuseColor(TvColor& color) const override;
+    TvSpriteState getState() const override;
+    void setState(const TvSpriteState& state) override;
     TvResult drawFill(const TvColor& color, const TvRectangle& rect) override;
     TvResult draw(ITavrinTexture* texture, const TvRectangle& dst, const TvRectangle* src) override;
     TvResult drawCenterRotationZ(ITavrinTexture* texture, const TvRectangle& dst, const TvRectangle* src,
@@ -48,9 +50,7 @@ private:
 
     std::shared_ptr<TvRendererCore> m_core;
     int32_t m_beginCount = 0;
-    int32_t m_textureBlendMode = TvTextureBlendModes::eAlphaBlend;
-    int32_t m_diffuseBlendMode = TvTextureBlendModes::eModulate;
-    TvColor m_diffuse{1.0f, 1.0f, 1.0f, 1.0f};
+    TvSpriteState m_state;
 };
 
 } // namespace Tavrin::Graphics

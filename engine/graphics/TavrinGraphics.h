@@ -101,10 +101,22 @@ protected:
     virtual ~ITavrinTextureManager() = default;
 };
 
+// What a sprite draws with besides a call's own arguments: its texture blend mode, diffuse
+// blend mode and diffuse colour. The defaults are what a plain picture needs: alpha-blended,
+// modulated by opaque white.
+struct TvSpriteState {
+    int32_t textureBlendMode = TvTextureBlendModes::eAlphaBlend;
+    int32_t diffuseBlendMode = TvTextureBlendModes::eModulate;
+    TvColor diffuse{1.0f, 1.0f, 1.0f, 1.0f};
+    bool operator==(const TvSpriteState&) const = default;
+};
+
 // The sprite batch. `begin` and `end` nest: only the outermost pair opens and closes the
 // batch. Drawing outside a batch draws at once as well. Every drawing call uses the current
 // texture blend mode, diffuse blend mode and diffuse colour (see TvTextureBlendModes) and
-// reports kTvDeviceLost, drawing nothing, while the device is lost.
+// reports kTvDeviceLost, drawing nothing, while the device is lost. That state stays as the
+// last setter left it: the scripts' drawing relies on it, so the engine's own drawing sets
+// what it needs and puts it back (TvSpriteStateScope).
 class ITavrinSprite {
 public:
     virtual TvResult begin() = 0;
@@ -126,6 +138,19 @@ public:
     virtual int32_t getDiffuseBlendMode() const = 0;
     virtual void setDiffuseColor(const TvColor& color) = 0;
     virtual void getDiffuseColor(TvColor& color) const = 0;
+    // The three settings at once (a sprite that locks may take one lock for them).
+    virtual TvSpriteState getState() const {
+        TvSpriteState state;
+        state.textureBlendMode = getTextureBlendMode();
+        state.diffuseBlendMode = getDiffuseBlendMode();
+        getDiffuseColor(state.diffuse);
+        return state;
+    }
+    virtual void setState(const TvSpriteState& state) {
+        setTextureBlendMode(state.textureBlendMode);
+        setDiffuseBlendMode(state.diffuseBlendMode);
+        setDiffuseColor(state.diffuse);
+    }
 
     // Fills the rectangle with the colour, alpha-blended (blend modes and diffuse colour are
     // not used).
@@ -178,6 +203,32 @@ public:
 
 private:
     ITavrinSprite* m_sprite;
+};
+
+// One of the engine's own drawings (a window, a text, a map layer, an animation): sets the
+// sprite state it draws with for the scope and puts back the state it found when the scope
+// ends, so that it neither takes on a colour, alpha or blend mode that an earlier drawing left
+// set nor leaves its own to the next. Inside the scope the drawing may change the state further
+// (a text's coloured words); that too is undone. A null sprite holds nothing.
+class TvSpriteStateScope {
+public:
+    explicit TvSpriteStateScope(ITavrinSprite* sprite, const TvSpriteState& state = {}) : m_sprite(sprite) {
+        if (m_sprite) {
+            m_found = m_sprite->getState();
+            m_sprite->setState(state);
+        }
+    }
+    ~TvSpriteStateScope() {
+        if (m_sprite) {
+            m_sprite->setState(m_found);
+        }
+    }
+    TvSpriteStateScope(const TvSpriteStateScope&) = delete;
+    TvSpriteStateScope& operator=(const TvSpriteStateScope&) = delete;
+
+private:
+    ITavrinSprite* m_sprite;
+    TvSpriteState m_found;
 };
 
 // The device side of the renderer: its state and viewport.

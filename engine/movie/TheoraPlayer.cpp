@@ -161,18 +161,9 @@ void TheoraPlayer::draw() {
         return;
     }
     // Texture times white diffuse, alpha-blended: the picture as it is.
-    TvColor diffuse;
-    sprite->getDiffuseColor(diffuse);
-    const int32_t textureMode = sprite->getTextureBlendMode();
-    const int32_t diffuseMode = sprite->getDiffuseBlendMode();
-    sprite->setDiffuseColor(TvColor{});
-    sprite->setTextureBlendMode(TvTextureBlendModes::eAlphaBlend);
-    sprite->setDiffuseBlendMode(TvTextureBlendModes::eModulate);
+    const TvSpriteStateScope state(sprite);
     sprite->draw(m_texture.get(), m_target, nullptr);
     sprite->flush();
-    sprite->setDiffuseColor(diffuse);
-    sprite->setTextureBlendMode(textureMode);
-    sprite->setDiffuseBlendMode(diffuseMode);
 }
 
 } // namespace Theora

@@ -343,9 +343,9 @@ bool TvZimObject::drawShake(Graphics::ITavrinRenderer* renderer, uint32_t index,
         dst.bottom = dst.top + height * step.drawScaleY;
     }
 
-    sprite->setTextureBlendMode(textureBlendMode.value_or(step.textureBlendMode));
-    sprite->setDiffuseBlendMode(step.diffuseBlendMode);
-    sprite->setDiffuseColor(color.value_or(step.color));
+    // The step's look (a hit's flash, a fading body) is for this draw only.
+    const Graphics::TvSpriteStateScope state(sprite, {textureBlendMode.value_or(step.textureBlendMode),
+                                                      step.diffuseBlendMode, color.value_or(step.color)});
     const Graphics::TvTexturePtr texture = getTexture(chip.textureIndex);
     const Primitive::TvRectangle src{chip.left, chip.top, chip.right, chip.bottom};
     const Graphics::TvResult result =

@@ -213,8 +213,7 @@ void CDarknessOverlay::draw() {
     if (!m_image || sprite == nullptr) {
         return;
     }
-    const int32_t previousMode = sprite->getTextureBlendMode();
-    sprite->setTextureBlendMode(CMapRenderer::kBlendAlpha);
+    const Graphics::TvSpriteStateScope state(sprite, {CMapRenderer::kBlendAlpha});
     const CVector centre{m_currentCentre.x + m_mapOrigin.x, m_currentCentre.y + m_mapOrigin.y};
     const CVector half{m_currentSize.x / 2.0f, m_currentSize.y / 2.0f};
     for (int slice = 0; slice < 9; ++slice) {
@@ -234,7 +233,6 @@ void CDarknessOverlay::draw() {
         sprite->draw(m_image.get(), dst, &src);
     }
     sprite->flush();
-    sprite->setTextureBlendMode(previousMode);
 }
 
 } // namespace Fenmoor::Dungeon

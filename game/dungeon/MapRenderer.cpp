@@ -268,8 +268,7 @@ void CMapRenderer::drawLayer(uint32_t layerIndex, int32_t blendMode) {
     if (!layer.isVisible() || sprite == nullptr) {
         return;
     }
-    const int32_t previousMode = sprite->getTextureBlendMode();
-    sprite->setTextureBlendMode(blendMode);
+    const Graphics::TvSpriteStateScope state(sprite, {blendMode});
     const CVector origin = getFrameOrigin();
     const float cellSize = static_cast<float>(map->getCellSize());
     const auto& chips = layer.getChipSet().getChipInfos();
@@ -324,7 +323,6 @@ void CMapRenderer::drawLayer(uint32_t layerIndex, int32_t blendMode) {
         }
     }
     sprite->flush();
-    sprite->setTextureBlendMode(previousMode);
 }
 
 void CMapRenderer::drawEdges(Graphics::ITavrinSprite& sprite, const CMap& map, CPoint point, float sx,

@@ -114,8 +114,7 @@ void CMiniMapRenderer::drawMap() {
     if (!m_image || sprite == nullptr || !map) {
         return;
     }
-    const int32_t previousMode = sprite->getTextureBlendMode();
-    sprite->setTextureBlendMode(Graphics::TvTextureBlendModes::eAlphaBlend);
+    const Graphics::TvSpriteStateScope state(sprite);
     const float left = static_cast<float>(m_positionX) + m_offsetX;
     const float top = static_cast<float>(m_positionY) + m_offsetY;
     const auto tile = [](int32_t index) {
@@ -138,7 +137,6 @@ void CMiniMapRenderer::drawMap() {
         }
     }
     sprite->flush();
-    sprite->setTextureBlendMode(previousMode);
 }
 
 void CMiniMapRenderer::drawVeil() {

@@ -640,6 +640,7 @@ void CItem::drawTripImage() {
     const Tavrin::Graphics::TvRectangle destination{at.x, at.y,
                                                     at.x + static_cast<float>(texture->getWidth()),
                                                     at.y + static_cast<float>(texture->getHeight())};
+    const Tavrin::Graphics::TvSpriteStateScope state(renderer->getSprite());
     renderer->getSprite()->draw(texture.get(), destination, nullptr);
 }
 

@@ -86,12 +86,10 @@ void CExtraScriptScene::renderText(int32_t fontIndex, std::u16string_view text, 
     if (renderer == nullptr) {
         return;
     }
-    Graphics::ITavrinSprite* sprite = renderer->getSprite();
-    Graphics::TvColor kept;
-    sprite->getDiffuseColor(kept);
-    sprite->setDiffuseColor(Graphics::TvColor{1.0f, 1.0f, 1.0f, alpha});
+    Graphics::TvSpriteState faded;
+    faded.diffuse = Graphics::TvColor{1.0f, 1.0f, 1.0f, alpha};
+    const Graphics::TvSpriteStateScope state(renderer->getSprite(), faded);
     font->drawTextAt(text, x, y);
-    sprite->setDiffuseColor(kept);
 }
 
 bool CExtraScriptScene::openMovie(const std::u16string& path, bool loop) {

@@ -82,6 +82,7 @@ void CFontTest::drawScene() {
     }
     renderer->clear(Graphics::TvClearFlags::eTarget, kClearColor, 1.0f, 0);
     Graphics::ITavrinSprite* sprite = renderer->getSprite();
+    const Graphics::TvSpriteStateScope state(sprite);
     // The first picture mirrored: its source runs from right to left.
     const Graphics::TvRectangle mirrored{800.0f, 0.0f, 0.0f, 600.0f};
     sprite->draw(m_pictures[0].get(), {-200.0f, 0.0f, 600.0f, 600.0f}, &mirrored);

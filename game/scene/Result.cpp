@@ -352,19 +352,19 @@ void CResult::drawScene() {
     bool pictureBehind = false;
     if (!m_backgroundPath.empty()) {
         if (m_background) {
+            const Graphics::TvSpriteStateScope state(sprite);
             sprite->draw(m_background.getTexture(), whole, nullptr);
             pictureBehind = true;
         }
     } else if (m_record.dead != 0 || m_record.retired != 0) {
-        Graphics::TvColor kept;
-        sprite->getDiffuseColor(kept);
         const float shade = m_bStoredMode ? kStoredDim : 1.0f;
-        sprite->setDiffuseColor(Graphics::TvColor{shade, shade, shade, 1.0f});
+        Graphics::TvSpriteState dimmed;
+        dimmed.diffuse = Graphics::TvColor{shade, shade, shade, 1.0f};
+        const Graphics::TvSpriteStateScope state(sprite, dimmed);
         if (m_record.drawScreenShot != 0 && game().getRenderTarget()) {
             sprite->draw(game().getRenderTarget().get(), whole, nullptr);
             pictureBehind = true;
         }
-        sprite->setDiffuseColor(kept);
     }
     if (pictureBehind) {
         // From the foot of the outcome window's rim, which the frame draws 12 pixels above the

@@ -16,6 +16,7 @@ bool CSpriteTest::draw() {
         queue->addRenderQueue(kDrawPriority, [this, game] {
             if (Tavrin::Graphics::ITavrinRenderer* renderer = game->getRenderer()) {
                 // No source rectangle: the whole texture.
+                const Tavrin::Graphics::TvSpriteStateScope state(renderer->getSprite());
                 renderer->getSprite()->draw(m_texture.get(), {10.0f, 10.0f, 256.0f, 256.0f}, nullptr);
             }
         });

@@ -111,8 +111,7 @@ void CSuggestion::drawScreen() {
         return;
     }
     Graphics::ITavrinSprite* sprite = renderer->getSprite();
-    const int32_t previousMode = sprite->getTextureBlendMode();
-    sprite->setTextureBlendMode(Graphics::TvTextureBlendModes::eAdd);
+    const Graphics::TvSpriteStateScope state(sprite, {Graphics::TvTextureBlendModes::eAdd});
     if (m_picture) {
         const float width = static_cast<float>(game->getSetting().getWindowWidth());
         const float height = static_cast<float>(game->getSetting().getWindowHeight());
@@ -128,8 +127,6 @@ void CSuggestion::drawScreen() {
         const Graphics::TvRectangle destination{240.0f, 503.0f, 592.0f, 567.0f};
         sprite->draw(m_strip.getTexture(), destination, &source);
     }
-    // Later drawing of the frame (the record notice) keeps its own blending.
-    sprite->setTextureBlendMode(previousMode);
 }
 
 } // namespace Fenmoor::Scene

@@ -248,6 +248,8 @@ void CGeneralWindow::draw() {
     if (m_pSprite == nullptr) {
         return;
     }
+    // The frame as drawn, whatever colour or alpha the drawing before it left set.
+    const Graphics::TvSpriteStateScope state(m_pSprite);
     if (m_bFrameVisible) {
         drawBackground();
     }

@@ -319,19 +319,18 @@ void CPlayerLayer::updateDiagonalMode(Action::CActionManager& actions) {
     }
 }
 
+// While the map key is held the HUD gives way to the minimap, veiled underneath. The veil is
+// this layer's own flag: the show flag belongs to the item symbols and would override the
+// script's force-hide.
 void CPlayerLayer::updateMapView() {
     Dungeon::CMiniMapRenderer* miniMap = m_pDungeon->getMiniMapRenderer();
-    if (m_pVirtualKey->isPress(Key_Map)) {
-        m_pDungeon->setHudVisible(false);
-        if (miniMap != nullptr) {
-            miniMap->setShown(true);
-        }
-        return;
+    const bool held = m_pVirtualKey->isPress(Key_Map);
+    if (!held) {
+        m_inputState = InputState_Idle;
     }
-    m_inputState = InputState_Idle;
-    m_pDungeon->setHudVisible(true);
+    m_pDungeon->setHudVisible(!held);
     if (miniMap != nullptr) {
-        miniMap->setShown(false);
+        miniMap->setVeiled(held);
     }
 }
 
@@ -500,6 +499,7 @@ void CPlayerLayer::drawOverlay() {
         }
         const auto width = static_cast<float>(arrows->getWidth());
         const auto height = static_cast<float>(arrows->getHeight());
+        const Tavrin::Graphics::TvSpriteStateScope state(m_pSprite);
         m_pSprite->draw(arrows.get(), {kArrowX, kArrowY, kArrowX + width, kArrowY + height}, nullptr);
         break;
     }

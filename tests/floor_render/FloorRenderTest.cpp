@@ -39,7 +39,7 @@ TEST(FloorFixture, ReadsEveryStatement) {
     std::string error;
     ASSERT_TRUE(
         fixture.parseText("; a floor\r\ncell-size 48\ndarkness on\nminimap on\nminimap-offset -332 12.5\n"
-                          "explored all\nupdates 5\n"
+                          "map-view on\nexplored all\nupdates 5\n"
                           "plan\n#####\n#o@o#\n#####\nend\n"
                           "layer - Map/A.png 1 wall\nlayer MapAddChip Map/B.png 0 glow\n"
                           "player 2 1 P.png\nenemy 1 1 E.png\nnpc 3 1 N.png\nitem 1 1 I.png\n"
@@ -47,7 +47,7 @@ TEST(FloorFixture, ReadsEveryStatement) {
                           error))
         << error;
     EXPECT_EQ(fixture.cellSize, 48u);
-    EXPECT_TRUE(fixture.darkness && fixture.miniMap && fixture.exploreAll);
+    EXPECT_TRUE(fixture.darkness && fixture.miniMap && fixture.mapView && fixture.exploreAll);
     EXPECT_EQ(fixture.miniMapOffsetX, -332.0f);
     EXPECT_EQ(fixture.miniMapOffsetY, 12.5f);
     EXPECT_EQ(fixture.updates, 5u);
@@ -103,8 +103,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return Tavrin::Test::caseName(std::string_view(info.param.name)); });
 
 // The hall fixture drawn after its updates: chip layers, edges, objects and minimap; then with
-// the darkness closing round the player's room.
-class FloorGolden : public ::testing::TestWithParam<bool> {};
+// the darkness closing round the player's room; then in the map view, the floor darkened under
+// the minimap.
+struct HallView {
+    const char* name;
+    bool darkness;
+    bool mapView;
+    const char* golden;
+};
+
+class FloorGolden : public ::testing::TestWithParam<HallView> {};
 
 TEST_P(FloorGolden, TheHallMatchesItsPicture) {
     if (!contentBuilt()) {
@@ -113,7 +121,8 @@ TEST_P(FloorGolden, TheHallMatchesItsPicture) {
     CFloorFixture fixture;
     std::string error;
     ASSERT_TRUE(fixture.parseText(readFile(fixturePath("hall.floor")), error)) << error;
-    fixture.darkness = GetParam();
+    fixture.darkness = GetParam().darkness;
+    fixture.mapView = GetParam().mapView;
     CFloorStage stage;
     ASSERT_TRUE(stage.open(Tavrin::Test::dataDir(), error)) << error;
     Tavrin::Platform::Frame frame;
@@ -125,12 +134,15 @@ TEST_P(FloorGolden, TheHallMatchesItsPicture) {
         }
         ASSERT_TRUE(stage.readFrame(frame));
     }
-    EXPECT_TRUE(Tavrin::Test::matchesGolden(frame, GetParam() ? "floor_hall_dark" : "floor_hall"));
+    EXPECT_TRUE(Tavrin::Test::matchesGolden(frame, GetParam().golden));
 }
 
-INSTANTIATE_TEST_SUITE_P(Darkness, FloorGolden, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "Dark" : "Lit");
+INSTANTIATE_TEST_SUITE_P(Views, FloorGolden,
+                         ::testing::Values(HallView{"Lit", false, false, "floor_hall"},
+                                           HallView{"Dark", true, false, "floor_hall_dark"},
+                                           HallView{"MapView", false, true, "floor_hall_map_view"}),
+                         [](const ::testing::TestParamInfo<HallView>& info) {
+                             return std::string(info.param.name);
                          });
 
 TEST(FloorStage, AFloorWithAPictureMissingFromTheArchivesIsRefused) {

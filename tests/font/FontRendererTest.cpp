@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <ostream>
 
 namespace {
@@ -91,13 +93,16 @@ TEST_F(FontRendererTest, DrawsGlyphsFromTheirPagesAtThePenWithOffsets) {
     // The line feed returns to the start x one line lower.
     EXPECT_EQ(d[2].dst, (TvRectangle{51, 86, 61, 102}));
 
-    // Blend modes first, one flush at the end.
+    // Blend modes first, one flush after the glyphs.
     const auto& calls = renderer.sprite.calls;
     EXPECT_EQ(calls[0].kind, Fake::SpriteCall::Kind::TextureBlend);
     EXPECT_EQ(calls[0].mode, 2);
     EXPECT_EQ(calls[1].kind, Fake::SpriteCall::Kind::DiffuseBlend);
     EXPECT_EQ(calls[1].mode, 1);
-    EXPECT_EQ(calls.back().kind, Fake::SpriteCall::Kind::Flush);
+    const auto isFlush = [](const auto& call) { return call.kind == Fake::SpriteCall::Kind::Flush; };
+    ASSERT_EQ(std::count_if(calls.begin(), calls.end(), isFlush), 1);
+    EXPECT_EQ(std::prev(std::find_if(calls.begin(), calls.end(), isFlush))->kind,
+              Fake::SpriteCall::Kind::Draw);
 }
 
 TEST_F(FontRendererTest, ColourTagsPushAndPop) {
@@ -232,6 +237,22 @@ INSTANTIATE_TEST_SUITE_P(Table, FontRendererLiteralTest,
                          [](const testing::TestParamInfo<LiteralCase>& info) {
                              return Tavrin::Test::caseName(info.param.text, info.index);
                          });
+
+// The last word's colour, and the text's blend modes, end with the text: what is drawn next
+// finds the sprite as the text found it.
+TEST_F(FontRendererTest, AColouredWordDoesNotOutliveItsText) {
+    const Graphics::TvColor found{0.5f, 0.5f, 0.5f, 0.25f};
+    renderer.sprite.textureBlend = 3;
+    renderer.sprite.diffuseBlend = 0;
+    renderer.sprite.color = found;
+    text.drawText(u"A<#1,0,0,1:COLOR>B");
+    EXPECT_EQ(draws()[0].color, kWhite);
+    EXPECT_EQ(draws()[0].textureBlend, 2);
+    EXPECT_EQ(draws()[1].color, kRed);
+    EXPECT_EQ(renderer.sprite.textureBlend, 3);
+    EXPECT_EQ(renderer.sprite.diffuseBlend, 0);
+    EXPECT_EQ(renderer.sprite.color, found);
+}
 
 TEST_F(FontRendererTest, WithoutArgumentsNumberedTagsAndPlaceholdersAreText) {
     text.drawText(u"<0:COLOR>{0}.");

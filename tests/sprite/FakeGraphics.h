@@ -49,6 +49,9 @@ struct SpriteCall {
     float angle = 0.0f;
     int32_t mode = 0;
     Graphics::TvColor color{};
+    // A draw's blend modes, as they were when it was made.
+    int32_t textureBlend = 0;
+    int32_t diffuseBlend = 0;
 };
 
 class FakeSprite final : public Graphics::ITavrinSprite {
@@ -123,6 +126,8 @@ private:
         call.dst = dst;
         call.hasSrc = src != nullptr;
         call.angle = angle;
+        call.textureBlend = textureBlend;
+        call.diffuseBlend = diffuseBlend;
         if (src != nullptr) {
             call.src = *src;
         }

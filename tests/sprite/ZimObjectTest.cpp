@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -341,9 +343,14 @@ TEST_F(ZimDrawTest, DrawsTheChipWithTheStepsModesColourAndOffset) {
     EXPECT_EQ(d[0].dst, (TvRectangle{103, 104, 135, 136}));
     EXPECT_EQ(d[0].src, (TvRectangle{32, 0, 64, 32}));
     EXPECT_EQ(d[0].color, (Graphics::TvColor{1, 0.5f, 0.25f, 1}));
-    EXPECT_EQ(renderer.sprite.textureBlend, 2);
-    EXPECT_EQ(renderer.sprite.diffuseBlend, 0);
-    EXPECT_EQ(renderer.sprite.calls.back().kind, Fake::SpriteCall::Kind::Flush);
+    EXPECT_EQ(d[0].textureBlend, 2);
+    EXPECT_EQ(d[0].diffuseBlend, 0);
+    const auto& calls = renderer.sprite.calls;
+    const auto drawn = std::find_if(calls.begin(), calls.end(), [](const auto& call) {
+        return call.kind == Fake::SpriteCall::Kind::Draw;
+    });
+    ASSERT_NE(drawn, calls.end());
+    EXPECT_EQ(std::next(drawn)->kind, Fake::SpriteCall::Kind::Flush);
     EXPECT_EQ(texture0.refs(), 2u); // the draw's own reference was released
 }
 
@@ -352,7 +359,22 @@ TEST_F(ZimDrawTest, OverridesReplaceTheStepsSettings) {
                               std::array<float, 2>{-10, 5}));
     EXPECT_EQ(draws()[0].dst, (TvRectangle{90, 105, 122, 137}));
     EXPECT_EQ(draws()[0].color, (Graphics::TvColor{0, 0, 0, 0.5f}));
-    EXPECT_EQ(renderer.sprite.textureBlend, 3);
+    EXPECT_EQ(draws()[0].textureBlend, 3);
+}
+
+// A creature's flash or fade is its own: the sprite is left as the draw found it, for the
+// windows and texts drawn after it.
+TEST_F(ZimDrawTest, TheStepsLookEndsWithItsDraw) {
+    const Graphics::TvColor found{0.2f, 0.4f, 0.6f, 0.8f};
+    renderer.sprite.textureBlend = 4;
+    renderer.sprite.diffuseBlend = 0;
+    renderer.sprite.color = found;
+    step().setColor(1, 0, 0, 1);
+    ASSERT_TRUE(zim.drawShake(&renderer, 0, 100, 100, 3));
+    EXPECT_EQ(draws()[0].color, (Graphics::TvColor{1, 0, 0, 1}));
+    EXPECT_EQ(renderer.sprite.textureBlend, 4);
+    EXPECT_EQ(renderer.sprite.diffuseBlend, 0);
+    EXPECT_EQ(renderer.sprite.color, found);
 }
 
 TEST_F(ZimDrawTest, ScaleIsAboutTheCentreAndRotationUsesTheRotatedDraw) {

@@ -181,7 +181,8 @@ bool CFixtureFloor::build(const CFloorFixture& fixture, std::string& error) {
     m_view->setDarkFloor(fixture.darkness);
     m_view->resetDarkness();
     m_miniMap = std::make_unique<Dungeon::CMiniMapRenderer>(*m_dungeon);
-    m_miniMapShown = fixture.miniMap;
+    m_miniMapShown = fixture.miniMap || fixture.mapView;
+    m_miniMap->setVeiled(fixture.mapView);
     return true;
 }
 

@@ -94,8 +94,9 @@ bool CFloorFixture::parseText(std::string_view text, std::string& error) {
                 return false;
             }
             updates = static_cast<uint32_t>(value);
-        } else if (keyword == "darkness" || keyword == "minimap") {
-            if (!readSwitch(words, keyword == "darkness" ? darkness : miniMap)) {
+        } else if (keyword == "darkness" || keyword == "minimap" || keyword == "map-view") {
+            bool& value = keyword == "darkness" ? darkness : keyword == "minimap" ? miniMap : mapView;
+            if (!readSwitch(words, value)) {
                 error = where + keyword + " takes on or off";
                 return false;
             }

@@ -19,6 +19,8 @@ namespace Fenmoor::Tools::FloorRender {
 //   minimap-offset X Y               the pixels the minimap is moved by from the middle of the
 //                                    screen, as the floor script's
 //                                    Dungeon.MiniMap.setMiniMapOffset moves it (default 0 0)
+//   map-view on|off                  the map key held: the minimap drawn over its veil
+//                                    (default off)
 //   explored all|room                every cell explored, or the player's room (default room)
 //   updates N                        frames run before the picture is taken (default 3)
 //   plan                             the floor-plan tool's ASCII plan follows, up to "end"
@@ -57,6 +59,7 @@ public:
     bool miniMap = false;
     float miniMapOffsetX = 0.0f;
     float miniMapOffsetY = 0.0f;
+    bool mapView = false;
     bool exploreAll = false;
     uint32_t updates = 3;
     FloorPlan::CFloorPlan plan;

@@ -116,12 +116,7 @@ void CRecordNotice::draw(float x, float y) {
     if (!m_active || m_sprite == nullptr) {
         return;
     }
-    Graphics::TvColor previousColor;
-    m_sprite->getDiffuseColor(previousColor);
-    const int32_t previousTextureBlend = m_sprite->getTextureBlendMode();
-    const int32_t previousDiffuseBlend = m_sprite->getDiffuseBlendMode();
-    m_sprite->setTextureBlendMode(Graphics::TvTextureBlendModes::eAlphaBlend);
-    m_sprite->setDiffuseBlendMode(Graphics::TvTextureBlendModes::eModulate);
+    const Graphics::TvSpriteStateScope state(m_sprite);
 
     if (m_popupTexture) {
         const float top = static_cast<float>(m_frame) * kFrameHeight;
@@ -142,10 +137,6 @@ void CRecordNotice::draw(float x, float y) {
         m_fontRenderer->renderText(getRecordTable()[m_recordID].name, x + kTextOffsetX, y + kTextOffsetY);
         m_sprite->flush();
     }
-
-    m_sprite->setDiffuseColor(previousColor);
-    m_sprite->setTextureBlendMode(previousTextureBlend);
-    m_sprite->setDiffuseBlendMode(previousDiffuseBlend);
 }
 
 } // namespace Fenmoor::Record

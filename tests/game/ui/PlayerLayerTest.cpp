@@ -4,6 +4,7 @@
 #include "game/dungeon/CellMoveAction.h"
 #include "game/dungeon/DashFlag.h"
 #include "game/dungeon/MessageManager.h"
+#include "game/dungeon/MiniMapRenderer.h"
 #include "game/ui/GameMenu.h"
 #include "tests/support/ScratchDirectory.h"
 
@@ -320,15 +321,21 @@ TEST_F(PlayerLayerTest, DiagonalModeStepsOnlyOnKeyPairs) {
     EXPECT_EQ(layer->getInputState(), Layer::InputState_Idle);
 }
 
-TEST_F(PlayerLayerTest, TheMapViewHidesTheHudWhileItsKeyIsHeld) {
+TEST_F(PlayerLayerTest, TheMapViewHidesTheHudAndVeilsTheFloorWhileItsKeyIsHeld) {
     makeFloor(kOpenFloor, {3, 3});
+    kit->dungeon().createMapRenderer();
+    kit->dungeon().setupFloorView();
+    const Dungeon::CMiniMapRenderer& miniMap = *kit->dungeon().getMiniMapRenderer();
     turn({Layer::Key_Map});
     EXPECT_EQ(layer->getInputState(), Layer::InputState_MapView);
     turn({Layer::Key_Map});
     EXPECT_FALSE(kit->dungeon().isHudVisible());
+    EXPECT_TRUE(miniMap.isVeiled());
+    EXPECT_FALSE(miniMap.isShown()) << "the show flag would override the script's force-hide";
     turn({});
     EXPECT_EQ(layer->getInputState(), Layer::InputState_Idle);
     EXPECT_TRUE(kit->dungeon().isHudVisible());
+    EXPECT_FALSE(miniMap.isVeiled());
 }
 
 TEST_F(PlayerLayerTest, TheMenuKeyOpensTheRootMenuUntilItsStackIsEmpty) {

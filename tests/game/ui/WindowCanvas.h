@@ -75,13 +75,23 @@ public:
         CGameManager::getInstance()->setCommonData(nullptr);
         font.reset();
         fontLoader.reset();
-        m_renderer->release();
+        if (m_lent) {
+            CGameManager::getInstance()->setRenderer(nullptr); // releases it
+        } else {
+            m_renderer->release();
+        }
         m_graphics->release();
     }
     WindowCanvas(const WindowCanvas&) = delete;
     WindowCanvas& operator=(const WindowCanvas&) = delete;
 
     Tavrin::Graphics::ITavrinRenderer* renderer() const { return m_renderer; }
+    // Makes the renderer the game manager's too, for drawing that looks for it there (the map);
+    // the canvas takes it back when it ends.
+    void lendRendererToGame() {
+        CGameManager::getInstance()->setRenderer(m_renderer);
+        m_lent = true;
+    }
     std::shared_ptr<Tavrin::FontLib::TvFontRenderer> makeFontRenderer() const {
         return std::make_shared<Tavrin::FontLib::TvFontRenderer>(m_renderer, font);
     }
@@ -111,6 +121,7 @@ private:
 
     Tavrin::Graphics::ITavrinGraphics* m_graphics = nullptr;
     Tavrin::Graphics::ITavrinRenderer* m_renderer = nullptr;
+    bool m_lent = false;
 };
 
 // The game's own services for the tables, with the canvas's renderer and font in place of the
