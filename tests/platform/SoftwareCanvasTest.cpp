@@ -367,6 +367,13 @@ template <int Blend> void countedRow(uint32_t* dst, const uint32_t* src, int cou
     scalarBlitters().blendRow[Blend](dst, src, count, mod);
 }
 
+template <int Blend>
+void countedRect(uint32_t* dst, ptrdiff_t dstPitch, const uint32_t* src, ptrdiff_t srcPitch, int count,
+                 int rows, BlitModulation mod) {
+    g_rowsDrawn += rows;
+    scalarBlitters().blendRect[Blend](dst, dstPitch, src, srcPitch, count, rows, mod);
+}
+
 const BlitterTable& countingBlitters() {
     g_counted = scalarBlitters();
     g_counted.name = "counting";
@@ -375,6 +382,11 @@ const BlitterTable& countingBlitters() {
     g_counted.blendRow[2] = countedRow<2>;
     g_counted.blendRow[3] = countedRow<3>;
     g_counted.blendRow[4] = countedRow<4>;
+    g_counted.blendRect[0] = countedRect<0>;
+    g_counted.blendRect[1] = countedRect<1>;
+    g_counted.blendRect[2] = countedRect<2>;
+    g_counted.blendRect[3] = countedRect<3>;
+    g_counted.blendRect[4] = countedRect<4>;
     g_counted.blendColourRow = [](uint32_t* dst, int count, uint32_t argb) {
         ++g_rowsDrawn;
         scalarBlitters().blendColourRow(dst, count, argb);
