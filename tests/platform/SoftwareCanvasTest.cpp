@@ -458,6 +458,31 @@ TEST(SoftwareCanvas, FrameLikeTheMarkedOneIsNotDrawn) {
     canvas->destroyTexture(target);
 }
 
+// Draws added after a mark without a clear extend the marked frame's list: the frame that
+// repeats all of them is known to be the same picture.
+TEST(SoftwareCanvas, DrawsAfterAMarkWithoutAClearStayInTheFramesHistory) {
+    auto canvas = Canvas::create(scalarBlitters());
+    CanvasTexture* target = canvas->createTexture(6, 4, CanvasTextureKind::Screen);
+    CanvasTexture* sprite = canvas->createTexture(2, 2, CanvasTextureKind::Streaming);
+    ASSERT_TRUE(canvas->upload(sprite, kSpriteTexels, 8, false));
+    ASSERT_TRUE(canvas->setTarget(target));
+    canvas->markContent(target);
+    drawIdleFrame(*canvas, sprite);
+    canvas->markContent(target);
+    canvas->fill({3, 2, 2, 2}, 0x800000FFu, CanvasBlend::Blend);
+    std::vector<uint32_t> first, pixels;
+    ASSERT_TRUE(canvas->readPixels(target, first));
+    canvas->markContent(target);
+
+    drawIdleFrame(*canvas, sprite);
+    canvas->fill({3, 2, 2, 2}, 0x800000FFu, CanvasBlend::Blend);
+    EXPECT_EQ(canvas->changeSinceMark(target), CanvasChange::None);
+    ASSERT_TRUE(canvas->readPixels(target, pixels));
+    EXPECT_EQ(pixels, first);
+    canvas->destroyTexture(sprite);
+    canvas->destroyTexture(target);
+}
+
 // A frame of a larger screen: stretched, filtered, mirrored and rotated copies and fills, some
 // of them overlapping. `change` picks a frame that differs from the first in a few draws.
 enum class FrameChange { None, FillColour, SpriteMoved, DrawLeftOut, DrawAdded, Rotated };
