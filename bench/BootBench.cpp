@@ -5,12 +5,12 @@
 // line "GameThread h=…"). The window's 0.1 s start-up pause is included.
 //
 // The figure to read is the median of the repetitions, in milliseconds; `cpu_ms` beside it is
-// the processor time all of the program's threads had used by then, which a busy machine
-// changes less than the wall time. After the table the phases of the start-up are printed, each
-// as the median of the repetitions with its range, taken from the debug lines as they arrive:
-// process start (to "MainThread"), the window thread and its window (to "MainWindow
-// created."), the 0.1 s pause and the first start-up step (to its "initialize: … done"), each
-// later step, and the game thread's start.
+// the processor time the whole program had used by then, the threads that had already ended
+// included, which a busy machine changes less than the wall time. After the table the phases of the start-up
+// are printed, each as the median of the repetitions with its range, taken from the debug lines as they
+// arrive: process start (to "MainThread"), the window thread and its window (to "MainWindow created."), the
+// 0.1 s pause and the first start-up step (to its "initialize: … done"), each later step, and the game
+// thread's start.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,12 +18,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -83,23 +83,16 @@ bool readUntil(int fd, const std::string& marker, std::string& text, Lines* line
     return true;
 }
 
-// Seconds the process's threads have run on a processor (from their scheduler statistics).
+// Seconds the process has run on a processor so far: every thread it has had, those that
+// have already ended (the start-up's read-ahead) among them, as its CPU-time clock counts
+// them. Negative when the clock cannot be read.
 double processorSeconds(pid_t process) {
-    const std::string tasks = "/proc/" + std::to_string(process) + "/task";
-    DIR* folder = opendir(tasks.c_str());
-    if (folder == nullptr) {
-        return 0.0;
+    clockid_t clock;
+    timespec used{};
+    if (clock_getcpuclockid(process, &clock) != 0 || clock_gettime(clock, &used) != 0) {
+        return -1.0;
     }
-    double seconds = 0.0;
-    while (const dirent* entry = readdir(folder)) {
-        std::ifstream stats(tasks + "/" + entry->d_name + "/schedstat");
-        double nanoseconds = 0.0;
-        if (entry->d_name[0] != '.' && stats >> nanoseconds) {
-            seconds += nanoseconds / 1e9;
-        }
-    }
-    closedir(folder);
-    return seconds;
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
 }
 
 // A phase ends with the first debug line that starts with its marker.
@@ -180,6 +173,7 @@ Boot bootOnce() {
     Boot boot;
     boot.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     boot.processorSeconds = processorSeconds(child);
+    const bool counted = boot.processorSeconds >= 0.0;
     boot.phases = phasesOf(lines, boot.seconds);
     // The program closes on SIGTERM; what it writes meanwhile is read so it never blocks.
     kill(child, SIGTERM);
@@ -190,7 +184,7 @@ Boot bootOnce() {
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
     }
-    return started ? boot : Boot{};
+    return started && counted ? boot : Boot{};
 }
 
 // Every repetition's phases, printed once all have run.
@@ -202,7 +196,8 @@ void BM_BootToFrameLoop(benchmark::State& state) {
     for (auto _ : state) {
         const Boot boot = bootOnce();
         if (boot.seconds < 0.0) {
-            state.SkipWithError("fenmoor did not reach its frame loop (is the content built?)");
+            state.SkipWithError("fenmoor did not reach its frame loop (is the content built?) or its "
+                                "processor time could not be read");
             break;
         }
         state.SetIterationTime(boot.seconds);

@@ -2,9 +2,20 @@
 // the scene layers queue their drawing in the render queue, which is sorted and run inside
 // one sprite batch, and the frame is presented. Everything runs on the calling thread.
 //
-//   three layers of 25 x 19 tiles of 32 x 32 (an opaque floor, walls with cut-out alpha and a
-//   soft shadow layer), 100 alpha-blended actor sprites, 10 rotated and 10 scaled effects,
-//   2 translucent panels and 20 lines of text, then present.
+//   three layers of 32 x 32 tiles over the whole screen (an opaque floor, walls with cut-out
+//   alpha and a soft shadow layer; 25 x 19 of them, 26 x 20 when the camera stands between
+//   cells), 100 alpha-blended actor sprites, 10 rotated and 10 scaled effects, 2 translucent
+//   panels and 20 lines of text, then present.
+//
+// Every timed frame differs from the one before as a busy floor's frames do while the player
+// walks: the camera is a step further along the map (which the tiles and actors follow), each
+// actor shows its animation's next picture and the effects turn on; the panels and the text
+// stay. The canvas leaves a frame that repeats the last one undrawn, so a benchmark of one
+// frame drawn again would time nothing: after each timed frame, outside the timing, the
+// presented picture is compared with the one before. `frames_kept` counts the timed frames
+// whose picture did not change (any makes the run an error), `changed_share` is the smallest
+// share of pixels that changed from one frame to the next: a frame drawn again only in part
+// would show there.
 //
 // The figure to read is the median of the repetitions, in milliseconds per frame.
 #include "engine/font/Font.h"
@@ -12,9 +23,11 @@
 #include "engine/graphics/RenderQueue.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/TavrinGraphics.h"
+#include "platform/FrameMailbox.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -33,6 +46,14 @@ constexpr int kRows = 19;
 constexpr int kActors = 100;
 constexpr int kEffects = 10;
 constexpr int kTextLines = 20;
+// The map the camera walks over, in cells; it wraps round at its edges.
+constexpr int kMapColumns = 64;
+constexpr int kMapRows = 48;
+// How far the camera goes each frame, in pixels.
+constexpr int kStepX = 4;
+constexpr int kStepY = 2;
+// The pictures of an actor's animation, one after another on its sheet.
+constexpr uint32_t kAnimationFrames = 4;
 
 // Deterministic noise, so every run draws the same frame.
 struct Noise {
@@ -141,8 +162,9 @@ public:
         m_graphics->release();
     }
 
-    // One frame as the game's frame loop draws it.
-    void frame() {
+    // Frame `number` as the game's frame loop draws it.
+    void frame(uint32_t number) {
+        m_number = number;
         m_queue.clear();
         queueDrawing();
         m_queue.sort();
@@ -158,6 +180,9 @@ public:
         m_renderer->present();
     }
 
+    // The presented picture (the back buffer, where a present leaves it).
+    bool read(Tavrin::Platform::Frame& picture) { return m_renderer->readBackBuffer(picture); }
+
 private:
     static TvRectangle tileSource(uint32_t index) {
         const float x = static_cast<float>((index % 8) * kTile),
@@ -168,11 +193,8 @@ private:
     void place() {
         Noise noise;
         for (int layer = 0; layer < 3; ++layer) {
-            for (int row = 0; row < kRows; ++row) {
-                for (int column = 0; column < kColumns; ++column) {
-                    const float x = static_cast<float>(column * kTile), y = static_cast<float>(row * kTile);
-                    m_tiles[layer].push_back({{x, y, x + kTile, y + kTile}, tileSource(noise.next())});
-                }
+            for (int cell = 0; cell < kMapColumns * kMapRows; ++cell) {
+                m_cells[layer].push_back(noise.next() % 64);
             }
         }
         for (int i = 0; i < kActors; ++i) {
@@ -197,19 +219,41 @@ private:
     void queueDrawing() {
         ITavrinSprite* sprite = m_renderer->getSprite();
         const ITavrinTexture* layers[3] = {m_floor.get(), m_walls.get(), m_shadows.get()};
+        // The camera's place on the map, in pixels, and the first cell in sight.
+        const int cameraX = static_cast<int>(m_number % (kMapColumns * kTile / kStepX)) * kStepX;
+        const int cameraY = static_cast<int>(m_number % (kMapRows * kTile / kStepY)) * kStepY;
         for (int layer = 0; layer < 3; ++layer) {
-            m_queue.addRenderQueue(900 - static_cast<uint32_t>(layer), [this, sprite, layer, layers] {
+            m_queue.addRenderQueue(900 - static_cast<uint32_t>(layer), [=, this] {
                 ITavrinTexture* texture = const_cast<ITavrinTexture*>(layers[layer]);
-                for (const Placed& tile : m_tiles[layer]) {
-                    sprite->draw(texture, tile.dst, &tile.src);
-                    sprite->flush();
+                // The cells at least partly in sight.
+                for (int row = cameraY / kTile; row * kTile < cameraY + kHeight; ++row) {
+                    for (int column = cameraX / kTile; column * kTile < cameraX + kWidth; ++column) {
+                        const float x = static_cast<float>(column * kTile - cameraX);
+                        const float y = static_cast<float>(row * kTile - cameraY);
+                        const size_t cell =
+                            static_cast<size_t>((row % kMapRows) * kMapColumns + column % kMapColumns);
+                        const TvRectangle dst{x, y, x + kTile, y + kTile};
+                        const TvRectangle src = tileSource(m_cells[layer][cell]);
+                        sprite->draw(texture, dst, &src);
+                        sprite->flush();
+                    }
                 }
             });
         }
-        // Each actor queues itself, as actors do.
+        // Each actor queues itself, as actors do. They walk with the map and stay in sight
+        // (one that leaves the screen comes back at the other side).
         for (const Placed& actor : m_actorPlaces) {
-            m_queue.addRenderQueue(800, [this, sprite, &actor] {
-                sprite->draw(m_actors.get(), actor.dst, &actor.src);
+            m_queue.addRenderQueue(800, [this, sprite, &actor, cameraX, cameraY] {
+                const auto wrap = [](float place, int camera, int span) {
+                    const int at = (static_cast<int>(place) - camera) % span;
+                    return static_cast<float>(at < 0 ? at + span : at);
+                };
+                const float x = wrap(actor.dst.left, cameraX, kWidth - kTile);
+                const float y = wrap(actor.dst.top, cameraY, kHeight - kTile);
+                const uint32_t first = static_cast<uint32_t>(actor.src.left) / kTile +
+                                       static_cast<uint32_t>(actor.src.top) / kTile * 8;
+                const TvRectangle src = tileSource(first + m_number % kAnimationFrames * 8);
+                sprite->draw(m_actors.get(), {x, y, x + kTile, y + kTile}, &src);
                 sprite->flush();
             });
         }
@@ -217,7 +261,8 @@ private:
             m_queue.addRenderQueue(700, [this, sprite, i] {
                 const Placed& effect = m_effectPlaces[static_cast<size_t>(i)];
                 sprite->drawCenterRotationZ(m_effect.get(), effect.dst, &effect.src,
-                                            0.3f * static_cast<float>(i + 1));
+                                            0.3f * static_cast<float>(i + 1) +
+                                                0.05f * static_cast<float>(m_number % 128));
                 sprite->flush();
             });
             m_queue.addRenderQueue(700, [this, sprite, i] {
@@ -247,7 +292,9 @@ private:
     TvTexturePtr m_floor, m_walls, m_shadows, m_actors, m_effect;
     std::shared_ptr<BenchFont> m_font;
     std::unique_ptr<FontLib::TvFontRenderer> m_text;
-    std::vector<Placed> m_tiles[3];
+    // Each layer's tile of every cell of the map (an index into its sheet).
+    std::vector<uint32_t> m_cells[3];
+    uint32_t m_number = 0;
     std::vector<Placed> m_actorPlaces;
     std::vector<Placed> m_effectPlaces;
     std::vector<std::u16string> m_lines;
@@ -256,9 +303,36 @@ private:
 
 void BM_BusyFloorFrame(benchmark::State& state) {
     BusyFloor floor;
-    floor.frame(); // first touch of every buffer
+    uint32_t number = 0;
+    floor.frame(number++); // first touch of every buffer
+    Tavrin::Platform::Frame before, now;
+    if (!floor.read(before)) {
+        state.SkipWithError("the back buffer cannot be read");
+        return;
+    }
+    int64_t kept = 0;
+    double smallestChange = 1.0;
     for (auto _ : state) {
-        floor.frame();
+        floor.frame(number++);
+        state.PauseTiming();
+        if (!floor.read(now)) {
+            state.SkipWithError("the back buffer cannot be read");
+            break;
+        }
+        size_t same = 0;
+        for (size_t i = 0; i < now.argb.size(); ++i) {
+            same += now.argb[i] == before.argb[i] ? 1 : 0;
+        }
+        kept += same == now.argb.size() ? 1 : 0;
+        smallestChange =
+            std::min(smallestChange, 1.0 - static_cast<double>(same) / static_cast<double>(now.argb.size()));
+        std::swap(before, now);
+        state.ResumeTiming();
+    }
+    state.counters["frames_kept"] = static_cast<double>(kept);
+    state.counters["changed_share"] = smallestChange;
+    if (kept != 0) {
+        state.SkipWithError("a timed frame repeated the one before: the canvas did not draw it");
     }
 }
 BENCHMARK(BM_BusyFloorFrame)

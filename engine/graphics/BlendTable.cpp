@@ -2,12 +2,6 @@
 
 namespace Tavrin::Graphics {
 
-namespace {
-uint8_t toByte(float component) {
-    return static_cast<uint8_t>(packColor(TvColor{0, 0, component, 0}) & 0xFF);
-}
-} // namespace
-
 Platform::CanvasBlend canvasBlendFor(int32_t textureBlendMode) {
     using Platform::CanvasBlend;
     switch (textureBlendMode) {
@@ -27,14 +21,16 @@ Platform::CanvasBlend canvasBlendFor(int32_t textureBlendMode) {
 }
 
 TvTexelModulation texelModulationFor(int32_t diffuseBlendMode, const TvColor& diffuse) {
-    switch (diffuseBlendMode) {
-    case TvTextureBlendModes::eNone:
+    if (diffuseBlendMode == TvTextureBlendModes::eNone) {
         return {};
-    case TvTextureBlendModes::eAlphaBlend:
-        return {255, 255, 255, toByte(diffuse.a)};
-    default:
-        return {toByte(diffuse.r), toByte(diffuse.g), toByte(diffuse.b), toByte(diffuse.a)};
     }
+    // Each component as packColor makes it its byte.
+    const uint32_t argb = packColor(diffuse);
+    const auto byte = [argb](int shift) { return static_cast<uint8_t>(argb >> shift); };
+    if (diffuseBlendMode == TvTextureBlendModes::eAlphaBlend) {
+        return {255, 255, 255, byte(24)};
+    }
+    return {byte(16), byte(8), byte(0), byte(24)};
 }
 
 } // namespace Tavrin::Graphics

@@ -1,7 +1,6 @@
 #include "engine/graphics/GraphicsTypes.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace Tavrin::Graphics {
 
@@ -11,7 +10,7 @@ uint32_t toByte(float component) {
     if (!(component > 0.0f)) {
         return 0;
     }
-    return static_cast<uint32_t>(std::lround(std::min(component, 1.0f) * 255.0f));
+    return static_cast<uint32_t>(roundNonNegative(std::min(component, 1.0f) * 255.0f));
 }
 } // namespace
 

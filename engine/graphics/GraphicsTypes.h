@@ -56,6 +56,12 @@ struct TvColor {
 // to the nearest of 256 steps.
 uint32_t packColor(const TvColor& color);
 TvColor unpackColor(uint32_t argb);
+// std::lround of a value from 0 to 2^24 (a half rounds up), without its library call: the
+// part above the whole number is exact in float, so it is compared with one half as it is.
+inline int roundNonNegative(float value) {
+    const int whole = static_cast<int>(value);
+    return whole + (value - static_cast<float>(whole) >= 0.5f ? 1 : 0);
+}
 inline constexpr uint32_t makeArgb(uint8_t a, uint8_t r, uint8_t g, uint8_t b) {
     return (uint32_t{a} << 24) | (uint32_t{r} << 16) | (uint32_t{g} << 8) | uint32_t{b};
 }

@@ -34,10 +34,11 @@ bool clipAxis(float& s0, float& s1, float& d0, float& d1, int size, bool mirrore
     return true;
 }
 
-// Whole texels covering [s0, s1), at least one, inside [0, size).
+// Whole texels covering [s0, s1), at least one, inside [0, size); the edges are already cut
+// to [0, size].
 void toTexels(float s0, float s1, int size, int& start, int& length) {
-    int a = static_cast<int>(std::lround(s0));
-    int b = static_cast<int>(std::lround(s1));
+    int a = roundNonNegative(s0);
+    int b = roundNonNegative(s1);
     a = std::clamp(a, 0, size - 1);
     b = std::clamp(b, a + 1, size);
     start = a;

@@ -1,5 +1,4 @@
 #include "platform/graphics/Blitters.h"
-#include "platform/graphics/ScalarPixel.h"
 
 #include <immintrin.h>
 
@@ -51,9 +50,21 @@ struct Avx2 {
         return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)),
                                       _MM_SHUFFLE(3, 3, 3, 3));
     }
-    static Reg cmpeq32(Reg a, Reg b) { return _mm256_cmpeq_epi32(a, b); }
-    static Reg or_(Reg a, Reg b) { return _mm256_or_si256(a, b); }
-    static bool allSet(Reg a) { return _mm256_movemask_epi8(a) == -1; }
+    static Reg xor_(Reg a, Reg b) { return _mm256_xor_si256(a, b); }
+    static Reg srli32(Reg a, int n) { return _mm256_srli_epi32(a, n); }
+    static Reg srai32(Reg a, int n) { return _mm256_srai_epi32(a, n); }
+    // Whether a & mask is zero, and whether it is mask, in every pixel.
+    static bool noBitsIn(Reg a, Reg mask) { return _mm256_testz_si256(a, mask) != 0; }
+    static bool allBitsIn(Reg a, Reg mask) { return _mm256_testc_si256(a, mask) != 0; }
+    static Reg partMask(int n) {
+        return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    }
+    static Reg loadPart(const uint32_t* p, int n) {
+        return _mm256_maskload_epi32(reinterpret_cast<const int*>(p), partMask(n));
+    }
+    static void storePart(uint32_t* p, Reg v, int n) {
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(p), partMask(n), v);
+    }
 };
 
 void gatherRow(uint32_t* out, const uint32_t* row, const int32_t* columns, int count) {
@@ -72,6 +83,9 @@ const BlitterTable kTable{"avx2",
                           {blendRow<Avx2, CanvasBlend::None>, blendRow<Avx2, CanvasBlend::Blend>,
                            blendRow<Avx2, CanvasBlend::Add>, blendRow<Avx2, CanvasBlend::Modulate>,
                            blendRow<Avx2, CanvasBlend::Multiply>},
+                          {blendRect<Avx2, CanvasBlend::None>, blendRect<Avx2, CanvasBlend::Blend>,
+                           blendRect<Avx2, CanvasBlend::Add>, blendRect<Avx2, CanvasBlend::Modulate>,
+                           blendRect<Avx2, CanvasBlend::Multiply>},
                           blendColourRow<Avx2>,
                           gatherRow,
                           sse2LinearRow};

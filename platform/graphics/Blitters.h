@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Canvas.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Tavrin::Platform {
@@ -35,6 +36,11 @@ struct BlitterTable {
     // Draws `count` source pixels over as many target pixels (one row); indexed by CanvasBlend.
     using BlendRow = void (*)(uint32_t* dst, const uint32_t* src, int count, BlitModulation mod);
     BlendRow blendRow[5];
+    // Draws `rows` rows of `count` source pixels, each as blendRow would; each next row lies
+    // `dstPitch` and `srcPitch` pixels further on (a negative pitch goes up).
+    using BlendRect = void (*)(uint32_t* dst, ptrdiff_t dstPitch, const uint32_t* src, ptrdiff_t srcPitch,
+                               int count, int rows, BlitModulation mod);
+    BlendRect blendRect[5];
     // Alpha-blends one colour over `count` target pixels (a blended fill's row).
     void (*blendColourRow)(uint32_t* dst, int count, uint32_t argb);
     // out[i] = row[columns[i]]: the texels of one row of a nearest-texel stretch.

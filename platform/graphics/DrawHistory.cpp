@@ -7,6 +7,7 @@ void DrawHistory::clear(uint32_t argb) {
         return;
     }
     m_draws.clear();
+    m_drawsAreMarked = false;
     m_draws.push_back(RecordedDraw{RecordedDraw::Kind::Clear, argb, nullptr, 0, {}});
     m_recording = true;
 }
@@ -14,6 +15,10 @@ void DrawHistory::clear(uint32_t argb) {
 void DrawHistory::draw(const RecordedDraw& draw) {
     if (!m_recording) {
         return;
+    }
+    if (m_drawsAreMarked) {
+        m_draws = m_markedDraws;
+        m_drawsAreMarked = false;
     }
     if (m_draws.size() >= kMaxDraws) {
         overwrite();
@@ -25,11 +30,13 @@ void DrawHistory::draw(const RecordedDraw& draw) {
 void DrawHistory::overwrite() {
     m_recording = false;
     m_draws.clear();
+    m_drawsAreMarked = false;
 }
 
 bool DrawHistory::isClearedTo(uint32_t argb) const {
-    return m_recording && m_draws.size() == 1 && m_draws.front().kind == RecordedDraw::Kind::Clear &&
-           m_draws.front().argb == argb;
+    const std::vector<RecordedDraw>& list = draws();
+    return m_recording && list.size() == 1 && list.front().kind == RecordedDraw::Kind::Clear &&
+           list.front().argb == argb;
 }
 
 void DrawHistory::mark(uint64_t version) {
@@ -37,10 +44,13 @@ void DrawHistory::mark(uint64_t version) {
     m_marked = true;
     m_markedVersion = version;
     m_markedRecording = m_recording;
-    if (m_recording) {
-        m_markedDraws = m_draws; // keeps its capacity from frame to frame
-    } else {
+    if (!m_recording) {
         m_markedDraws.clear();
+    } else if (!m_drawsAreMarked) {
+        // The lists trade places; the old mark's list is left to be cleared (keeping its
+        // capacity from frame to frame).
+        m_markedDraws.swap(m_draws);
+        m_drawsAreMarked = true;
     }
 }
 
@@ -54,7 +64,7 @@ CanvasChange DrawHistory::changeSinceMark(uint64_t version) const {
     if (!m_recording || !m_markedRecording) {
         return CanvasChange::Unknown;
     }
-    return m_draws == m_markedDraws ? CanvasChange::None : CanvasChange::Drawn;
+    return m_drawsAreMarked || m_draws == m_markedDraws ? CanvasChange::None : CanvasChange::Drawn;
 }
 
 bool DrawHistory::markStartsWithClear(uint32_t argb) const {
@@ -63,7 +73,7 @@ bool DrawHistory::markStartsWithClear(uint32_t argb) const {
 }
 
 bool DrawHistory::reads(const CanvasTexture* source) const {
-    for (const RecordedDraw& draw : m_draws) {
+    for (const RecordedDraw& draw : draws()) {
         if (draw.source == source) {
             return true;
         }

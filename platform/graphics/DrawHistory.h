@@ -54,14 +54,16 @@ public:
     uint64_t markedVersion() const { return m_markedVersion; }
     // - one more draw keeps the draws since the last clear no longer than the mark's;
     bool hasRoomBesideMark() const {
-        return m_recording && m_markedRecording && m_draws.size() < m_markedDraws.size();
+        return m_recording && m_markedRecording && draws().size() < m_markedDraws.size();
     }
     // - the draws since the last clear are all of the mark's;
-    bool matchesMark() const { return m_recording && m_markedRecording && m_draws == m_markedDraws; }
+    bool matchesMark() const {
+        return m_recording && m_markedRecording && (m_drawsAreMarked || m_draws == m_markedDraws);
+    }
     // - whether a draw since the last clear read `source`.
     bool reads(const CanvasTexture* source) const;
     // The draws since the last full clear, that clear first; empty when not recording.
-    const std::vector<RecordedDraw>& draws() const { return m_draws; }
+    const std::vector<RecordedDraw>& draws() const { return m_drawsAreMarked ? m_markedDraws : m_draws; }
     // The marked pixels' draws, the same way.
     const std::vector<RecordedDraw>& markedDraws() const { return m_markedDraws; }
 
@@ -69,6 +71,10 @@ private:
     bool m_tracked = false;
     bool m_recording = false;
     std::vector<RecordedDraw> m_draws;
+    // The draws since the last clear are the marked ones, held in m_markedDraws: a mark takes
+    // the list over instead of copying it (a frame's list, every frame), and m_draws is copied
+    // back only if a draw follows without a clear.
+    bool m_drawsAreMarked = false;
 
     bool m_marked = false;
     bool m_markedRecording = false;

@@ -2,6 +2,7 @@
 #include "platform/graphics/ScalarPixel.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace Tavrin::Platform {
@@ -17,6 +18,14 @@ template <CanvasBlend Mode> void blendRow(uint32_t* dst, const uint32_t* src, in
     }
     for (int i = 0; i < count; ++i) {
         dst[i] = blendPixel<Mode>(dst[i], src[i], mod);
+    }
+}
+
+template <CanvasBlend Mode>
+void blendRect(uint32_t* dst, ptrdiff_t dstPitch, const uint32_t* src, ptrdiff_t srcPitch, int count,
+               int rows, BlitModulation mod) {
+    for (int y = 0; y < rows; ++y, dst += dstPitch, src += srcPitch) {
+        blendRow<Mode>(dst, src, count, mod);
     }
 }
 
@@ -67,13 +76,15 @@ uint32_t linearPixel(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, flo
 }
 
 const BlitterTable& scalarBlitters() {
-    static const BlitterTable table{"scalar",
-                                    {blendRow<CanvasBlend::None>, blendRow<CanvasBlend::Blend>,
-                                     blendRow<CanvasBlend::Add>, blendRow<CanvasBlend::Modulate>,
-                                     blendRow<CanvasBlend::Multiply>},
-                                    blendColourRow,
-                                    gatherRow,
-                                    linearRow};
+    static const BlitterTable table{
+        "scalar",
+        {blendRow<CanvasBlend::None>, blendRow<CanvasBlend::Blend>, blendRow<CanvasBlend::Add>,
+         blendRow<CanvasBlend::Modulate>, blendRow<CanvasBlend::Multiply>},
+        {blendRect<CanvasBlend::None>, blendRect<CanvasBlend::Blend>, blendRect<CanvasBlend::Add>,
+         blendRect<CanvasBlend::Modulate>, blendRect<CanvasBlend::Multiply>},
+        blendColourRow,
+        gatherRow,
+        linearRow};
     return table;
 }
 

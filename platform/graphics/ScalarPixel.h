@@ -10,9 +10,8 @@ static inline uint32_t atMost255(uint32_t value) {
     return value < 255 ? value : 255;
 }
 
-// One pixel of the reference blend (see BlitterTable); the vector tables use it for the few
-// pixels at the end of a row that do not fill a whole register.
-// Internal linkage: the AVX2 table's copy must never stand in for the others'.
+// One pixel of the reference blend (see BlitterTable).
+// Internal linkage: a copy compiled for AVX2 must never stand in for the others'.
 template <CanvasBlend Mode> static inline uint32_t blendPixel(uint32_t d, uint32_t s, BlitModulation mod) {
     uint32_t sa = s >> 24, sr = (s >> 16) & 0xFF, sg = (s >> 8) & 0xFF, sb = s & 0xFF;
     sr = sr * mod.r / 255;

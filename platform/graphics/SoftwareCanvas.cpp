@@ -622,6 +622,21 @@ private:
             }
         }
         const int columns = endColumn - firstColumn;
+        if (direct && !rowSpans) {
+            // Unstretched, the rows follow the source's rows one by one (up or down): one call
+            // draws them all.
+            const int rowCount = endRow - firstRow;
+            const int32_t top = m_rows[static_cast<size_t>(firstRow)];
+            const int32_t step = rowCount > 1 ? m_rows[static_cast<size_t>(firstRow) + 1] - top : 1;
+            if ((step == 1 || step == -1) &&
+                m_rows[static_cast<size_t>(endRow - 1)] == top + step * (rowCount - 1)) {
+                m_blitters.blendRect[static_cast<int>(blend)](
+                    m_target->row(visible.y + firstRow) + visible.x + firstColumn, m_target->width,
+                    texture.row(c.srcY + top) + c.srcX + (visible.x - dst.x) + firstColumn,
+                    step * static_cast<ptrdiff_t>(texture.width), columns, rowCount, mod);
+                return;
+            }
+        }
         // A stretch reads each source row for several target rows in a run: its texels are
         // gathered once, and a row that replaces what it covers is the row above again. At
         // exactly twice the width a row's texels are doubled, which needs no gather.

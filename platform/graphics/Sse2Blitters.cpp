@@ -35,9 +35,31 @@ struct Sse2 {
     static Reg broadcastAlpha(Reg v) {
         return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
     }
-    static Reg cmpeq32(Reg a, Reg b) { return _mm_cmpeq_epi32(a, b); }
-    static Reg or_(Reg a, Reg b) { return _mm_or_si128(a, b); }
-    static bool allSet(Reg a) { return _mm_movemask_epi8(a) == 0xFFFF; }
+    static Reg xor_(Reg a, Reg b) { return _mm_xor_si128(a, b); }
+    static Reg srli32(Reg a, int n) { return _mm_srli_epi32(a, n); }
+    static Reg srai32(Reg a, int n) { return _mm_srai_epi32(a, n); }
+    // Whether a & mask is zero, and whether it is mask, in every pixel.
+    static bool noBitsIn(Reg a, Reg mask) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(a, mask), _mm_setzero_si128())) == 0xFFFF;
+    }
+    static bool allBitsIn(Reg a, Reg mask) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(a, mask), mask)) == 0xFFFF;
+    }
+    static Reg loadPart(const uint32_t* p, int n) {
+        const Reg first = n >= 2 ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))
+                                 : _mm_cvtsi32_si128(static_cast<int>(p[0]));
+        return n == 3 ? _mm_unpacklo_epi64(first, _mm_cvtsi32_si128(static_cast<int>(p[2]))) : first;
+    }
+    static void storePart(uint32_t* p, Reg v, int n) {
+        if (n == 1) {
+            p[0] = static_cast<uint32_t>(_mm_cvtsi128_si32(v));
+            return;
+        }
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+        if (n == 3) {
+            p[2] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(v, 8)));
+        }
+    }
 };
 
 void gatherRow(uint32_t* out, const uint32_t* row, const int32_t* columns, int count) {
@@ -109,6 +131,10 @@ const BlitterTable& sse2Blitters() {
                                     {blendRow<Sse2, CanvasBlend::None>, blendRow<Sse2, CanvasBlend::Blend>,
                                      blendRow<Sse2, CanvasBlend::Add>, blendRow<Sse2, CanvasBlend::Modulate>,
                                      blendRow<Sse2, CanvasBlend::Multiply>},
+                                    {blendRect<Sse2, CanvasBlend::None>, blendRect<Sse2, CanvasBlend::Blend>,
+                                     blendRect<Sse2, CanvasBlend::Add>,
+                                     blendRect<Sse2, CanvasBlend::Modulate>,
+                                     blendRect<Sse2, CanvasBlend::Multiply>},
                                     blendColourRow<Sse2>,
                                     gatherRow,
                                     linearRow};

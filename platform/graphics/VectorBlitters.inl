@@ -1,10 +1,12 @@
 // The blend rows written once over a vector type; included by the SSE2 and the AVX2 table,
 // each after switching on its instruction set, with a traits struct `V` giving the operations
-// on one register of V::kPixels pixels. Everything here has internal linkage, so no function
+// on one register of V::kPixels pixels (loadPart and storePart: the first n of them, 0 < n <
+// kPixels, touching no memory past those). Everything here has internal linkage, so no function
 // compiled for AVX2 can be picked by the linker for a caller that runs without it.
 
-#include "platform/graphics/ScalarPixel.h"
+#include "platform/graphics/Blitters.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace Tavrin::Platform {
@@ -54,51 +56,60 @@ typename V::Reg blendLanes(typename V::Reg s, typename V::Reg d, typename V::Reg
     }
 }
 
+// One register of source pixels drawn over one register of target pixels.
 template <class V, CanvasBlend Mode, bool Modulated>
-void blendRowOf(uint32_t* dst, const uint32_t* src, int count, BlitModulation mod) {
+inline typename V::Reg blendRegister(typename V::Reg s, typename V::Reg d, typename V::Reg modLanes) {
+    const typename V::Reg zero = V::zero();
+    const typename V::Reg low =
+        blendLanes<V, Mode, Modulated>(V::unpacklo8(s, zero), V::unpacklo8(d, zero), modLanes);
+    const typename V::Reg high =
+        blendLanes<V, Mode, Modulated>(V::unpackhi8(s, zero), V::unpackhi8(d, zero), modLanes);
+    return V::packus16(low, high);
+}
+
+template <class V, CanvasBlend Mode, bool Modulated>
+inline void blendRowOf(uint32_t* dst, const uint32_t* src, int count, BlitModulation mod) {
     using Reg = typename V::Reg;
-    const Reg zero = V::zero();
     // Lanes B, G, R, A of each pixel.
     const Reg modLanes = V::set64(static_cast<long long>(mod.b) | static_cast<long long>(mod.g) << 16 |
                                   static_cast<long long>(mod.r) << 32 | static_cast<long long>(mod.a) << 48);
     const Reg alphaBits = V::set32(static_cast<int>(0xFF000000u));
+    const Reg softBits = V::set32(0x7F000000);
     int i = 0;
     for (; i + V::kPixels <= count; i += V::kPixels) {
         const Reg s = V::load(src + i);
-        if (!Modulated && (Mode == CanvasBlend::Blend || Mode == CanvasBlend::Add)) {
-            // Runs of fully transparent texels change nothing; fully opaque ones replace.
-            const Reg alpha = V::and_(s, alphaBits);
-            const Reg transparent = V::cmpeq32(alpha, zero);
-            if (V::allSet(transparent)) {
+        if (!Modulated && Mode == CanvasBlend::Blend) {
+            // Registers of texels whose alphas are all 0 or 255 (transparent, opaque or cut-out
+            // texels) need no arithmetic. Such an alpha has all its bits alike, so one shift, one
+            // exclusive or and one test tell them from the soft alphas of shadows and edges.
+            if (V::noBitsIn(V::xor_(s, V::srli32(s, 1)), softBits)) {
+                if (V::noBitsIn(s, alphaBits)) {
+                    continue; // all transparent: the target stays
+                }
+                // Opaque texels replace the target; with transparent ones among them each
+                // pixel picks the texel or keeps the target.
+                V::store(dst + i,
+                         V::allBitsIn(s, alphaBits) ? s : V::select(V::srai32(s, 31), s, V::load(dst + i)));
                 continue;
             }
-            if (Mode == CanvasBlend::Blend) {
-                const Reg opaque = V::cmpeq32(alpha, alphaBits);
-                if (V::allSet(opaque)) {
-                    V::store(dst + i, s);
-                    continue;
-                }
-                // Cut-out texels (alpha 0 or 255 only) pick the texel or keep the target.
-                if (V::allSet(V::or_(opaque, transparent))) {
-                    V::store(dst + i, V::select(opaque, s, V::load(dst + i)));
-                    continue;
-                }
-            }
         }
-        const Reg d = V::load(dst + i);
-        const Reg low =
-            blendLanes<V, Mode, Modulated>(V::unpacklo8(s, zero), V::unpacklo8(d, zero), modLanes);
-        const Reg high =
-            blendLanes<V, Mode, Modulated>(V::unpackhi8(s, zero), V::unpackhi8(d, zero), modLanes);
-        V::store(dst + i, V::packus16(low, high));
+        if (!Modulated && Mode == CanvasBlend::Add && V::noBitsIn(s, alphaBits)) {
+            continue; // nothing to add
+        }
+        V::store(dst + i, blendRegister<V, Mode, Modulated>(s, V::load(dst + i), modLanes));
     }
-    for (; i < count; ++i) {
-        dst[i] = blendPixel<Mode>(dst[i], src[i], mod);
+    if (i < count) {
+        // The last few pixels of the row in one register; lanes past the row are neither read
+        // nor written.
+        const int rest = count - i;
+        const Reg s = V::loadPart(src + i, rest);
+        V::storePart(dst + i, blendRegister<V, Mode, Modulated>(s, V::loadPart(dst + i, rest), modLanes),
+                     rest);
     }
 }
 
 template <class V, CanvasBlend Mode>
-void blendRow(uint32_t* dst, const uint32_t* src, int count, BlitModulation mod) {
+inline void blendRow(uint32_t* dst, const uint32_t* src, int count, BlitModulation mod) {
     if (mod.identity()) {
         if (Mode == CanvasBlend::None) {
             if (count > 0) {
@@ -109,6 +120,29 @@ void blendRow(uint32_t* dst, const uint32_t* src, int count, BlitModulation mod)
         }
     } else {
         blendRowOf<V, Mode, true>(dst, src, count, mod);
+    }
+}
+
+// Row after row, each row as blendRow draws it: the choice of loop and its constants are
+// made once for the rectangle, not once a row (a tile or a glyph is a few dozen short rows).
+template <class V, CanvasBlend Mode>
+void blendRect(uint32_t* dst, ptrdiff_t dstPitch, const uint32_t* src, ptrdiff_t srcPitch, int count,
+               int rows, BlitModulation mod) {
+    if (count <= 0) {
+        return;
+    }
+    if (mod.identity()) {
+        for (int y = 0; y < rows; ++y, dst += dstPitch, src += srcPitch) {
+            if (Mode == CanvasBlend::None) {
+                std::memcpy(dst, src, static_cast<size_t>(count) * 4);
+            } else {
+                blendRowOf<V, Mode, false>(dst, src, count, mod);
+            }
+        }
+    } else {
+        for (int y = 0; y < rows; ++y, dst += dstPitch, src += srcPitch) {
+            blendRowOf<V, Mode, true>(dst, src, count, mod);
+        }
     }
 }
 
@@ -129,8 +163,12 @@ template <class V> void blendColourRow(uint32_t* dst, int count, uint32_t argb) 
         const Reg high = V::add16(colour, divide255<V>(V::mullo16(V::unpackhi8(d, zero), inverse)));
         V::store(dst + i, V::packus16(low, high));
     }
-    for (; i < count; ++i) {
-        dst[i] = blendPixel<CanvasBlend::Blend>(dst[i], argb, BlitModulation{});
+    if (i < count) {
+        const int rest = count - i;
+        const Reg d = V::loadPart(dst + i, rest);
+        const Reg low = V::add16(colour, divide255<V>(V::mullo16(V::unpacklo8(d, zero), inverse)));
+        const Reg high = V::add16(colour, divide255<V>(V::mullo16(V::unpackhi8(d, zero), inverse)));
+        V::storePart(dst + i, V::packus16(low, high), rest);
     }
 }
 

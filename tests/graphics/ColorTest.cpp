@@ -25,6 +25,20 @@ TEST(Color, PackingClampsAndRounds) {
     EXPECT_EQ(packColor(unpackColor(0x12345678u)), 0x12345678u);
 }
 
+// The inline rounding gives lround's numbers, at halves and a step either side of them too.
+TEST(Color, RoundingWithoutTheLibraryMatchesLround) {
+    for (int whole = 0; whole < 300; ++whole) {
+        const float half = static_cast<float>(whole) + 0.5f;
+        for (float value :
+             {static_cast<float>(whole), half, std::nextafter(half, 0.0f), std::nextafter(half, 1e9f)}) {
+            ASSERT_EQ(roundNonNegative(value), std::lround(value)) << value;
+        }
+    }
+    for (float value : {0.49999997f, 8388607.5f, 16777215.0f, 16777216.0f}) {
+        EXPECT_EQ(roundNonNegative(value), std::lround(value)) << value;
+    }
+}
+
 TEST(BlendTable, DefaultsAndUnknownNumbers) {
     using Platform::CanvasBlend;
     EXPECT_EQ(canvasBlendFor(TvTextureBlendModes::eAlphaBlend), CanvasBlend::Blend);

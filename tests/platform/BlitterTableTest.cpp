@@ -72,6 +72,38 @@ TEST_P(VectorTable, BlendRowsMatchTheReferenceInEveryModeAndWidth) {
     }
 }
 
+// A rectangle is its rows drawn one by one, going down or up through both pictures.
+TEST_P(VectorTable, BlendRectsAreTheirRowsDrawnByTheReference) {
+    const BlitterTable& table = *GetParam();
+    const BlitterTable& reference = scalarBlitters();
+    std::mt19937 random(3);
+    constexpr int kPitch = 40, kRows = 6;
+    const BlitModulation mods[] = {{}, {91, 255, 3, 77}};
+    for (CanvasBlend mode : kModes) {
+        for (const BlitModulation& mod : mods) {
+            for (int width : {1, 7, 13, 32}) {
+                for (int direction : {1, -1}) {
+                    const std::vector<uint32_t> src = texels(random, kPitch * kRows);
+                    std::vector<uint32_t> expected = texels(random, kPitch * kRows);
+                    std::vector<uint32_t> actual = expected;
+                    // The source is read from its last row up when the direction is -1.
+                    const size_t firstRow = direction > 0 ? 0 : kRows - 1;
+                    for (int y = 0; y < kRows; ++y) {
+                        const size_t from = firstRow + static_cast<size_t>(direction * y);
+                        reference.blendRow[static_cast<int>(mode)](
+                            expected.data() + y * kPitch + 3, src.data() + from * kPitch + 5, width, mod);
+                    }
+                    table.blendRect[static_cast<int>(mode)](actual.data() + 3, kPitch,
+                                                            src.data() + firstRow * kPitch + 5,
+                                                            direction * kPitch, width, kRows, mod);
+                    ASSERT_EQ(actual, expected) << "mode " << static_cast<int>(mode) << ", width " << width
+                                                << ", direction " << direction << ", mod a " << int{mod.a};
+                }
+            }
+        }
+    }
+}
+
 TEST_P(VectorTable, ColourRowsMatchTheReference) {
     const BlitterTable& table = *GetParam();
     std::mt19937 random(5);

@@ -367,6 +367,13 @@ template <int Blend> void countedRow(uint32_t* dst, const uint32_t* src, int cou
     scalarBlitters().blendRow[Blend](dst, src, count, mod);
 }
 
+template <int Blend>
+void countedRect(uint32_t* dst, ptrdiff_t dstPitch, const uint32_t* src, ptrdiff_t srcPitch, int count,
+                 int rows, BlitModulation mod) {
+    g_rowsDrawn += rows;
+    scalarBlitters().blendRect[Blend](dst, dstPitch, src, srcPitch, count, rows, mod);
+}
+
 const BlitterTable& countingBlitters() {
     g_counted = scalarBlitters();
     g_counted.name = "counting";
@@ -375,6 +382,11 @@ const BlitterTable& countingBlitters() {
     g_counted.blendRow[2] = countedRow<2>;
     g_counted.blendRow[3] = countedRow<3>;
     g_counted.blendRow[4] = countedRow<4>;
+    g_counted.blendRect[0] = countedRect<0>;
+    g_counted.blendRect[1] = countedRect<1>;
+    g_counted.blendRect[2] = countedRect<2>;
+    g_counted.blendRect[3] = countedRect<3>;
+    g_counted.blendRect[4] = countedRect<4>;
     g_counted.blendColourRow = [](uint32_t* dst, int count, uint32_t argb) {
         ++g_rowsDrawn;
         scalarBlitters().blendColourRow(dst, count, argb);
@@ -442,6 +454,31 @@ TEST(SoftwareCanvas, FrameLikeTheMarkedOneIsNotDrawn) {
     EXPECT_EQ(canvas->changeSinceMark(target), CanvasChange::Drawn);
     ASSERT_TRUE(canvas->readPixels(target, pixels));
     EXPECT_EQ(pixels, drawnDirectly([](Canvas& c, CanvasTexture* s) { drawIdleFrame(c, s, 0x8000FF00u); }));
+    canvas->destroyTexture(sprite);
+    canvas->destroyTexture(target);
+}
+
+// Draws added after a mark without a clear extend the marked frame's list: the frame that
+// repeats all of them is known to be the same picture.
+TEST(SoftwareCanvas, DrawsAfterAMarkWithoutAClearStayInTheFramesHistory) {
+    auto canvas = Canvas::create(scalarBlitters());
+    CanvasTexture* target = canvas->createTexture(6, 4, CanvasTextureKind::Screen);
+    CanvasTexture* sprite = canvas->createTexture(2, 2, CanvasTextureKind::Streaming);
+    ASSERT_TRUE(canvas->upload(sprite, kSpriteTexels, 8, false));
+    ASSERT_TRUE(canvas->setTarget(target));
+    canvas->markContent(target);
+    drawIdleFrame(*canvas, sprite);
+    canvas->markContent(target);
+    canvas->fill({3, 2, 2, 2}, 0x800000FFu, CanvasBlend::Blend);
+    std::vector<uint32_t> first, pixels;
+    ASSERT_TRUE(canvas->readPixels(target, first));
+    canvas->markContent(target);
+
+    drawIdleFrame(*canvas, sprite);
+    canvas->fill({3, 2, 2, 2}, 0x800000FFu, CanvasBlend::Blend);
+    EXPECT_EQ(canvas->changeSinceMark(target), CanvasChange::None);
+    ASSERT_TRUE(canvas->readPixels(target, pixels));
+    EXPECT_EQ(pixels, first);
     canvas->destroyTexture(sprite);
     canvas->destroyTexture(target);
 }
