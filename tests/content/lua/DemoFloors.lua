@@ -387,10 +387,11 @@ case("the mist drifts for as long as the floor lasts; the gauge shows the player
     Game.Effect.draw()
     Test.runRenderQueue()
     -- The mist picture is drawn by the build (texture-gen), so these archives have none: the
-    -- banks are not drawn, and nothing is drawn in their place.
+    -- banks reach the sprite without a picture, which draws nothing, and nothing is drawn in
+    -- their place.
     local fills = 0
     for _, line in ipairs(Test.log()) do
-        if line:sub(1, 5) == "fill " or line:sub(1, 5) == "draw " then
+        if line:sub(1, 5) == "fill " or (line:sub(1, 5) == "draw " and line:sub(1, 10) ~= "draw null ") then
             fills = fills + 1
         end
     end
