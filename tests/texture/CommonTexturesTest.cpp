@@ -10,6 +10,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 namespace Tavrin::Tools::TextureGen {
 namespace {
@@ -264,6 +265,34 @@ TEST(CommonTextures, TheTitleSheetsStripHasSixteenDifferentCells) {
     EXPECT_TRUE(hasInk(sheet, 0, 0, 800, 600)) << "the title screen's picture";
     EXPECT_FALSE(hasInk(sheet, 800, 0, 1024, kStripTop)) << "beside the picture the sheet is clear";
     EXPECT_FALSE(hasInk(sheet, 0, 600, 1024, kStripTop)) << "between the picture and the strip too";
+}
+
+// The prologue's window shows the night moor's hills through its glass (x 500 to 700); the frame
+// around the glass and the wall beside it stay as they are where the hills once ran 20 pixels past
+// the glass on each side. The hills are the picture's only green (green above red and blue):
+// the frame and the wall are brown, the sky blue.
+TEST(CommonTextures, ThePrologueWindowsHillsStayBehindTheGlass) {
+    BmfontGen::RgbaImage picture;
+    ASSERT_TRUE(makeMenuPicture("prologue", picture));
+    auto hill = [&](uint32_t x, uint32_t y) {
+        const uint8_t* p = picture.pixels.data() + (static_cast<size_t>(y) * picture.width + x) * 4;
+        return p[1] > p[0] && p[1] > p[2];
+    };
+    EXPECT_TRUE(hill(550, 235)) << "the hills behind the glass";
+    EXPECT_TRUE(hill(650, 235)) << "the hills behind the glass";
+    int hillPixels = 0;
+    std::string first;
+    for (uint32_t y = 180; y < 245; ++y) {
+        // The glass's soft edge takes the pixel on either side of it.
+        for (const auto& [x0, x1] : {std::pair{476u, 499u}, std::pair{702u, 724u}}) {
+            for (uint32_t x = x0; x < x1; ++x) {
+                if (hill(x, y) && hillPixels++ == 0) {
+                    first = std::to_string(x) + ", " + std::to_string(y);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(hillPixels, 0) << "the hills on the frame or the wall, first at " << first;
 }
 
 } // namespace

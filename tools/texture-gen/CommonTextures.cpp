@@ -178,13 +178,26 @@ BmfontGen::RgbaImage makeIconSheet() {
                       float y) { return segmentDistance(x, y, l + 8, y1 - 4.5f, x1 - 8, y1 - 4.5f, 1.0f); },
                   icon.color);
             break;
-        case 12: // the equipped mark
-            paint([=](float x, float y) { return boxDistance(x, y, l + 3, t + 10, l + 17, t + 30, 3); },
+        case 12: { // the equipped mark
+            // A bold "E" on a gold tile filling the half-em cell: the bag draws it at about 12 x 24
+            // pixels before a worn item's name, where thin shapes blur into a dot, and the letter
+            // reads as "equipped" at a glance.
+            paint([=](float x, float y) { return boxDistance(x, y, l + 1, t + 5, l + 19, t + 35, 4); },
                   icon.color);
-            paint(
-                [=](float x, float y) { return segmentDistance(x, y, l + 7, t + 20, l + 13, t + 20, 1.5f); },
-                dark);
+            const float stem = l + 7.0f;
+            const float right = l + 14.0f;
+            for (const std::array<float, 4> stroke :
+                 {std::array{stem, t + 11.0f, stem, t + 29.0f}, std::array{stem, t + 11.0f, right, t + 11.0f},
+                  std::array{stem, t + 20.0f, right - 1.5f, t + 20.0f},
+                  std::array{stem, t + 29.0f, right, t + 29.0f}}) {
+                paint(
+                    [=](float x, float y) {
+                        return segmentDistance(x, y, stroke[0], stroke[1], stroke[2], stroke[3], 1.9f);
+                    },
+                    dark);
+            }
             break;
+        }
         case 13: // the blessed mark
             paint([=](float x, float y) { return starDistance(x, y, cx, cy, 9, 4); }, icon.color);
             break;

@@ -286,9 +286,13 @@ BmfontGen::RgbaImage makePrologueBackdrop() {
     canvas.paint(
         480, 60, 720, 260, [](float x, float y) { return circleDistance(x, y, 650.0f, 120.0f, 18.0f); },
         rgb(245, 240, 210));
+    // The hills lie behind the glass: clipped to it, so the frame stays whole over them.
     canvas.paint(
         480, 60, 720, 260,
-        [](float x, float y) { return std::max(200.0f + 10.0f * std::sin(x / 30.0f) - y, y - 240.0f); },
+        [](float x, float y) {
+            return std::max(200.0f + 10.0f * std::sin(x / 30.0f) - y,
+                            boxDistance(x, y, 500, 80, 700, 240, 2));
+        },
         rgb(30, 40, 34));
     canvas.paint(
         480, 60, 720, 260,

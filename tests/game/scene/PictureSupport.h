@@ -29,18 +29,16 @@ inline std::vector<uint8_t> readFile(const std::filesystem::path& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// The game's main and small font as rendered for the result and dungeon pictures, where the font
-// step looks for them. Without a window the settings ask for the high font: the main font stands
-// in for it.
+// The game's main font (the high font, which the settings choose) and small font, as the game
+// renders them, with the characters of the result and dungeon pictures, where the font step looks
+// for them.
 inline void addPictureFonts(Tavrin::Test::ArchiveBuilder& archive) {
     const std::filesystem::path fonts =
         std::filesystem::path(Tavrin::Test::buildDir()) / "tests/game/scene/generated/Font";
-    for (const auto& [name, as] : {std::pair<std::string, std::string>{"font_00", "font_01"},
-                                   std::pair<std::string, std::string>{"sfont_00", "sfont_00"}}) {
+    for (const std::string name : {"font_01", "sfont_00"}) {
         const std::u16string wide(name.begin(), name.end());
-        const std::u16string folder = u"Font\\" + std::u16string(as.begin(), as.end()) + u"\\";
-        archive.add(folder + std::u16string(as.begin(), as.end()) + u".fnt",
-                    readFile(fonts / name / (name + ".fnt")));
+        const std::u16string folder = u"Font\\" + wide + u"\\";
+        archive.add(folder + wide + u".fnt", readFile(fonts / name / (name + ".fnt")));
         archive.add(folder + wide + u"_0.png", readFile(fonts / name / (name + "_0.png")));
     }
 }

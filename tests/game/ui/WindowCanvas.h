@@ -28,8 +28,8 @@ namespace Fenmoor::Test {
 // A software renderer of a chosen size as the windows draw on it in the game: the common data
 // with the window frames and icon sheet the texture generator draws for the demo game, installed
 // in the game manager, and the windows' font, rendered from the game's TrueType font at build
-// time with the characters these pictures show (by default "window_font", size 20 like the main
-// font; a suite with other texts names the folder of its own).
+// time with the characters these pictures show (by default "window_font", the game's main font as
+// the game renders it; a suite with other texts names the folder of its own).
 class WindowCanvas {
 public:
     static constexpr uint32_t kBackground = 0xFF203828u;
