@@ -366,14 +366,15 @@ void CResult::drawScene() {
             pictureBehind = true;
         }
     }
-    if (pictureBehind) {
+    // A stored record's capture is dimmed enough already; a run just ended lies over the bright
+    // floor it ended on.
+    if (pictureBehind && !m_bStoredMode) {
         // From the foot of the outcome window's rim, which the frame draws 12 pixels above the
         // window's bottom, so that no strip of the bright picture shows between the two.
         const float top = std::max(0.0f, m_scrollY + kOutcomeHeight - kFrameFootMargin);
         if (top < height) {
-            sprite->drawFill(
-                Graphics::TvColor{0.0f, 0.0f, 0.0f, m_bStoredMode ? kStoredDetailsShade : kDetailsShade},
-                Graphics::TvRectangle{0.0f, top, width, height});
+            sprite->drawFill(Graphics::TvColor{0.0f, 0.0f, 0.0f, kDetailsShade},
+                             Graphics::TvRectangle{0.0f, top, width, height});
         }
     }
 

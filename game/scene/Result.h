@@ -42,10 +42,6 @@ public:
     // bottom down, so that they stay readable.
     static constexpr float kOutcomeHeight = 184.0f;
     static constexpr float kDetailsShade = 0.8f;
-    // A stored record is opened from the extra menu, whose own screen (its list of runs) is the
-    // capture behind it: dimmed, its texts would still run through the record's rows, so a
-    // stored record's details lie on plain black.
-    static constexpr float kStoredDetailsShade = 1.0f;
     static constexpr float kFrameFootMargin = 12.0f;
     // The outcome lines are centred, for characters 30 pixels wide, around this x.
     static constexpr int32_t kCentreX = 385;

@@ -51,9 +51,11 @@ namespace fs = std::filesystem;
 
 // The scenes the run passes, in order: start-up, logo, promotion, the title's preparation, the
 // title, prologue, world map, dungeon, result, title; then the extra menu, one of its runs as a
-// stored result, and the title. The stored result returns to the extra menu that called it,
-// which is no scene change, so the extra menu is named once.
-const std::vector<std::string> kSceneOrder{"2", "3", "13", "5", "8", "9", "7", "10", "5", "11", "10", "5"};
+// stored result twice (left once with the cancel key, once with the decide key, each press held
+// as a person holds it), and the title. A stored result returns to the extra menu's list that
+// called it, which is no scene change, so the extra menu is named once.
+const std::vector<std::string> kSceneOrder{"2",  "3", "13", "5",  "8",  "9", "7",
+                                           "10", "5", "11", "10", "10", "5"};
 const std::vector<std::string> kFloorOrder{"Dungeon/T01/001.lua", "Dungeon/T01/002.lua",
                                            "Dungeon/T01/003.lua"};
 // The ranking the demo dungeon's runs are kept under (its first floor's script).

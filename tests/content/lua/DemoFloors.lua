@@ -822,13 +822,18 @@ case("an ordinary item thrown from the menu strikes the first enemy for 1 and fa
     local x, y = Item.getCellPoint(rice)
     expect_true(x ~= nil and math.abs(x - 5) <= 1 and math.abs(y - 1) <= 1, "at the moss's feet " .. at(x, y))
 
-    -- Her equipped sword thrown west leaves her hand and lands before the wall.
+    -- Her equipped sword thrown west leaves her hand, its picture with it, and lands before the
+    -- wall. (Its attach script finds no picture here: a cell of one stands for it.)
     local sword = Actor.Item.createItem(player, 110011)
-    Actor.Item.attachItem(player, sword)
+    Actor.Item.attachItem(player, sword, true)
+    local held = Actor.getWeaponAnimation(player)
+    PellowLib.addChipData(held, 0)
+    expect_true(PellowLib.getChipDataCount(held) > 0, "she holds it")
     Actor.Status.setDirection(player, 6)
     throwFromMenu(sword)
     expect_eq(blowsOn(near) + blowsOn(far), 0, "nobody is hit")
     expect_eq(Actor.Item.getEquippedWeaponItem(player), nil, "no longer equipped")
+    expect_eq(PellowLib.getChipDataCount(held), 0, "no longer drawn in her hand")
     expect_eq(Actor.Item.getItemCount(player), 0)
     x, y = Item.getCellPoint(sword)
     expect_eq(at(x, y), at(1, 1), "it fell before the wall")

@@ -32,7 +32,8 @@ function Game.Action.startAction()
             Dungeon.addLogMessage("<1:COLOR>" .. Item.getDisplayName(item, true) .. "</COLOR>を外すことは出来ない！！")
             return
         end
-        Actor.Item.detachEquippedItem(player, item)
+        -- With its picture: it no longer hangs at her side while it flies.
+        Actor.Item.detachEquippedItem(player, item, true)
     end
     flight = Item.Flight.start(player, item, -1, BLOW, false)
 end

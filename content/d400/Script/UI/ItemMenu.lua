@@ -59,10 +59,14 @@ local function runCommand(command, index)
     elseif command.name == "use" then
         Item.Action.doActionScript(item, "Script/Item/Use.lua")
     elseif command.name == "equip" then
-        Actor.Item.attachItem(owner, item)
+        -- The third argument runs the item's attach script, which dresses her in it.
+        Actor.Item.attachItem(owner, item, true)
     elseif command.name == "unequip" then
-        Actor.Item.detachEquippedItem(owner, item)
+        -- The third argument takes the held picture away with the item.
+        Actor.Item.detachEquippedItem(owner, item, true)
     elseif command.name == "put" then
+        -- Removing an item empties its slot but leaves its picture: take that off first.
+        Actor.Item.detachEquippedItem(owner, item, true)
         Actor.Action.doRemoveItem(owner, item)
     elseif command.name == "throw" then
         -- An item made for throwing flies by its own throw script; anything else is thrown by

@@ -1,0 +1,212 @@
+// The demo item menu ("Script/UI/ItemMenu.lua") over the built archives: what she wears from it
+// is drawn on her, and what she takes off or puts down is no longer drawn. The menu runs through
+// the real binding tables and layer stack over a small floor; the items' attach scripts dress
+// her sprites from the pictures the game ships.
+
+#include "engine/graphics/RenderQueue.h"
+#include "engine/input/VirtualKey.h"
+#include "engine/sprite/ZimObject.h"
+#include "engine/thread/Singleton.h"
+#include "game/core/script/ScriptError.h"
+#include "game/item/Item.h"
+#include "game/item/ItemFactory.h"
+#include "game/script/ScriptTableFactory.h"
+#include "game/ui/GameSceneSide.h"
+#include "game/ui/ItemMenuLayer.h"
+#include "tests/content/BuiltArchives.h"
+#include "tests/game/ui/WindowCanvas.h"
+#include "tests/support/FloorKit/FloorKit.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TestPaths.h"
+#include "tools/lua-check/FolderReaderProvider.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Fenmoor::Test {
+namespace {
+
+using SceneLayer::CGameSceneSide;
+using SceneLayer::CItemMenuLayer;
+using Tavrin::PellowLib::TvZimObject;
+
+constexpr uint32_t kKeyDown = 2;
+constexpr uint32_t kKeyDecide = 5;
+constexpr uint32_t kSword = 110011;
+constexpr uint32_t kShield = 120011;
+
+// The picture a sprite holds, "" when it holds none (it then draws nothing).
+std::u16string pictureOf(TvZimObject& sprite) {
+    if (sprite.getTextureCount() == 0) {
+        return u"";
+    }
+    return sprite.getTextureList()[0]->name;
+}
+
+class DemoEquip : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(archive("d400"))) {
+            GTEST_SKIP() << "the content was not built";
+        }
+        canvas = std::make_unique<WindowCanvas>(
+            800, 600, std::filesystem::path(Tavrin::Test::buildDir()) / "generated/Font/font_00");
+        kit = std::make_unique<CFloorKit>(
+            std::vector<std::string>{"#####", "#...#", "#...#", "#...#", "#####"});
+        installScriptBindings();
+        m_previousHost = setScriptHost(std::make_shared<CanvasScriptHost>(*canvas));
+        m_previousScripts =
+            setScriptReaderProvider(std::make_shared<LuaCheck::CFolderReaderProvider>(unpacked()));
+        game = CGameManager::getInstance();
+        auto installed = std::make_unique<CGameSceneSide>();
+        side = installed.get();
+        game->setSceneSide(std::move(installed));
+        keys = std::make_shared<Tavrin::InputSystem::TvVirtualKey>();
+        keys->bind(CGameManager::kGameKeyCount - 1, 0, 0);
+        game->setVirtualKey(keys);
+        game->createRenderQueue();
+        items = std::make_shared<Item::CItemFactory>();
+        game->setItemFactory(items);
+        ASSERT_TRUE(items->setup());
+        player = &kit->placePlayer({2, 2});
+        m_errors = std::make_unique<CScopedScriptErrorHandler>(
+            [this](const ScriptError& error) { errors.push_back(error.message); });
+    }
+    void TearDown() override {
+        if (!canvas) {
+            return;
+        }
+        m_errors.reset();
+        game->getRenderQueue()->clear();
+        game->setSceneSide(nullptr);
+        player->getItemList().clear();
+        kit.reset();
+        game->setItemFactory(nullptr);
+        setScriptReaderProvider(m_previousScripts);
+        setScriptHost(m_previousHost);
+        uninstallScriptBindings();
+        canvas.reset();
+        Tavrin::System::singleton<CGameManager>::release();
+    }
+    static void TearDownTestSuite() {
+        if (!s_unpacked.empty()) {
+            std::filesystem::remove_all(s_unpacked);
+            s_unpacked.clear();
+        }
+    }
+
+    // The archives' entries in one folder, as the game's data: unpacked once.
+    static const std::filesystem::path& unpacked() {
+        if (s_unpacked.empty()) {
+            const std::filesystem::path folder =
+                std::filesystem::temp_directory_path() / ("tavrin-demo-equip-" + std::to_string(getpid()));
+            std::filesystem::remove_all(folder);
+            for (const char* name : {"d000", "d100", "d200", "d300", "d400", "d500", "d900"}) {
+                const Tavrin::Test::ProgramRun extracted =
+                    Tavrin::Test::runProgram(Tavrin::Test::toolPath("tfa-pack") + " extract " +
+                                             archive(name).string() + " " + folder.string());
+                EXPECT_EQ(extracted.status, 0) << name << ": " << extracted.out;
+            }
+            s_unpacked = folder;
+        }
+        return s_unpacked;
+    }
+
+    Item::CItem* carry(uint32_t itemID) {
+        std::shared_ptr<Item::CItem> item = items->createItem(itemID);
+        EXPECT_NE(item, nullptr) << itemID;
+        player->addItem(item);
+        return item.get();
+    }
+    // One frame of the layers with these keys pushed.
+    void frame(std::initializer_list<uint32_t> pushed = {}) {
+        for (uint32_t key = 0; key < CGameManager::kGameKeyCount; ++key) {
+            keys->setPress(key, false);
+            keys->setHoldCount(key, 0);
+        }
+        for (uint32_t key : pushed) {
+            keys->setPress(key, true);
+            keys->setHoldCount(key, 1);
+        }
+        side->updateLayers();
+        game->getRenderQueue()->clear();
+    }
+    // Opens the bag, chooses the inventory's item at `row`, and its command at `command`, each
+    // a step down from the first; the menu closes.
+    void fromTheBag(int row, int command) {
+        ASSERT_TRUE(side->pushLayer(std::make_shared<CItemMenuLayer>(player, u"Script/UI/ItemMenu.lua")));
+        frame();
+        for (int i = 0; i < row; ++i) {
+            frame({kKeyDown});
+            frame();
+        }
+        frame({kKeyDecide});
+        frame();
+        for (int i = 0; i < command; ++i) {
+            frame({kKeyDown});
+            frame();
+        }
+        frame({kKeyDecide});
+        frame();
+        EXPECT_EQ(side->getLayerCount(), 0) << "the command closes the menu";
+    }
+
+    std::unique_ptr<WindowCanvas> canvas;
+    std::unique_ptr<CFloorKit> kit;
+    CGameManager* game = nullptr;
+    CGameSceneSide* side = nullptr;
+    std::shared_ptr<Tavrin::InputSystem::TvVirtualKey> keys;
+    std::shared_ptr<Item::CItemFactory> items;
+    CFakeActor* player = nullptr;
+    std::vector<std::string> errors;
+
+private:
+    std::shared_ptr<IScriptHost> m_previousHost;
+    std::shared_ptr<IScriptReaderProvider> m_previousScripts;
+    std::unique_ptr<CScopedScriptErrorHandler> m_errors;
+    static inline std::filesystem::path s_unpacked;
+};
+
+// 装備 dresses her: the sword in her hand (with the hand that grips it) and the shield on her
+// arm; 外す takes the sword's picture away with it, and the shield stays.
+TEST_F(DemoEquip, WhatSheWearsFromTheMenuIsDrawnAndWhatSheTakesOffIsNot) {
+    Item::CItem* sword = carry(kSword);
+    Item::CItem* shield = carry(kShield);
+
+    fromTheBag(0, 0); // 木刀, 装備
+    fromTheBag(1, 0); // 木の盾, 装備
+    EXPECT_EQ(player->getEquippedWeaponItem(), sword);
+    EXPECT_EQ(player->getEquippedShieldItem(), shield);
+    EXPECT_EQ(pictureOf(*player->getWeaponAnimation()), u"Item/Weapon/110011/Item.png");
+    EXPECT_FALSE(player->getWeaponAnimation()->isStop()) << "it moves with her";
+    EXPECT_TRUE(player->getHandAnimation()->isBuilt());
+    EXPECT_EQ(pictureOf(*player->getShieldAnimation()), u"Item/Shield/120011/Item.png");
+
+    fromTheBag(0, 0); // 木刀, 外す
+    EXPECT_EQ(player->getEquippedWeaponItem(), nullptr);
+    EXPECT_EQ(pictureOf(*player->getWeaponAnimation()), u"") << "the sword is no longer drawn";
+    EXPECT_EQ(pictureOf(*player->getShieldAnimation()), u"Item/Shield/120011/Item.png");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// 置く of the shield she wears: it leaves her arm's picture as it leaves her bag.
+TEST_F(DemoEquip, AWornShieldPutDownIsNoLongerDrawn) {
+    Item::CItem* shield = carry(kShield);
+    fromTheBag(0, 0); // 木の盾, 装備
+    ASSERT_EQ(pictureOf(*player->getShieldAnimation()), u"Item/Shield/120011/Item.png");
+
+    fromTheBag(0, 1); // 木の盾, 置く (the second command after 外す)
+    EXPECT_EQ(player->getEquippedShieldItem(), nullptr);
+    EXPECT_EQ(pictureOf(*player->getShieldAnimation()), u"");
+    EXPECT_NE(player->findItem(shield), nullptr) << "the removal itself is the queued action's";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+} // namespace
+} // namespace Fenmoor::Test
