@@ -114,8 +114,10 @@ void TvFontRenderer::drawMarkedUp(std::u16string_view text, const TvMarkupArgume
     const std::u16string expanded = expandPlaceholders(text, arguments);
     // The glyphs of a string are one locked batch: they draw and call nothing else.
     Graphics::TvSpriteBatchLock batch(sprite);
-    // Alpha-blended glyphs in the markup's colours, which end with the string.
-    Graphics::TvSpriteStateScope state(sprite);
+    // Alpha-blended glyphs; each glyph and icon sets the markup's current colour before it is
+    // drawn. The blend modes and the last colour stay set for what is drawn next.
+    sprite->setTextureBlendMode(Graphics::TvTextureBlendModes::eAlphaBlend);
+    sprite->setDiffuseBlendMode(Graphics::TvTextureBlendModes::eModulate);
     layout(*sprite, expanded, arguments, x, y, true);
     sprite->flush();
 }

@@ -115,8 +115,8 @@ struct TvSpriteState {
 // batch. Drawing outside a batch draws at once as well. Every drawing call uses the current
 // texture blend mode, diffuse blend mode and diffuse colour (see TvTextureBlendModes) and
 // reports kTvDeviceLost, drawing nothing, while the device is lost. That state stays as the
-// last setter left it: the scripts' drawing relies on it, so the engine's own drawing sets
-// what it needs and puts it back (TvSpriteStateScope).
+// last setter left it: scripts rely on it. The engine's drawing sets what it needs first; an
+// animation step and a marked-up text leave theirs set, the rest restore (TvSpriteStateScope).
 class ITavrinSprite {
 public:
     virtual TvResult begin() = 0;
@@ -205,11 +205,11 @@ private:
     ITavrinSprite* m_sprite;
 };
 
-// One of the engine's own drawings (a window, a text, a map layer, an animation): sets the
-// sprite state it draws with for the scope and puts back the state it found when the scope
-// ends, so that it neither takes on a colour, alpha or blend mode that an earlier drawing left
-// set nor leaves its own to the next. Inside the scope the drawing may change the state further
-// (a text's coloured words); that too is undone. A null sprite holds nothing.
+// One of the engine's own drawings (a window, a map layer, the darkness): sets the sprite state
+// it draws with for the scope and puts back the state it found when the scope ends, so that it
+// neither takes on a colour, alpha or blend mode that an earlier drawing left set nor leaves its
+// own to the next. Inside the scope the drawing may change the state further (a window's text
+// and its coloured words, an animation); that too is undone. A null sprite holds nothing.
 class TvSpriteStateScope {
 public:
     explicit TvSpriteStateScope(ITavrinSprite* sprite, const TvSpriteState& state = {}) : m_sprite(sprite) {

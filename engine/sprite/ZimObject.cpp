@@ -343,9 +343,10 @@ bool TvZimObject::drawShake(Graphics::ITavrinRenderer* renderer, uint32_t index,
         dst.bottom = dst.top + height * step.drawScaleY;
     }
 
-    // The step's look (a hit's flash, a fading body) is for this draw only.
-    const Graphics::TvSpriteStateScope state(sprite, {textureBlendMode.value_or(step.textureBlendMode),
-                                                      step.diffuseBlendMode, color.value_or(step.color)});
+    // The step's look is set before its draw and stays set afterwards: a script drawing after
+    // an animation inherits it.
+    sprite->setState({textureBlendMode.value_or(step.textureBlendMode), step.diffuseBlendMode,
+                      color.value_or(step.color)});
     const Graphics::TvTexturePtr texture = getTexture(chip.textureIndex);
     const Primitive::TvRectangle src{chip.left, chip.top, chip.right, chip.bottom};
     const Graphics::TvResult result =

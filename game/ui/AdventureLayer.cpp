@@ -31,10 +31,12 @@ constexpr const char* kCurrentScene = "current_scene";
 
 std::u16string wide(const std::string& text) {
     std::u16string result;
-    if (!Tavrin::Utility::toWideString(text, result)) {
-        result = u"?";
+    if (Tavrin::Utility::toWideString(text, result)) {
+        return result;
     }
-    return result;
+    // A fresh string, not an assignment over the half-converted one: GCC warns of an overlap
+    // there that cannot happen (-Wrestrict).
+    return std::u16string(1, u'?');
 }
 
 // Loads "<name>.lcd" into the wrapper's state as a function (or an error message): the same

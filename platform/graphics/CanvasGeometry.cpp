@@ -80,9 +80,11 @@ RotationMap::RotationMap(const PixelRect& picture, float centreX, float centreY,
     // The walk turns the other way, from target back to picture; quarter turns take exact
     // factors (and an exact copy of the texels).
     double sinWalk = -m_sin, cosWalk = m_cos;
-    const int quarter = static_cast<int>(degrees / 90.0);
-    const bool quarterTurn = quarter == degrees / 90.0;
+    // An angle of more turns than an int holds is no quarter turn: its sine and cosine decide.
+    const double quarters = degrees / 90.0;
+    const bool quarterTurn = std::fabs(quarters) < 1e9 && quarters == std::trunc(quarters);
     if (quarterTurn) {
+        const int quarter = static_cast<int>(quarters);
         m_turns = ((quarter % 4) + 4) % 4;
         cosWalk = m_turns & 1 ? 0.0 : (m_turns == 0 ? 1.0 : -1.0);
         sinWalk = m_turns & 1 ? (m_turns == 1 ? -1.0 : 1.0) : 0.0;
@@ -170,10 +172,12 @@ bool RotationMap::row(int y, int from, int to, RotationSpan& span) const {
         constexpr int kHalf = 1 << 15;
         const double fromX = (m_bounds.x - m_picture.x) + 0.5 - m_centreX;
         const double fromY = (m_bounds.y - m_picture.y) + ry + 0.5 - m_centreY;
-        const int cx = static_cast<int>(m_centreX * 65536.0), cy = static_cast<int>(m_centreY * 65536.0);
+        // 16.16 places of a picture up to 2^24 pixels long need more than an int.
+        const int64_t cx = static_cast<int64_t>(m_centreX * 65536.0);
+        const int64_t cy = static_cast<int64_t>(m_centreY * 65536.0);
         // The walk starts at the box's first column and steps one column at a time.
-        u = static_cast<int>((m_icos * fromX - m_isin * fromY) + cx - kHalf) + rx * m_icos;
-        v = static_cast<int>((m_isin * fromX + m_icos * fromY) + cy - kHalf) + rx * m_isin;
+        u = static_cast<int64_t>((m_icos * fromX - m_isin * fromY) + cx - kHalf) + rx * m_icos;
+        v = static_cast<int64_t>((m_isin * fromX + m_icos * fromY) + cy - kHalf) + rx * m_isin;
         du = m_icos;
         dv = m_isin;
         // Only the run where both places fall inside the picture.

@@ -67,6 +67,15 @@ namespace {
 // A rotation is refused when its destination is larger than this (4096 x 4096 pixels): the
 // limit a script's runaway scale meets.
 constexpr int64_t kMaxRotatedPixels = int64_t{4096} * 4096;
+// A rotated picture's corner and sides are held within this many pixels (2^25) of the origin
+// before they become ints. A picture that fits kMaxRotatedPixels and covers any pixel is at most
+// 2^24 pixels long, so turned about its centre one whose corner lies beyond this limit reaches
+// no target either way.
+constexpr float kRotatedEdgeLimit = 33554432.0f;
+
+int rotatedEdge(float edge) {
+    return static_cast<int>(std::clamp(edge, -kRotatedEdgeLimit, kRotatedEdgeLimit));
+}
 // Above this a stretch samples its texels by exact ratios, which 16.16 steps cannot give.
 constexpr int64_t kMaxSteppedPixels = int64_t{4096} * 4096;
 // Source regions at least this large (64 x 64 texels) are trimmed to their visible texels;
@@ -769,12 +778,17 @@ private:
         }
         // The picture's corner and size are cut to whole pixels; it turns about its exact
         // centre.
-        const PixelRect picture{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y),
-                                static_cast<int>(c.dst.w), static_cast<int>(c.dst.h)};
+        if (std::isnan(c.dst.x) || std::isnan(c.dst.y)) {
+            return true;
+        }
+        const float width = std::clamp(c.dst.w, 0.0f, kRotatedEdgeLimit);
+        const float height = std::clamp(c.dst.h, 0.0f, kRotatedEdgeLimit);
+        const PixelRect picture{rotatedEdge(c.dst.x), rotatedEdge(c.dst.y), rotatedEdge(width),
+                                rotatedEdge(height)};
         if (picture.empty()) {
             return true;
         }
-        const RotationMap map(picture, c.dst.w / 2.0f, c.dst.h / 2.0f, c.angleDegrees, c.flipHorizontal,
+        const RotationMap map(picture, width / 2.0f, height / 2.0f, c.angleDegrees, c.flipHorizontal,
                               c.flipVertical);
         const PixelRect area = clipRect(map.bounds(), m_target->width, m_target->height);
         if (area.empty()) {

@@ -238,20 +238,20 @@ INSTANTIATE_TEST_SUITE_P(Table, FontRendererLiteralTest,
                              return Tavrin::Test::caseName(info.param.text, info.index);
                          });
 
-// The last word's colour, and the text's blend modes, end with the text: what is drawn next
-// finds the sprite as the text found it.
-TEST_F(FontRendererTest, AColouredWordDoesNotOutliveItsText) {
-    const Graphics::TvColor found{0.5f, 0.5f, 0.5f, 0.25f};
+// A text sets its blend modes and each glyph's colour before drawing, whatever an earlier
+// drawing left, and leaves them set: what is drawn next finds the last word's colour.
+TEST_F(FontRendererTest, TheLastWordsColourAndTheBlendModesStaySetAfterTheText) {
     renderer.sprite.textureBlend = 3;
     renderer.sprite.diffuseBlend = 0;
-    renderer.sprite.color = found;
+    renderer.sprite.color = Graphics::TvColor{0.5f, 0.5f, 0.5f, 0.25f};
     text.drawText(u"A<#1,0,0,1:COLOR>B");
     EXPECT_EQ(draws()[0].color, kWhite);
     EXPECT_EQ(draws()[0].textureBlend, 2);
+    EXPECT_EQ(draws()[0].diffuseBlend, 1);
     EXPECT_EQ(draws()[1].color, kRed);
-    EXPECT_EQ(renderer.sprite.textureBlend, 3);
-    EXPECT_EQ(renderer.sprite.diffuseBlend, 0);
-    EXPECT_EQ(renderer.sprite.color, found);
+    EXPECT_EQ(renderer.sprite.textureBlend, 2);
+    EXPECT_EQ(renderer.sprite.diffuseBlend, 1);
+    EXPECT_EQ(renderer.sprite.color, kRed);
 }
 
 TEST_F(FontRendererTest, WithoutArgumentsNumberedTagsAndPlaceholdersAreText) {

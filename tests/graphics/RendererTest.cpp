@@ -330,6 +330,46 @@ TEST_F(Renderer, FarOffEdgesDoNotOverflowPixelCoordinates) {
     EXPECT_EQ(pixelAt(frame, 0, 4), 0xFF000000u);
 }
 
+// A rotated sprite a script places far off, stretches into a long thin line or turns by a huge
+// angle: its corner, centre and turn were turned into ints without a limit.
+TEST_F(Renderer, FarOffRotatedDrawsDoNotOverflowPixelCoordinates) {
+    TvTexturePtr white = makeTexture(2, 2, [](uint32_t, uint32_t) { return 0xFFFFFFFFu; });
+    constexpr float kFar = 2147483648.0f; // 2^31
+    struct Case {
+        const char* name;
+        TvRectangle dst;
+        float angle;
+    };
+    const Case nothingShown[] = {
+        {"RightOf", {kFar, 0, kFar + 512, 32}, 0.5f},
+        {"LeftOf", {-kFar - 512, 0, -kFar, 32}, 0.5f},
+        {"Below", {0, kFar, 32, kFar + 512}, 0.5f},
+        {"Above", {0, -kFar - 512, 32, -kFar}, 0.5f},
+        {"LongerThanAnInt", {-3e9f, 40, 3e9f, 40.001f}, 0.5f},
+    };
+    for (const Case& c : nothingShown) {
+        SCOPED_TRACE(c.name);
+        renderer->clear(TvClearFlags::eTarget, 0xFF000000u, 1.0f, 0);
+        EXPECT_EQ(sprite()->drawCenterRotationZ(white.get(), c.dst, nullptr, c.angle), kTvOk);
+        EXPECT_EQ(sprite()->renderSprite(white.get(), c.dst.left, c.dst.top, 0, 0, 0, 0, 1, 1, c.angle, 0,
+                                         0xFFFFFFFFu),
+                  kTvOk);
+        const Platform::Frame frame = backBuffer();
+        for (size_t i = 0; i < frame.argb.size(); ++i) {
+            ASSERT_EQ(frame.argb[i], 0xFF000000u) << i;
+        }
+    }
+    // A line ten million pixels long through the screen, turned a little: its middle is drawn.
+    renderer->clear(TvClearFlags::eTarget, 0xFF000000u, 1.0f, 0);
+    EXPECT_EQ(sprite()->drawCenterRotationZ(white.get(), {-5e6f, 10, 5e6f, 11}, nullptr, 1e-8f), kTvOk);
+    // Turned by a huge angle, a square is drawn somewhere about its centre.
+    EXPECT_EQ(sprite()->drawCenterRotationZ(white.get(), {20, 30, 36, 46}, nullptr, 3e38f), kTvOk);
+    const Platform::Frame frame = backBuffer();
+    EXPECT_EQ(pixelAt(frame, 32, 10), 0xFFFFFFFFu);
+    EXPECT_EQ(pixelAt(frame, 32, 11), 0xFF000000u);
+    EXPECT_EQ(pixelAt(frame, 28, 38), 0xFFFFFFFFu);
+}
+
 // A script can scale a sprite to any size: a rotation or a smooth stretch may not ask for a
 // working picture as large as the whole destination (here about 14 GiB).
 TEST_F(Renderer, HugeRotatedOrSmoothlyStretchedDrawsNeedNoHugeWorkingPicture) {

@@ -362,19 +362,20 @@ TEST_F(ZimDrawTest, OverridesReplaceTheStepsSettings) {
     EXPECT_EQ(draws()[0].textureBlend, 3);
 }
 
-// A creature's flash or fade is its own: the sprite is left as the draw found it, for the
-// windows and texts drawn after it.
-TEST_F(ZimDrawTest, TheStepsLookEndsWithItsDraw) {
-    const Graphics::TvColor found{0.2f, 0.4f, 0.6f, 0.8f};
+// The step's look is set before its draw, whatever an earlier drawing left, and stays set after
+// it: a script drawing next inherits it.
+TEST_F(ZimDrawTest, TheStepsLookIsSetBeforeItsDrawAndStaysSet) {
     renderer.sprite.textureBlend = 4;
     renderer.sprite.diffuseBlend = 0;
-    renderer.sprite.color = found;
+    renderer.sprite.color = Graphics::TvColor{0.2f, 0.4f, 0.6f, 0.8f};
     step().setColor(1, 0, 0, 1);
     ASSERT_TRUE(zim.drawShake(&renderer, 0, 100, 100, 3));
     EXPECT_EQ(draws()[0].color, (Graphics::TvColor{1, 0, 0, 1}));
-    EXPECT_EQ(renderer.sprite.textureBlend, 4);
-    EXPECT_EQ(renderer.sprite.diffuseBlend, 0);
-    EXPECT_EQ(renderer.sprite.color, found);
+    EXPECT_EQ(draws()[0].textureBlend, 3);
+    EXPECT_EQ(draws()[0].diffuseBlend, step().diffuseBlendMode);
+    EXPECT_EQ(renderer.sprite.textureBlend, 3);
+    EXPECT_EQ(renderer.sprite.diffuseBlend, step().diffuseBlendMode);
+    EXPECT_EQ(renderer.sprite.color, (Graphics::TvColor{1, 0, 0, 1}));
 }
 
 TEST_F(ZimDrawTest, ScaleIsAboutTheCentreAndRotationUsesTheRotatedDraw) {

@@ -229,6 +229,17 @@ std::optional<std::pair<std::string_view, std::string_view>> splitComment(std::s
     return std::pair{body.substr(0, colon), value};
 }
 
+// The text in double quotes, built by appending: a literal put in front of a string makes GCC
+// warn of an overlap that cannot happen (-Wrestrict).
+std::string quoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    out += text;
+    out += '"';
+    return out;
+}
+
 bool parseRun(std::string_view line, CHeldRun& run, std::string& error) {
     std::vector<std::string_view> words;
     while (true) {
@@ -245,7 +256,7 @@ bool parseRun(std::string_view line, CHeldRun& run, std::string& error) {
     }
     const std::optional<uint32_t> frames = parseNumber(words.front());
     if (!frames || *frames == 0) {
-        error = "\"" + std::string(words.front()) + "\" is not a frame count from 1 to 4294967295";
+        error = quoted(words.front()) + " is not a frame count from 1 to 4294967295";
         return false;
     }
     run.frames = *frames;
@@ -253,7 +264,7 @@ bool parseRun(std::string_view line, CHeldRun& run, std::string& error) {
     for (size_t i = 1; i < words.size(); ++i) {
         const std::optional<uint32_t> key = parseNumber(words[i]);
         if (!key || *key >= CKeyText::kKeyCount) {
-            error = "\"" + std::string(words[i]) + "\" is not a game key from 0 to 11";
+            error = quoted(words[i]) + " is not a game key from 0 to 11";
             return false;
         }
         if ((run.keys >> *key) & 1u) {
@@ -356,7 +367,8 @@ std::string formatKeyText(const CKeyText& text) {
         out += std::to_string(run.frames);
         for (uint32_t key = 0; key < CKeyText::kKeyCount; ++key) {
             if ((run.keys >> key) & 1u) {
-                out += " " + std::to_string(key);
+                out += ' ';
+                out += std::to_string(key);
             }
         }
         out += "\n";

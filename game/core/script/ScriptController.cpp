@@ -178,13 +178,6 @@ bool CScriptController::load(const std::u16string& path, uint32_t capacity) {
         return false;
     }
     m_failure.clear();
-    // An empty name is no script at all: asking the archives for ".lcd" would only hide the
-    // caller's fault behind a missing file.
-    if (path.empty()) {
-        Tavrin::Utility::debugPrint(u"CScriptController::load: no script is named\n");
-        m_failure = "no script is named";
-        return false;
-    }
     const std::u16string fileName = path + u".lcd";
     std::string moduleName;
     if (!Tavrin::Utility::toAnsiString(path, moduleName)) {
@@ -194,6 +187,11 @@ bool CScriptController::load(const std::u16string& path, uint32_t capacity) {
     }
     std::vector<uint8_t> bytes;
     if (!readScript(fileName, bytes)) {
+        // An empty name is looked up as ".lcd" like any other; when that fails, say that the
+        // caller named no script rather than leave a bare missing file.
+        if (path.empty()) {
+            m_failure = "no script is named (\".lcd\": " + m_failure + ")";
+        }
         terminate();
         return false;
     }

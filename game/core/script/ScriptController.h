@@ -48,9 +48,9 @@ public:
     CScriptController& operator=(const CScriptController&) = delete;
 
     // Reads "<path>.lcd" from the archives and creates the state with it as the main chunk.
-    // False when a state already exists, the path is empty (no script is named; the archives
-    // are not asked), the script is missing or unreadable, or the state cannot be created (the
-    // controller is then left empty).
+    // False when a state already exists, the script is missing or unreadable, or the state
+    // cannot be created (the controller is then left empty). An empty path is looked up as
+    // ".lcd"; when that is missing the failure says that no script is named.
     bool load(const std::u16string& path, uint32_t capacity);
     // Creates the state over a new zeroed chunk buffer of `capacity` bytes, stores the bytes as
     // the main chunk and adds the first table that every state gets. False when a state exists

@@ -340,13 +340,17 @@ TEST_F(ScriptControllerTest, LoadFailuresLeaveTheControllerEmpty) {
     EXPECT_TRUE(controller.run());
     controller.terminate();
 
-    // An empty path names no script: the archives are not asked, not even for a stray ".lcd".
-    archive->put(u".lcd", "stray = 1");
-    const auto asked = provider->handedOut();
+    // An empty path is looked up as ".lcd" like any name; missing, the failure says that no
+    // script was named.
     EXPECT_FALSE(controller.load(u"", kCapacity));
-    EXPECT_EQ(controller.getFailure(), "no script is named");
-    EXPECT_EQ(provider->handedOut(), asked);
+    EXPECT_EQ(controller.getFailure(), "no script is named (\".lcd\": no archive holds it)");
     EXPECT_FALSE(controller.hasState());
+    archive->put(u".lcd", "stray = 1");
+    ASSERT_TRUE(controller.load(u"", kCapacity));
+    ASSERT_TRUE(controller.run());
+    lua_getglobal(controller.getLuaState(), "stray");
+    EXPECT_EQ(lua_tointeger(controller.getLuaState(), -1), 1);
+    lua_pop(controller.getLuaState(), 1);
 }
 
 TEST_F(ScriptControllerTest, LoadAsksAgainWhenItsReaderWasTaken) {
