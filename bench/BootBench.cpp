@@ -222,7 +222,7 @@ void BM_BootToFrameLoop(benchmark::State& state) {
 }
 
 // The display reporter, with each row's CPU time made the game's (its `game_cpu_ms`): Google
-// Benchmark's own is the time of the process that waits for the game. Each row's figure scales
+// Benchmark's own is the time of the process that waits for the game. A time row's figure scales
 // with its accumulated time, so scaling that gives the counter whatever the row's statistic.
 class GameCpuReporter : public benchmark::BenchmarkReporter {
 public:
@@ -232,8 +232,16 @@ public:
         std::vector<Run> runs = reports;
         for (Run& run : runs) {
             const auto counter = run.counters.find(kGameCpuCounter);
+            if (counter == run.counters.end()) {
+                continue;
+            }
+            // A percentage row (the coefficient of variation) shows its accumulated value as it is.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_unit == benchmark::kPercentage) {
+                run.cpu_accumulated_time = counter->second.value;
+                continue;
+            }
             const double shown = run.GetAdjustedCPUTime();
-            if (counter != run.counters.end() && shown > 0.0) {
+            if (shown > 0.0) {
                 run.cpu_accumulated_time *= counter->second.value / shown;
             }
         }
