@@ -11,7 +11,8 @@
 //
 // The sides run interleaved, the order swapped every round, and the median ratios are printed at
 // the end with the range of the rounds' ratios. The file save's figure is given whole and without
-// its flush, whose share of it is named: the flush waits for the disk, which no deflate does.
+// its flush, whose share of it is named (with the rename's): the flush waits for the disk, which no
+// deflate does.
 // The first load in a fresh process (a program's only load of its save) is measured apart, each
 // side in a process of its own: there the memory the payload takes is new to the process, and
 // each page of it costs a fault. The bare side there knows the payload's size and uncompresses
@@ -165,9 +166,10 @@ double millis(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-// The time spent in fsync since it was last set to 0: the program's fsync is this wrapper, which
-// times the C library's.
+// The time spent in fsync and in rename since they were last set to 0: the program's fsync and
+// rename are these wrappers, which time the C library's.
 double g_fsyncMs = 0.0;
+double g_renameMs = 0.0;
 
 } // namespace
 
@@ -177,6 +179,15 @@ extern "C" int fsync(int fd) {
     const Clock::time_point start = Clock::now();
     const int result = real(fd);
     g_fsyncMs += millis(start, Clock::now());
+    return result;
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+    using Rename = int (*)(const char*, const char*);
+    static const auto real = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "rename"));
+    const Clock::time_point start = Clock::now();
+    const int result = real(from, to);
+    g_renameMs += millis(start, Clock::now());
     return result;
 }
 
@@ -229,10 +240,11 @@ void addLine(const std::string& what, const char* bare, const Figures& figures,
 }
 
 // One side against the bare zlib call, interleaved; `side` does one save or load, `bareSide` the
-// bare call. When `fsync` is given, it gets the time the side spent in fsync in each round and
-// the round's ratio without that time.
+// bare call. When `fsync` is given, it gets the time the side spent in fsync and in rename in each
+// round and the round's ratio without the fsync.
 struct FsyncFigures {
     std::vector<double> ms;
+    std::vector<double> renameMs;
     std::vector<double> ratiosWithout;
 };
 
@@ -251,6 +263,7 @@ Figures interleave(benchmark::State& state, size_t payloadSize, const char* side
             const Clock::time_point start = Clock::now();
             if ((turn == 0) == sideFirst) {
                 g_fsyncMs = 0.0;
+                g_renameMs = 0.0;
                 side();
                 sideMs = millis(start, Clock::now());
             } else {
@@ -261,6 +274,7 @@ Figures interleave(benchmark::State& state, size_t payloadSize, const char* side
         sideFirst = !sideFirst;
         if (fsync != nullptr) {
             fsync->ms.push_back(g_fsyncMs);
+            fsync->renameMs.push_back(g_renameMs);
             fsync->ratiosWithout.push_back((sideMs - g_fsyncMs) / bareMs);
         }
         state.SetIterationTime((sideMs + bareMs) / 1000.0);
@@ -301,7 +315,9 @@ void BM_SaveContainerVsBareDeflate(benchmark::State& state) {
 }
 
 // The whole file save as the save-data controller makes it, with its flush; the time the save
-// spends in fsync (timed by the wrapper above) is its flush's share.
+// spends in fsync (timed by the wrapper above) is its flush's share. The rename that puts the
+// flushed file in place of the old one is named too: replacing a file waits on the file system's
+// journal as well.
 void BM_SaveGameDataFileVsBareDeflate(benchmark::State& state) {
     const auto which = static_cast<Payload>(state.range(0));
     std::vector<uint8_t> payload;
@@ -337,10 +353,15 @@ void BM_SaveGameDataFileVsBareDeflate(benchmark::State& state) {
         std::minmax_element(fsync.ratiosWithout.begin(), fsync.ratiosWithout.end());
     state.counters["fsync_ms"] = flush;
     state.counters["ratio_without_fsync"] = median(fsync.ratiosWithout);
+    const double renaming = median(fsync.renameMs);
+    state.counters["rename_ms"] = renaming;
     char more[256];
-    std::snprintf(more, sizeof more,
-                  "; of it, fsync %.3f ms (%.0f%%); without the fsync, median ratio %.2f [%.2f-%.2f]", flush,
-                  100.0 * flush / figures.sideMs, median(fsync.ratiosWithout), *lowest, *highest);
+    std::snprintf(
+        more, sizeof more,
+        "; of it, fsync %.3f ms (%.0f%%) and rename %.3f ms (%.0f%%); without the fsync, median ratio "
+        "%.2f [%.2f-%.2f]",
+        flush, 100.0 * flush / figures.sideMs, renaming, 100.0 * renaming / figures.sideMs,
+        median(fsync.ratiosWithout), *lowest, *highest);
     addLine(std::string("save file (temporary, fsync, rename), ") + nameOf(which), "deflate", figures, more);
 }
 
