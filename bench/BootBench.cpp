@@ -4,13 +4,14 @@
 // game thread, which runs the frame loop from there on (the game thread's start is the debug
 // line "GameThread h=…"). The window's 0.1 s start-up pause is included.
 //
-// The figure to read is the median of the repetitions, in milliseconds; `cpu_ms` beside it is
-// the processor time the whole program had used by then, the threads that had already ended
-// included, which a busy machine changes less than the wall time. After the table the phases of the start-up
-// are printed, each as the median of the repetitions with its range, taken from the debug lines as they
-// arrive: process start (to "MainThread"), the window thread and its window (to "MainWindow created."), the
-// 0.1 s pause and the first start-up step (to its "initialize: … done"), each later step, and the game
-// thread's start.
+// The figure to read is the median of the repetitions, in milliseconds. The table's CPU column is
+// the game's, not the benchmark's own (which only waits for the game's lines): the processor time
+// the whole program had used by then, the threads that had already ended included, which a busy
+// machine changes less than the wall time; `game_cpu_ms` carries the same figure. After the table the phases
+// of the start-up are printed, each as the median of the repetitions with its range, taken from the debug
+// lines as they arrive: process start (to "MainThread"), the window thread and its window (to "MainWindow
+// created."), the 0.1 s pause and the first start-up step (to its "initialize: … done"), each later step, and
+// the game thread's start.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -142,6 +143,8 @@ std::vector<std::pair<std::string, double>> phasesOf(const Lines& lines, double 
     return phases;
 }
 
+constexpr const char* kGameCpuCounter = "game_cpu_ms";
+
 // From the start of the process to its game thread.
 Boot bootOnce() {
     int pipe[2];
@@ -214,8 +217,41 @@ void BM_BootToFrameLoop(benchmark::State& state) {
             found->second.push_back(phase.second);
         }
     }
-    state.counters["cpu_ms"] = benchmark::Counter(processor * 1000.0, benchmark::Counter::kAvgIterations);
+    state.counters[kGameCpuCounter] =
+        benchmark::Counter(processor * 1000.0, benchmark::Counter::kAvgIterations);
 }
+
+// The display reporter, with each row's CPU time made the game's (its `game_cpu_ms`): Google
+// Benchmark's own is the time of the process that waits for the game. A time row's figure scales
+// with its accumulated time, so scaling that gives the counter whatever the row's statistic.
+class GameCpuReporter : public benchmark::BenchmarkReporter {
+public:
+    explicit GameCpuReporter(benchmark::BenchmarkReporter* display) : m_display(display) {}
+    bool ReportContext(const Context& context) override { return m_display->ReportContext(context); }
+    void ReportRuns(const std::vector<Run>& reports) override {
+        std::vector<Run> runs = reports;
+        for (Run& run : runs) {
+            const auto counter = run.counters.find(kGameCpuCounter);
+            if (counter == run.counters.end()) {
+                continue;
+            }
+            // A percentage row (the coefficient of variation) shows its accumulated value as it is.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_unit == benchmark::kPercentage) {
+                run.cpu_accumulated_time = counter->second.value;
+                continue;
+            }
+            const double shown = run.GetAdjustedCPUTime();
+            if (shown > 0.0) {
+                run.cpu_accumulated_time *= counter->second.value / shown;
+            }
+        }
+        m_display->ReportRuns(runs);
+    }
+    void Finalize() override { m_display->Finalize(); }
+
+private:
+    benchmark::BenchmarkReporter* m_display;
+};
 
 void printSpread(const char* name, std::vector<double> values) {
     if (values.empty()) {
@@ -244,7 +280,8 @@ BENCHMARK(BM_BootToFrameLoop)
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    GameCpuReporter display(benchmark::CreateDefaultDisplayReporter());
+    benchmark::RunSpecifiedBenchmarks(&display);
     benchmark::Shutdown();
     if (!g_totals.empty()) {
         std::printf("boot phases over %zu runs (median [range]), load average %s:\n", g_totals.size(),

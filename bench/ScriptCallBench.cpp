@@ -1,17 +1,25 @@
 // Calling a trivial script function by path through the script controller against the same call
-// made with the bare Lua API: lua_getfield down the path and lua_pcall, doing what a correct call
-// needs and no more: each call pushes the traceback handler from its registry reference (the game
-// makes its calls one at a time, so none can lean on a handler pushed for a batch), each element
-// before the last is checked to be a table (lua_getfield on anything else may raise an error
-// outside any protection), an optional callback is checked to be a function, and the result is
-// read as the host reads it.
+// made with the bare Lua API: a walk down the path and lua_pcall, doing what a correct call needs
+// and no more: each call pushes the traceback handler from its registry reference (the game makes
+// its calls one at a time, so none can lean on a handler pushed for a batch), each element before
+// the last is checked to be a table (indexing anything else may raise an error outside any
+// protection), an optional callback is checked to be a function, and the result is read as the
+// host reads it.
 //
-// Times are the thread's CPU time. The two loops run interleaved: each benchmark iteration is one round that
-// times a block of calls of each loop, the order swapped every round, so that drift of the machine (other
-// load, frequency changes) hits both alike. The ratio of each round is kept and the median printed. Three
-// calls are measured: a function in plain tables, a script class's method found through its metatable's
-// __index, and the call as the game's call sites make it (an optional callback with its path and argument
-// written in place, its one result read as a truth value).
+// The bare call is made in two ways. The fair one, which the goals are read against, is the best
+// a hand-written C caller does: the path's names are made Lua strings once, before the loop, and
+// each step pushes its name from the stack and reads with lua_gettable (so a script class's
+// __index is walked inside the VM). The other is lua_getfield with the names' C texts, which hashes
+// and interns each name again on every call: a cost the game's own name cache does not pay, shown
+// beside the fair figure so the two can be told apart.
+//
+// Times are the thread's CPU time. The three loops run interleaved: each benchmark iteration is
+// one round that times a block of calls of each loop, the order rotated every round, so that
+// drift of the machine (other load, frequency changes) hits all alike. The ratios of each round
+// are kept and the medians printed. Three calls are measured: a function in plain tables, a script
+// class's method found through its metatable's __index, and the call as the game's call sites
+// make it (an optional callback with its path and argument written in place, its one result read
+// as a truth value).
 #include "bench/Median.h"
 #include "game/core/script/ScriptController.h"
 #include "game/core/script/ScriptError.h"
@@ -93,20 +101,44 @@ double timeCallSite(Fenmoor::CScriptController& controller, std::span<const std:
 // reads a truth value from an optional callback.
 enum class BareForm { Number, CallSite };
 
+// How the bare side names each step of its walk.
+enum class BareNames {
+    Interned,   // Lua strings made once, pushed from the stack, read with lua_gettable
+    Reinterned, // lua_getfield with the C text: hashed and interned on every call
+};
+
 // The same call without the host: no lock, no name cache, nothing collected but the one value.
-double timeBareLua(lua_State* L, std::span<const std::string_view> path, BareForm form) {
+double timeBareLua(lua_State* L, std::span<const std::string_view> path, BareForm form, BareNames names) {
     const int top = lua_gettop(L);
-    const int handler = top + 1;
+    // The names, made once below the calls' slots (a caller keeps them in upvalues or the
+    // registry; the stack is the cheapest place to push them from).
+    const int firstName = top + 1;
+    if (names == BareNames::Interned) {
+        for (const std::string_view name : path) {
+            lua_pushlstring(L, name.data(), name.size());
+        }
+    }
+    const int base = lua_gettop(L);
+    const int handler = base + 1;
     const int handlerReference = Fenmoor::tracebackHandlerReference(L);
+    // Pushes the n-th element of the table at `table` (LUA_GLOBALSINDEX or -1, the top).
+    const auto read = [&](int table, size_t n) {
+        if (names == BareNames::Interned) {
+            lua_pushvalue(L, firstName + static_cast<int>(n));
+            lua_gettable(L, table == -1 ? -2 : table);
+        } else {
+            lua_getfield(L, table, path[n].data());
+        }
+    };
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < kCallsPerRound; ++i) {
         lua_rawgeti(L, LUA_REGISTRYINDEX, handlerReference);
-        lua_getfield(L, LUA_GLOBALSINDEX, path[0].data());
+        read(LUA_GLOBALSINDEX, 0);
         bool found = true;
         for (size_t n = 1; n < path.size() && found; ++n) {
             found = lua_type(L, -1) == LUA_TTABLE;
             if (found) {
-                lua_getfield(L, -1, path[n].data());
+                read(-1, n);
             }
         }
         if (!found || (form == BareForm::CallSite && lua_type(L, -1) != LUA_TFUNCTION)) {
@@ -125,19 +157,33 @@ double timeBareLua(lua_State* L, std::span<const std::string_view> path, BareFor
             bool result = lua_toboolean(L, -1) != 0;
             benchmark::DoNotOptimize(result);
         }
-        lua_settop(L, top);
+        lua_settop(L, base);
     }
-    return nanosPerCall(start, Clock::now());
+    const double nanos = nanosPerCall(start, Clock::now());
+    lua_settop(L, top);
+    return nanos;
 }
 
 using Tavrin::Bench::median;
 
+// One figure's median over the rounds of a run, with the range of the rounds' ratios.
+struct Ratio {
+    double median = 0.0;
+    double lowest = 0.0;
+    double highest = 0.0;
+};
+
+Ratio ratioOf(const std::vector<double>& ratios) {
+    const auto [lowest, highest] = std::minmax_element(ratios.begin(), ratios.end());
+    return {median(ratios), *lowest, *highest};
+}
+
 struct Figures {
-    double ratio = 0.0;
+    Ratio fair;       // against the bare call with its names interned once
+    Ratio reinterned; // against lua_getfield, which interns each name on every call
     double byPathNanos = 0.0;
-    double bareNanos = 0.0;
-    double lowestRatio = 0.0;
-    double highestRatio = 0.0;
+    double internedNanos = 0.0;
+    double reinternedNanos = 0.0;
 };
 
 // Median figures of each run of each benchmark (one per repetition), summed up after Google
@@ -155,34 +201,45 @@ void runInterleaved(benchmark::State& state, const std::string& label, std::span
     Fenmoor::CScriptController controller;
     makeController(controller);
     lua_State* L = controller.getLuaState();
-    // One untimed pass of each warms caches and lets Lua's stacks and strings settle.
-    timeHost(controller, path);
-    timeBareLua(L, path, form);
-    std::vector<double> ratios;
-    std::vector<double> byPath;
-    std::vector<double> bare;
-    bool byPathFirst = true;
-    for (auto _ : state) {
-        double pathNanos = 0.0;
-        double bareNanos = 0.0;
-        if (byPathFirst) {
-            pathNanos = timeHost(controller, path);
-            bareNanos = timeBareLua(L, path, form);
-        } else {
-            bareNanos = timeBareLua(L, path, form);
-            pathNanos = timeHost(controller, path);
+    constexpr int kLoops = 3; // the host, the fair bare call, the re-interning bare call
+    double nanos[kLoops] = {};
+    const auto run = [&](int loop) {
+        switch (loop) {
+        case 0:
+            nanos[0] = timeHost(controller, path);
+            break;
+        case 1:
+            nanos[1] = timeBareLua(L, path, form, BareNames::Interned);
+            break;
+        default:
+            nanos[2] = timeBareLua(L, path, form, BareNames::Reinterned);
+            break;
         }
-        byPathFirst = !byPathFirst;
-        state.SetIterationTime((pathNanos + bareNanos) * kCallsPerRound * 1e-9);
-        ratios.push_back(pathNanos / bareNanos);
-        byPath.push_back(pathNanos);
-        bare.push_back(bareNanos);
+    };
+    // One untimed pass of each warms caches and lets Lua's stacks and strings settle.
+    for (int loop = 0; loop < kLoops; ++loop) {
+        run(loop);
     }
-    const auto [lowest, highest] = std::minmax_element(ratios.begin(), ratios.end());
-    Figures result{median(ratios), median(byPath), median(bare), *lowest, *highest};
-    state.counters["ratio"] = result.ratio;
+    std::vector<double> fair, reinterned, byPath, interned, getfield;
+    int first = 0;
+    for (auto _ : state) {
+        for (int turn = 0; turn < kLoops; ++turn) {
+            run((first + turn) % kLoops);
+        }
+        first = (first + 1) % kLoops;
+        state.SetIterationTime((nanos[0] + nanos[1] + nanos[2]) * kCallsPerRound * 1e-9);
+        fair.push_back(nanos[0] / nanos[1]);
+        reinterned.push_back(nanos[0] / nanos[2]);
+        byPath.push_back(nanos[0]);
+        interned.push_back(nanos[1]);
+        getfield.push_back(nanos[2]);
+    }
+    Figures result{ratioOf(fair), ratioOf(reinterned), median(byPath), median(interned), median(getfield)};
+    state.counters["ratio"] = result.fair.median;
+    state.counters["ratio_getfield"] = result.reinterned.median;
     state.counters["callByPath_ns"] = result.byPathNanos;
-    state.counters["bare_ns"] = result.bareNanos;
+    state.counters["bare_ns"] = result.internedNanos;
+    state.counters["getfield_ns"] = result.reinternedNanos;
     figures()[label].push_back(result);
 }
 
@@ -216,34 +273,53 @@ BENCHMARK(BM_CallByPathVsBareLua_GameCallSite)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// One line per baseline: over one run, the median of its rounds' ratios and their range; over
+// repeated runs, the median of the runs' medians and the range those span.
+void printFigures(const std::string& label, const std::vector<Figures>& runs) {
+    const auto pick = [&runs](auto field) {
+        std::vector<double> values;
+        for (const Figures& run : runs) {
+            values.push_back(field(run));
+        }
+        return values;
+    };
+    const double byPath = median(pick([](const Figures& f) { return f.byPathNanos; }));
+    struct Line {
+        const char* baseline;
+        Ratio Figures::*ratio;
+        double Figures::*nanos;
+    };
+    const Line lines[] = {
+        {"bare, names interned once (lua_gettable)", &Figures::fair, &Figures::internedNanos},
+        {"bare, names interned every call (lua_getfield)", &Figures::reinterned, &Figures::reinternedNanos},
+    };
+    for (const Line& line : lines) {
+        const double bare = median(pick([&line](const Figures& f) { return f.*line.nanos; }));
+        if (runs.size() == 1) {
+            const Ratio& ratio = runs.front().*line.ratio;
+            std::printf("callByPath / %s, %s: median ratio %.2f [%.2f-%.2f] over %d interleaved rounds "
+                        "(%.1f ns vs %.1f ns per call)\n",
+                        line.baseline, label.c_str(), ratio.median, ratio.lowest, ratio.highest, kRounds,
+                        byPath, bare);
+            continue;
+        }
+        const std::vector<double> medians =
+            pick([&line](const Figures& f) { return (f.*line.ratio).median; });
+        const auto [lowest, highest] = std::minmax_element(medians.begin(), medians.end());
+        std::printf("callByPath / %s, %s: median ratio %.2f [%.2f-%.2f] over %zu runs of %d interleaved "
+                    "rounds (%.1f ns vs %.1f ns per call)\n",
+                    line.baseline, label.c_str(), median(medians), *lowest, *highest, runs.size(), kRounds,
+                    byPath, bare);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     for (const auto& [label, runs] : figures()) {
-        if (runs.size() == 1) {
-            const Figures& result = runs.front();
-            std::printf("callByPath / bare lua_getfield+lua_pcall, %s: median ratio %.2f [%.2f-%.2f] over %d "
-                        "interleaved rounds (%.1f ns vs %.1f ns per call)\n",
-                        label.c_str(), result.ratio, result.lowestRatio, result.highestRatio, kRounds,
-                        result.byPathNanos, result.bareNanos);
-            continue;
-        }
-        // Repeated: the median of the runs' medians, with the range they span.
-        std::vector<double> ratios;
-        std::vector<double> byPath;
-        std::vector<double> bare;
-        for (const Figures& run : runs) {
-            ratios.push_back(run.ratio);
-            byPath.push_back(run.byPathNanos);
-            bare.push_back(run.bareNanos);
-        }
-        const auto [lowest, highest] = std::minmax_element(ratios.begin(), ratios.end());
-        std::printf("callByPath / bare lua_getfield+lua_pcall, %s: median ratio %.2f [%.2f-%.2f] over %zu "
-                    "runs of %d interleaved rounds (%.1f ns vs %.1f ns per call)\n",
-                    label.c_str(), median(ratios), *lowest, *highest, runs.size(), kRounds, median(byPath),
-                    median(bare));
+        printFigures(label, runs);
     }
     benchmark::Shutdown();
     return 0;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 namespace Fenmoor::SaveContainer {
 
@@ -92,10 +94,32 @@ private:
     uint8_t m_slice[16 * 1024];
 };
 
-// The room the payload is first given: game data compresses a few times over, so most saves
-// inflate in one go; a payload that needs more doubles its room each time it fills it.
-size_t firstRoom(size_t streamSize, size_t limit) {
-    return std::min(std::max(streamSize * 4, size_t{4} * 1024), limit);
+// The most a deflate stream can inflate to per byte: a match of 258 bytes coded in two bits.
+constexpr size_t kMaxInflateRatio = 1032;
+// The payload's room grows by at most this much at a time: each stretch is zero-filled (the
+// vector knows no other way to grow) just before inflate writes it, so what is filled past the
+// payload's end stays small.
+constexpr size_t kMaxStep = 64 * 1024;
+
+// The payload's size after its next growth: the first stretch from the stream's size, each
+// later one as long as what is filled, up to kMaxStep.
+size_t nextRoom(size_t filled, size_t streamSize, size_t limit) {
+    const size_t first = std::min(std::max(streamSize * 4, size_t{4} * 1024), kMaxStep);
+    const size_t step = filled == 0 ? first : std::min(std::max(filled, first), kMaxStep);
+    return std::min(filled + step, limit);
+}
+
+// Capacity for the most the stream can inflate to (up to the limit), taken at once so that the
+// payload never moves while it grows: no copy of what is filled, and no page touched beyond
+// what is filled (a game's payload may inflate hundreds of times over). Only address space is
+// taken; where even that is refused the payload grows the usual way.
+void reserveForStream(std::vector<uint8_t>& payload, size_t streamSize, size_t limit) {
+    const size_t most = streamSize > limit / kMaxInflateRatio ? limit : streamSize * kMaxInflateRatio + 1;
+    try {
+        payload.reserve(std::min(most, limit));
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
 }
 
 // Inflates the units' stream into `payload`, unscrambling each stretch as soon as inflate has
@@ -108,6 +132,7 @@ DecodeError inflateUnits(const uint8_t* units, size_t count, std::vector<uint8_t
     }
     UnitSource source(units, count);
     const size_t limit = maxPayload + 1;
+    reserveForStream(payload, count, limit);
     size_t filled = 0;
     DecodeError error = DecodeError::None;
     int result = Z_OK;
@@ -121,7 +146,7 @@ DecodeError inflateUnits(const uint8_t* units, size_t count, std::vector<uint8_t
                 error = DecodeError::PayloadTooLarge;
                 break;
             }
-            const size_t size = filled == 0 ? firstRoom(count, limit) : std::min(2 * filled, limit);
+            const size_t size = nextRoom(filled, count, limit);
             payload.resize(size);
             z.next_out = payload.data() + filled;
             z.avail_out = static_cast<uInt>(size - filled);
@@ -270,7 +295,7 @@ DecodeError decodeBody(const uint8_t* body, size_t size, std::vector<uint8_t>& p
     }
     const DecodeError error = inflateUnits(body, units, payload, maxPayload, trailing);
     if (error != DecodeError::None) {
-        payload.clear();
+        std::vector<uint8_t>().swap(payload); // gives its room back too
         return error;
     }
     return DecodeError::None;

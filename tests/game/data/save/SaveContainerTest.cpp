@@ -63,6 +63,26 @@ TEST(SaveContainer, PayloadsOfEverySizeRoundTrip) {
     }
 }
 
+TEST(SaveContainer, PayloadsThatInflateHundredsOfTimesOverRoundTrip) {
+    // A game's payload is mostly zeros: its stream is a few hundredths of a percent of it, and the
+    // payload grows in many stretches within the room taken for it at once. Sizes around a
+    // stretch's end, and one as large as the demo's save.
+    for (const size_t size : {65535u, 65536u, 65537u, 1900000u}) {
+        std::vector<uint8_t> original(size, 0);
+        for (size_t at = 0; at < size; at += 4099) {
+            original[at] = static_cast<uint8_t>(at / 4099);
+        }
+        std::vector<uint8_t> file;
+        ASSERT_TRUE(SaveContainer::encode(SaveHeader::current(0), original, file));
+        ASSERT_LT(file.size(), size / 50) << size;
+        SaveHeader header;
+        std::vector<uint8_t> payload;
+        EXPECT_EQ(SaveContainer::decode(file.data(), file.size(), header, payload), DecodeError::None)
+            << size;
+        EXPECT_EQ(payload, original) << size;
+    }
+}
+
 TEST(SaveContainer, TrailingBytesShortOfAUnitAreIgnored) {
     for (size_t extra = 1; extra <= 3; ++extra) {
         std::vector<uint8_t> file = kContainer;
