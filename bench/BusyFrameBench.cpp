@@ -41,8 +41,6 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr int kTile = 32;
-constexpr int kColumns = 25;
-constexpr int kRows = 19;
 constexpr int kActors = 100;
 constexpr int kEffects = 10;
 constexpr int kTextLines = 20;
