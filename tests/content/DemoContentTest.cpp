@@ -133,6 +133,26 @@ TEST_F(DemoContent, TheGrownMossBallIsBiggerThanTheMossBall) {
     }
 }
 
+// The title's background movie is shown over the whole 800 x 600 screen. Made smaller and
+// stretched, or at a lower quality, its gentle dusk gradient broke into flat squares: it is
+// made at the size it is shown, at the encoder's best quality (the Theora identification
+// header gives the picture's size and the quality it was made at).
+TEST_F(DemoContent, TheTitleMovieIsMadeAtTheSizeItIsShownAtTheBestQuality) {
+    std::ifstream in(unpackedData() / "d200" / "Movie" / "title.ogv", std::ios::binary);
+    const std::string movie((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = movie.find("\x80theora");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_GT(movie.size(), at + 41);
+    const auto byte = [&](size_t offset) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(movie[at + offset]));
+    };
+    const uint32_t width = byte(14) << 16 | byte(15) << 8 | byte(16);
+    const uint32_t height = byte(17) << 16 | byte(18) << 8 | byte(19);
+    EXPECT_EQ(width, 800u);
+    EXPECT_EQ(height, 600u);
+    EXPECT_EQ(byte(40) >> 2, 63u) << "the quality";
+}
+
 // A modder unpacks an archive, changes a file and packs the folder again: untouched, each of
 // the game's own archives comes back the same, entries and bytes, names above the folder
 // (d400's "..\\sample\\PellowLib.lua.lcd") included.
