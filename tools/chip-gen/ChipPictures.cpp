@@ -152,7 +152,9 @@ void paintWallPiece(RgbaImage& image, int piece, int x0, int y0, int w, int h) {
 constexpr int kWaterTop = kCell - kThin; // the height of a top quarter
 constexpr float kKerb = 6.0f;            // the stone edge of the pond
 constexpr float kShallows = 10.0f;       // how far the shallows reach past the kerb
-constexpr float kCorner = 22.0f;         // the radius of a rounded corner, inside a bottom quarter
+// The radius of a rounded corner: small enough for the curve to lie inside a bottom quarter
+// (0.28125 S high), so that it ends where the straight shore of the quarter above goes on.
+constexpr float kCorner = 22.0f;
 
 // The ripple's light at a place of the cell, about -1 to 1: waves running different ways, each
 // a whole number of times across a quarter and down a cell; three frames make one loop.
