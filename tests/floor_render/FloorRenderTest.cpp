@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -158,10 +159,22 @@ TEST(DemoWater, PondsHaveShoresOnEverySideAndNoSeams) {
     if (!contentBuilt()) {
         GTEST_SKIP() << "the content was not built";
     }
+    // A pond with corners both ways, a lone pool, and a strip of water each way.
+    // clang-format off
     const std::vector<std::string> plan = {
-        "#############", "#...........#", "#...........#", "#...........#", "#...~~~..~..#", "#...~~~.....#",
-        "#...~.....~.#", "#.........~.#", "#...~~~...~.#", "#...........#", "#############",
+        "#############",
+        "#...........#",
+        "#...........#",
+        "#...........#",
+        "#...~~~..~..#",
+        "#...~~~.....#",
+        "#...~.....~.#",
+        "#.........~.#",
+        "#...~~~...~.#",
+        "#...........#",
+        "#############",
     };
+    // clang-format on
     std::string text = "plan\n";
     for (const std::string& row : plan) {
         text += row + "\n";
