@@ -4,7 +4,7 @@
 # LandformPictures.h and HudPictures.h. The ".tga" pictures are written as TGA.
 set(sprite_dir "${CMAKE_BINARY_DIR}/generated/Sprite")
 foreach(entry "actor-player|Actor/Player/PLYR/Body.png" "actor-moss|Actor/Enemy/MOSS/MOSS01/Body.png"
-              "actor-moss|Actor/Enemy/MOSS/MOSS02/Body.png"
+              "actor-moss-big|Actor/Enemy/MOSS/MOSS02/Body.png"
               "actor-lollop|Actor/Enemy/LOLP/LOLP01/Body.png"
               "actor-glerm|Actor/Enemy/GLRM/GLRM01/Body.png"
               "item-weapon|Item/Weapon/110011/Item.png" "item-shield|Item/Shield/120011/Item.png"

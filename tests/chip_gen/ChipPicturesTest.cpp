@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace Tavrin::Tools::ChipGen {
@@ -18,8 +19,8 @@ TEST(ChipPictures, EachHasTheSizeItsUserCutsItBy) {
         uint32_t width;
         uint32_t height;
     };
-    const Size sizes[] = {{"floor", 384, 192},    {"wall", 384, 384},     {"water", 384, 192},
-                          {"water-01", 384, 192}, {"water-02", 384, 192}, {"glow", 96, 96},
+    const Size sizes[] = {{"floor", 384, 192},    {"wall", 384, 384},     {"water", 384, 384},
+                          {"water-01", 384, 384}, {"water-02", 384, 384}, {"glow", 96, 96},
                           {"minimap", 70, 10},    {"shadow", 900, 700}};
     ASSERT_EQ(std::size(sizes), chipPictureNames().size());
     for (const Size& size : sizes) {
@@ -51,14 +52,40 @@ TEST(ChipPictures, TheHoleIsClearThePiecesOpaqueAndTheWaterMoves) {
         }
     }
     const BmfontGen::RgbaImage water = makeWaterChips(0);
-    EXPECT_EQ(alphaAt(water, 200, 50), 255);
-    EXPECT_EQ(alphaAt(water, 48, 96 + 48), 255) << "the closed pool of pieces 3 and 11";
-    EXPECT_EQ(alphaAt(water, 0, 96), 0) << "the ground around the pool stays clear";
+    for (uint32_t pair : {0u, 192u}) {
+        SCOPED_TRACE(pair);
+        EXPECT_EQ(alphaAt(water, 200, pair + 50), 255);
+        EXPECT_EQ(alphaAt(water, 48, pair + 96 + 48), 255) << "the closed pool of pieces 3 and 11";
+        EXPECT_EQ(alphaAt(water, 0, pair + 96), 0) << "the ground round the pool's corner stays clear";
+        EXPECT_EQ(alphaAt(water, 160, pair + 30), 0) << "outside the map the water draws nothing";
+        EXPECT_EQ(alphaAt(water, 160, pair + 80), 0) << "outside the map the water draws nothing";
+    }
     EXPECT_NE(makeWaterChips(1).pixels, water.pixels);
 
     const BmfontGen::RgbaImage tiles = makeMiniMapTiles();
     for (uint32_t tile = 0; tile < kMiniMapTileCount; ++tile) {
         EXPECT_GT(alphaAt(tiles, tile * 10 + 5, 5), 100) << "tile " << tile;
+    }
+}
+
+// Open water repeats every half cell across and every cell down, so that it runs on from one
+// cell's quarter to the next cell's, and its three frames make a loop (to a step of rounding).
+TEST(ChipPictures, OpenWaterRepeatsAcrossQuartersAndDownCells) {
+    const auto near = [](uint32_t a, uint32_t b) {
+        for (int shift : {0, 8, 16}) {
+            if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) > 1) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (float cy = 0.5f; cy < 96.0f; cy += 5.0f) {
+        for (float cx = 0.5f; cx < 48.0f; cx += 3.0f) {
+            const uint32_t here = openWaterColor(cx, cy, 1);
+            ASSERT_TRUE(near(openWaterColor(cx + 48.0f, cy, 1), here)) << cx << "," << cy;
+            ASSERT_TRUE(near(openWaterColor(cx, cy + 96.0f, 1), here)) << cx << "," << cy;
+            ASSERT_TRUE(near(openWaterColor(cx, cy, 4), here)) << cx << "," << cy;
+        }
     }
 }
 

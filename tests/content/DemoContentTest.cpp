@@ -100,6 +100,59 @@ TEST_F(DemoContent, TheArchivesHoldTheActorsScriptsAndSprites) {
     EXPECT_NE(list("d000").find("Common\\Texture\\Condition.dds"), std::string::npos);
 }
 
+// The grown moss ball (オオコケダマ) once shared the moss ball's sheet pixel for pixel; the
+// stronger one is the bigger: in every walking frame its body covers more of the frame.
+TEST_F(DemoContent, TheGrownMossBallIsBiggerThanTheMossBall) {
+    const auto sheet = [&](const char* level) {
+        Tavrin::Platform::Image image;
+        std::string error;
+        const std::filesystem::path path =
+            unpackedData() / "d100" / "Actor" / "Enemy" / "MOSS" / level / "Body.png";
+        EXPECT_TRUE(Tavrin::Platform::loadImageFile(path.string(), image, &error)) << path << ": " << error;
+        return image;
+    };
+    const Tavrin::Platform::Image young = sheet("MOSS01");
+    const Tavrin::Platform::Image grown = sheet("MOSS02");
+    ASSERT_EQ(young.width, 1024);
+    ASSERT_EQ(grown.width, young.width);
+    ASSERT_EQ(grown.height, young.height);
+    const auto inked = [](const Tavrin::Platform::Image& image, int column, int row) {
+        int count = 0;
+        for (int y = row * 128; y < row * 128 + 128; ++y) {
+            for (int x = column * 128; x < column * 128 + 128; ++x) {
+                count += (image.argb[static_cast<size_t>(y * image.width + x)] >> 24) > 128 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            EXPECT_GT(inked(grown, column, row), inked(young, column, row) * 3 / 2)
+                << "column " << column << ", row " << row;
+        }
+    }
+}
+
+// The title's background movie is shown over the whole 800 x 600 screen. Made smaller and
+// stretched, or at a lower quality, its gentle dusk gradient broke into flat squares: it is
+// made at the size it is shown, at the encoder's best quality (the Theora identification
+// header gives the picture's size and the quality it was made at).
+TEST_F(DemoContent, TheTitleMovieIsMadeAtTheSizeItIsShownAtTheBestQuality) {
+    std::ifstream in(unpackedData() / "d200" / "Movie" / "title.ogv", std::ios::binary);
+    const std::string movie((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = movie.find("\x80theora");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_GT(movie.size(), at + 41);
+    const auto byte = [&](size_t offset) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(movie[at + offset]));
+    };
+    const uint32_t width = byte(14) << 16 | byte(15) << 8 | byte(16);
+    const uint32_t height = byte(17) << 16 | byte(18) << 8 | byte(19);
+    EXPECT_EQ(width, 800u);
+    EXPECT_EQ(height, 600u);
+    EXPECT_EQ(byte(40) >> 2, 63u) << "the quality";
+}
+
 // A modder unpacks an archive, changes a file and packs the folder again: untouched, each of
 // the game's own archives comes back the same, entries and bytes, names above the folder
 // (d400's "..\\sample\\PellowLib.lua.lcd") included.

@@ -1,5 +1,6 @@
 // The fixture floors: their file format, their golden pictures drawn through the real map
 // renderer, darkness and minimap, and the floor-render program.
+#include "tools/chip-gen/ChipPictures.h"
 #include "tools/floor-render/FixtureFloor.h"
 #include "tools/floor-render/FloorFixture.h"
 #include "tools/floor-render/FloorStage.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -144,6 +147,152 @@ INSTANTIATE_TEST_SUITE_P(Views, FloorGolden,
                          [](const ::testing::TestParamInfo<HallView>& info) {
                              return std::string(info.param.name);
                          });
+
+// Ponds drawn with the demo's own chip layers, in the demo floors' order, through the map
+// renderer: every side of a water cell that meets the ground is edged with shore (no open water
+// touches the ground, on the left and the right alike), two water cells meet in open water,
+// and the open water of neighbouring quarters continues without a seam. The player stands at
+// (7, 6), so the cells (4, 4) to (10, 8) lie whole on the screen, cell (x, y) at
+// (-145 + (x - 2) * 96, -127 + (y - 2) * 96): the origin (-146, -128) is made whole by adding a
+// half and truncating toward zero.
+TEST(DemoWater, PondsHaveShoresOnEverySideAndNoSeams) {
+    if (!contentBuilt()) {
+        GTEST_SKIP() << "the content was not built";
+    }
+    // A pond with corners both ways, a lone pool, and a strip of water each way.
+    // clang-format off
+    const std::vector<std::string> plan = {
+        "#############",
+        "#...........#",
+        "#...........#",
+        "#...........#",
+        "#...~~~..~..#",
+        "#...~~~.....#",
+        "#...~.....~.#",
+        "#.........~.#",
+        "#...~~~...~.#",
+        "#...........#",
+        "#############",
+    };
+    // clang-format on
+    std::string text = "plan\n";
+    for (const std::string& row : plan) {
+        text += row + "\n";
+    }
+    text += "end\n";
+    for (const FloorPlan::CDemoChipLayer& layer : FloorPlan::demoChipLayers()) {
+        static const char* const kCells[] = {"floor", "water", "wall", "glow"};
+        text += std::string("layer ") + layer.layerName + " " + layer.picture + " " +
+                (layer.edge ? "1 " : "0 ") + kCells[static_cast<int>(layer.kind)] + "\n";
+    }
+    text += "player 7 6 Actor/Player/PLYR/Body.png\n";
+    CFloorFixture fixture;
+    std::string error;
+    ASSERT_TRUE(fixture.parseText(text, error)) << error;
+    CFloorStage stage;
+    ASSERT_TRUE(stage.open(Tavrin::Test::dataDir(), error)) << error;
+    Tavrin::Platform::Frame frame;
+    {
+        CFixtureFloor floor;
+        ASSERT_TRUE(floor.build(fixture, error)) << error;
+        for (uint32_t i = 0; i < fixture.updates; ++i) {
+            stage.frame(floor);
+        }
+        ASSERT_TRUE(stage.readFrame(frame));
+    }
+
+    constexpr int S = 96;
+    const auto water = [&](int x, int y) {
+        return y >= 0 && y < static_cast<int>(plan.size()) && x >= 0 &&
+               x < static_cast<int>(plan[0].size()) &&
+               plan[static_cast<size_t>(y)][static_cast<size_t>(x)] == '~';
+    };
+    const auto channel = [&](int px, int py, int shift) {
+        return static_cast<int>(
+            (frame.argb[static_cast<size_t>(py) * 800 + static_cast<size_t>(px)] >> shift) & 0xff);
+    };
+    // Open water is clearly blue; the kerb, and the floor showing round a corner, are not.
+    const auto isWater = [&](int px, int py) { return channel(px, py, 0) > channel(px, py, 16) + 40; };
+    const auto left = [](int x) { return -145 + (x - 2) * S; };
+    const auto top = [](int y) { return -127 + (y - 2) * S; };
+
+    int touchingGround = 0;
+    int missingWater = 0;
+    for (int y = 4; y <= 8; ++y) {
+        for (int x = 4; x <= 10; ++x) {
+            if (!water(x, y)) {
+                continue;
+            }
+            const int x0 = left(x);
+            const int y0 = top(y);
+            // The pixels just inside each side: {side's start, step along it, neighbour}.
+            const struct {
+                int px, py, dx, dy, nx, ny;
+            } sides[] = {{x0, y0, 1, 0, x, y - 1},
+                         {x0, y0 + S - 1, 1, 0, x, y + 1},
+                         {x0, y0, 0, 1, x - 1, y},
+                         {x0 + S - 1, y0, 0, 1, x + 1, y}};
+            for (const auto& side : sides) {
+                for (int i = 0; i < S; ++i) {
+                    const int px = side.px + side.dx * i;
+                    const int py = side.py + side.dy * i;
+                    if (!water(side.nx, side.ny)) {
+                        touchingGround += isWater(px, py) ? 1 : 0;
+                    } else if (i >= 24 && i < S - 24) {
+                        missingWater += isWater(px, py) ? 0 : 1;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(touchingGround, 0) << "pixels of open water against the ground";
+    EXPECT_EQ(missingWater, 0) << "pixels of shore between two water cells";
+
+    // Pixels farther than the shore reaches from every cell that is not water.
+    const auto open = [&](int px, int py) {
+        const int x = (px + 145) / S + 2;
+        const int y = (py + 127) / S + 2;
+        if (!water(x, y)) {
+            return false;
+        }
+        for (int ny = y - 1; ny <= y + 1; ++ny) {
+            for (int nx = x - 1; nx <= x + 1; ++nx) {
+                if (water(nx, ny)) {
+                    continue;
+                }
+                const int gx = std::max({left(nx) - px, px - (left(nx) + S - 1), 0});
+                const int gy = std::max({top(ny) - py, py - (top(ny) + S - 1), 0});
+                if (std::max(gx, gy) < 24) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    // Away from the shore every pixel holds the open water of its own place in its cell, so the
+    // ripple runs on from quarter to quarter and cell to cell (the ripple repeats every cell).
+    int misplaced = 0;
+    int checked = 0;
+    for (int py = top(4); py < top(9); ++py) {
+        for (int px = left(4); px < left(11); ++px) {
+            if (!open(px, py)) {
+                continue;
+            }
+            const float cx = static_cast<float>((px - left(0)) % S) + 0.5f;
+            const float cy = static_cast<float>((py - top(0)) % S) + 0.5f;
+            const uint32_t want = Tavrin::Tools::ChipGen::openWaterColor(cx, cy, 0);
+            for (int shift : {0, 8, 16}) {
+                if (std::abs(static_cast<int>((want >> shift) & 0xff) - channel(px, py, shift)) > 1) {
+                    ++misplaced;
+                    break;
+                }
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 10000);
+    EXPECT_EQ(misplaced, 0) << "pixels of open water drawn for another place of the cell";
+}
 
 TEST(FloorStage, AFloorWithAPictureMissingFromTheArchivesIsRefused) {
     if (!contentBuilt()) {

@@ -145,16 +145,157 @@ void paintWallPiece(RgbaImage& image, int piece, int x0, int y0, int w, int h) {
     }
 }
 
-Color waterAt(int x, int y, int frame) {
+// Water is drawn for a place inside its cell, so that every piece continues its neighbours
+// wherever the renderer puts it: the ripple repeats every half cell across (the width of a
+// quarter) and every cell down, and a shore lies along each side of a quarter that meets the
+// ground. Pixel centres are used throughout.
+constexpr int kWaterTop = kCell - kThin; // the height of a top quarter
+constexpr float kKerb = 6.0f;            // the stone edge of the pond
+constexpr float kShallows = 10.0f;       // how far the shallows reach past the kerb
+// The radius of a rounded corner: small enough for the curve to lie inside a bottom quarter
+// (0.28125 S high), so that it ends where the straight shore of the quarter above goes on.
+constexpr float kCorner = 22.0f;
+
+// The ripple's light at a place of the cell, about -1 to 1: waves running different ways, each
+// a whole number of times across a quarter and down a cell; three frames make one loop.
+float rippleAt(float cx, float cy, int frame) {
     const float phase = static_cast<float>(frame) * 2.0f * kPi / 3.0f;
-    const float wave = std::sin(static_cast<float>(x) * 0.13f + static_cast<float>(y) * 0.05f + phase) +
-                       std::sin(static_cast<float>(y) * 0.11f - static_cast<float>(x) * 0.04f + phase * 0.5f);
-    const float light = 0.5f + 0.25f * wave;
-    Color c = rgb(36, 84, 140);
-    c.r += 0.10f * light;
-    c.g += 0.16f * light;
-    c.b += 0.20f * light;
+    const float u = 2.0f * kPi * cx / static_cast<float>(kHalf);
+    const float v = 2.0f * kPi * cy / static_cast<float>(kCell);
+    return 0.38f * std::sin(u + v + phase) + 0.27f * std::sin(-u + 2.0f * v - phase) +
+           0.2f * std::sin(2.0f * u - 3.0f * v + 2.0f * phase) + 0.15f * std::sin(u + 5.0f * v - phase);
+}
+
+Color openWater(float cx, float cy, int frame) {
+    const float wave = rippleAt(cx, cy, frame);
+    Color c = rgb(36, 86, 144);
+    c.r += 0.05f * wave;
+    c.g += 0.07f * wave;
+    c.b += 0.09f * wave;
+    // A faint, wavering net of light where wave trains cross, as on the floor of a shallow pool.
+    const float phase = static_cast<float>(frame) * 2.0f * kPi / 3.0f;
+    const float u0 = 2.0f * kPi * cx / static_cast<float>(kHalf);
+    const float v0 = 2.0f * kPi * cy / static_cast<float>(kCell);
+    const float u = u0 + 0.9f * std::sin(2.0f * v0 + phase) + 0.5f * std::sin(u0 - 3.0f * v0);
+    const float v = v0 + 0.7f * std::sin(u0 + v0 - phase);
+    const float cross =
+        (std::sin(u + v + phase) + std::sin(-u + 3.0f * v - phase) + std::sin(2.0f * v + phase)) / 3.0f;
+    const float net = std::pow(1.0f - std::abs(cross), 10.0f);
+    c.r += 0.09f * net;
+    c.g += 0.13f * net;
+    c.b += 0.12f * net;
     return c;
+}
+
+Color mix(const Color& a, const Color& b, float t) {
+    return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+// Which outer sides of a quarter meet the ground: its side (left for the left quarters, right
+// for the right ones) and its end (the top for the top quarters, the bottom for the bottom ones).
+struct Shore {
+    bool side = false;
+    bool end = false;
+};
+
+// The water of quarter q (0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right) at a place
+// (cx, cy) of its cell.
+Color waterAt(int quarter, Shore shore, float cx, float cy, int frame) {
+    constexpr float kFar = 1.0e6f;
+    const float size = static_cast<float>(kCell);
+    const float toSide = !shore.side ? kFar : quarter % 2 == 0 ? cx : size - cx;
+    const float toEnd = !shore.end ? kFar : quarter < 2 ? cy : size - cy;
+    float d = std::min(toSide, toEnd); // how far inside the water, from the ground
+    if (toSide < kCorner && toEnd < kCorner) {
+        d = kCorner - std::hypot(kCorner - toSide, kCorner - toEnd);
+    }
+    Color c = openWater(cx, cy, frame);
+    if (d < kKerb + kShallows) {
+        // The shallows over the pond's sloping floor, lighter and greener near the edge.
+        const float t = 1.0f - smoothstep(kKerb, kKerb + kShallows, d);
+        c = mix(c, rgb(70, 140, 150), 0.55f * t);
+        // The kerb's shadow on the water, then a line of foam against the stone.
+        c = scaled(c, 1.0f - 0.35f * (1.0f - smoothstep(kKerb, kKerb + 3.0f, d)));
+        const float foam = std::max(0.0f, 1.0f - std::abs(d - kKerb - 3.5f) / 1.5f);
+        c = mix(c, rgb(200, 222, 226), 0.5f * foam * (0.6f + 0.4f * rippleAt(cx, cy, frame)));
+    }
+    if (d < kKerb) {
+        // The kerb: pale stone, lit on its top, with a dark line where it meets the floor.
+        const float g = grain(static_cast<int>(cx), static_cast<int>(cy), 11);
+        c = scaled(rgb(178, 170, 152), 0.9f + 0.15f * g);
+        if (d > kKerb - 1.5f) {
+            c = scaled(c, 0.72f);
+        } else if (d < 1.5f) {
+            c = scaled(c, 0.6f);
+        }
+    }
+    // Outside a rounded corner the ground below shows; its rim is smoothed over a pixel.
+    c.a = std::clamp(d + 0.5f, 0.0f, 1.0f);
+    return c;
+}
+
+// Paints quarter q of a water cell at (x0, y0) of the image.
+void paintWaterQuarter(RgbaImage& image, int x0, int y0, int quarter, Shore shore, int frame) {
+    const int left = quarter % 2 == 0 ? 0 : kHalf;
+    const int top = quarter < 2 ? 0 : kWaterTop;
+    const int height = quarter < 2 ? kWaterTop : kThin;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < kHalf; ++x) {
+            const float cx = static_cast<float>(left + x) + 0.5f;
+            const float cy = static_cast<float>(top + y) + 0.5f;
+            put(image, x0 + x, y0 + y, waterAt(quarter, shore, cx, cy, frame));
+        }
+    }
+}
+
+// The quarter that cuts a piece of the water's strips (by the renderer's table); pieces 1 and 9
+// serve a left quarter and a right one, told apart by the pair of rows they are cut from.
+int waterQuarterOfPiece(int piece, bool leftQuarters) {
+    switch (piece) {
+    case 0:
+    case 2:
+    case 4:
+        return 0;
+    case 5:
+    case 6:
+    case 7:
+        return 1;
+    case 8:
+    case 10:
+    case 12:
+        return 2;
+    case 13:
+    case 14:
+    case 15:
+        return 3;
+    case 1:
+        return leftQuarters ? 0 : 1;
+    case 9:
+        return leftQuarters ? 2 : 3;
+    default:
+        return -1;
+    }
+}
+
+// The sides of its quarter a piece edges with shore (by the renderer's table).
+Shore waterPieceShore(int piece) {
+    switch (piece) {
+    case 1:
+    case 9:
+        return {true, false};
+    case 2:
+    case 6:
+    case 10:
+    case 14:
+        return {false, true};
+    case 4:
+    case 7:
+    case 12:
+    case 15:
+        return {true, true};
+    default:
+        return {};
+    }
 }
 
 } // namespace
@@ -190,28 +331,40 @@ RgbaImage makeWallChips() {
 }
 
 RgbaImage makeWaterChips(int frame) {
-    RgbaImage image = blank(4 * kChipCellSize, 2 * kChipCellSize);
-    // The first row: open water for every piece.
-    for (int y = 0; y < kCell; ++y) {
-        for (int x = 0; x < 4 * kCell; ++x) {
-            put(image, x, y, waterAt(x, y, frame));
-        }
-    }
-    // The first cell of the second row: a pool closed on all sides (pieces 3 and 11); the
-    // ground around it stays clear, so the floor below shows.
-    for (int y = 0; y < kCell; ++y) {
-        for (int x = 0; x < kCell; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f - kHalf) / (kHalf - 6.0f);
-            const float dy = (static_cast<float>(y) + 0.5f - kHalf) / (kHalf - 10.0f);
-            const float r = std::sqrt(dx * dx + dy * dy);
-            if (r > 1.0f) {
+    RgbaImage image = blank(4 * kChipCellSize, 4 * kChipCellSize);
+    // Two pairs of rows: the first for the right quarters, the second (which the renderer reads
+    // for the left quarters of the third layer) for the left ones. They differ in pieces 1 and
+    // 9 alone, which edge the left quarter with shore on its left and the right quarter on its
+    // right. Pieces 3 and 11 of the strips stay clear: the renderer cuts them only outside the
+    // map, where the water draws nothing.
+    for (int pair = 0; pair < 2; ++pair) {
+        const int base = pair * 2 * kCell;
+        for (int piece = 0; piece < 16; ++piece) {
+            const int quarter = waterQuarterOfPiece(piece, pair == 1);
+            if (quarter < 0) {
                 continue;
             }
-            Color c = r > 0.86f ? rgb(188, 200, 206) : waterAt(x, y, frame);
-            put(image, x, kCell + y, c);
+            const int x0 = (piece % 8) * kHalf;
+            const int y0 = base + (piece < 8 ? 0 : kWaterTop);
+            paintWaterQuarter(image, x0, y0, quarter, waterPieceShore(piece), frame);
+        }
+        // A pool closed on all sides (pieces 3 and 11), its left half for the left quarters and
+        // its right half for the right ones; the rest of the row stays clear.
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const int x0 = quarter % 2 == 0 ? 0 : kHalf;
+            const int y0 = base + kCell + (quarter < 2 ? 0 : kWaterTop);
+            paintWaterQuarter(image, x0, y0, quarter, Shore{true, true}, frame);
         }
     }
     return image;
+}
+
+uint32_t openWaterColor(float cx, float cy, int frame) {
+    const Color c = openWater(cx, cy, frame);
+    auto byte = [](float v) {
+        return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    return byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
 }
 
 RgbaImage makeGlowChip() {

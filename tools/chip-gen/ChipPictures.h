@@ -18,10 +18,18 @@ BmfontGen::RgbaImage makeFloorChips();
 // 0.71875 S high). Every row holds the same pieces: the renderer takes the left quarters of
 // its third layer two rows lower and the right quarters of its fourth layer three rows lower.
 BmfontGen::RgbaImage makeWallChips();
-// Water pieces, 4 x 2 cells in the water edge layout (top strip 0.71875 S, bottom strip
-// 0.28125 S; pieces 3 and 11 from the first cell of the second row), for animation frame 0,
-// 1 or 2: the ripples move from frame to frame.
+// Water pieces, 4 x 4 cells: two pairs of rows in the water edge layout (top strip 0.71875 S,
+// bottom strip 0.28125 S; pieces 3 and 11 from the first cell of the pair's second row). The
+// first pair serves the right quarters, the second the left ones, as the renderer cuts a water
+// layer that is the map's third (index 2): each piece is edged with shore on the sides of its
+// quarter that meet the ground, and pieces 1 and 9 are the only ones that differ between the
+// pairs. For animation frame 0, 1 or 2: the ripples move from frame to frame and continue from
+// quarter to quarter and cell to cell.
 BmfontGen::RgbaImage makeWaterChips(int frame);
+// The colour (0xRRGGBB) every water piece holds away from the shore at a place (cx, cy) of its
+// cell, in pixels from the cell's top-left corner (pixel centres at halves), in animation frame
+// 0, 1 or 2.
+uint32_t openWaterColor(float cx, float cy, int frame);
 // A soft round glow on one cell, for an additive layer.
 BmfontGen::RgbaImage makeGlowChip();
 // The minimap tiles, seven 10 x 10 tiles in a row: an explored cell, then the symbols 1-6

@@ -30,8 +30,8 @@ bool isRoomMiddle(const CFloorPlan& plan, CPoint point) {
 const std::array<CDemoChipLayer, 4>& demoChipLayers() {
     static const std::array<CDemoChipLayer, 4> layers = {{
         {EChipLayerKind::Floor, "MapGround", "Map/Chip/T01/Floor.png", false},
-        {EChipLayerKind::Water, "MapBackChip", "Map/Chip/T01/Water.png", true},
         {EChipLayerKind::Wall, "MapBackChip2", "Map/Chip/T01/Wall.png", true},
+        {EChipLayerKind::Water, "MapBackChip", "Map/Chip/T01/Water.png", true},
         {EChipLayerKind::Glow, "MapAddChip", "Map/Chip/T01/Glow.png", false},
     }};
     return layers;

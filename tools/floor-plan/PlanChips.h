@@ -10,7 +10,10 @@ namespace Fenmoor::Tools::FloorPlan {
 
 // The four chip layers of the demo tile set, in the order a floor adds them: what each layer
 // covers, the drawing layer it is named after, its picture and whether it is drawn from edge
-// pieces.
+// pieces. The water comes third: the renderer cuts the left quarters of the third layer from
+// lower rows of its picture, which is how the water's left and right shores differ (the walls'
+// picture is the same in every row, so their place in the list does not matter; the drawing
+// layers' names, not the list, put the walls in front of the water).
 enum class EChipLayerKind { Floor, Water, Wall, Glow };
 
 struct CDemoChipLayer {

@@ -139,8 +139,9 @@ private:
 bool writeMovie(const MovieDescription& description, std::vector<uint8_t>& out, std::string* error) {
     Fail fail{error};
     if (description.width <= 0 || description.height <= 0 || description.fps <= 0 ||
-        description.frames <= 0 || !description.pixel) {
-        return fail("bad movie size, rate, length or picture");
+        description.frames <= 0 || description.quality < 0 || description.quality > 63 ||
+        !description.pixel) {
+        return fail("bad movie size, rate, length, quality or picture");
     }
     out.clear();
     th_info info;
@@ -157,7 +158,7 @@ bool writeMovie(const MovieDescription& description, std::vector<uint8_t>& out, 
     info.aspect_denominator = 1;
     info.colorspace = TH_CS_UNSPECIFIED;
     info.pixel_fmt = TH_PF_420;
-    info.quality = 48;
+    info.quality = description.quality;
     info.keyframe_granule_shift = 6;
     th_enc_ctx* encoder = th_encode_alloc(&info);
     th_info_clear(&info);

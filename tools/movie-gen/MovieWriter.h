@@ -14,6 +14,9 @@ struct MovieDescription {
     int height = 48;
     int fps = 30;
     int frames = 30;
+    // The Theora encoder's quality, 0 to 63: higher keeps gentle gradients from breaking into
+    // flat blocks, at the cost of size.
+    int quality = 48;
     // 0xRRGGBB of a pixel of a frame.
     std::function<uint32_t(int frame, int x, int y)> pixel;
     bool audio = false;

@@ -104,13 +104,17 @@ MovieDescription playDemo() {
     return description;
 }
 
+// Made at the size the title shows it, and at the encoder's best quality: the dusk's gradient
+// rises by less than a step of 8 bits over a block of pixels, so a smaller picture stretched
+// to the screen, or a lower quality, shows it as a patchwork of flat squares.
 MovieDescription title() {
-    MovieDescription description = sized(400, 300, 120);
+    MovieDescription description = sized(800, 600, 120);
+    description.quality = 63;
     description.pixel = [](int frame, int x, int y) {
         // Mist drifting over a moor at dusk.
         const double t = frame / 30.0;
-        const double sky = y / 300.0;
-        const double mist = 0.5 + 0.5 * std::sin(x / 40.0 + t * 0.8) * std::sin(y / 25.0 - t * 0.5);
+        const double sky = y / 600.0;
+        const double mist = 0.5 + 0.5 * std::sin(x / 80.0 + t * 0.8) * std::sin(y / 50.0 - t * 0.5);
         return rgb(0.15 + 0.25 * sky + 0.1 * mist, 0.12 + 0.2 * sky + 0.1 * mist,
                    0.25 + 0.15 * sky + 0.15 * mist);
     };

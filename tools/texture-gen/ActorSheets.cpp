@@ -18,7 +18,7 @@ Rgba rgb(int r, int g, int b, float a = 1.0f) {
 constexpr std::array<std::array<float, 2>, 8> kSteps = {
     {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
 
-enum class Look { Player, Moss, Lollop, Glerm };
+enum class Look { Player, Moss, BigMoss, Lollop, Glerm };
 
 struct Pose {
     float left; // the frame's top-left corner on the sheet
@@ -153,6 +153,81 @@ void drawMoss(Canvas& canvas, const Pose& p) {
     eyes(canvas, p, cx, cy - 4.0f, 10.0f);
 }
 
+// The grown moss ball: half as wide again and taller, a deeper, older green with rusty patches,
+// spore stalks with red capsules where the young one has pale fronds, and a frown over its eyes.
+void drawBigMoss(Canvas& canvas, const Pose& p) {
+    const float cx = p.left + 64.0f;
+    const float feet = p.top + 112.0f;
+    const Rgba moss = rgb(52, 112, 50);
+    const Rgba light = rgb(66, 128, 56);
+    const Rgba rust = rgb(130, 96, 44);
+    const Rgba stalk = rgb(150, 132, 70);
+    const Rgba capsule = rgb(176, 58, 40);
+    const Rgba ink = rgb(24, 22, 30);
+    const float squash = p.asleep ? 10.0f : p.bob * 0.5f;
+    const float rx = 52.0f + squash;
+    const float ry = 42.0f - squash - p.bob * 0.5f;
+    const float cy = feet - ry;
+    const auto body = [=](float x, float y) {
+        const float nx = (x - cx) / rx;
+        const float ny = (y - cy) / ry;
+        return (std::hypot(nx, ny) - 1.0f) * std::min(rx, ry);
+    };
+    shape(canvas, p, body, moss);
+    // A lighter crown where the light falls, inside the body.
+    shape(
+        canvas, p,
+        [=](float x, float y) {
+            return std::max(body(x, y) + 6.0f, circleDistance(x, y, cx - 10.0f, cy - ry * 0.55f, rx * 0.7f));
+        },
+        light);
+    // Spore stalks on top, leaning with the stride, each with a red capsule.
+    for (int i = -2; i <= 2; ++i) {
+        const float bx = cx + static_cast<float>(i) * 17.0f;
+        const float by = cy - ry * 0.82f + std::abs(static_cast<float>(i)) * 6.0f;
+        const float sway = p.stride * 5.0f + static_cast<float>(i) * 2.0f;
+        const float height = 16.0f - std::abs(static_cast<float>(i)) * 2.0f;
+        shape(
+            canvas, p,
+            [=](float x, float y) { return segmentDistance(x, y, bx, by + 6, bx + sway, by - height, 1.5f); },
+            stalk);
+        // The capsule, a pod leaning on from the stalk's tip.
+        const float tx = bx + sway;
+        const float ty = by - height;
+        const float lean = sway * 0.25f;
+        shape(
+            canvas, p,
+            [=](float x, float y) {
+                return segmentDistance(x, y, tx, ty + 1.0f, tx + lean, ty - 6.0f, 3.5f);
+            },
+            capsule);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const float sx = cx - 30.0f + static_cast<float>(i) * 20.0f;
+        const float sy = cy + 14.0f + static_cast<float>(i % 2) * 8.0f;
+        shape(
+            canvas, p, [=](float x, float y) { return circleDistance(x, y, sx, sy, 5.5f); }, rust);
+    }
+    eyes(canvas, p, cx, cy - 6.0f, 13.0f);
+    // The frown: two brows slanting down toward the middle, over the eyes it shows.
+    if (!p.asleep && !(p.faceY < 0.0f && p.faceX == 0.0f)) {
+        for (float side : {-1.0f, 1.0f}) {
+            if (p.faceX * side < 0.0f && p.faceY <= 0.0f) {
+                continue;
+            }
+            const float ex = cx + side * 13.0f * (p.faceX == 0.0f ? 1.0f : 0.6f) + p.faceX * 7.0f;
+            const float ey = cy - 6.0f + p.faceY * 3.0f;
+            shape(
+                canvas, p,
+                [=](float x, float y) {
+                    return segmentDistance(x, y, ex - side * 6.0f, ey - 7.0f, ex + side * 5.0f, ey - 11.0f,
+                                           1.6f);
+                },
+                ink);
+        }
+    }
+}
+
 void drawLollop(Canvas& canvas, const Pose& p) {
     const float cx = p.left + 64.0f;
     const float feet = p.top + 112.0f;
@@ -220,6 +295,9 @@ void drawFrame(Canvas& canvas, Look look, const Pose& pose) {
     case Look::Moss:
         drawMoss(canvas, pose);
         break;
+    case Look::BigMoss:
+        drawBigMoss(canvas, pose);
+        break;
     case Look::Lollop:
         drawLollop(canvas, pose);
         break;
@@ -268,8 +346,8 @@ BmfontGen::RgbaImage makeSheet(Look look) {
 } // namespace
 
 const std::vector<std::string>& actorSheetNames() {
-    static const std::vector<std::string> names = {"actor-player", "actor-moss", "actor-lollop",
-                                                   "actor-glerm"};
+    static const std::vector<std::string> names = {"actor-player", "actor-moss", "actor-moss-big",
+                                                   "actor-lollop", "actor-glerm"};
     return names;
 }
 
@@ -278,6 +356,8 @@ bool makeActorSheet(const std::string& name, BmfontGen::RgbaImage& image) {
         image = makeSheet(Look::Player);
     } else if (name == "actor-moss") {
         image = makeSheet(Look::Moss);
+    } else if (name == "actor-moss-big") {
+        image = makeSheet(Look::BigMoss);
     } else if (name == "actor-lollop") {
         image = makeSheet(Look::Lollop);
     } else if (name == "actor-glerm") {

@@ -15,8 +15,8 @@ constexpr uint32_t kActorFrameSize = 128;
 constexpr uint32_t kActorSheetWidth = 8 * kActorFrameSize;
 constexpr uint32_t kActorSheetHeight = 3 * kActorFrameSize;
 
-// The sheet names the generator knows: "actor-player", "actor-moss", "actor-lollop",
-// "actor-glerm".
+// The sheet names the generator knows: "actor-player", "actor-moss", "actor-moss-big" (the
+// grown moss ball, bigger and darker), "actor-lollop", "actor-glerm".
 const std::vector<std::string>& actorSheetNames();
 // The sheet of a name; false for a name that is not an actor sheet.
 bool makeActorSheet(const std::string& name, BmfontGen::RgbaImage& image);
