@@ -239,8 +239,8 @@ int luaScriptTraceback(lua_State* L) {
         describeErrorValue(L, 1, description, sizeof description);
         lua_pushstring(L, description);
     }
+    // The text just pushed, not the raw value below it, starts the report.
     luaL_buffinit(L, &buffer);
-    lua_pushvalue(L, -2);
     luaL_addvalue(&buffer);
     luaL_addchar(&buffer, '\n');
     writeTraceback(L, 1, [&buffer](const char* text) { luaL_addstring(&buffer, text); });
