@@ -156,6 +156,12 @@ int runGameOnCurrentPlatform(int argc, char** argv) {
         }
         return 1;
     }
+    // A thread that an exception ended (its line is above) may have been the game thread itself,
+    // whose end ended the program in order: the run failed all the same.
+    if (Tavrin::Thread::TvThreadManager::getEscapedExceptionCount() > 0) {
+        std::fprintf(stderr, "fenmoor: a thread ended by an exception during the run (named above)\n");
+        return 1;
+    }
     // A scene (or any script) that did not compile left the game running without it; the run
     // still failed, and says so in its status.
     if (hasScriptFailedToCompile()) {

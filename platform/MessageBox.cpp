@@ -10,6 +10,10 @@ namespace Tavrin::Platform {
 
 void showMessageBox(std::string_view text, std::string_view caption) {
     writeLog(LogCategory::Error, std::string(caption) + ": " + std::string(text));
+    showMessageWindow(text, caption);
+}
+
+void showMessageWindow(std::string_view text, std::string_view caption) {
     if (currentBackend() != Backend::Sdl) {
         return;
     }

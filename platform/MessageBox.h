@@ -8,4 +8,8 @@ namespace Tavrin::Platform {
 // appears only with the SDL back end and a real display, so a headless run never blocks.
 void showMessageBox(std::string_view text, std::string_view caption);
 
+// The same box for a caller that has written the text to stderr itself: only the box, so that
+// the text is not written twice.
+void showMessageWindow(std::string_view text, std::string_view caption);
+
 } // namespace Tavrin::Platform

@@ -1,9 +1,15 @@
 #include "platform/NativeThread.h"
 
 #include "platform/IdleThread.h"
+#include "platform/Log.h"
 #include "platform/SdlModule.h"
 #include "platform/ThreadId.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <exception>
+#include <new>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -18,10 +24,35 @@ struct StartData {
     std::function<void()> body;
 };
 
+// A body that an exception leaves has nobody to end it for: whoever waits for its work would wait
+// for good. Instead of the abort that would follow, the program ends with a line and a failure
+// status. Allocates nothing: the exception may be the one that tells that memory ran out.
+[[noreturn]] void endForEscapedException(uint32_t id, const char* what) {
+    char line[320];
+    std::snprintf(line, sizeof line, "thread %u ended by an exception: %s; the program ends",
+                  static_cast<unsigned>(id), what != nullptr ? what : "");
+    try {
+        writeLog(LogCategory::Error, line);
+    } catch (...) {
+        std::fputs(line, stderr);
+        std::fputc('\n', stderr);
+    }
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
 void* entry(void* arg) {
     std::unique_ptr<StartData> data(static_cast<StartData*>(arg));
     adoptThreadId(data->id);
-    data->body();
+    try {
+        data->body();
+    } catch (abi::__forced_unwind&) {
+        throw; // a thread being cancelled unwinds through here
+    } catch (const std::exception& e) {
+        endForEscapedException(data->id, e.what());
+    } catch (...) {
+        endForEscapedException(data->id, "an unknown exception");
+    }
     // SDL keeps per-thread data (its error text, among others) that it frees by itself only
     // on threads it created.
     if (const SdlBackEnd* sdl = loadedSdlBackEnd()) {
@@ -40,20 +71,26 @@ struct NativeThread::Impl {
 NativeThread::NativeThread(uint32_t id, std::unique_ptr<Impl> impl) : m_id(id), m_impl(std::move(impl)) {}
 
 std::unique_ptr<NativeThread> NativeThread::start(uint32_t id, std::function<void()> body) {
-    auto impl = std::make_unique<Impl>();
+    // Without memory for its records the thread does not start, as when the system refuses one.
+    std::unique_ptr<Impl> impl(new (std::nothrow) Impl);
+    std::unique_ptr<StartData> data(new (std::nothrow) StartData{id, std::move(body)});
+    std::unique_ptr<NativeThread> thread(impl ? new (std::nothrow) NativeThread(id, nullptr) : nullptr);
+    if (!thread || !data) {
+        return nullptr;
+    }
     pthread_attr_t attr;
     if (pthread_attr_init(&attr) != 0) {
         return nullptr;
     }
     pthread_attr_setstacksize(&attr, kStackSize);
-    auto* data = new StartData{id, std::move(body)};
-    int rc = pthread_create(&impl->thread, &attr, entry, data);
+    int rc = pthread_create(&impl->thread, &attr, entry, data.get());
     pthread_attr_destroy(&attr);
     if (rc != 0) {
-        delete data;
         return nullptr;
     }
-    return std::unique_ptr<NativeThread>(new NativeThread(id, std::move(impl)));
+    data.release(); // the thread's now
+    thread->m_impl = std::move(impl);
+    return thread;
 }
 
 std::unique_ptr<NativeThread> NativeThread::adoptCurrent(uint32_t id) {
@@ -81,7 +118,7 @@ bool NativeThread::join() {
 }
 
 NativeThread::~NativeThread() {
-    if (!m_impl->joined && !m_impl->adopted) {
+    if (m_impl && !m_impl->joined && !m_impl->adopted) {
         pthread_detach(m_impl->thread);
     }
 }

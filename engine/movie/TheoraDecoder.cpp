@@ -3,12 +3,18 @@
 #include "engine/movie/TheoraLibrary.h"
 #include "engine/movie/YuvConverter.h"
 #include "engine/system/DebugOutput.h"
+#include "engine/system/Text.h"
 #include "platform/Clock.h"
+#include "platform/Log.h"
 #include "platform/ThreadId.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <span>
+#include <string>
 
 namespace Theora {
 
@@ -26,7 +32,56 @@ constexpr uint64_t kSteppedSoundLeadMicros = 250'000;
 // The coded frame may exceed the picture by its offset (at most 255) and the padding to
 // whole macroblocks; the codec sizes its own buffers from it.
 constexpr uint32_t kMaxCodedFrameSize = TheoraDecoder::kMaxPictureSize + 256 + 16;
+
+std::atomic<TheoraDecoder::SoundStoreAllocator> g_soundStoreAllocator{&std::malloc};
+
+// The memory one sound packet needs at most: its samples of the long block in every channel and,
+// for the residue's partition words, up to twice as much again, with room to spare for the floors.
+size_t soundStoreSize(vorbis_info& info) {
+    const size_t block = static_cast<size_t>(std::max(vorbis_info_blocksize(&info, 1), 64));
+    const size_t channels = static_cast<size_t>(std::max(info.channels, 1));
+    return channels * block * (sizeof(float) + 2 * sizeof(void*)) + 64 * 1024;
+}
 } // namespace
+
+void TheoraDecoder::setSoundStoreAllocator(SoundStoreAllocator allocate) {
+    g_soundStoreAllocator.store(allocate != nullptr ? allocate : &std::malloc);
+}
+
+bool TheoraDecoder::isSoundDecodedInItsStore() const {
+    return !m_vorbisReady || (m_vorbisBlock.localstore == m_soundStore && m_vorbisBlock.reap == nullptr &&
+                              m_vorbisBlock.totaluse == 0);
+}
+
+// The sound decoder takes the memory of each packet from its block's store, and grows the store
+// with allocations it does not check when a packet does not fit: under a memory limit the sound
+// thread then crashed. The store is made here, checked, large enough for any packet.
+bool TheoraDecoder::makeSoundStore(const std::u16string& name) {
+    const size_t size = soundStoreSize(m_vorbisInfo);
+    void* store = g_soundStoreAllocator.load()(size);
+    if (store == nullptr) {
+        Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Error,
+                                   "movie " + Tavrin::Utility::narrow(name) +
+                                       ": no memory for its sound; it plays without it");
+        return false;
+    }
+    // Freed by vorbis_block_clear, as a store of the decoder's own would be.
+    m_vorbisBlock.localstore = store;
+    m_vorbisBlock.localalloc = static_cast<long>(size);
+    m_vorbisBlock.localtop = 0;
+    m_soundStore = store;
+    return true;
+}
+
+void TheoraDecoder::endForWantOfMemory(const char* stream) {
+    try {
+        Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Error,
+                                   std::string("movie: its ") + stream + " found no memory; the movie ends");
+    } catch (...) {
+        std::fprintf(stderr, "movie: its %s found no memory; the movie ends\n", stream);
+    }
+    m_stop.set();
+}
 
 TheoraDecoder::TheoraDecoder() {
     Lib::th_info_init(&m_theoraInfo);
@@ -86,6 +141,7 @@ void TheoraDecoder::releaseCodecs() {
         vorbis_dsp_clear(&m_vorbisDsp);
         m_vorbisReady = false;
     }
+    m_soundStore = nullptr;
     if (m_theora) {
         Lib::th_decode_free(m_theora);
         m_theora = nullptr;
@@ -161,6 +217,12 @@ bool TheoraDecoder::open(const std::u16string& name,
         } else {
             vorbis_block_init(&m_vorbisDsp, &m_vorbisBlock);
             m_vorbisReady = true;
+            if (!makeSoundStore(name)) {
+                vorbis_block_clear(&m_vorbisBlock);
+                vorbis_dsp_clear(&m_vorbisDsp);
+                m_vorbisReady = false;
+                m_hasAudio = false;
+            }
         }
     }
     if (!m_hasVideo && !m_hasAudio) {
@@ -322,11 +384,27 @@ bool TheoraDecoder::stop() {
 }
 
 void TheoraDecoder::masterThread() {
+    // A stream thread that finds no memory ends the movie (the sound thread allocates nothing
+    // of its own while it plays, but what it calls may); it ends as a stream that ran out does.
     if (m_hasAudio) {
-        m_audio = NativeThread::start(Tavrin::Platform::allocateThreadId(), [this] { audioThread(); });
+        m_audio = NativeThread::start(Tavrin::Platform::allocateThreadId(), [this] {
+            try {
+                audioThread();
+            } catch (const std::bad_alloc&) {
+                endForWantOfMemory("sound");
+                streamEnded(m_audioEnded, m_audioPacer);
+            }
+        });
     }
     if (m_hasVideo) {
-        m_video = NativeThread::start(Tavrin::Platform::allocateThreadId(), [this] { videoThread(); });
+        m_video = NativeThread::start(Tavrin::Platform::allocateThreadId(), [this] {
+            try {
+                videoThread();
+            } catch (const std::bad_alloc&) {
+                endForWantOfMemory("picture");
+                streamEnded(m_videoEnded, m_videoPacer);
+            }
+        });
     }
     // A stream the movie lacks has ended from the start; one whose thread did not start ends now.
     if (!m_audio) {
@@ -441,7 +519,7 @@ void TheoraDecoder::audioThread() {
     // On a stepped clock the sound is decoded in time with the clock and never waits for the
     // device: a buffer that finds the ring full is decoded into this one and dropped, so the
     // sound's end falls on the clock's time whatever the device does.
-    AudioRing::Buffer dropped;
+    AudioRing::Buffer& dropped = m_dropped;
     bool endOfData = false;
     while (!m_stop.isSignalled() && !endOfData) {
         if (m_stepped) {

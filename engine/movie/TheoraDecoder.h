@@ -84,6 +84,15 @@ public:
 
     Tavrin::Platform::Event& getStopEvent() { return m_stop; }
 
+    // What gives the memory that the sound decoder works in, made once at open so that the sound
+    // thread allocates nothing while it plays (malloc by default; a test gives one that fails).
+    // A movie that gets none plays without its sound, and says so on the error log.
+    using SoundStoreAllocator = void* (*)(size_t);
+    static void setSoundStoreAllocator(SoundStoreAllocator allocate);
+    // True while every sound packet decoded so far fitted in the store made at open (read once
+    // the movie has stopped).
+    bool isSoundDecodedInItsStore() const;
+
 private:
     bool readChunk();
     bool parseHeaders();
@@ -97,6 +106,9 @@ private:
     // A picture or sound thread is over: its end event is set, the movie stops playing once
     // the last of them is over, and the thread leaves the movie clock.
     void streamEnded(Tavrin::Platform::Event& ended, MovieClock::Participant pacer);
+    bool makeSoundStore(const std::u16string& name);
+    // A decoding thread that found no memory: the movie ends, with a line on the error log.
+    void endForWantOfMemory(const char* stream);
     void joinThreads();
 
     std::shared_ptr<Tavrin::IO::StreamIO::ITavrinStreamReader> m_reader;
@@ -112,6 +124,7 @@ private:
     vorbis_comment m_vorbisComment{};
     vorbis_dsp_state m_vorbisDsp{};
     vorbis_block m_vorbisBlock{};
+    void* m_soundStore = nullptr;
     bool m_opened = false;
     bool m_syncReady = false;
     bool m_videoStreamReady = false;
@@ -144,6 +157,8 @@ private:
     uint64_t m_frameSerial = 0;
 
     AudioRing m_ring;
+    // Where a buffer that finds the ring full on a stepped clock is decoded to be dropped.
+    AudioRing::Buffer m_dropped;
 };
 
 } // namespace Theora

@@ -49,6 +49,8 @@ bool TheoraPlayer::open(const std::u16string& path,
         for (auto& buffer : m_voiceBuffers) {
             buffer.assign(AudioRing::kSamples, 0);
         }
+        // Sized here: the feeder thread allocates nothing while the movie plays.
+        m_feederSamples.reserve(AudioRing::kSamples);
     }
     if (startNow && !m_decoder.play()) {
         return failOpen(path, u"its decoding threads did not start");
@@ -90,7 +92,7 @@ void TheoraPlayer::feederThread() {
     }
     m_voice->start();
     m_voice->setVolume(kVoiceVolume);
-    std::vector<int16_t> samples;
+    std::vector<int16_t>& samples = m_feederSamples;
     bool stopped = false;
     while (!m_feederStop.isSignalled()) {
         // At most six buffers queued, so none of the eight is rewritten while it plays.

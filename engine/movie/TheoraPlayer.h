@@ -73,6 +73,7 @@ private:
     static constexpr int kVoiceBuffers = 8;
     static constexpr int kMaxQueued = 6;
     std::array<std::vector<int16_t>, kVoiceBuffers> m_voiceBuffers;
+    std::vector<int16_t> m_feederSamples; // what the feeder takes from the decoder
     int m_nextVoiceBuffer = 0;
 
     std::unique_ptr<Tavrin::Platform::NativeThread> m_feeder;

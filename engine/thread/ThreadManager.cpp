@@ -7,10 +7,39 @@
 #include "platform/ThreadId.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <string>
 
 namespace Tavrin::Thread {
 
 using Utility::debugPrint;
+
+namespace {
+
+std::atomic<uint32_t> g_escapedExceptions{0};
+
+// The line for a thread body that an exception left. Allocates nothing of its own: the exception
+// may be the one that tells that memory ran out.
+void reportEscapedException(uint32_t threadId, const char* what) {
+    g_escapedExceptions.fetch_add(1);
+    char line[320];
+    std::snprintf(line, sizeof line, "thread %u ended by an exception: %s", static_cast<unsigned>(threadId),
+                  what != nullptr ? what : "");
+    try {
+        Platform::writeLog(Platform::LogCategory::Error, line);
+    } catch (...) {
+        std::fputs(line, stderr);
+        std::fputc('\n', stderr);
+        std::fflush(stderr);
+    }
+}
+
+} // namespace
+
+uint32_t TvThreadManager::getEscapedExceptionCount() {
+    return g_escapedExceptions.load();
+}
 
 TvThreadManager::TvThreadManager() {
     m_mainThread = std::make_shared<TvThread>();
@@ -89,6 +118,8 @@ void TvThreadManager::threadEntry(std::shared_ptr<TvThreadData> record) {
     manager->m_started.set();
     { TvCriticalLock registered(manager->getCriticalSection()); }
     TvThread* thread = record->thread();
+    // The calling thread's own id: a stop from outside may already have taken it from the object.
+    const uint32_t threadId = Platform::currentThreadId();
     TvThread::setRunning(thread);
     try {
         if (thread->hasThreadFunction()) {
@@ -97,11 +128,18 @@ void TvThreadManager::threadEntry(std::shared_ptr<TvThreadData> record) {
             thread->run();
         }
     } catch (const Exception::TvException& e) {
-        debugPrint(u"thread %d ended by an exception: %s\n", thread->getThreadId(), e.getMessage());
+        char what[256] = "an engine exception";
+        try {
+            const std::string message = e.getMessage();
+            std::snprintf(what, sizeof what, "%s", message.c_str());
+        } catch (...) {
+            // No memory for the message: the kind is all that is told.
+        }
+        reportEscapedException(threadId, what);
     } catch (const std::exception& e) {
-        debugPrint(u"thread %d ended by an exception: %s\n", thread->getThreadId(), e.what());
+        reportEscapedException(threadId, e.what());
     } catch (...) {
-        debugPrint(u"thread %d ended by an unknown exception\n", thread->getThreadId());
+        reportEscapedException(threadId, "an unknown exception");
     }
     thread->invalidateThread();
     thread->callExitHandlers();

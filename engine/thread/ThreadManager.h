@@ -56,6 +56,11 @@ public:
 
     TvCriticalSection& getCriticalSection() { return m_waitSet.getCriticalSection(); }
 
+    // How many thread bodies an exception has left in this process so far. Each such thread ends
+    // the normal way, the others go on, and a line on the error log names the exception; a program
+    // that finds the count above 0 at its end failed, and says so in its status.
+    static uint32_t getEscapedExceptionCount();
+
 private:
     TvResult startRecord(const std::shared_ptr<TvThreadData>& record);
     TvResult createThread(const std::shared_ptr<TvThreadData>& record);

@@ -3,6 +3,7 @@
 #include "engine/thread/Singleton.h"
 #include "engine/thread/Thread.h"
 #include "game/core/manager/GameManager.h"
+#include "game/core/script/ScriptError.h"
 
 #include <cstdio>
 
@@ -19,6 +20,10 @@ int raiseBoundError(lua_State* L, const char* message) {
     lua_pushstring(L, message);
     lua_concat(L, 2);
     return lua_error(L);
+}
+
+int raiseMemoryError(lua_State* L) {
+    return raiseScriptMemoryError(L);
 }
 
 bool isOnLoaderThread() {
@@ -52,6 +57,10 @@ int runInFrameSection(lua_State* L, lua_CFunction body) {
     {
         CFrameLockFromLoader lock(game->getFrameLock());
         status = lua_pcall(L, argumentCount, LUA_MULTRET, 0);
+    }
+    if (status == LUA_ERRMEM) {
+        // Still a memory error once the lock is released, without a position to put in front.
+        return raiseScriptMemoryError(L);
     }
     if (status != 0) {
         if (lua_type(L, -1) == LUA_TSTRING) {

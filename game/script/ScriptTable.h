@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <exception>
+#include <new>
 
 namespace Fenmoor {
 
@@ -12,6 +13,8 @@ namespace Detail {
 void copyErrorText(char* buffer, size_t size, const char* what);
 // Raises the Lua error "<where>: <message>" (where: the calling script's position).
 int raiseBoundError(lua_State* L, const char* message);
+// Raises Lua's memory error (raiseScriptMemoryError).
+int raiseMemoryError(lua_State* L);
 // True when the calling thread is a loader thread of the game (see runInFrameSection).
 bool isOnLoaderThread();
 // Runs `body` with the arguments on the stack while the calling loader thread holds the frame
@@ -23,14 +26,22 @@ int runInFrameSection(lua_State* L, lua_CFunction body);
 // The exception boundary of one bound function: runs Body and, when a C++ exception leaves
 // it, raises a Lua error with its text. The error is raised after the catch has ended and
 // with nothing alive in this frame that has a destructor, since Lua unwinds with longjmp.
+// A body that finds no memory ends with Lua's own memory error, as the script's own allocation
+// would have.
 template <lua_CFunction Body> int scriptExceptionBoundary(lua_State* L) {
     char message[256];
+    bool outOfMemory = false;
     try {
         return Body(L);
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
     } catch (const std::exception& e) {
         Detail::copyErrorText(message, sizeof message, e.what());
     } catch (...) {
         Detail::copyErrorText(message, sizeof message, "unknown exception");
+    }
+    if (outOfMemory) {
+        return Detail::raiseMemoryError(L);
     }
     return Detail::raiseBoundError(L, message);
 }

@@ -3,6 +3,7 @@
 #include "engine/movie/MovieClock.h"
 #include "engine/movie/YuvConverter.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/MemoryArchive.h"
 #include "tools/movie-gen/MovieWriter.h"
 
@@ -198,6 +199,27 @@ TEST(TheoraDecoder, StereoSoundFillsRingBuffersOf2048FramesAndEnds) {
     EXPECT_TRUE(waitFor([&] { return !decoder.isPlaying(); }));
     // After the end the feeder's side does not spin: it is told the movie stopped.
     EXPECT_EQ(decoder.takeAudio(samples, feederStop), TheoraDecoder::AudioTake::Stopped);
+    // The sound decoder never had to grow its memory on the sound thread.
+    EXPECT_TRUE(decoder.isSoundDecodedInItsStore());
+}
+
+// The sound decoder grew its memory on the sound thread with allocations it does not check: under
+// a memory limit the thread crashed. Its memory is now made at open, where a failure is told.
+TEST(TheoraDecoder, AMovieWithoutMemoryForItsSoundPlaysWithoutItAndSaysSo) {
+    Tavrin::Test::LogCapture log;
+    TheoraDecoder::setSoundStoreAllocator([](size_t) -> void* { return nullptr; });
+    TheoraDecoder decoder;
+    const bool opened = decoder.open(u"Movie/green.ogv", movieReader(solid(0x00FF00, 6, true)));
+    TheoraDecoder::setSoundStoreAllocator(nullptr);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(decoder.hasVideo());
+    EXPECT_FALSE(decoder.hasAudio());
+    EXPECT_TRUE(log.contains("movie Movie/green.ogv: no memory for its sound; it plays without it"));
+    ASSERT_TRUE(decoder.play());
+    ASSERT_TRUE(waitFor([&] { return !decoder.isPlaying(); }));
+    std::vector<uint32_t> pixels;
+    uint64_t serial = 0;
+    EXPECT_TRUE(decoder.copyFrame(pixels, serial));
 }
 
 TEST(TheoraDecoder, StopEndsALoopingMovieAndDestructionJoinsEverything) {

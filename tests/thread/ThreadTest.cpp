@@ -4,13 +4,17 @@
 #include "engine/thread/TavrinManager.h"
 #include "engine/thread/ThreadManager.h"
 #include "platform/ThreadId.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
+#include <new>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -204,13 +208,39 @@ TEST(Thread, ExitHandlersRunOnTheEndingThreadInOrderAndEmptyOnesAreSkipped) {
     EXPECT_TRUE(onOwnThread.load());
 }
 
-TEST(Thread, AnExceptionLeavingTheBodyEndsTheThreadNormally) {
-    std::atomic<bool> exitHandlerRan{false};
-    TvThread thread([] { throw TvInterruptedException(); });
-    thread.addExitHandler([&] { exitHandlerRan = true; });
-    ASSERT_EQ(thread.start(), 0);
-    EXPECT_EQ(thread.stop(), 0);
-    EXPECT_TRUE(exitHandlerRan.load());
+// The thread ends the normal way; the exception used to be told only in debug builds' output, so
+// a game thread that memory ran out under ended the program in order, silent and successful.
+TEST(Thread, AnExceptionLeavingTheBodyEndsTheThreadNormallyWithALineAndIsCounted) {
+    struct Case {
+        const char* name;
+        std::function<void()> body;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"engine", [] { throw TvInterruptedException(); }, "ended by an exception: "},
+        {"standard", [] { throw std::bad_alloc(); }, "ended by an exception: std::bad_alloc"},
+        {"other", [] { throw 7; }, "ended by an exception: an unknown exception"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tavrin::Test::LogCapture log;
+        const uint32_t before = TvThreadManager::getEscapedExceptionCount();
+        std::atomic<bool> exitHandlerRan{false};
+        TvThread thread(c.body);
+        thread.addExitHandler([&] { exitHandlerRan = true; });
+        ASSERT_EQ(thread.start(), 0);
+        EXPECT_EQ(thread.stop(), 0);
+        EXPECT_TRUE(exitHandlerRan.load());
+        EXPECT_EQ(TvThreadManager::getEscapedExceptionCount(), before + 1);
+        std::vector<std::string> errors;
+        for (const auto& line : log.lines()) {
+            if (line.category == Tavrin::Platform::LogCategory::Error) {
+                errors.push_back(line.text);
+            }
+        }
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.told), std::string::npos) << errors[0];
+    }
 }
 
 TEST(Thread, DestroyingARunningThreadStopsIt) {

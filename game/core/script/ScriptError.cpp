@@ -21,6 +21,8 @@ namespace {
 Tavrin::Platform::ServiceSlot<ScriptErrorHandler> g_handler;
 
 constexpr const char* kTracebackHeader = "stack traceback:";
+// The caption of the message box, and the start of the line on stderr.
+constexpr const char* kErrorCaption = "Script Error";
 constexpr int kFirstLevels = 12; // levels shown from the top of the call stack
 constexpr int kLastLevels = 10;  // levels shown from its bottom when the stack is deeper
 
@@ -123,14 +125,33 @@ const char* runningScriptName() {
     return running != nullptr ? running->load(std::memory_order_relaxed) : nullptr;
 }
 
-// Reports a memory error: Lua's message, named after the script the calling thread runs, with
-// the traceback of `walked` when its frames are still there (a dead coroutine keeps them). Should
-// even this find no memory, the process ends as the default handler ends it, with the one line
-// it can still write.
-void reportMemoryError(lua_State* walked) {
+// The script a dead coroutine ran: the chunk of its outermost Lua frame, as the game names its
+// chunks (a path). Null when it has no such frame or its chunk is named by its own source text.
+const char* coroutineScriptName(lua_State* thread) {
+    const char* name = nullptr;
+    lua_Debug ar;
+    for (int level = 0; lua_getstack(thread, level, &ar) != 0; ++level) {
+        if (lua_getinfo(thread, "S", &ar) != 0 && *ar.what != 'C' && ar.source != nullptr) {
+            name = ar.source;
+        }
+    }
+    if (name == nullptr) {
+        return nullptr;
+    }
+    if (*name == '@' || *name == '=') {
+        ++name;
+    }
+    return *name != '\0' && std::strchr(name, '\n') == nullptr ? name : nullptr;
+}
+
+// Reports a memory error: Lua's message, named after `script` (by default the script the calling
+// thread runs), with the traceback of `walked` when its frames are still there (a dead coroutine
+// keeps them). Should even this find no memory, the process ends as the default handler ends it,
+// with the one line it can still write.
+void reportMemoryError(lua_State* walked, const char* script = runningScriptName()) {
     try {
         ScriptError error;
-        if (const char* script = runningScriptName()) {
+        if (script != nullptr) {
             error.message = script;
             error.message += ": ";
         }
@@ -140,7 +161,9 @@ void reportMemoryError(lua_State* walked) {
         }
         reportScriptError(error);
     } catch (const std::bad_alloc&) {
-        if (const char* script = runningScriptName()) {
+        std::fputs(kErrorCaption, stderr);
+        std::fputs(": ", stderr);
+        if (script != nullptr) {
             std::fputs(script, stderr);
             std::fputs(": ", stderr);
         }
@@ -148,6 +171,19 @@ void reportMemoryError(lua_State* walked) {
         std::fputc('\n', stderr);
         std::fflush(nullptr);
         std::_Exit(1);
+    }
+}
+
+// Reports the script error that `build` makes. Building or reporting it may itself run out of
+// memory (a script that used it up without a Lua allocation failing: C++ took the last); the
+// report is then that of a memory error, named after `script`.
+template <typename Build>
+void reportBuiltError(lua_State* L, bool collect, const char* script, lua_State* walked, Build&& build) {
+    try {
+        reportScriptError(build());
+    } catch (const std::bad_alloc&) {
+        freeMemoryForReport(L, collect);
+        reportMemoryError(walked, script);
     }
 }
 
@@ -163,6 +199,39 @@ void keepScriptMemoryReserve() {
     if (reserve != nullptr && !g_memoryReserve.compare_exchange_strong(none, reserve)) {
         delete[] reserve;
     }
+}
+
+namespace {
+
+// Lua's allocator of one state, put back by the next allocation, which it fails.
+struct FailingAllocation {
+    lua_State* L;
+    lua_Alloc allocate;
+    void* data;
+};
+
+void* failNextAllocation(void* data, void* block, size_t oldSize, size_t newSize) {
+    auto* failing = static_cast<FailingAllocation*>(data);
+    if (newSize == 0) {
+        return failing->allocate(failing->data, block, oldSize, newSize);
+    }
+    lua_setallocf(failing->L, failing->allocate, failing->data);
+    return nullptr;
+}
+
+} // namespace
+
+int raiseScriptMemoryError(lua_State* L) {
+    // Lua's API raises a memory error only from an allocation that fails, so one is made to fail.
+    // The record lives in this frame, which Lua's unwinding leaves without running anything.
+    FailingAllocation failing{L, nullptr, nullptr};
+    failing.allocate = lua_getallocf(L, &failing.data);
+    lua_setallocf(L, failNextAllocation, &failing);
+    lua_newuserdata(L, 1);
+    // Not reached: the allocation above raised the error.
+    lua_setallocf(L, failing.allocate, failing.data);
+    lua_pushstring(L, kMemoryErrorMessage);
+    return lua_error(L);
 }
 
 ScriptErrorHandler setScriptErrorHandler(ScriptErrorHandler handler) {
@@ -209,13 +278,32 @@ void reportScriptError(const ScriptError& error) {
 }
 
 void defaultScriptErrorHandler(const ScriptError& error) {
-    std::string text = error.message;
-    if (!error.traceback.empty()) {
-        text += "\n";
-        text += error.traceback;
+    bool written = false;
+    try {
+        std::string text = error.message;
+        if (!error.traceback.empty()) {
+            text += "\n";
+            text += error.traceback;
+        }
+        // Written once, under the box's caption; the box then shows the text without writing it
+        // again.
+        Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Script,
+                                   std::string(kErrorCaption) + ": " + text);
+        written = true;
+        Tavrin::Platform::showMessageWindow(text, kErrorCaption);
+    } catch (const std::bad_alloc&) {
+        // No memory for the whole text (or the box): its pieces as they are.
+        if (!written) {
+            std::fputs(kErrorCaption, stderr);
+            std::fputs(": ", stderr);
+            std::fputs(error.message.c_str(), stderr);
+            std::fputc('\n', stderr);
+            if (!error.traceback.empty()) {
+                std::fputs(error.traceback.c_str(), stderr);
+                std::fputc('\n', stderr);
+            }
+        }
     }
-    Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Script, text);
-    Tavrin::Platform::showMessageBox(text, "Script Error");
     std::fflush(nullptr);
     // Other threads may still be running game code: end at once, without static destructors.
     std::_Exit(1);
@@ -239,8 +327,8 @@ int luaScriptTraceback(lua_State* L) {
         describeErrorValue(L, 1, description, sizeof description);
         lua_pushstring(L, description);
     }
+    // The text just pushed, not the raw value below it, starts the report.
     luaL_buffinit(L, &buffer);
-    lua_pushvalue(L, -2);
     luaL_addvalue(&buffer);
     luaL_addchar(&buffer, '\n');
     writeTraceback(L, 1, [&buffer](const char* text) { luaL_addstring(&buffer, text); });
@@ -249,7 +337,6 @@ int luaScriptTraceback(lua_State* L) {
 }
 
 int luaScriptPanic(lua_State* L) {
-    ScriptError error;
     size_t length = 0;
     const char* text = lua_isstring(L, -1) ? lua_tolstring(L, -1, &length) : nullptr;
     if (isMemoryError(text, length)) {
@@ -257,15 +344,18 @@ int luaScriptPanic(lua_State* L) {
         reportMemoryError(L);
         return 0;
     }
-    if (text != nullptr) {
-        error.message.assign(text, length);
-    } else {
-        char description[64];
-        describeErrorValue(L, -1, description, sizeof description);
-        error.message = description;
-    }
-    writeTraceback(L, 0, [&error](const char* piece) { error.traceback += piece; });
-    reportScriptError(error);
+    reportBuiltError(L, false, runningScriptName(), L, [&] {
+        ScriptError error;
+        if (text != nullptr) {
+            error.message.assign(text, length);
+        } else {
+            char description[64];
+            describeErrorValue(L, -1, description, sizeof description);
+            error.message = description;
+        }
+        writeTraceback(L, 0, [&error](const char* piece) { error.traceback += piece; });
+        return error;
+    });
     // Lua ends the process when the panic function returns.
     return 0;
 }
@@ -299,15 +389,17 @@ void reportCallError(lua_State* L, int nresults) {
             freeMemoryForReport(L, true);
             reportMemoryError(nullptr);
         } else {
-            ScriptError error;
-            if (text != nullptr) {
-                error = splitErrorText(text, length);
-            } else {
-                char description[64];
-                describeErrorValue(L, -1, description, sizeof description);
-                error.message = description;
-            }
-            reportScriptError(error);
+            reportBuiltError(L, true, runningScriptName(), nullptr, [&] {
+                ScriptError error;
+                if (text != nullptr) {
+                    error = splitErrorText(text, length);
+                } else {
+                    char description[64];
+                    describeErrorValue(L, -1, description, sizeof description);
+                    error.message = description;
+                }
+                return error;
+            });
         }
     }
     lua_pop(L, 1);
@@ -350,24 +442,31 @@ int resumeThread(lua_State* thread, int nargs) {
     if (status == 0 || status == LUA_YIELD) {
         return status;
     }
+    // A coroutine runs a script of its own (a story), whoever resumed it: its report names that
+    // script when its frames tell it.
+    const char* own = coroutineScriptName(thread);
+    const char* script = own != nullptr ? own : runningScriptName();
     if (status == LUA_ERRMEM) {
         // Nothing is collected from a dead coroutine, which is not called into again.
         freeMemoryForReport(thread, false);
-        reportMemoryError(thread);
+        reportMemoryError(thread, script);
     } else {
-        ScriptError error;
-        size_t length = 0;
-        const char* text = lua_isstring(thread, -1) ? lua_tolstring(thread, -1, &length) : nullptr;
-        if (text != nullptr) {
-            error.message.assign(text, length);
-        } else {
-            char description[64];
-            describeErrorValue(thread, -1, description, sizeof description);
-            error.message = description;
-        }
-        // The dead coroutine keeps its frames until it is reused, so its stack can still be walked.
-        writeTraceback(thread, 0, [&error](const char* piece) { error.traceback += piece; });
-        reportScriptError(error);
+        reportBuiltError(thread, false, script, thread, [&] {
+            ScriptError error;
+            size_t length = 0;
+            const char* text = lua_isstring(thread, -1) ? lua_tolstring(thread, -1, &length) : nullptr;
+            if (text != nullptr) {
+                error.message.assign(text, length);
+            } else {
+                char description[64];
+                describeErrorValue(thread, -1, description, sizeof description);
+                error.message = description;
+            }
+            // The dead coroutine keeps its frames until it is reused, so its stack can still be
+            // walked.
+            writeTraceback(thread, 0, [&error](const char* piece) { error.traceback += piece; });
+            return error;
+        });
     }
     lua_pop(thread, 1);
     return status;

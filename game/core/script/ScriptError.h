@@ -28,6 +28,12 @@ using ScriptErrorHandler = std::function<void(const ScriptError&)>;
 // by the next Lua state made (each state calls this).
 void keepScriptMemoryReserve();
 
+// Raises Lua's own memory error from a C function called by Lua: the status LUA_ERRMEM with the
+// message "not enough memory", no message handler run, just as an allocation of Lua's that failed
+// would. A bound function whose C++ found no memory ends with it, so that the report of a script
+// that used up the memory is the same whichever side ran out first. Does not return.
+int raiseScriptMemoryError(lua_State* L);
+
 // Installs a handler; an empty function brings back the default. Returns the previous handler
 // (empty when it was the default). Safe to call from any thread.
 ScriptErrorHandler setScriptErrorHandler(ScriptErrorHandler handler);

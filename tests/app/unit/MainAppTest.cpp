@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <pthread.h>
+#include <stdexcept>
 #include <thread>
 #include <unistd.h>
 
@@ -285,6 +286,37 @@ TEST_F(RunGameTest, ASceneEndingTheGameClosesTheWindowAndShutsDownInOrder) {
         "m_pRenderer->shutdown\\(\\).\n(.|\n)*m_pGraphics->terminate.\n(.|\n)*"
         "TvAudioSystem::terminate\\(\\).\n(.|\n)*"
         "ms_pInstance.release\\(\\).\n(.|\n)*OK.\n(.|\n)*free debug console.\n");
+}
+
+// The start-up scene throws from its first update: the exception leaves the game thread.
+class ThrowingScene final : public TvSceneBase {
+public:
+    bool update() override { throw std::runtime_error("the scene broke"); }
+};
+
+// The exception was told only in debug output and the program, its game thread gone, ended in
+// order with status 0.
+TEST_F(RunGameTest, AnExceptionLeavingTheGameThreadIsToldAndTheRunFails) {
+    ScratchDirectory directory;
+    writeGameArchives(directory);
+    EXPECT_EXIT(
+        {
+            unsetenv("TAVRIN_DEBUG");
+            if (chdir(directory.path().c_str()) != 0) {
+                std::_Exit(3);
+            }
+            CGameManagerEnvironment environment = CGameManagerEnvironment::standard();
+            environment.createSceneFactory = [] {
+                return std::make_shared<FunctionSceneFactory>([](int32_t id) -> std::shared_ptr<TvSceneBase> {
+                    return id == 2 ? std::make_shared<ThrowingScene>() : nullptr;
+                });
+            };
+            CGameManager::getInstance()->setEnvironment(environment);
+            std::_Exit(runGameOnCurrentPlatform(0, nullptr));
+        },
+        ::testing::ExitedWithCode(1),
+        "thread [0-9]+ ended by an exception: the scene broke\n(.|\n)*"
+        "fenmoor: a thread ended by an exception during the run");
 }
 
 // The start-up scene has the display drop its contents once; it ends the game when the

@@ -4,15 +4,20 @@
 #include "engine/thread/Singleton.h"
 #include "engine/thread/Thread.h"
 #include "game/core/manager/GameManager.h"
+#include "game/core/script/RunningScript.h"
+#include "game/core/script/ScriptError.h"
 #include "game/script/ScriptTable.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace Fenmoor::Test {
 namespace {
@@ -39,6 +44,11 @@ int throwing(lua_State*) {
     throw std::runtime_error("thrown");
 }
 
+int hoarding(lua_State*) {
+    g_bodyRuns.fetch_add(1);
+    throw std::bad_alloc();
+}
+
 int sleepBriefly(lua_State*) {
     g_bodyRuns.fetch_add(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -49,6 +59,7 @@ constexpr ScriptTableEntry kProbeTable[] = {
     scriptFunction<touch>("touch"),
     scriptFunction<fail>("fail"),
     scriptFunction<throwing>("throwing"),
+    scriptFunction<hoarding>("hoarding"),
     scriptFunctionOutsideFrameLock<sleepBriefly>("sleep"),
     scriptTableEnd(),
 };
@@ -84,8 +95,12 @@ private:
         luaL_openlibs(L);
         registerScriptTable(L, "Probe", kProbeTable);
         m_started.store(true);
-        if (luaL_loadstring(L, m_source.c_str()) != 0 || lua_pcall(L, 0, 1, 0) != 0) {
-            m_report = std::string("error: ") + lua_tostring(L, -1);
+        int status = luaL_loadstring(L, m_source.c_str());
+        if (status == 0) {
+            status = lua_pcall(L, 0, 1, 0);
+        }
+        if (status != 0) {
+            m_report = std::string(status == LUA_ERRMEM ? "memory error: " : "error: ") + lua_tostring(L, -1);
         } else {
             const char* text = lua_tostring(L, -1);
             m_report = text != nullptr ? text : "(no text)";
@@ -150,6 +165,8 @@ TEST_F(FrameSection, ABodysErrorOnALoaderLeavesTheLockFreeAndNamesTheScriptsPosi
         {"Probe.fail()", "error: [string \"Probe.fail()\"]:1: refused"},
         {"Probe.throwing()",
          "error: [string \"Probe.throwing()\"]:1: C++ exception in a bound function: thrown"},
+        // Lua's own memory error, which the report of a script that used up the memory knows.
+        {"Probe.hoarding()", "memory error: not enough memory"},
     };
     for (const Case& c : cases) {
         LoaderScript script(c.call);
@@ -163,6 +180,31 @@ TEST_F(FrameSection, ABodysErrorOnALoaderLeavesTheLockFreeAndNamesTheScriptsPosi
             FAIL() << c.call << " left the frame lock held";
         }
     }
+}
+
+// A bound function whose C++ found no memory used to end in an ordinary script error, which the
+// report of a script that used up the memory did not take for one: it kept its reserve and
+// itself ran out of memory.
+TEST(BoundFunctionOutOfMemory, EndsInLuasMemoryErrorNamingTheScript) {
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    registerScriptTable(L, "Probe", kProbeTable);
+    std::vector<ScriptError> errors;
+    CScopedScriptErrorHandler handler([&errors](const ScriptError& error) { errors.push_back(error); });
+    const char* source = "local windows = {} windows[1] = Probe.hoarding() return 'went on'";
+    ASSERT_EQ(luaL_loadbuffer(L, source, std::strlen(source), "Script/Windows.lua"), 0);
+    int status = 0;
+    {
+        const CRunningScript running(internScriptName("Script/Windows.lua"));
+        status = protectedCall(L, 0, 1);
+    }
+    EXPECT_EQ(status, LUA_ERRMEM);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].message, "Script/Windows.lua: not enough memory");
+    // The state is whole and its allocator its own again.
+    ASSERT_EQ(luaL_dostring(L, "local t = {} for i = 1, 1000 do t[i] = {i} end return #t"), 0);
+    EXPECT_EQ(lua_tonumber(L, -1), 1000);
+    lua_close(L);
 }
 
 } // namespace

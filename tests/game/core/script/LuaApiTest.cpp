@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -154,6 +158,36 @@ TEST(LuaApi, AnErrorOutsideEveryProtectedCallReachesTheFatalHandler) {
             lua_error(lua.api.getState());
         },
         ::testing::ExitedWithCode(1), "escaped every protected call");
+}
+
+// The fatal handler wrote its text, and the message box (which also writes what it shows) wrote
+// it again under its caption: every script error, traceback and all, came out twice.
+TEST(LuaApi, TheFatalHandlerWritesTheErrorOnceOnStderr) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string path = ::testing::TempDir() + "fatal-script-error-stderr.txt";
+    std::remove(path.c_str());
+    EXPECT_EXIT(
+        {
+            if (std::freopen(path.c_str(), "w", stderr) == nullptr) {
+                std::_Exit(3);
+            }
+            Api lua;
+            lua_State* L = lua.api.getState();
+            const char* source = "error('written once')";
+            luaL_loadbuffer(L, source, std::strlen(source), "Script/Once.lua");
+            Fenmoor::protectedCall(L, 0, 0);
+        },
+        ::testing::ExitedWithCode(1), "");
+    std::ifstream file(path);
+    const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+    size_t count = 0;
+    for (size_t at = written.find("written once"); at != std::string::npos;
+         at = written.find("written once", at + 1)) {
+        ++count;
+    }
+    EXPECT_EQ(count, 1u) << written;
+    EXPECT_NE(written.find("stack traceback:"), std::string::npos) << written;
 }
 
 } // namespace

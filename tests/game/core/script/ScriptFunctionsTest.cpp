@@ -131,6 +131,35 @@ TEST_F(ScriptFunctionsTest, AnErrorInACallbackGoesToTheHandler) {
     releaseCallbackThread(thread);
 }
 
+// The traceback handler described a value that is not text and then reported the raw value,
+// which gives no text at all: the message came out empty.
+TEST_F(ScriptFunctionsTest, ANonTextErrorValueInACallbackIsDescribedByItsType) {
+    struct Case {
+        const char* raise;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"error({})", "(error object is a table value)"},
+        {"error(nil)", "(error object is a nil value)"},
+        {"error(true)", "(error object is a boolean value)"},
+        {"error(12, 0)", "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raise);
+        ScriptErrorRecorder recorder;
+        ASSERT_EQ(0u, api.doString((std::string("function broken() ") + c.raise + " end").c_str()));
+        lua_getglobal(L(), "broken");
+        lua_State* thread = createCallbackThread(L(), lua_gettop(L()), -1);
+        lua_pop(L(), 1);
+        pushCallback(thread);
+        EXPECT_NE(0, callLuaFunction(thread, 0, 0));
+        ASSERT_EQ(1u, recorder.errors().size());
+        EXPECT_EQ(c.message, recorder.errors()[0].message);
+        EXPECT_EQ(0u, recorder.errors()[0].traceback.find("stack traceback:"));
+        releaseCallbackThread(thread);
+    }
+}
+
 int checked(lua_State* L) {
     checkArguments(L, {ScriptValueType::Integer, ScriptValueType::String, ScriptValueType::Number});
     lua_pushboolean(L, 1);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -109,17 +110,31 @@ void* limitedLuaAllocator(void*, void* block, size_t oldSize, size_t newSize) {
     return moved;
 }
 
+// Lua's allocator outside the budget.
+void* plainLuaAllocator(void*, void* block, size_t, size_t newSize) {
+    if (newSize == 0) {
+        std::free(block);
+        return nullptr;
+    }
+    return std::realloc(block, newSize);
+}
+
+// More than the memory held back for the report (a message box, say): only what the script no
+// longer reaches, collected before the report is made, leaves room for it.
+constexpr size_t kLargeReport = size_t{4} << 20;
+
 // Lua's allocations are small objects, so the one that fails leaves next to nothing free.
 TEST(ScriptOutOfMemory, IsReportedAsAScriptErrorNamingTheScript) {
     struct Case {
         const char* name;
         const char* script;
+        bool roomForALargeReport;
     };
     const Case cases[] = {
         // Garbage once the call has unwound.
-        {"local", "local chain = nil while true do chain = { chain } end"},
+        {"local", "local chain = nil while true do chain = { chain } end", true},
         // Still reachable after the call: only memory held back for the report is left.
-        {"global", "chain = nil while true do chain = { chain } end"},
+        {"global", "chain = nil while true do chain = { chain } end", false},
     };
     const char* script = internScriptName("Script/Hoard.lua");
     for (const Case& c : cases) {
@@ -130,7 +145,12 @@ TEST(ScriptOutOfMemory, IsReportedAsAScriptErrorNamingTheScript) {
         ASSERT_EQ(luaL_loadbuffer(L, c.script, std::strlen(c.script), "Script/Hoard.lua"), 0);
         std::vector<ScriptError> errors;
         errors.reserve(4);
-        CScopedScriptErrorHandler handler([&errors](const ScriptError& error) { errors.push_back(error); });
+        bool roomForALargeReport = false;
+        CScopedScriptErrorHandler handler([&](const ScriptError& error) {
+            errors.push_back(error);
+            std::unique_ptr<char[]> large(new (std::nothrow) char[kLargeReport]);
+            roomForALargeReport = large != nullptr;
+        });
         int status = 0;
         bool threw = false;
         {
@@ -149,7 +169,68 @@ TEST(ScriptOutOfMemory, IsReportedAsAScriptErrorNamingTheScript) {
         EXPECT_EQ(status, LUA_ERRMEM);
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0].message, "Script/Hoard.lua: not enough memory");
+        if (c.roomForALargeReport) {
+            EXPECT_TRUE(roomForALargeReport) << "the garbage was not collected before the report";
+        }
     }
+}
+
+// A coroutine runs a script of its own, whoever resumes it: its memory error names that script
+// in the message, not only in the traceback.
+TEST(ScriptOutOfMemory, InACoroutineNamesTheCoroutinesScript) {
+    keepScriptMemoryReserve();
+    lua_State* L = lua_newstate(limitedLuaAllocator, nullptr);
+    ASSERT_NE(L, nullptr);
+    luaL_openlibs(L);
+    lua_State* story = lua_newthread(L);
+    const char* script = "coroutine.yield() chain = nil while true do chain = { chain } end";
+    ASSERT_EQ(luaL_loadbuffer(story, script, std::strlen(script), "Script/Story/Hoard.lua"), 0);
+    std::vector<ScriptError> errors;
+    errors.reserve(4);
+    CScopedScriptErrorHandler handler([&errors](const ScriptError& error) { errors.push_back(error); });
+    // The story is resumed from the script of the layer that shows it.
+    const CRunningScript running(internScriptName("Script/System/Story.lua"));
+    ASSERT_EQ(resumeThread(story, 0), LUA_YIELD);
+    g_limit = g_used.load() + (size_t{8} << 20);
+    g_limited = true;
+    const int status = resumeThread(story, 0);
+    g_limited = false;
+    EXPECT_EQ(status, LUA_ERRMEM);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].message, "Script/Story/Hoard.lua: not enough memory");
+    EXPECT_NE(errors[0].traceback.find("Script/Story/Hoard.lua"), std::string::npos);
+    lua_close(L);
+}
+
+// A script error whose report finds no memory (Lua had enough, the rest of the program none):
+// the report used to throw out of the protected call; now it is that of a memory error.
+TEST(ScriptOutOfMemory, AReportThatFindsNoMemoryIsAMemoryErrorNamingTheScript) {
+    keepScriptMemoryReserve();
+    lua_State* L = lua_newstate(plainLuaAllocator, nullptr);
+    ASSERT_NE(L, nullptr);
+    const char* script = "error(string.rep('why ', 64))";
+    ASSERT_EQ(luaL_loadbuffer(L, script, std::strlen(script), "Script/Plain.lua"), 0);
+    std::vector<ScriptError> errors;
+    errors.reserve(4);
+    CScopedScriptErrorHandler handler([&errors](const ScriptError& error) { errors.push_back(error); });
+    int status = 0;
+    bool threw = false;
+    {
+        const CRunningScript running(internScriptName("Script/Plain.lua"));
+        g_limit = g_used.load();
+        g_limited = true;
+        try {
+            status = protectedCall(L, 0, 0);
+        } catch (const std::bad_alloc&) {
+            threw = true;
+        }
+        g_limited = false;
+    }
+    lua_close(L);
+    ASSERT_FALSE(threw) << "the report ran out of memory";
+    EXPECT_EQ(status, LUA_ERRRUN);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].message, "Script/Plain.lua: not enough memory");
 }
 
 } // namespace
