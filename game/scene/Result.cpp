@@ -399,7 +399,7 @@ bool CResult::finalize() {
     }
     recreatePlayer();
 
-    GameSlot::deleteDungeonData(kSaveSlot);
+    GameSlot::discardDungeonData(kSaveSlot);
     CGameDataManager* data = gameData();
     if (data != nullptr) {
         data->setGlobalFlag(CGameDataManager::kSuspendFlag, 0);
