@@ -378,8 +378,10 @@ bool CSaveDataController::readFile(TvSerializer& serializer, const std::u16strin
         file.close();
         if (!m_context.loadLegacyGameData(m_header.version, path)) {
             // Named after the file the old reader read, which is not always the slot's own.
+            const std::string reason = m_context.legacyFailure();
             return fail(m_context.legacyFileName(m_header.version, path),
-                        "the reader of format version " + std::to_string(m_header.version) + " refused it");
+                        "the reader of format version " + std::to_string(m_header.version) + " refused it" +
+                            (reason.empty() ? "" : ": " + reason));
         }
         return true;
     }
