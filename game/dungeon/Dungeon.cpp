@@ -10,6 +10,7 @@
 #include "game/core/manager/EffectList.h"
 #include "game/core/manager/GameManager.h"
 #include "game/core/script/ScriptController.h"
+#include "game/data/replay/ReplayController.h"
 #include "game/data/setting/SettingDataManager.h"
 #include "game/dungeon/ActionManager.h"
 #include "game/dungeon/Landform.h"
@@ -84,6 +85,13 @@ bool CDungeon::initialize() {
     }
     if (dungeonScript.empty()) {
         return false;
+    }
+    // The expedition is of this dungeon: its floors and its result name it. The world map names
+    // it before it comes here, but a retry from the result comes straight back after the result
+    // cleared the name, and its result would be ranked under no dungeon and offer no retry.
+    if (auto* replay = dynamic_cast<Replay::CReplayController*>(game->getReplayControl());
+        replay != nullptr && replay->getDungeonScript().empty()) {
+        replay->setDungeonScript(dungeonScript);
     }
     addJob([this, dungeonScript] {
         if (m_pFloorSetup != nullptr) {

@@ -28,4 +28,12 @@ void deleteDungeonData(int32_t slot) {
     Tavrin::IO::deleteFile(CSaveDataController::getDungeonDataFileName(slot));
 }
 
+void discardDungeonData(int32_t slot) {
+    CSaveDataController::discardDungeonData(slot);
+}
+
+void finishFirstSave(int32_t slot) {
+    CSaveDataController::finishFirstSave(slot);
+}
+
 } // namespace Fenmoor::Scene::GameSlot

@@ -17,6 +17,13 @@ bool load(int32_t slot);
 // failure.
 void deleteGameData(int32_t slot);
 void deleteDungeonData(int32_t slot);
+// Where an expedition is over or a new game begins: deletes the slot's floor-state file, or
+// keeps it aside when this process could not read it or its game data
+// (CSaveDataController::discardDungeonData).
+void discardDungeonData(int32_t slot);
+// Before the slot is looked at: finishes or drops the temporaries of a first save cut off
+// before its game data took its name (CSaveDataController::finishFirstSave).
+void finishFirstSave(int32_t slot);
 
 } // namespace GameSlot
 

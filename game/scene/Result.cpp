@@ -263,6 +263,10 @@ void CResult::updatePhase(float dt) {
             m_phase = Phase_Leave;
             break;
         }
+        if (!m_bRetryAsked) {
+            m_bRetryAsked = true;
+            debugPrint(u"Result: the retry asked\n");
+        }
         m_timer -= dt;
         if (m_pRetryDialog) {
             m_pRetryDialog->update(dt);
@@ -396,7 +400,7 @@ bool CResult::finalize() {
     }
     recreatePlayer();
 
-    GameSlot::deleteDungeonData(kSaveSlot);
+    GameSlot::discardDungeonData(kSaveSlot);
     CGameDataManager* data = gameData();
     if (data != nullptr) {
         data->setGlobalFlag(CGameDataManager::kSuspendFlag, 0);

@@ -144,6 +144,7 @@ private:
     bool m_bStoredMode = false;
     bool m_bRetryOffered = false;
     bool m_bRetryChosen = false;
+    bool m_bRetryAsked = false; // the question is on the screen (told once on the debug output)
     int32_t m_phase = Phase_Scrolling;
     std::u16string m_backgroundPath;
 };

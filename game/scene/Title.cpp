@@ -65,6 +65,7 @@ bool CTitle::initialize() {
 
 void CTitle::loadSaveOnEntry() {
     CGameDataManager* data = gameData();
+    GameSlot::finishFirstSave(kSaveSlot);
     m_bCanContinue = data != nullptr && GameSlot::exists(kSaveSlot);
     if (m_bCanContinue && !GameSlot::load(kSaveSlot)) {
         debugPrint(u"The saved game of slot %d cannot be read.\n", kSaveSlot);
@@ -174,7 +175,7 @@ void CTitle::newGame() {
     if (CGameDataManager* data = gameData()) {
         data->resetPlayerData();
         data->createPlayer(kPlayerDirectory, kPlayerHUDPath);
-        GameSlot::deleteDungeonData(kSaveSlot);
+        GameSlot::discardDungeonData(kSaveSlot);
         data->reset();
     }
     start();

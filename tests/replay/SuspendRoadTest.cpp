@@ -284,6 +284,13 @@ TEST(SuspendRoad, EveryStartAfterAKillContinues) {
         timing.terminate();
         EXPECT_EQ(timing.waitForExit(std::chrono::seconds(120)), 0) << name << "\n" << timing.log();
         expectRoad(timing.log(), road, floor, name);
+        if (road == Road::Afresh) {
+            // The suspend point was used up by the resume before: no floor file is expected, and
+            // its absence is no error.
+            EXPECT_EQ(timing.log().find("c.bin001.bin: cannot open"), std::string::npos) << timing.log();
+            EXPECT_NE(timing.log().find("c.bin001.bin: no suspend point left"), std::string::npos)
+                << timing.log();
+        }
         if (HasFailure()) {
             return;
         }

@@ -28,13 +28,48 @@ int usage() {
     return 2;
 }
 
-bool readFile(const std::filesystem::path& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
+// Reads a whole file; a file larger than `maxSize` is refused from its size before any of it is
+// read (the reason in `error`), as the game refuses it.
+bool readFile(const std::filesystem::path& path, size_t maxSize, std::vector<uint8_t>& bytes,
+              std::string& error) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
+        error = "cannot read " + path.string();
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-    return !in.bad();
+    const std::streamoff size = in.tellg();
+    if (size < 0 || !in.seekg(0)) {
+        error = "cannot read " + path.string();
+        return false;
+    }
+    if (static_cast<uint64_t>(size) > maxSize) {
+        error = path.string() + ": " + std::to_string(size) +
+                " bytes, more than a file of its kind can hold; not read";
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(size));
+    if (size != 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        error = "cannot read " + path.string();
+        return false;
+    }
+    return true;
+}
+
+// The largest file of the version the header names: version 1 holds its payload plainly, the
+// others in units.
+size_t largestFileOf(uint8_t version) {
+    return SaveContainer::kHeaderSize +
+           (version == 1 ? SaveContainer::kMaxPayloadSize : SaveContainer::maxBodySize());
+}
+
+// The version byte of the file's header; 0 when the file is shorter than one.
+uint8_t versionOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    uint8_t bytes[SaveContainer::kHeaderSize] = {};
+    if (!in || !in.read(reinterpret_cast<char*>(bytes), sizeof bytes)) {
+        return 0;
+    }
+    return SaveContainer::readHeader(bytes).version;
 }
 
 // Written beside the target and renamed over it, so a failed run never leaves half a file.
@@ -68,8 +103,9 @@ int fail(const std::string& message) {
 
 int decode(const std::string& input, const std::string& output) {
     std::vector<uint8_t> file;
-    if (!readFile(input, file)) {
-        return fail("cannot read " + input);
+    std::string readError;
+    if (!readFile(input, largestFileOf(versionOf(input)), file, readError)) {
+        return fail(readError);
     }
     SaveHeader header;
     std::vector<uint8_t> payload;
@@ -102,11 +138,9 @@ int decode(const std::string& input, const std::string& output) {
 
 int encode(const std::string& input, const std::string& output) {
     std::vector<uint8_t> payload;
-    if (!readFile(input, payload)) {
-        return fail("cannot read " + input);
-    }
-    if (payload.size() > SaveContainer::kMaxPayloadSize) {
-        return fail(input + ": the payload is larger than 64 MiB, which no reader accepts");
+    std::string readError;
+    if (!readFile(input, SaveContainer::kMaxPayloadSize, payload, readError)) {
+        return fail(readError);
     }
     std::vector<uint8_t> file;
     if (!SaveContainer::encode(SaveHeader::current(0), payload, file)) {

@@ -18,6 +18,9 @@ public:
     // The file that version's reader reads for a load of the path: "c000.bin" for versions 1 to
     // 4, the path itself for version 5. A refusal names this file, the one that was read.
     virtual std::u16string fileRead(uint8_t version, const std::u16string& path) const = 0;
+    // Why the last load failed, in a few words ("a 4-byte unit of the body is damaged"); empty
+    // when it did not fail or the loader cannot tell.
+    virtual std::string failure() const { return {}; }
 };
 
 } // namespace Fenmoor

@@ -54,6 +54,8 @@ public:
         static_cast<void>(version);
         return path;
     }
+    // Why the last loadLegacyGameData failed; empty when nothing says.
+    virtual std::string legacyFailure() { return {}; }
 };
 
 // A replay's payload (the replay controller implements it).

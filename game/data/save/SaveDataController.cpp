@@ -253,21 +253,78 @@ bool CSaveDataController::writeTemporary(const std::vector<uint8_t>& bytes, cons
 }
 
 bool CSaveDataController::keepUnreadFile(const std::u16string& path) {
+    std::string failure = keepUnreadAside(path);
+    if (!failure.empty()) {
+        m_failure = std::move(failure);
+        return false;
+    }
+    return true;
+}
+
+std::string CSaveDataController::keepUnreadAside(const std::u16string& path) {
     if (!unreadFiles().contains(path)) {
-        return true;
+        return {};
     }
     if (Tavrin::IO::isFileExist(path)) {
         const std::u16string kept = keptFileName(path);
         if (!Tavrin::IO::renameFile(path, kept)) {
-            return fail(path, "cannot write: it could not be read and cannot be kept aside (" +
-                                  systemReason() + "), so it is not replaced");
+            return nativeName(path) + ": cannot write: it could not be read and cannot be kept aside (" +
+                   systemReason() + "), so it is not replaced";
         }
         Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Error,
                                    nativeName(path) + ": could not be read; the old file is kept as " +
                                        nativeName(kept));
     }
     unreadFiles().remove(path);
+    return {};
+}
+
+void CSaveDataController::markUnread(const std::u16string& path) {
+    if (Tavrin::IO::isFileExist(path)) {
+        unreadFiles().add(path);
+    }
+}
+
+bool CSaveDataController::discardDungeonData(int32_t slot) {
+    const std::u16string path = getDungeonDataFileName(slot);
+    if (!unreadFiles().contains(path)) {
+        Tavrin::IO::deleteFile(path);
+        return true;
+    }
+    if (const std::string failure = keepUnreadAside(path); !failure.empty()) {
+        Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Error, failure);
+        return false;
+    }
     return true;
+}
+
+bool CSaveDataController::finishFirstSave(int32_t slot) {
+    const std::u16string gameData = getGameDataFileName(slot);
+    const std::u16string temporary = temporaryOf(gameData);
+    if (Tavrin::IO::isFileExist(gameData) || !Tavrin::IO::isFileExist(temporary)) {
+        return false;
+    }
+    // The slot's very first save was cut off before its game data took its name. A whole
+    // temporary is the save that was made: it takes the name, and its load then finishes or
+    // drops the floor state's temporary by the token. Anything less never was a save.
+    if (readPayload(temporary)) {
+        if (!Tavrin::IO::renameFile(temporary, gameData)) {
+            Tavrin::Platform::writeLog(
+                Tavrin::Platform::LogCategory::Error,
+                nativeName(gameData) +
+                    ": cannot finish the first save cut off half written: " + systemReason());
+            return false;
+        }
+        Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Debug,
+                                   nativeName(gameData) +
+                                       ": the first save cut off half written is finished");
+        return true;
+    }
+    Tavrin::IO::deleteFile(temporary);
+    Tavrin::IO::deleteFile(temporaryOf(getDungeonDataFileName(slot)));
+    Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Debug,
+                               nativeName(gameData) + ": the first save cut off half written is dropped");
+    return false;
 }
 
 bool CSaveDataController::replaceWithTemporary(const std::u16string& path) {
@@ -321,8 +378,10 @@ bool CSaveDataController::readFile(TvSerializer& serializer, const std::u16strin
         file.close();
         if (!m_context.loadLegacyGameData(m_header.version, path)) {
             // Named after the file the old reader read, which is not always the slot's own.
+            const std::string reason = m_context.legacyFailure();
             return fail(m_context.legacyFileName(m_header.version, path),
-                        "the reader of format version " + std::to_string(m_header.version) + " refused it");
+                        "the reader of format version " + std::to_string(m_header.version) + " refused it" +
+                            (reason.empty() ? "" : ": " + reason));
         }
         return true;
     }
@@ -374,6 +433,8 @@ bool CSaveDataController::loadGameData(int32_t slot) {
     if (!loaded) {
         if (Tavrin::IO::isFileExist(path)) {
             unreadFiles().add(path);
+            // The slot's floor state resumes only beside this game data: it is kept with it.
+            markUnread(getDungeonDataFileName(slot));
         }
         return reportFailure();
     }
@@ -454,7 +515,8 @@ bool CSaveDataController::saveDungeonData(int32_t slot, Dungeon::CDungeon& dunge
         return reportFailure();
     }
     reachSaveStep(SaveStep::FloorStateTemporaryWritten);
-    if (!replaceWithTemporary(gameDataPath)) {
+    // An old floor state that could not be resumed is kept before anything is replaced.
+    if (!keepUnreadFile(floorStatePath) || !replaceWithTemporary(gameDataPath)) {
         Tavrin::IO::deleteFile(temporaryOf(gameDataPath));
         Tavrin::IO::deleteFile(temporaryOf(floorStatePath));
         return reportFailure();
@@ -476,8 +538,23 @@ bool CSaveDataController::loadDungeonData(int32_t slot, Dungeon::CDungeon& dunge
     // Resuming runs on the loader thread: only a current-format game data may be read there,
     // never one of the older readers. A floor state is looked for only where one can be: the
     // file, or the temporary of a suspend point cut off half replaced.
-    if (!Tavrin::IO::isFileExist(temporaryOf(floorStatePath)) && !checkCurrentFormat(floorStatePath)) {
+    // A floor state that exists and is refused is kept aside before a save replaces it.
+    const auto refuseFloorState = [&] {
+        markUnread(floorStatePath);
         return reportFailure();
+    };
+    if (!Tavrin::IO::isFileExist(temporaryOf(floorStatePath)) && !checkCurrentFormat(floorStatePath)) {
+        if (slot >= 0 && !Tavrin::IO::isFileExist(floorStatePath) &&
+            m_context.getGlobalInteger(kSuspendTokenInteger) == 0) {
+            // The token was used up by the resume before this one, which deleted the file: the
+            // expedition starts afresh, as it should. Only a file the token asks for is missed.
+            m_failure.clear();
+            Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Debug,
+                                       nativeName(floorStatePath) +
+                                           ": no suspend point left (resumed before); starting afresh");
+            return false;
+        }
+        return refuseFloorState();
     }
     if (!checkCurrentFormat(gameDataPath)) {
         return reportFailure();
@@ -486,19 +563,19 @@ bool CSaveDataController::loadDungeonData(int32_t slot, Dungeon::CDungeon& dunge
         return false;
     }
     if (!checkCurrentFormat(floorStatePath)) {
-        return reportFailure();
+        return refuseFloorState();
     }
     TvSerializer serializer;
     if (!readFile(serializer, floorStatePath)) {
-        return reportFailure();
+        return refuseFloorState();
     }
     if (slot >= 0 && tokenOf(serializer.getBuffer()) != m_context.getGlobalInteger(kSuspendTokenInteger)) {
         fail(floorStatePath, "token differs");
-        return reportFailure();
+        return refuseFloorState();
     }
     if (!m_context.deserializeDungeon(dungeon, serializer)) {
         fail(floorStatePath, "the floor in it cannot be set up again");
-        return reportFailure();
+        return refuseFloorState();
     }
     m_context.setGlobalInteger(kSuspendTokenInteger, 0);
     return saveGameData(slot);

@@ -82,6 +82,15 @@ public:
     // Why the last operation failed: the file and the reason, one line; empty once reported.
     const std::string& getFailure() const { return m_failure; }
 
+    // Removes the slot's floor state where an expedition is over or a new game begins; one
+    // that this process refused (or whose game data it refused) is kept aside instead, as a
+    // save would keep it. False when it could be kept neither way (said on stderr).
+    static bool discardDungeonData(int32_t slot);
+    // At start-up, before the slot is looked at: when the slot has no game data but the
+    // temporary of a save cut off before it took the name, a whole temporary becomes the game
+    // data (true); a partial one is removed with the floor state's temporary.
+    static bool finishFirstSave(int32_t slot);
+
     // The name an unread file is kept under before a save replaces it ("c.bin000.bin.unread",
     // then "c.bin000.bin.unread2", ... when that is taken).
     static std::u16string keptFileName(const std::u16string& path);
@@ -107,6 +116,11 @@ private:
     // "<path>.tmp" over the file, keeping first an old file that this process could not read.
     bool replaceWithTemporary(const std::u16string& path);
     bool keepUnreadFile(const std::u16string& path);
+    // Renames an unread file to its kept name and says so on stderr; the failure line when it
+    // cannot, empty otherwise (also when the file was read or is gone).
+    static std::string keepUnreadAside(const std::u16string& path);
+    // The file is one this process refused: a save keeps it aside before replacing it.
+    static void markUnread(const std::u16string& path);
     // True when the file is a current-format container; sets the failure otherwise.
     bool checkCurrentFormat(const std::u16string& path);
 

@@ -85,6 +85,11 @@ bool CGameSaveDataContext::loadLegacyGameData(uint8_t version, const std::u16str
     return loader != nullptr && loader->load(version, path);
 }
 
+std::string CGameSaveDataContext::legacyFailure() {
+    const ILegacySaveLoader* loader = CGameManager::getInstance()->getLegacySaveLoader();
+    return loader != nullptr ? loader->failure() : "no reader of the older formats is installed";
+}
+
 std::u16string CGameSaveDataContext::legacyFileName(uint8_t version, const std::u16string& path) {
     const ILegacySaveLoader* loader = CGameManager::getInstance()->getLegacySaveLoader();
     return loader != nullptr ? loader->fileRead(version, path) : path;

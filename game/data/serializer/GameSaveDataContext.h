@@ -38,6 +38,7 @@ public:
     int32_t getGlobalInteger(int32_t index) override;
     int32_t getRandomRange(int32_t min, int32_t max) override;
     bool loadLegacyGameData(uint8_t version, const std::u16string& path) override;
+    std::string legacyFailure() override;
     std::u16string legacyFileName(uint8_t version, const std::u16string& path) override;
 
 private:

@@ -1,24 +1,23 @@
 #include "game/save/legacy/LegacyFile.h"
 
 #include "engine/io/FileStreamIO.h"
-#include "platform/Unicode.h"
-
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 
 namespace Fenmoor {
 
-bool readLegacyFile(const std::u16string& path, size_t maxSize, std::vector<uint8_t>& bytes) {
+bool readLegacyFile(const std::u16string& path, size_t maxSize, std::vector<uint8_t>& bytes,
+                    std::string& reason) {
     bytes.clear();
     Tavrin::IO::StreamIO::TvFileStreamIO file;
     if (!file.openReadOnly(path)) {
+        reason = std::string("cannot open: ") + std::strerror(errno);
         return false;
     }
     const uint64_t size = file.getSize64();
     if (size > maxSize) {
         // Refused before any of it is read: no file of its format can be this large.
-        std::fprintf(
-            stderr, "tavrin: %s: %llu bytes, more than a save file of its format can hold; not read\n",
-            Tavrin::Platform::utf16ToUtf8Lenient(path).c_str(), static_cast<unsigned long long>(size));
+        reason = std::to_string(size) + " bytes, more than a save file of its format can hold; not read";
         return false;
     }
     bytes.resize(static_cast<size_t>(size));
@@ -28,6 +27,7 @@ bool readLegacyFile(const std::u16string& path, size_t maxSize, std::vector<uint
     file.close();
     if (!read) {
         bytes.clear();
+        reason = std::string("cannot read: ") + std::strerror(errno);
     }
     return read;
 }

@@ -34,6 +34,8 @@ public:
     virtual bool readFile(Tavrin::Serialization::TvSerializer& serializer, const std::u16string& path);
 
     const SaveHeader& getHeader() const { return m_header; }
+    // Why the last load or read failed, in a few words (empty after a success).
+    const std::string& getFailure() const { return m_failure; }
     uint8_t getVersion() const { return m_version; }
     // The game data the reader fills; null: none (every load fails).
     CGameDataManager* getGameData() const { return m_pGameData; }
@@ -47,7 +49,13 @@ protected:
     // The version's game serializer over the payload.
     virtual bool deserialize(Tavrin::Serialization::TvSerializer& serializer) = 0;
 
+    // "it holds format version 3, not 4", from the header read.
+    std::string wrongVersion() const;
+    // Sets the failure; false.
+    bool fail(std::string reason);
+
     SaveHeader m_header;
+    std::string m_failure;
 
 private:
     uint8_t m_version;

@@ -14,9 +14,11 @@ public:
     explicit CLegacySaveLoader(CGameDataManager* gameData = nullptr) : m_pGameData(gameData) {}
     bool load(uint8_t version, const std::u16string& path) override;
     std::u16string fileRead(uint8_t version, const std::u16string& path) const override;
+    std::string failure() const override { return m_failure; }
 
 private:
     CGameDataManager* m_pGameData;
+    std::string m_failure;
 };
 
 } // namespace Fenmoor

@@ -22,17 +22,20 @@ bool CVersion1SaveDataController::load() {
 }
 
 bool CVersion1SaveDataController::readFile(TvSerializer& serializer, const std::u16string& path) {
+    m_failure.clear();
     serializer.setMode(false);
     serializer.getBuffer().clear();
     std::vector<uint8_t> file;
-    if (!readLegacyFile(path, SaveContainer::kHeaderSize + SaveContainer::kMaxPayloadSize, file)) {
-        return false;
+    std::string reason;
+    if (!readLegacyFile(path, SaveContainer::kHeaderSize + SaveContainer::kMaxPayloadSize, file, reason)) {
+        return fail(std::move(reason));
     }
     SaveHeader header;
     std::vector<uint8_t> payload;
-    if (SaveContainer::decodeVersion1(file.data(), file.size(), header, payload) !=
-        SaveContainer::DecodeError::None) {
-        return false;
+    if (const SaveContainer::DecodeError error =
+            SaveContainer::decodeVersion1(file.data(), file.size(), header, payload);
+        error != SaveContainer::DecodeError::None) {
+        return fail(SaveContainer::describe(error));
     }
     m_header = header;
     // The buffer holds the whole file, as the format's offsets count from its first byte.

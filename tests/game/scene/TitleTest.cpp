@@ -103,6 +103,7 @@ TEST_F(Title, WithoutASaveTheScriptHearsItCannotContinueAndTheGameDataIsKept) {
 
 TEST_F(Title, AnUnreadableSaveOffersNoContinueResetsTheGameDataAndIsKeptAtTheFirstSave) {
     folder.write("c.bin000.bin", {1, 2, 3, 4, 5});
+    folder.write("c.bin001.bin", {9, 9}); // its floor
     data->setGlobalFlag(100, 1);
     Tavrin::Test::LogCapture log;
     CTitle& title = enter();
@@ -112,10 +113,30 @@ TEST_F(Title, AnUnreadableSaveOffersNoContinueResetsTheGameDataAndIsKeptAtTheFir
     EXPECT_TRUE(log.contains("c.bin000.bin: " +
                              std::string(SaveContainer::describe(SaveContainer::DecodeError::ShortHeader))));
 
+    // はじめから drops the floor of the save it could not read by keeping it aside, so that the
+    // pair can still be put back.
+    command(title, CTitle::Command_NewGame);
+    EXPECT_FALSE(fileExists(u"c.bin001.bin"));
+    EXPECT_EQ(folder.read("c.bin001.bin.unread"), (std::vector<uint8_t>{9, 9}));
+    EXPECT_TRUE(log.contains("the old file is kept as c.bin001.bin.unread"));
+
     // The next game's first save keeps the unread file beside it.
     ASSERT_TRUE(Scene::GameSlot::save(0));
     EXPECT_EQ(folder.read("c.bin000.bin.unread"), (std::vector<uint8_t>{1, 2, 3, 4, 5}));
     EXPECT_TRUE(log.contains("the old file is kept as c.bin000.bin.unread"));
+}
+
+// A kill during the very first save left its whole game data under the temporary name: the
+// next start finishes it and offers it.
+TEST_F(Title, AFirstSaveCutOffBeforeItTookItsNameIsFinishedOnEntry) {
+    data->setGlobalFlag(100, 1);
+    ASSERT_TRUE(Scene::GameSlot::save(0));
+    std::filesystem::rename(folder.path() / "c.bin000.bin", folder.path() / "c.bin000.bin.tmp");
+    data->reset();
+    CTitle& title = enter();
+    EXPECT_EQ(journal(state(title)).front(), "initialize true");
+    EXPECT_EQ(data->getGlobalFlag(100), 1);
+    EXPECT_FALSE(fileExists(u"c.bin000.bin.tmp"));
 }
 
 TEST_F(Title, ASaveIsLoadedOnEntryAndOffersContinue) {

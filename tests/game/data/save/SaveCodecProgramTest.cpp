@@ -1,5 +1,6 @@
 // The save-codec program as a maintainer runs it on a player's save.
 #include "engine/serialization/Serializer.h"
+#include "game/data/save/SaveContainer.h"
 #include "game/data/save/SaveDataContext.h"
 #include "game/data/save/SaveDataController.h"
 #include "tests/support/ProgramRun.h"
@@ -83,6 +84,37 @@ TEST(SaveCodecProgram, ADamagedFileGivesOneLineAndStatusOne) {
     }
     EXPECT_NE(run("decode " + dir + "cut.bin " + dir + "out.bin").out.find("truncated"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(directory.path() / "out.bin"));
+}
+
+// A file larger than any of its kind (sparse, behind a real header) is refused from its size,
+// before it is read: a gigabyte would otherwise be read whole, or end the program under a
+// memory limit. The limits are the game's: the largest container, the largest payload.
+TEST(SaveCodecProgram, AFileLargerThanItsKindIsRefusedFromItsSize) {
+    Tavrin::Test::ScratchDirectory directory;
+    PayloadOnly context(std::vector<uint8_t>(64, 'x'));
+    ASSERT_TRUE(CSaveDataController(context).saveGameData(0));
+    std::vector<uint8_t> header = directory.read("c.bin000.bin");
+    header.resize(SaveContainer::kHeaderSize);
+    const std::string dir = directory.path().string() + "/";
+    struct Oversized {
+        const char* command;
+        const char* name;
+        uint64_t size;
+    };
+    const uint64_t largestSave = SaveContainer::kHeaderSize + SaveContainer::maxBodySize();
+    for (const Oversized& file :
+         {Oversized{"decode", "big.bin", largestSave + 1}, Oversized{"decode", "huge.bin", uint64_t{3} << 30},
+          Oversized{"encode", "payload.bin", SaveContainer::kMaxPayloadSize + 1}}) {
+        SCOPED_TRACE(file.name);
+        directory.write(file.name, header);
+        std::filesystem::resize_file(directory.path() / file.name, file.size);
+        const ProgramRun refused =
+            run(std::string(file.command) + " " + dir + file.name + " " + dir + "out.bin");
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.out, "save-codec: " + dir + file.name + ": " + std::to_string(file.size) +
+                                   " bytes, more than a file of its kind can hold; not read\n");
+        EXPECT_FALSE(std::filesystem::exists(directory.path() / "out.bin"));
+    }
 }
 
 } // namespace

@@ -222,6 +222,52 @@ void appendUnitsEndingDamaged(std::vector<uint8_t>& file) {
     damageUnit(file, -1);
 }
 
+// The body is read 16 KiB of units at a time.
+constexpr size_t kSliceUnits = 16 * 1024;
+
+// A prefix of the noisy payload whose stream is exactly two slices long, so that inflate ends
+// the stream with nothing left in the slice it was given (looked for once, by the stream's
+// length, so that it holds whatever the compressor gives).
+std::vector<uint8_t> payloadEndingOnASlice() {
+    static const std::vector<uint8_t> payload = [] {
+        const std::vector<uint8_t> noise = noisyPayload();
+        const auto prefix = [&](size_t n) {
+            return std::vector<uint8_t>(noise.begin(), noise.begin() + long(n));
+        };
+        const auto streamSize = [&](size_t n) {
+            std::vector<uint8_t> file;
+            EXPECT_TRUE(SaveContainer::encode(SaveHeader::current(0), prefix(n), file));
+            return (file.size() - 16) / 4;
+        };
+        size_t low = 1;
+        size_t high = noise.size();
+        while (low < high) {
+            const size_t middle = (low + high) / 2;
+            if (streamSize(middle) < 2 * kSliceUnits) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        for (size_t n = low > 64 ? low - 64 : 1; n < low + 64 && n <= noise.size(); ++n) {
+            if (streamSize(n) == 2 * kSliceUnits) {
+                return prefix(n);
+            }
+        }
+        return std::vector<uint8_t>{};
+    }();
+    return payload;
+}
+
+// Intact units after a stream that ends on a slice boundary.
+void appendUnitsAfterASlice(std::vector<uint8_t>& file) {
+    EXPECT_EQ((file.size() - 16) / 4, 2 * kSliceUnits) << "the stream does not end on a slice";
+    file.insert(file.end(), 4 * 100, 0);
+    for (long i = 1; i <= 100; ++i) {
+        setStreamByte(file, -i, 0x33);
+    }
+}
+
 struct LongBodyCase {
     const char* name;
     std::vector<uint8_t> (*payload)();
@@ -256,6 +302,11 @@ const LongBodyCase kLongBodyCases[] = {
          }
      },
      SaveContainer::kMaxPayloadSize, SaveContainer::Trailing::Ignore, DecodeError::None},
+    {"intact units after a stream ending on a slice boundary", payloadEndingOnASlice, appendUnitsAfterASlice,
+     SaveContainer::kMaxPayloadSize, SaveContainer::Trailing::Refuse, DecodeError::TrailingData},
+    {"intact units after a stream ending on a slice boundary, trailing ignored", payloadEndingOnASlice,
+     appendUnitsAfterASlice, SaveContainer::kMaxPayloadSize, SaveContainer::Trailing::Ignore,
+     DecodeError::None},
     {"body cut after 16384 units", noisyPayload, [](std::vector<uint8_t>& f) { f.resize(16 + 4 * 16384); },
      SaveContainer::kMaxPayloadSize, SaveContainer::Trailing::Refuse, DecodeError::StreamEndsEarly},
     {"body cut after 32768 units and a half", noisyPayload,

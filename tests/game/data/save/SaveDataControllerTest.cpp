@@ -340,17 +340,20 @@ private:
     int m_step;
 };
 
+// What the next start finds of a suspend point cut off.
+enum class Found { OldPair, NewPair, NewGameDataAlone, Nothing };
+
 struct Interruption {
     const char* name;
     int step;                // the SaveStep the process dies at
     const char* halfWritten; // a temporary the process was still writing, cut to half
     bool previousPairExists; // a suspend point was there before
-    bool expectTheNewPair;   // what the next start must find
+    Found found;             // what the next start must find
 };
 
 class InterruptedSuspend : public SaveFiles, public testing::WithParamInterface<Interruption> {};
 
-TEST_P(InterruptedSuspend, TheNextStartFindsTheOldPairOrTheNewOneWhole) {
+TEST_P(InterruptedSuspend, TheNextStartFindsTheOldPairOrTheNewOneWholeAndNoTemporaryStays) {
     const Interruption& cut = GetParam();
     Dungeon::CDungeon dungeon;
     if (cut.previousPairExists) {
@@ -368,31 +371,47 @@ TEST_P(InterruptedSuspend, TheNextStartFindsTheOldPairOrTheNewOneWhole) {
         directory.write(cut.halfWritten, bytes);
     }
 
-    // The next start: the title reads the game data, then the dungeon resumes.
+    // The next start: the title finishes a first save cut off, reads the game data, then the
+    // dungeon resumes.
+    CSaveDataController::finishFirstSave(0);
     FakeSaveContext next;
     CSaveDataController start(next);
-    if (!cut.previousPairExists && !cut.expectTheNewPair) {
+    switch (cut.found) {
+    case Found::Nothing:
         EXPECT_FALSE(exists("c.bin000.bin"));
         EXPECT_FALSE(start.loadDungeonData(0, dungeon));
-    } else {
+        break;
+    case Found::NewGameDataAlone:
+        // Cut off before its floor state was whole: the expedition starts afresh from it.
+        ASSERT_TRUE(start.loadGameData(0));
+        EXPECT_EQ(next.integers[16], 2222);
+        EXPECT_FALSE(start.loadDungeonData(0, dungeon));
+        break;
+    case Found::OldPair:
+    case Found::NewPair:
         ASSERT_TRUE(start.loadGameData(0));
         ASSERT_TRUE(start.loadDungeonData(0, dungeon)) << start.getFailure();
-        EXPECT_EQ(next.floor, cut.expectTheNewPair ? 9u : 5u);
-        // The temporaries left behind went with the game data's load.
-        EXPECT_FALSE(exists("c.bin000.bin.tmp"));
-        EXPECT_FALSE(exists("c.bin001.bin.tmp"));
+        EXPECT_EQ(next.floor, cut.found == Found::NewPair ? 9u : 5u);
+        break;
     }
+    EXPECT_FALSE(exists("c.bin000.bin.tmp"));
+    EXPECT_FALSE(exists("c.bin001.bin.tmp"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryStep, InterruptedSuspend,
-    testing::Values(Interruption{"GameDataTemporaryHalfWritten", 0, "c.bin000.bin.tmp", true, false},
-                    Interruption{"GameDataTemporaryWritten", 0, nullptr, true, false},
-                    Interruption{"FloorStateTemporaryHalfWritten", 1, "c.bin001.bin.tmp", true, false},
-                    Interruption{"FloorStateTemporaryWritten", 1, nullptr, true, false},
-                    Interruption{"GameDataReplaced", 2, nullptr, true, true},
-                    Interruption{"FirstSaveTemporariesWritten", 1, nullptr, false, false},
-                    Interruption{"FirstSaveGameDataReplaced", 2, nullptr, false, true}),
+    testing::Values(
+        Interruption{"GameDataTemporaryHalfWritten", 0, "c.bin000.bin.tmp", true, Found::OldPair},
+        Interruption{"GameDataTemporaryWritten", 0, nullptr, true, Found::OldPair},
+        Interruption{"FloorStateTemporaryHalfWritten", 1, "c.bin001.bin.tmp", true, Found::OldPair},
+        Interruption{"FloorStateTemporaryWritten", 1, nullptr, true, Found::OldPair},
+        Interruption{"GameDataReplaced", 2, nullptr, true, Found::NewPair},
+        Interruption{"FirstSaveGameDataTemporaryHalfWritten", 0, "c.bin000.bin.tmp", false, Found::Nothing},
+        Interruption{"FirstSaveGameDataTemporaryWritten", 0, nullptr, false, Found::NewGameDataAlone},
+        Interruption{"FirstSaveFloorStateTemporaryHalfWritten", 1, "c.bin001.bin.tmp", false,
+                     Found::NewGameDataAlone},
+        Interruption{"FirstSaveTemporariesWritten", 1, nullptr, false, Found::NewPair},
+        Interruption{"FirstSaveGameDataReplaced", 2, nullptr, false, Found::NewPair}),
     [](const testing::TestParamInfo<Interruption>& info) { return std::string(info.param.name); });
 
 TEST_F(SaveFiles, AHalfReplacedPairIsFinishedOnlyByTheTemporaryOfItsOwnToken) {
@@ -547,6 +566,74 @@ TEST_F(SaveFiles, AGameDataThatCouldNotBeReadIsKeptAsideBeforeTheFirstSaveOverIt
     ASSERT_TRUE(controller.loadGameData(0));
     ASSERT_TRUE(controller.saveGameData(0));
     EXPECT_FALSE(exists("c.bin000.bin.unread3"));
+}
+
+// A floor state the resume refused is never lost to the next suspend point: the floor setup
+// that follows the failed resume saves over it.
+class RefusedFloorState : public SaveFiles, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(RefusedFloorState, IsKeptAsideBeforeTheNextSuspendPointReplacesIt) {
+    Dungeon::CDungeon dungeon;
+    ASSERT_TRUE(controller.saveDungeonData(0, dungeon));
+    GetParam().arrange(*this);
+    const std::vector<uint8_t> refused = directory.read("c.bin001.bin");
+    Tavrin::Test::LogCapture log;
+    EXPECT_FALSE(GetParam().act(controller, dungeon));
+    ASSERT_TRUE(controller.saveDungeonData(0, dungeon));
+    EXPECT_EQ(directory.read("c.bin001.bin.unread"), refused);
+    EXPECT_TRUE(log.contains("c.bin001.bin: could not be read; the old file is kept as c.bin001.bin.unread"));
+    ASSERT_TRUE(controller.loadDungeonData(0, dungeon)) << controller.getFailure();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedFloorState,
+    testing::Values(
+        FailureCase{"DamagedUnit",
+                    [](SaveFiles& f) {
+                        f.directory.write("c.bin001.bin", damagedUnit(f.directory.read("c.bin001.bin")));
+                    },
+                    [](CSaveDataController& c, Dungeon::CDungeon& d) { return c.loadDungeonData(0, d); }, ""},
+        FailureCase{"TokenDiffers",
+                    [](SaveFiles& f) {
+                        f.context.integers[16] = 5;
+                        ASSERT_TRUE(f.controller.saveGameData(0));
+                    },
+                    [](CSaveDataController& c, Dungeon::CDungeon& d) { return c.loadDungeonData(0, d); }, ""},
+        // The title refused the game data: its floor state can no longer be resumed either, and
+        // はじめから, which removes the floor state, keeps it aside instead.
+        FailureCase{"GameDataRefused",
+                    [](SaveFiles& f) {
+                        f.directory.write("c.bin000.bin", damagedUnit(f.directory.read("c.bin000.bin")));
+                    },
+                    [](CSaveDataController& c, Dungeon::CDungeon&) {
+                        const bool loaded = c.loadGameData(0);
+                        CSaveDataController::discardDungeonData(0);
+                        return loaded;
+                    },
+                    ""}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SaveFiles, AFloorStateThatWasReadIsRemovedWhenTheExpeditionEnds) {
+    Dungeon::CDungeon dungeon;
+    ASSERT_TRUE(controller.saveDungeonData(0, dungeon));
+    EXPECT_TRUE(CSaveDataController::discardDungeonData(0));
+    EXPECT_FALSE(exists("c.bin001.bin"));
+    EXPECT_FALSE(exists("c.bin001.bin.unread"));
+}
+
+// A resume used the suspend point up (token 0, file deleted); つづきから again starts afresh,
+// the normal road, with no error line. A file the token still asks for is missed.
+TEST_F(SaveFiles, AResumeOfASuspendPointUsedUpLogsNoError) {
+    Dungeon::CDungeon dungeon;
+    ASSERT_TRUE(controller.saveDungeonData(0, dungeon));
+    ASSERT_TRUE(controller.loadDungeonData(0, dungeon));
+    std::filesystem::remove(directory.path() / "c.bin001.bin");
+    Tavrin::Test::LogCapture log;
+    EXPECT_FALSE(controller.loadDungeonData(0, dungeon));
+    for (const auto& line : log.lines()) {
+        EXPECT_NE(line.category, Tavrin::Platform::LogCategory::Error) << line.text;
+    }
+    EXPECT_TRUE(log.contains("c.bin001.bin: no suspend point left (resumed before); starting afresh"));
 }
 
 class FakeReplay : public ISaveRecord {

@@ -3,6 +3,7 @@
 #include "engine/serialization/Serializer.h"
 #include "game/data/save/SaveContainer.h"
 #include "game/data/save/SaveScrambling.h"
+#include "game/save/legacy/LegacySaveLoader.h"
 #include "game/save/legacy/VersionSaveDataControllers.h"
 #include "tests/game/save/legacy/LegacyFixture.h"
 #include "tests/support/CaseName.h"
@@ -253,17 +254,16 @@ TEST_F(LegacyLoad, AFileThatFailsLeavesTheGameDataUntouched) {
 }
 
 // An older file larger than its format can hold (a sparse gigabyte behind a good header) is
-// refused before it is read, with one line on stderr naming it.
-TEST_F(LegacyLoad, AnOversizedFileIsRefusedUnreadWithALineNamingIt) {
+// refused before it is read, with its size as the reason (the load's one line gives it).
+TEST_F(LegacyLoad, AnOversizedFileIsRefusedUnreadWithItsSizeAsTheReason) {
     for (uint8_t version : kAll) {
         SCOPED_TRACE("version " + std::to_string(version));
         scratch.write(fileOf(version), writeLegacyFile(version, kPayload));
         std::filesystem::resize_file(scratch.path() / fileOf(version), uint64_t{1} << 30);
-        testing::internal::CaptureStderr();
-        EXPECT_FALSE(loadVersion(version, gameData));
-        const std::string errors = testing::internal::GetCapturedStderr();
-        EXPECT_NE(errors.find(fileOf(version)), std::string::npos) << errors;
-        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        CLegacySaveLoader loader(gameData);
+        EXPECT_FALSE(loader.load(version, u"c.bin000.bin"));
+        EXPECT_EQ(loader.failure(),
+                  "1073741824 bytes, more than a save file of its format can hold; not read");
         EXPECT_TRUE(isMarked());
     }
 }

@@ -24,11 +24,13 @@ class CountingLoader final : public ILegacySaveLoader {
 public:
     bool load(uint8_t version, const std::u16string& path) override {
         loads.push_back({version, path});
-        return CLegacySaveLoader().load(version, path);
+        return readers.load(version, path);
     }
     std::u16string fileRead(uint8_t version, const std::u16string& path) const override {
-        return CLegacySaveLoader().fileRead(version, path);
+        return readers.fileRead(version, path);
     }
+    std::string failure() const override { return readers.failure(); }
+    CLegacySaveLoader readers;
     std::vector<std::pair<uint8_t, std::u16string>> loads;
 };
 
@@ -78,32 +80,60 @@ TEST_F(LegacyDispatch, TheSlotsVersionByteRunsThatReaderOnceOnItsFile) {
     }
 }
 
-// A damaged old save is refused in one line naming the file its reader read: "c000.bin" for
-// versions 1 to 4, whose slot file only carries the version byte, the slot's file for version 5.
-TEST_F(LegacyDispatch, ARefusalNamesTheFileTheReaderRead) {
+// An old save is refused in one line naming the file its reader read ("c000.bin" for versions
+// 1 to 4, whose slot file only carries the version byte, the slot's file for version 5) and
+// saying why, as a refusal of a current save does.
+TEST_F(LegacyDispatch, ARefusalNamesTheFileTheReaderReadAndWhy) {
+    struct Refusal {
+        const char* name;
+        std::vector<uint8_t> file; // what the reader reads; none: it is missing
+        std::string reason;
+    };
     for (uint8_t version = 1; version <= 5; ++version) {
-        SCOPED_TRACE("version " + std::to_string(version));
         // A body cut inside its first unit (version 1: a header cut short).
+        std::vector<uint8_t> cut = writeLegacyFile(version, {1, 2, 3});
+        cut.resize(version == 1 ? 15 : 18);
         std::vector<uint8_t> damaged = writeLegacyFile(version, {1, 2, 3});
-        damaged.resize(version == 1 ? 15 : 18);
-        if (version == 5) {
-            scratch.write("c.bin000.bin", damaged);
-        } else {
-            scratch.write("c.bin000.bin", headerOnly(version));
-            scratch.write("c000.bin", damaged);
+        damaged[16 + 2] ^= 0x40;
+        const uint8_t other = version == 2 ? 3 : 2;
+        std::vector<Refusal> refusals{
+            {"cut", cut,
+             version == 1 ? "the file is shorter than its 16-byte header"
+                          : "the compressed body ends before its end mark (truncated file)"},
+            // The payload holds no game.
+            {"no game", writeLegacyFile(version, {1, 2, 3}), "the game data in it is damaged"},
+        };
+        if (version != 1) {
+            refusals.push_back({"damaged unit", damaged, "a 4-byte unit of the body is damaged"});
         }
-        const Tavrin::Test::LogCapture log;
-        EXPECT_FALSE(CSaveDataController(context).loadGameData(0));
-        const std::string expected = std::string(version == 5 ? "c.bin000.bin" : "c000.bin") +
-                                     ": the reader of format version " + std::to_string(version) +
-                                     " refused it";
-        std::vector<std::string> errors;
-        for (const auto& line : log.lines()) {
-            if (line.category == Tavrin::Platform::LogCategory::Error) {
-                errors.push_back(line.text);
+        if (version != 5) {
+            refusals.push_back({"missing", {}, "cannot open: No such file or directory"});
+            refusals.push_back(
+                {"another version", writeLegacyFile(other, {1, 2, 3}),
+                 "it holds format version " + std::to_string(other) + ", not " + std::to_string(version)});
+        }
+        for (const Refusal& refusal : refusals) {
+            SCOPED_TRACE("version " + std::to_string(version) + ", " + refusal.name);
+            std::filesystem::remove(scratch.path() / "c000.bin");
+            const char* read = version == 5 ? "c.bin000.bin" : "c000.bin";
+            if (version != 5) {
+                scratch.write("c.bin000.bin", headerOnly(version));
             }
+            if (!refusal.file.empty()) {
+                scratch.write(read, refusal.file);
+            }
+            const Tavrin::Test::LogCapture log;
+            EXPECT_FALSE(CSaveDataController(context).loadGameData(0));
+            const std::string expected = std::string(read) + ": the reader of format version " +
+                                         std::to_string(version) + " refused it: " + refusal.reason;
+            std::vector<std::string> errors;
+            for (const auto& line : log.lines()) {
+                if (line.category == Tavrin::Platform::LogCategory::Error) {
+                    errors.push_back(line.text);
+                }
+            }
+            EXPECT_EQ(errors, std::vector<std::string>{expected});
         }
-        EXPECT_EQ(errors, std::vector<std::string>{expected});
     }
 }
 
