@@ -232,7 +232,8 @@ TEST(PlanArrays, RecordsCarryTheTypeAsColumnAndRowAndMarkRoomsAndGates) {
 }
 
 // Each layer of the demo tile set covers its own cells: the floor stones every cell but None,
-// the edge layers their cell types, the glow the middle of each room.
+// the edge layers their cell types, the glow the wall above the middle of each room (the layer
+// is drawn in front of the actors, so a glow on the floor washes out whoever stands on it).
 TEST(PlanChips, EachDemoLayerCoversItsCells) {
     const CFloorPlan plan = parsed({" #H~", "#ooo", "#ooo", "#o@o"});
     const CArrayRecord none{0, -1, 0, 0};
@@ -247,7 +248,7 @@ TEST(PlanChips, EachDemoLayerCoversItsCells) {
     EXPECT_EQ(present(EChipLayerKind::Floor), "-xxxxxxxxxxxxxxx");
     EXPECT_EQ(present(EChipLayerKind::Wall), "-xx-x---x---x---");
     EXPECT_EQ(present(EChipLayerKind::Water), "---x------------");
-    EXPECT_EQ(present(EChipLayerKind::Glow), "----------x-----");
+    EXPECT_EQ(present(EChipLayerKind::Glow), "--x-------------");
     for (const CArrayRecord& record : decodeRecords(encodeChipArray(plan, EChipLayerKind::Floor))) {
         if (record[0] == 1) {
             EXPECT_EQ(record[1], 0);
@@ -255,6 +256,21 @@ TEST(PlanChips, EachDemoLayerCoversItsCells) {
                 << "one of the floor picture's 4 x 2 stones";
         }
     }
+}
+
+// A gate in the wall above the room's middle moves its lamp to the nearest wall of that row;
+// a room against the plan's top edge has none.
+TEST(PlanChips, TheGlowHangsOnTheWallBesideAGate) {
+    const auto glows = [](const CFloorPlan& plan) {
+        std::string marks;
+        for (const CArrayRecord& record : decodeRecords(encodeChipArray(plan, EChipLayerKind::Glow))) {
+            marks += record[0] == 1 ? 'x' : '-';
+        }
+        return marks;
+    };
+    EXPECT_EQ(glows(parsed({"#####", "#####", "ooo@o"})), "-------x-------");
+    EXPECT_EQ(glows(parsed({"##.##", "##+##", "ooo@o"})), "------x--------");
+    EXPECT_EQ(glows(parsed({"ooo@o", "#####"})), "----------");
 }
 
 // Each demo plan read back through the room array gives the rooms and gates the plan draws,

@@ -16,10 +16,32 @@ CArrayRecord floorStone(CPoint point) {
     return {1, 0, stone % 4, stone / 4};
 }
 
-bool isRoomMiddle(const CFloorPlan& plan, CPoint point) {
+bool isWallType(uint32_t type) {
+    return type == Dungeon::CellType_Wall || type == Dungeon::CellType_HardWall;
+}
+
+// A room's lamp hangs on its back wall: the wall cell above the middle of its top row, or the
+// wall cell of that row nearest to it when a gate opens there. The glow layer is drawn in front
+// of whatever stands on the floor, so a glow on a floor cell would wash out whoever stands
+// there; on the wall it lights the room from above and covers no one.
+bool isRoomLamp(const CFloorPlan& plan, CPoint point) {
     for (const CPlanRoom& room : plan.getRooms()) {
-        if (point.x == (room.left + room.right) / 2 && point.y == (room.top + room.bottom) / 2) {
-            return true;
+        const int32_t y = room.top - 1;
+        if (point.y != y || y < 0) {
+            continue;
+        }
+        const int32_t middle = (room.left + room.right) / 2;
+        for (int32_t step = 0; step <= room.right - room.left; ++step) {
+            const int32_t left = middle - step;
+            const int32_t right = middle + step;
+            const bool leftWall = left >= room.left && isWallType(plan.getCell({left, y}).cellType);
+            const bool rightWall = right <= room.right && isWallType(plan.getCell({right, y}).cellType);
+            if (leftWall || rightWall) {
+                if (point.x == (leftWall ? left : right)) {
+                    return true;
+                }
+                break;
+            }
         }
     }
     return false;
@@ -48,7 +70,7 @@ CArrayRecord chipRecord(const CFloorPlan& plan, EChipLayerKind kind, CPoint poin
         return type == Dungeon::CellType_Wall || type == Dungeon::CellType_HardWall ? CArrayRecord{1, 0, 0, 0}
                                                                                     : kNoChip;
     case EChipLayerKind::Glow:
-        return isRoomMiddle(plan, point) ? CArrayRecord{1, 0, 0, 0} : kNoChip;
+        return isRoomLamp(plan, point) ? CArrayRecord{1, 0, 0, 0} : kNoChip;
     }
     return kNoChip;
 }
