@@ -9,10 +9,12 @@
 #include "game/data/save/SaveDataController.h"
 #include "game/data/serializer/GameSaveDataContext.h"
 #include "game/dungeon/ActionManager.h"
+#include "game/dungeon/CellType.h"
 #include "game/dungeon/Dungeon.h"
 #include "game/dungeon/ItemAction.h"
 #include "game/dungeon/Map.h"
 #include "game/dungeon/MapCell.h"
+#include "game/dungeon/MapRenderer.h"
 #include "game/dungeon/TurnController.h"
 #include "game/item/Item.h"
 #include "game/item/ItemFactory.h"
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -145,11 +148,11 @@ protected:
 
     // Enters the dungeon scene on the block's request and plays frames until the floor is
     // entered; the dungeon.
-    std::shared_ptr<Dungeon::CDungeon> enter(bool resume) {
+    std::shared_ptr<Dungeon::CDungeon> enter(bool resume, const char16_t* floor = kFirstFloor) {
         CDungeonSetting& block = settings->getDungeonSetting();
         block.resume = resume ? 1 : 0;
         block.slot = 0;
-        block.dungeonScriptPath.assign(kFirstFloor);
+        block.dungeonScriptPath.assign(floor);
         controller().jumpScene(Types::Dungeon);
         for (int frames = 0; frames < 3000; ++frames) {
             frame(kFrame);
@@ -295,6 +298,53 @@ TEST_F(DemoFloor, StepsEastFromTheStartTakeTheKnifeAndTheGold) {
     }
     dungeon.reset();
     leave();
+}
+
+// A creature that fights her must be on the screen. Wherever she can stand on each demo floor
+// (in a room, on a gate, in a corridor beside a doorway), the map renderer draws what stands on
+// every walkable cell around her: on a dark floor it draws only the cells in her view, and from a
+// doorway the room beside her lay out of it.
+TEST_F(DemoFloor, WhateverStandsBesideHerIsDrawnWhereverSheStands) {
+    for (const char16_t* floor : {u"Dungeon/T01/001.lua", u"Dungeon/T01/002.lua", u"Dungeon/T01/003.lua"}) {
+        std::shared_ptr<Dungeon::CDungeon> dungeon = enter(false, floor);
+        ASSERT_NE(dungeon, nullptr);
+        const bool dark = dungeon->getMapRenderer()->isDarkFloor();
+        Dungeon::CMap& map = *dungeon->getMap();
+        Actor::CActor& player = *dungeon->getPlayer();
+        const char floorDigit = static_cast<char>(floor[14]);
+        int gatesVisited = 0;
+        int unseen = 0;
+        for (int32_t y = 0; y < map.getHeight(); ++y) {
+            for (int32_t x = 0; x < map.getWidth(); ++x) {
+                const Dungeon::CPoint at{x, y};
+                if (!dungeon->isMovable(&player, at, false)) {
+                    continue;
+                }
+                ASSERT_TRUE(dungeon->forcePutCellObject(&player, at));
+                for (uint32_t room = 0; room < map.getRoomCount(); ++room) {
+                    const auto& gates = map.getRoom(room)->m_gates;
+                    gatesVisited += static_cast<int>(std::count(gates.begin(), gates.end(), at));
+                }
+                for (const Dungeon::CPoint around : map.getAroundCellPoints(at)) {
+                    if (!Dungeon::isWalkableCellType(map.getCell(around)->getCellType())) {
+                        continue;
+                    }
+                    // The renderer's rule for the cells whose objects it draws.
+                    if (dark && !dungeon->checkPointInView(&player, around, false, 1)) {
+                        ++unseen;
+                        ADD_FAILURE() << "floor " << floorDigit << ", her at " << x << "," << y
+                                      << ": a creature at " << around.x << "," << around.y << " is not drawn";
+                    }
+                }
+                if (unseen > 5) {
+                    FAIL() << "and more";
+                }
+            }
+        }
+        EXPECT_GT(gatesVisited, 0) << "floor " << floorDigit << ": she stood on no gate";
+        dungeon.reset();
+        leave();
+    }
 }
 
 } // namespace

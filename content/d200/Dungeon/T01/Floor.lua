@@ -31,6 +31,11 @@ function Floor.generate(planPath, miniMapCorner)
         Map.Chip.setLayerVisible(layer, true)
     end
     Map.rebuildPonds()
+    -- The floors are lit. On a dark floor she sees a room's creatures only while she stands in
+    -- it, so one beside her in a room while she stood in its doorway, or on a doorway while she
+    -- stood in the corridor, fought her without ever being drawn: every doorway of every plan
+    -- would be such a place.
+    Dungeon.setEnableDarkness(false)
     Map.setStartPosition(plan.startX, plan.startY)
     Floor.placeMiniMap(plan.width, plan.height, miniMapCorner)
     return plan
