@@ -14,7 +14,7 @@
 #include "game/ui/GameSceneSide.h"
 #include "game/ui/ItemMenuLayer.h"
 #include "tests/content/BuiltArchives.h"
-#include "tests/game/ui/WindowCanvas.h"
+#include "tests/game/ui/ItemMenuStage.h"
 #include "tests/support/FloorKit/FloorKit.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestPaths.h"
@@ -49,50 +49,19 @@ std::u16string pictureOf(TvZimObject& sprite) {
     return sprite.getTextureList()[0]->name;
 }
 
-class DemoEquip : public testing::Test {
+class DemoEquip : public testing::Test, protected ItemMenuStage {
 protected:
     void SetUp() override {
         if (!std::filesystem::exists(archive("d400"))) {
             GTEST_SKIP() << "the content was not built";
         }
-        canvas = std::make_unique<WindowCanvas>(
-            800, 600, std::filesystem::path(Tavrin::Test::buildDir()) / "generated/Font/font_00");
-        kit = std::make_unique<CFloorKit>(
-            std::vector<std::string>{"#####", "#...#", "#...#", "#...#", "#####"});
-        installScriptBindings();
-        m_previousHost = setScriptHost(std::make_shared<CanvasScriptHost>(*canvas));
-        m_previousScripts =
-            setScriptReaderProvider(std::make_shared<LuaCheck::CFolderReaderProvider>(unpacked()));
-        game = CGameManager::getInstance();
-        auto installed = std::make_unique<CGameSceneSide>();
-        side = installed.get();
-        game->setSceneSide(std::move(installed));
-        keys = std::make_shared<Tavrin::InputSystem::TvVirtualKey>();
-        keys->bind(CGameManager::kGameKeyCount - 1, 0, 0);
-        game->setVirtualKey(keys);
-        game->createRenderQueue();
-        items = std::make_shared<Item::CItemFactory>();
-        game->setItemFactory(items);
-        ASSERT_TRUE(items->setup());
-        player = &kit->placePlayer({2, 2});
+        setUp(unpacked(), std::filesystem::path(Tavrin::Test::buildDir()) / "generated/Font/font_00");
         m_errors = std::make_unique<CScopedScriptErrorHandler>(
             [this](const ScriptError& error) { errors.push_back(error.message); });
     }
     void TearDown() override {
-        if (!canvas) {
-            return;
-        }
         m_errors.reset();
-        game->getRenderQueue()->clear();
-        game->setSceneSide(nullptr);
-        player->getItemList().clear();
-        kit.reset();
-        game->setItemFactory(nullptr);
-        setScriptReaderProvider(m_previousScripts);
-        setScriptHost(m_previousHost);
-        uninstallScriptBindings();
-        canvas.reset();
-        Tavrin::System::singleton<CGameManager>::release();
+        tearDown();
     }
     static void TearDownTestSuite() {
         if (!s_unpacked.empty()) {
@@ -126,15 +95,7 @@ protected:
     }
     // One frame of the layers with these keys pushed.
     void frame(std::initializer_list<uint32_t> pushed = {}) {
-        for (uint32_t key = 0; key < CGameManager::kGameKeyCount; ++key) {
-            keys->setPress(key, false);
-            keys->setHoldCount(key, 0);
-        }
-        for (uint32_t key : pushed) {
-            keys->setPress(key, true);
-            keys->setHoldCount(key, 1);
-        }
-        side->updateLayers();
+        update(pushed);
         game->getRenderQueue()->clear();
     }
     // Opens the bag, chooses the inventory's item at `row`, and its command at `command`, each
@@ -157,18 +118,9 @@ protected:
         EXPECT_EQ(side->getLayerCount(), 0) << "the command closes the menu";
     }
 
-    std::unique_ptr<WindowCanvas> canvas;
-    std::unique_ptr<CFloorKit> kit;
-    CGameManager* game = nullptr;
-    CGameSceneSide* side = nullptr;
-    std::shared_ptr<Tavrin::InputSystem::TvVirtualKey> keys;
-    std::shared_ptr<Item::CItemFactory> items;
-    CFakeActor* player = nullptr;
     std::vector<std::string> errors;
 
 private:
-    std::shared_ptr<IScriptHost> m_previousHost;
-    std::shared_ptr<IScriptReaderProvider> m_previousScripts;
     std::unique_ptr<CScopedScriptErrorHandler> m_errors;
     static inline std::filesystem::path s_unpacked;
 };

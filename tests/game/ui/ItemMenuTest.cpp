@@ -12,7 +12,7 @@
 #include "game/script/ScriptTableFactory.h"
 #include "game/ui/GameSceneSide.h"
 #include "game/ui/ItemMenuLayer.h"
-#include "tests/game/ui/WindowCanvas.h"
+#include "tests/game/ui/ItemMenuStage.h"
 #include "tests/support/FloorKit/FloorKit.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/TestPaths.h"
@@ -32,42 +32,10 @@ using SceneLayer::CItemMenuLayer;
 
 // A 3 x 3 room with the player in its middle, the demo game's scripts and item definitions, and
 // the game's scene side with its layer stack; the canvas draws what the layers queue.
-class DemoItemMenu : public testing::Test {
+class DemoItemMenu : public testing::Test, protected ItemMenuStage {
 protected:
-    void SetUp() override {
-        canvas = std::make_unique<WindowCanvas>(800, 600);
-        kit = std::make_unique<CFloorKit>(
-            std::vector<std::string>{"#####", "#...#", "#...#", "#...#", "#####"});
-        installScriptBindings();
-        m_previousHost = setScriptHost(std::make_shared<CanvasScriptHost>(*canvas));
-        m_previousScripts = setScriptReaderProvider(std::make_shared<LuaCheck::CFolderReaderProvider>(
-            std::filesystem::path(Tavrin::Test::sourceDir()) / "content"));
-        game = CGameManager::getInstance();
-        auto installed = std::make_unique<CGameSceneSide>();
-        side = installed.get();
-        game->setSceneSide(std::move(installed));
-        keys = std::make_shared<Tavrin::InputSystem::TvVirtualKey>();
-        keys->bind(CGameManager::kGameKeyCount - 1, 0, 0);
-        game->setVirtualKey(keys);
-        game->createRenderQueue();
-        items = std::make_shared<Item::CItemFactory>();
-        game->setItemFactory(items);
-        ASSERT_TRUE(items->setup());
-        player = &kit->placePlayer({2, 2});
-    }
-    // Everything goes before the game manager that holds it.
-    void TearDown() override {
-        game->getRenderQueue()->clear();
-        game->setSceneSide(nullptr);
-        player->getItemList().clear();
-        kit.reset();
-        game->setItemFactory(nullptr);
-        setScriptReaderProvider(m_previousScripts);
-        setScriptHost(m_previousHost);
-        uninstallScriptBindings();
-        canvas.reset();
-        Tavrin::System::singleton<CGameManager>::release();
-    }
+    void SetUp() override { setUp(std::filesystem::path(Tavrin::Test::sourceDir()) / "content"); }
+    void TearDown() override { tearDown(); }
 
     std::shared_ptr<Item::CItem> makeItem(uint32_t itemID) {
         std::shared_ptr<Item::CItem> item = items->createItem(itemID);
@@ -77,33 +45,13 @@ protected:
     // One frame: the layers' update with these keys pushed, then their draw and the queue they
     // filled, painted on the canvas.
     Tavrin::Platform::Frame frame(std::initializer_list<uint32_t> pushed = {}) {
-        for (uint32_t key = 0; key < CGameManager::kGameKeyCount; ++key) {
-            keys->setPress(key, false);
-            keys->setHoldCount(key, 0);
-        }
-        for (uint32_t key : pushed) {
-            keys->setPress(key, true);
-            keys->setHoldCount(key, 1);
-        }
-        side->updateLayers();
+        update(pushed);
         Tavrin::Graphics::TvRenderQueue& queue = *game->getRenderQueue();
         queue.clear();
         side->drawLayers();
         queue.sort();
         return canvas->paint([&queue] { queue.execute(); });
     }
-
-    std::unique_ptr<WindowCanvas> canvas;
-    std::unique_ptr<CFloorKit> kit;
-    CGameManager* game = nullptr;
-    CGameSceneSide* side = nullptr;
-    std::shared_ptr<Tavrin::InputSystem::TvVirtualKey> keys;
-    std::shared_ptr<Item::CItemFactory> items;
-    CFakeActor* player = nullptr;
-
-private:
-    std::shared_ptr<IScriptHost> m_previousHost;
-    std::shared_ptr<IScriptReaderProvider> m_previousScripts;
 };
 
 // The inventory with the equipped sword marked; deciding the sword opens its command window
