@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -153,15 +154,31 @@ TEST(WindowBase, EscapeClosesTheMainWindowWhichStopsEveryOtherThreadBeforeTermin
             });
             TestWindow window;
             window.other = &worker;
-            bool ok =
-                window.start() == 0 && worker.start() == 0 && window.waitCreated() && window.isMainWindow();
-            if (ok) {
+            // Each check that fails is named; the window's thread is stopped whatever happened,
+            // since exiting while it still runs races with the program's own teardown.
+            const char* failed = nullptr;
+            if (window.start() != 0 || worker.start() != 0 || !window.waitCreated() ||
+                !window.isMainWindow()) {
+                failed = "the main window did not start";
+            } else {
                 window.getWindowHandle()->post(Message::KeyDown, static_cast<uint64_t>(KeyCode::Escape));
-                ok = eventually([&] { return window.terminated.load(); });
+                if (!eventually([&] { return window.terminated.load(); })) {
+                    failed = "escape did not terminate the window";
+                } else if (window.closeCalls.load() != 1) {
+                    failed = "the close was not asked once";
+                } else if (!window.otherEndedBeforeTerminate.load()) {
+                    failed = "the other thread had not ended before terminate";
+                }
             }
-            ok = ok && window.closeCalls.load() == 1 && window.otherEndedBeforeTerminate.load();
-            ok = ok && window.stop() == 0;
-            std::exit(ok ? 0 : 1);
+            if (window.stop() != 0 && failed == nullptr) {
+                failed = "the window's thread did not stop";
+            }
+            worker.stop();
+            if (failed != nullptr) {
+                std::fprintf(stderr, "%s\n", failed);
+                std::_Exit(1);
+            }
+            std::exit(0);
         },
         testing::ExitedWithCode(0), "");
 }
