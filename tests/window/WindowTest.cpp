@@ -47,11 +47,13 @@ public:
         closeCalls.fetch_add(1);
         return allowClose.load();
     }
+    // What terminate saw is stored before `terminated` says it ran: a waiter that sees the flag
+    // reads the rest at once.
     void terminate() override {
-        terminated = true;
         if (other != nullptr) {
             otherEndedBeforeTerminate = other->getHandle() == nullptr;
         }
+        terminated = true;
     }
     HeadlessWindow* headless() { return dynamic_cast<HeadlessWindow*>(getWindowHandle()); }
     bool waitCreated() {
