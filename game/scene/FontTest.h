@@ -26,12 +26,13 @@ public:
     static constexpr std::array<const char16_t*, 2> kPicturePaths{u"ADV/test00.png", u"ADV/test01.png"};
     static constexpr uint32_t kClearColor = 0xFF008080u;
     // Three lines that use every markup form: two COLOR tags, four ICON tags, "12" and a tab,
-    // and a string and an unsigned placeholder.
+    // and a string and an unsigned placeholder. A placeholder at the very end of a text stays as
+    // written, so the last line ends with its line break for the unsigned one to be filled in.
     static constexpr const char16_t* kSampleText =
         u"<2:COLOR>ミナ</COLOR>「<3:COLOR>トム</"
         u"COLOR>、見て。<4:ICON><5:ICON><6:ICON><7:ICON>が並んでる！」\n"
         u"トム「12\t個もあるよ。」\n"
-        u"{0:S},{1:u}";
+        u"{0:S},{1:u}\n";
 
     CFontTest();
     ~CFontTest() override;
