@@ -1,6 +1,10 @@
 #pragma once
 // The built data folder's archives, as the content suite reads them.
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TestPaths.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -10,6 +14,22 @@ namespace Fenmoor::Test {
 // A built archive by its name without the extension ("d200").
 inline std::filesystem::path archive(const std::string& name) {
     return std::filesystem::path(Tavrin::Test::dataDir()) / (name + ".bin");
+}
+
+// Every built archive's entries extracted by the packer into one fresh folder of the temporary
+// directory, named after `tag` and this process: the game's data as loose files. The caller
+// removes the folder when it is done.
+inline std::filesystem::path unpackArchives(const std::string& tag) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tavrin-" + tag + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    for (const char* name : {"d000", "d100", "d200", "d300", "d400", "d500", "d900"}) {
+        const Tavrin::Test::ProgramRun extracted =
+            Tavrin::Test::runProgram(Tavrin::Test::toolPath("tfa-pack") + " extract " +
+                                     archive(name).string() + " " + folder.string());
+        EXPECT_EQ(extracted.status, 0) << name << ": " << extracted.out;
+    }
+    return folder;
 }
 
 } // namespace Fenmoor::Test

@@ -16,13 +16,10 @@
 #include "tests/content/BuiltArchives.h"
 #include "tests/game/ui/ItemMenuStage.h"
 #include "tests/support/FloorKit/FloorKit.h"
-#include "tests/support/ProgramRun.h"
 #include "tests/support/TestPaths.h"
 #include "tools/lua-check/FolderReaderProvider.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -73,16 +70,7 @@ protected:
     // The archives' entries in one folder, as the game's data: unpacked once.
     static const std::filesystem::path& unpacked() {
         if (s_unpacked.empty()) {
-            const std::filesystem::path folder =
-                std::filesystem::temp_directory_path() / ("tavrin-demo-equip-" + std::to_string(getpid()));
-            std::filesystem::remove_all(folder);
-            for (const char* name : {"d000", "d100", "d200", "d300", "d400", "d500", "d900"}) {
-                const Tavrin::Test::ProgramRun extracted =
-                    Tavrin::Test::runProgram(Tavrin::Test::toolPath("tfa-pack") + " extract " +
-                                             archive(name).string() + " " + folder.string());
-                EXPECT_EQ(extracted.status, 0) << name << ": " << extracted.out;
-            }
-            s_unpacked = folder;
+            s_unpacked = unpackArchives("demo-equip");
         }
         return s_unpacked;
     }

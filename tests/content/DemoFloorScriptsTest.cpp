@@ -10,13 +10,10 @@
 #include "tests/content/BuiltArchives.h"
 #include "tests/game/script/ConformanceHost.h"
 #include "tests/game/script/ScriptRunner.h"
-#include "tests/support/ProgramRun.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <lua5.1/lua.hpp>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -24,12 +21,6 @@
 
 namespace Fenmoor::Test {
 namespace {
-
-using Tavrin::Test::ProgramRun;
-using Tavrin::Test::runProgram;
-using Tavrin::Test::toolPath;
-
-constexpr const char* kArchives[] = {"d000", "d100", "d200", "d300", "d400", "d500", "d900"};
 
 class DemoFloorScripts : public ::testing::Test {
 protected:
@@ -50,15 +41,7 @@ protected:
     // The archives' entries in one folder, as the game's data: unpacked once.
     static const std::filesystem::path& unpacked() {
         if (s_unpacked.empty()) {
-            const std::filesystem::path folder =
-                std::filesystem::temp_directory_path() / ("tavrin-demo-floors-" + std::to_string(getpid()));
-            std::filesystem::remove_all(folder);
-            for (const char* name : kArchives) {
-                const ProgramRun extracted = runProgram(toolPath("tfa-pack") + " extract " +
-                                                        archive(name).string() + " " + folder.string());
-                EXPECT_EQ(extracted.status, 0) << name << ": " << extracted.out;
-            }
-            s_unpacked = folder;
+            s_unpacked = unpackArchives("demo-floors");
         }
         return s_unpacked;
     }
