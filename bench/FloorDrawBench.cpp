@@ -9,8 +9,7 @@
 // The figure to read is the median of the repetitions, in milliseconds per frame. The data
 // folder can be given by TAVRIN_FLOOR_DATA at run time, and the busiest floor's fixture by
 // TAVRIN_FLOOR_FIXTURE.
-#include "engine/thread/Singleton.h"
-#include "engine/thread/ThreadManager.h"
+#include "bench/EngineBenchMain.h"
 #include "platform/Platform.h"
 #include "tools/floor-render/FixtureFloor.h"
 #include "tools/floor-render/FloorFixture.h"
@@ -76,13 +75,5 @@ BENCHMARK_CAPTURE(floorFrame, crowded, TAVRIN_FLOOR_FIXTURE_DIR "/crowded.floor"
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The engine objects started the thread manager; it is closed as the engine's main does.
-    using Tavrin::Thread::TvThreadManager;
-    if (Tavrin::System::singleton<TvThreadManager>::exists()) {
-        TvThreadManager::getInstance()->endMainThread();
-    }
-    return 0;
+    return Tavrin::Bench::runBenchmarksAndCloseThreads(argc, argv);
 }

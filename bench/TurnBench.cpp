@@ -7,10 +7,9 @@
 // action-manager step from the player ending its turn to the player's next turn. The enemies go
 // back to their start cells every few turns and their conditions begin again (outside the
 // timing), so they never come into sight. Reports the median turn and the load average.
+#include "bench/EngineBenchMain.h"
 #include "bench/Median.h"
 #include "engine/io/StreamIO.h"
-#include "engine/thread/Singleton.h"
-#include "engine/thread/ThreadManager.h"
 #include "game/actor/Enemy.h"
 #include "game/actor/condition/GoodCondition.h"
 #include "game/actor/condition/StealthCondition.h"
@@ -273,14 +272,5 @@ BENCHMARK(BM_Turn)->Unit(benchmark::kMillisecond)->Iterations(400);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The game manager started the thread manager; it is closed as the engine's main does, so
-    // that its check for a main thread left open stays quiet.
-    using Tavrin::Thread::TvThreadManager;
-    if (Tavrin::System::singleton<TvThreadManager>::exists()) {
-        TvThreadManager::getInstance()->endMainThread();
-    }
-    return 0;
+    return Tavrin::Bench::runBenchmarksAndCloseThreads(argc, argv);
 }
