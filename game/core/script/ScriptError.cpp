@@ -187,6 +187,23 @@ void reportBuiltError(lua_State* L, bool collect, const char* script, lua_State*
     }
 }
 
+// The error value on the top of L's stack, as text or described by its type, with the traceback
+// of all of L's frames.
+ScriptError errorFromTop(lua_State* L) {
+    ScriptError error;
+    size_t length = 0;
+    const char* text = lua_isstring(L, -1) ? lua_tolstring(L, -1, &length) : nullptr;
+    if (text != nullptr) {
+        error.message.assign(text, length);
+    } else {
+        char description[64];
+        describeErrorValue(L, -1, description, sizeof description);
+        error.message = description;
+    }
+    writeTraceback(L, 0, [&error](const char* piece) { error.traceback += piece; });
+    return error;
+}
+
 } // namespace
 
 void keepScriptMemoryReserve() {
@@ -344,18 +361,7 @@ int luaScriptPanic(lua_State* L) {
         reportMemoryError(L);
         return 0;
     }
-    reportBuiltError(L, false, runningScriptName(), L, [&] {
-        ScriptError error;
-        if (text != nullptr) {
-            error.message.assign(text, length);
-        } else {
-            char description[64];
-            describeErrorValue(L, -1, description, sizeof description);
-            error.message = description;
-        }
-        writeTraceback(L, 0, [&error](const char* piece) { error.traceback += piece; });
-        return error;
-    });
+    reportBuiltError(L, false, runningScriptName(), L, [L] { return errorFromTop(L); });
     // Lua ends the process when the panic function returns.
     return 0;
 }
@@ -451,22 +457,8 @@ int resumeThread(lua_State* thread, int nargs) {
         freeMemoryForReport(thread, false);
         reportMemoryError(thread, script);
     } else {
-        reportBuiltError(thread, false, script, thread, [&] {
-            ScriptError error;
-            size_t length = 0;
-            const char* text = lua_isstring(thread, -1) ? lua_tolstring(thread, -1, &length) : nullptr;
-            if (text != nullptr) {
-                error.message.assign(text, length);
-            } else {
-                char description[64];
-                describeErrorValue(thread, -1, description, sizeof description);
-                error.message = description;
-            }
-            // The dead coroutine keeps its frames until it is reused, so its stack can still be
-            // walked.
-            writeTraceback(thread, 0, [&error](const char* piece) { error.traceback += piece; });
-            return error;
-        });
+        // The dead coroutine keeps its frames until it is reused, so its stack can still be walked.
+        reportBuiltError(thread, false, script, thread, [thread] { return errorFromTop(thread); });
     }
     lua_pop(thread, 1);
     return status;
