@@ -6,14 +6,19 @@
 // protection), an optional callback is checked to be a function, and the result is read as the
 // host reads it.
 //
-// The bare call is made in two ways. The fair one, which the goals are read against, is the best
+// The bare call is made in three ways. The fair one, which the goals are read against, is the best
 // a hand-written C caller does: the path's names are made Lua strings once, before the loop, and
 // each step pushes its name from the stack and reads with lua_gettable (so a script class's
-// __index is walked inside the VM). The other is lua_getfield with the names' C texts, which hashes
-// and interns each name again on every call: a cost the game's own name cache does not pay, shown
-// beside the fair figure so the two can be told apart.
+// __index is walked inside the VM). The second is lua_getfield with the names' C texts, which
+// hashes and interns each name again on every call: a cost the game's own name cache does not pay,
+// shown beside the fair figure so the two can be told apart. The third walks as a caller must
+// when an __index function's error would escape every protection (lua_gettable runs such a
+// function): names and "__index" made once and pushed from the stack, each field read raw and
+// __index followed only through tables. The game walks the same way, so this is the least any
+// call as safe as the game's costs; the gap to the fair figure is the price of that safety, not
+// of the host.
 //
-// Times are the thread's CPU time. The three loops run interleaved: each benchmark iteration is
+// Times are the thread's CPU time. The four loops run interleaved: each benchmark iteration is
 // one round that times a block of calls of each loop, the order rotated every round, so that
 // drift of the machine (other load, frequency changes) hits all alike. The ratios of each round
 // are kept and the medians printed. Three calls are measured: a function in plain tables, a script
@@ -105,34 +110,71 @@ enum class BareForm { Number, CallSite };
 enum class BareNames {
     Interned,   // Lua strings made once, pushed from the stack, read with lua_gettable
     Reinterned, // lua_getfield with the C text: hashed and interned on every call
+    // Names made once as Interned, but each field read as a caller outside protection must:
+    // raw, following __index only where it is a table (lua_gettable would run an __index
+    // function, whose error nothing would catch). "__index" is made once as well.
+    SafeWalk,
 };
 
 // The same call without the host: no lock, no name cache, nothing collected but the one value.
 double timeBareLua(lua_State* L, std::span<const std::string_view> path, BareForm form, BareNames names) {
+    if (!lua_checkstack(L, 32)) {
+        std::fprintf(stderr, "no room on the Lua stack\n");
+        std::abort();
+    }
     const int top = lua_gettop(L);
     // The names, made once below the calls' slots (a caller keeps them in upvalues or the
     // registry; the stack is the cheapest place to push them from).
     const int firstName = top + 1;
-    if (names == BareNames::Interned) {
+    if (names != BareNames::Reinterned) {
         for (const std::string_view name : path) {
             lua_pushlstring(L, name.data(), name.size());
         }
     }
+    const int indexName = lua_gettop(L) + 1;
+    if (names == BareNames::SafeWalk) {
+        lua_pushliteral(L, "__index");
+    }
     const int base = lua_gettop(L);
     const int handler = base + 1;
     const int handlerReference = Fenmoor::tracebackHandlerReference(L);
+    // The safe walk counts what it pushes rather than ask Lua for the top.
+    int current = handler;
     // Pushes the n-th element of the table at `table` (LUA_GLOBALSINDEX or -1, the top).
     const auto read = [&](int table, size_t n) {
-        if (names == BareNames::Interned) {
-            lua_pushvalue(L, firstName + static_cast<int>(n));
+        const int name = firstName + static_cast<int>(n);
+        switch (names) {
+        case BareNames::Interned:
+            lua_pushvalue(L, name);
             lua_gettable(L, table == -1 ? -2 : table);
-        } else {
+            return;
+        case BareNames::Reinterned:
             lua_getfield(L, table, path[n].data());
+            return;
+        case BareNames::SafeWalk:
+            break;
+        }
+        int owner = table == -1 ? current : table;
+        lua_pushvalue(L, name);
+        lua_rawget(L, owner);
+        ++current;
+        while (lua_type(L, -1) == LUA_TNIL && lua_getmetatable(L, owner) != 0) {
+            lua_pushvalue(L, indexName);
+            lua_rawget(L, -2);
+            if (lua_type(L, -1) != LUA_TTABLE) {
+                std::fprintf(stderr, "the safe walk met an __index that is no table\n");
+                std::abort();
+            }
+            owner = current + 2;
+            lua_pushvalue(L, name);
+            lua_rawget(L, owner);
+            current += 3;
         }
     };
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < kCallsPerRound; ++i) {
         lua_rawgeti(L, LUA_REGISTRYINDEX, handlerReference);
+        current = handler;
         read(LUA_GLOBALSINDEX, 0);
         bool found = true;
         for (size_t n = 1; n < path.size() && found; ++n) {
@@ -181,9 +223,11 @@ Ratio ratioOf(const std::vector<double>& ratios) {
 struct Figures {
     Ratio fair;       // against the bare call with its names interned once
     Ratio reinterned; // against lua_getfield, which interns each name on every call
+    Ratio safe;       // against the bare call that walks as a caller outside protection must
     double byPathNanos = 0.0;
     double internedNanos = 0.0;
     double reinternedNanos = 0.0;
+    double safeNanos = 0.0;
 };
 
 // Median figures of each run of each benchmark (one per repetition), summed up after Google
@@ -201,7 +245,8 @@ void runInterleaved(benchmark::State& state, const std::string& label, std::span
     Fenmoor::CScriptController controller;
     makeController(controller);
     lua_State* L = controller.getLuaState();
-    constexpr int kLoops = 3; // the host, the fair bare call, the re-interning bare call
+    // The host, the fair bare call, the re-interning bare call, the safely walking bare call.
+    constexpr int kLoops = 4;
     double nanos[kLoops] = {};
     const auto run = [&](int loop) {
         switch (loop) {
@@ -211,8 +256,11 @@ void runInterleaved(benchmark::State& state, const std::string& label, std::span
         case 1:
             nanos[1] = timeBareLua(L, path, form, BareNames::Interned);
             break;
-        default:
+        case 2:
             nanos[2] = timeBareLua(L, path, form, BareNames::Reinterned);
+            break;
+        default:
+            nanos[3] = timeBareLua(L, path, form, BareNames::SafeWalk);
             break;
         }
     };
@@ -220,26 +268,31 @@ void runInterleaved(benchmark::State& state, const std::string& label, std::span
     for (int loop = 0; loop < kLoops; ++loop) {
         run(loop);
     }
-    std::vector<double> fair, reinterned, byPath, interned, getfield;
+    std::vector<double> fair, reinterned, safe, byPath, interned, getfield, safeWalk;
     int first = 0;
     for (auto _ : state) {
         for (int turn = 0; turn < kLoops; ++turn) {
             run((first + turn) % kLoops);
         }
         first = (first + 1) % kLoops;
-        state.SetIterationTime((nanos[0] + nanos[1] + nanos[2]) * kCallsPerRound * 1e-9);
+        state.SetIterationTime((nanos[0] + nanos[1] + nanos[2] + nanos[3]) * kCallsPerRound * 1e-9);
         fair.push_back(nanos[0] / nanos[1]);
         reinterned.push_back(nanos[0] / nanos[2]);
+        safe.push_back(nanos[0] / nanos[3]);
         byPath.push_back(nanos[0]);
         interned.push_back(nanos[1]);
         getfield.push_back(nanos[2]);
+        safeWalk.push_back(nanos[3]);
     }
-    Figures result{ratioOf(fair), ratioOf(reinterned), median(byPath), median(interned), median(getfield)};
+    Figures result{ratioOf(fair),     ratioOf(reinterned), ratioOf(safe),    median(byPath),
+                   median(interned), median(getfield),    median(safeWalk)};
     state.counters["ratio"] = result.fair.median;
     state.counters["ratio_getfield"] = result.reinterned.median;
+    state.counters["ratio_safe_walk"] = result.safe.median;
     state.counters["callByPath_ns"] = result.byPathNanos;
     state.counters["bare_ns"] = result.internedNanos;
     state.counters["getfield_ns"] = result.reinternedNanos;
+    state.counters["safe_walk_ns"] = result.safeNanos;
     figures()[label].push_back(result);
 }
 
@@ -292,6 +345,7 @@ void printFigures(const std::string& label, const std::vector<Figures>& runs) {
     const Line lines[] = {
         {"bare, names interned once (lua_gettable)", &Figures::fair, &Figures::internedNanos},
         {"bare, names interned every call (lua_getfield)", &Figures::reinterned, &Figures::reinternedNanos},
+        {"bare, raw walk safe outside protection", &Figures::safe, &Figures::safeNanos},
     };
     for (const Line& line : lines) {
         const double bare = median(pick([&line](const Figures& f) { return f.*line.nanos; }));
