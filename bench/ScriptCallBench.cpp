@@ -284,8 +284,14 @@ void runInterleaved(benchmark::State& state, const std::string& label, std::span
         getfield.push_back(nanos[2]);
         safeWalk.push_back(nanos[3]);
     }
-    Figures result{ratioOf(fair),     ratioOf(reinterned), ratioOf(safe),    median(byPath),
-                   median(interned), median(getfield),    median(safeWalk)};
+    Figures result;
+    result.fair = ratioOf(fair);
+    result.reinterned = ratioOf(reinterned);
+    result.safe = ratioOf(safe);
+    result.byPathNanos = median(byPath);
+    result.internedNanos = median(interned);
+    result.reinternedNanos = median(getfield);
+    result.safeNanos = median(safeWalk);
     state.counters["ratio"] = result.fair.median;
     state.counters["ratio_getfield"] = result.reinterned.median;
     state.counters["ratio_safe_walk"] = result.safe.median;
