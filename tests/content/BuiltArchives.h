@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace Fenmoor::Test {
 
@@ -31,5 +32,28 @@ inline std::filesystem::path unpackArchives(const std::string& tag) {
     }
     return folder;
 }
+
+// The archives unpacked for one suite: on first use, into a folder named after the tag; remove()
+// (from the suite's TearDownTestSuite) takes the folder away.
+class SuiteArchives {
+public:
+    explicit SuiteArchives(std::string tag) : m_tag(std::move(tag)) {}
+    const std::filesystem::path& folder() {
+        if (m_folder.empty()) {
+            m_folder = unpackArchives(m_tag);
+        }
+        return m_folder;
+    }
+    void remove() {
+        if (!m_folder.empty()) {
+            std::filesystem::remove_all(m_folder);
+            m_folder.clear();
+        }
+    }
+
+private:
+    std::string m_tag;
+    std::filesystem::path m_folder;
+};
 
 } // namespace Fenmoor::Test

@@ -52,7 +52,8 @@ protected:
         if (!std::filesystem::exists(archive("d400"))) {
             GTEST_SKIP() << "the content was not built";
         }
-        setUp(unpacked(), std::filesystem::path(Tavrin::Test::buildDir()) / "generated/Font/font_00");
+        setUp(s_archives.folder(),
+              std::filesystem::path(Tavrin::Test::buildDir()) / "generated/Font/font_00");
         m_errors = std::make_unique<CScopedScriptErrorHandler>(
             [this](const ScriptError& error) { errors.push_back(error.message); });
     }
@@ -60,20 +61,7 @@ protected:
         m_errors.reset();
         tearDown();
     }
-    static void TearDownTestSuite() {
-        if (!s_unpacked.empty()) {
-            std::filesystem::remove_all(s_unpacked);
-            s_unpacked.clear();
-        }
-    }
-
-    // The archives' entries in one folder, as the game's data: unpacked once.
-    static const std::filesystem::path& unpacked() {
-        if (s_unpacked.empty()) {
-            s_unpacked = unpackArchives("demo-equip");
-        }
-        return s_unpacked;
-    }
+    static void TearDownTestSuite() { s_archives.remove(); }
 
     Item::CItem* carry(uint32_t itemID) {
         std::shared_ptr<Item::CItem> item = items->createItem(itemID);
@@ -110,7 +98,8 @@ protected:
 
 private:
     std::unique_ptr<CScopedScriptErrorHandler> m_errors;
-    static inline std::filesystem::path s_unpacked;
+    // The archives' entries in one folder, as the game's data: unpacked once.
+    static inline SuiteArchives s_archives{"demo-equip"};
 };
 
 // 装備 dresses her: the sword in her hand (with the hand that grips it) and the shield on her

@@ -28,26 +28,14 @@ protected:
         if (!std::filesystem::exists(archive("d200"))) {
             GTEST_SKIP() << "the content was not built";
         }
-        m_host.host->entries->addFolder(unpacked());
+        m_host.host->entries->addFolder(s_archives.folder());
     }
 
-    static void TearDownTestSuite() {
-        if (!s_unpacked.empty()) {
-            std::filesystem::remove_all(s_unpacked);
-            s_unpacked.clear();
-        }
-    }
-
-    // The archives' entries in one folder, as the game's data: unpacked once.
-    static const std::filesystem::path& unpacked() {
-        if (s_unpacked.empty()) {
-            s_unpacked = unpackArchives("demo-floors");
-        }
-        return s_unpacked;
-    }
+    static void TearDownTestSuite() { s_archives.remove(); }
 
     ScopedConformanceHost m_host;
-    static inline std::filesystem::path s_unpacked;
+    // The archives' entries in one folder, as the game's data: unpacked once.
+    static inline SuiteArchives s_archives{"demo-floors"};
 };
 
 struct FloorAnswers {

@@ -105,6 +105,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadFixture{"MiniMapOffsetNotANumber", "minimap-offset nan 0\n", "line 1: minimap-offset takes X Y"}),
     [](const auto& info) { return Tavrin::Test::caseName(std::string_view(info.param.name)); });
 
+// The fixture built on a stage over the built data and drawn after its updates.
+void drawAfterUpdates(const CFloorFixture& fixture, Tavrin::Platform::Frame& frame) {
+    std::string error;
+    CFloorStage stage;
+    ASSERT_TRUE(stage.open(Tavrin::Test::dataDir(), error)) << error;
+    CFixtureFloor floor;
+    ASSERT_TRUE(floor.build(fixture, error)) << error;
+    for (uint32_t i = 0; i < fixture.updates; ++i) {
+        stage.frame(floor);
+    }
+    ASSERT_TRUE(stage.readFrame(frame));
+}
+
 // The hall fixture drawn after its updates: chip layers, edges, objects and minimap; then with
 // the darkness closing round the player's room; then in the map view, the floor darkened under
 // the minimap.
@@ -126,17 +139,8 @@ TEST_P(FloorGolden, TheHallMatchesItsPicture) {
     ASSERT_TRUE(fixture.parseText(readFile(fixturePath("hall.floor")), error)) << error;
     fixture.darkness = GetParam().darkness;
     fixture.mapView = GetParam().mapView;
-    CFloorStage stage;
-    ASSERT_TRUE(stage.open(Tavrin::Test::dataDir(), error)) << error;
     Tavrin::Platform::Frame frame;
-    {
-        CFixtureFloor floor;
-        ASSERT_TRUE(floor.build(fixture, error)) << error;
-        for (uint32_t i = 0; i < fixture.updates; ++i) {
-            stage.frame(floor);
-        }
-        ASSERT_TRUE(stage.readFrame(frame));
-    }
+    ASSERT_NO_FATAL_FAILURE(drawAfterUpdates(fixture, frame));
     EXPECT_TRUE(Tavrin::Test::matchesGolden(frame, GetParam().golden));
 }
 
@@ -189,17 +193,8 @@ TEST(DemoWater, PondsHaveShoresOnEverySideAndNoSeams) {
     CFloorFixture fixture;
     std::string error;
     ASSERT_TRUE(fixture.parseText(text, error)) << error;
-    CFloorStage stage;
-    ASSERT_TRUE(stage.open(Tavrin::Test::dataDir(), error)) << error;
     Tavrin::Platform::Frame frame;
-    {
-        CFixtureFloor floor;
-        ASSERT_TRUE(floor.build(fixture, error)) << error;
-        for (uint32_t i = 0; i < fixture.updates; ++i) {
-            stage.frame(floor);
-        }
-        ASSERT_TRUE(stage.readFrame(frame));
-    }
+    ASSERT_NO_FATAL_FAILURE(drawAfterUpdates(fixture, frame));
 
     constexpr int S = 96;
     const auto water = [&](int x, int y) {

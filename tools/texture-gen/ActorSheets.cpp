@@ -127,13 +127,7 @@ void drawMoss(Canvas& canvas, const Pose& p) {
     const float ry = 30.0f - squash - p.bob * 0.5f;
     const float cy = feet - ry;
     shape(
-        canvas, p,
-        [=](float x, float y) {
-            const float nx = (x - cx) / rx;
-            const float ny = (y - cy) / ry;
-            return (std::hypot(nx, ny) - 1.0f) * std::min(rx, ry);
-        },
-        moss);
+        canvas, p, [=](float x, float y) { return ellipseDistance(x, y, cx, cy, rx, ry); }, moss);
     // Fronds on top, swaying with the stride.
     for (int i = -2; i <= 2; ++i) {
         const float bx = cx + static_cast<float>(i) * 12.0f;
@@ -168,11 +162,7 @@ void drawBigMoss(Canvas& canvas, const Pose& p) {
     const float rx = 52.0f + squash;
     const float ry = 42.0f - squash - p.bob * 0.5f;
     const float cy = feet - ry;
-    const auto body = [=](float x, float y) {
-        const float nx = (x - cx) / rx;
-        const float ny = (y - cy) / ry;
-        return (std::hypot(nx, ny) - 1.0f) * std::min(rx, ry);
-    };
+    const auto body = [=](float x, float y) { return ellipseDistance(x, y, cx, cy, rx, ry); };
     shape(canvas, p, body, moss);
     // A lighter crown where the light falls, inside the body.
     shape(

@@ -54,6 +54,12 @@ float circleDistance(float x, float y, float cx, float cy, float radius) {
     return std::hypot(x - cx, y - cy) - radius;
 }
 
+float ellipseDistance(float x, float y, float cx, float cy, float rx, float ry) {
+    const float nx = (x - cx) / rx;
+    const float ny = (y - cy) / ry;
+    return (std::hypot(nx, ny) - 1.0f) * std::min(rx, ry);
+}
+
 float boxDistance(float x, float y, float left, float top, float right, float bottom, float radius) {
     const float cx = (left + right) / 2.0f;
     const float cy = (top + bottom) / 2.0f;

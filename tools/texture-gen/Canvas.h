@@ -40,6 +40,8 @@ private:
 
 // Signed distances.
 float circleDistance(float x, float y, float cx, float cy, float radius);
+// Near enough for drawing: exact on the axes, scaled by the shorter radius.
+float ellipseDistance(float x, float y, float cx, float cy, float rx, float ry);
 float boxDistance(float x, float y, float left, float top, float right, float bottom, float radius);
 float segmentDistance(float x, float y, float ax, float ay, float bx, float by, float halfWidth);
 float ringDistance(float x, float y, float cx, float cy, float radius, float halfWidth);

@@ -3,6 +3,7 @@
 #include "game/scene/SceneID.h"
 #include "game/ui/AdventureLayer.h"
 #include "tests/game/scene/ScriptSceneTest.h"
+#include "tests/support/HeldKeys.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -89,16 +90,7 @@ protected:
         ASSERT_EQ(luaL_dostring(layer.getScriptController()->getLuaState(), code), 0);
     }
     // Keys held (and pushed, when they were not held before) for the next frame.
-    void hold(std::initializer_list<uint32_t> held) {
-        for (uint32_t key = 0; key < CGameManager::kGameKeyCount; ++key) {
-            keys->setPress(key, false);
-            keys->setHoldCount(key, 0);
-        }
-        for (uint32_t key : held) {
-            keys->setPress(key, true);
-            keys->setHoldCount(key, 1);
-        }
-    }
+    void hold(std::initializer_list<uint32_t> held) { holdOnly(*keys, held); }
 };
 
 TEST_F(Adventure, SetupHandsTheTwoPointersOverAndTheScenarioRunsToItsFirstYield) {

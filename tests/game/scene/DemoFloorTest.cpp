@@ -21,6 +21,7 @@
 #include "game/item/SignFactory.h"
 #include "game/scene/SceneID.h"
 #include "tests/game/scene/ScriptSceneTest.h"
+#include "tests/support/HeldKeys.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestPaths.h"
 #include "tools/lua-check/FolderReaderProvider.h"
@@ -178,14 +179,7 @@ protected:
     void play(const std::vector<HeldKeys>& lines) {
         for (const HeldKeys& held : lines) {
             for (int i = 0; i < held.frames; ++i) {
-                for (uint32_t key = 0; key < CGameManager::kGameKeyCount; ++key) {
-                    keys->setPress(key, false);
-                    keys->setHoldCount(key, 0);
-                }
-                for (uint32_t key : held.keys) {
-                    keys->setPress(key, true);
-                    keys->setHoldCount(key, static_cast<uint32_t>(i + 1));
-                }
+                holdOnly(*keys, held.keys, static_cast<uint32_t>(i + 1));
                 frame(kFrame);
             }
         }

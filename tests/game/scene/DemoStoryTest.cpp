@@ -6,6 +6,7 @@
 #include "game/scene/WorldMap.h"
 #include "game/ui/AdventureLayer.h"
 #include "tests/game/scene/ScriptSceneTest.h"
+#include "tests/support/HeldKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -44,14 +45,7 @@ protected:
         int frames = 0;
         while (controller().getCurrentSceneID() == Types::Adventure && frames < limit) {
             const std::vector<uint32_t> held = press(frames);
-            for (uint32_t key = 0; key < CGameManager::kGameKeyCount; ++key) {
-                keys->setPress(key, false);
-                keys->setHoldCount(key, 0);
-            }
-            for (uint32_t key : held) {
-                keys->setPress(key, true);
-                keys->setHoldCount(key, 1);
-            }
+            holdOnly(*keys, held);
             frame(1.0f / 60.0f);
             ++frames;
         }

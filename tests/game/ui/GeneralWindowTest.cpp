@@ -4,6 +4,7 @@
 #include "engine/input/VirtualKey.h"
 #include "engine/thread/Singleton.h"
 #include "game/core/manager/GameManager.h"
+#include "tests/support/HeldKeys.h"
 #include "tests/support/RecordingRenderer.h"
 
 #include <gtest/gtest.h>
@@ -61,14 +62,7 @@ protected:
     }
     // One frame with these keys pushed (pressed this frame and not the one before).
     void frame(IGeneralWindow& window, std::initializer_list<uint32_t> pushed, float dt = 0.0f) {
-        for (uint32_t key = 0; key < CGameManager::kGameKeyCount; ++key) {
-            keys->setPress(key, false);
-            keys->setHoldCount(key, 0);
-        }
-        for (uint32_t key : pushed) {
-            keys->setPress(key, true);
-            keys->setHoldCount(key, 1);
-        }
+        holdOnly(*keys, pushed);
         window.update(dt);
     }
     const std::vector<RecordingSprite::Call>& drawn(IGeneralWindow& window) {

@@ -14,6 +14,7 @@
 #include "game/ui/GameSceneSide.h"
 #include "tests/game/ui/WindowCanvas.h"
 #include "tests/support/FloorKit/FloorKit.h"
+#include "tests/support/HeldKeys.h"
 #include "tools/lua-check/FolderReaderProvider.h"
 
 #include <gtest/gtest.h>
@@ -71,14 +72,7 @@ public:
 
     // The layers' update of one frame with these keys pushed (and no other held).
     void update(std::initializer_list<uint32_t> pushed) {
-        for (uint32_t key = 0; key < CGameManager::kGameKeyCount; ++key) {
-            keys->setPress(key, false);
-            keys->setHoldCount(key, 0);
-        }
-        for (uint32_t key : pushed) {
-            keys->setPress(key, true);
-            keys->setHoldCount(key, 1);
-        }
+        holdOnly(*keys, pushed);
         side->updateLayers();
     }
 

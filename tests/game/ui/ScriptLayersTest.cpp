@@ -11,6 +11,7 @@
 #include "game/ui/GeneralWindowLayer.h"
 #include "game/ui/ItemMenuLayer.h"
 #include "tests/support/FloorKit/FloorKit.h"
+#include "tests/support/HeldKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -50,14 +51,7 @@ protected:
     }
     // One frame: the layers' update, then their draw and the queue they filled.
     void frame(std::initializer_list<uint32_t> pushed = {}) {
-        for (uint32_t key = 0; key < CGameManager::kGameKeyCount; ++key) {
-            keys->setPress(key, false);
-            keys->setHoldCount(key, 0);
-        }
-        for (uint32_t key : pushed) {
-            keys->setPress(key, true);
-            keys->setHoldCount(key, 1);
-        }
+        holdOnly(*keys, pushed);
         side->updateLayers();
         Tavrin::Graphics::TvRenderQueue& queue = *game->getRenderQueue();
         queue.clear();

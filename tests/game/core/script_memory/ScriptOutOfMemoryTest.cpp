@@ -123,6 +123,26 @@ void* plainLuaAllocator(void*, void* block, size_t, size_t newSize) {
 // longer reaches, collected before the report is made, leaves room for it.
 constexpr size_t kLargeReport = size_t{4} << 20;
 
+// The loaded chunk on the top of L called as the named script, in protected mode, with `room`
+// bytes of the budget left beyond what is used now.
+struct LimitedCall {
+    int status = 0;
+    bool threw = false; // bad_alloc left the protected call
+};
+LimitedCall callWithRoom(lua_State* L, const char* script, size_t room) {
+    LimitedCall call;
+    const CRunningScript running(script);
+    g_limit = g_used.load() + room;
+    g_limited = true;
+    try {
+        call.status = protectedCall(L, 0, 0);
+    } catch (const std::bad_alloc&) {
+        call.threw = true;
+    }
+    g_limited = false;
+    return call;
+}
+
 // Lua's allocations are small objects, so the one that fails leaves next to nothing free.
 TEST(ScriptOutOfMemory, IsReportedAsAScriptErrorNamingTheScript) {
     struct Case {
@@ -151,22 +171,10 @@ TEST(ScriptOutOfMemory, IsReportedAsAScriptErrorNamingTheScript) {
             std::unique_ptr<char[]> large(new (std::nothrow) char[kLargeReport]);
             roomForALargeReport = large != nullptr;
         });
-        int status = 0;
-        bool threw = false;
-        {
-            const CRunningScript running(script);
-            g_limit = g_used.load() + (size_t{8} << 20);
-            g_limited = true;
-            try {
-                status = protectedCall(L, 0, 0);
-            } catch (const std::bad_alloc&) {
-                threw = true;
-            }
-            g_limited = false;
-        }
+        const LimitedCall call = callWithRoom(L, script, size_t{8} << 20);
         lua_close(L);
-        EXPECT_FALSE(threw) << "the report ran out of memory";
-        EXPECT_EQ(status, LUA_ERRMEM);
+        EXPECT_FALSE(call.threw) << "the report ran out of memory";
+        EXPECT_EQ(call.status, LUA_ERRMEM);
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0].message, "Script/Hoard.lua: not enough memory");
         if (c.roomForALargeReport) {
@@ -213,22 +221,10 @@ TEST(ScriptOutOfMemory, AReportThatFindsNoMemoryIsAMemoryErrorNamingTheScript) {
     std::vector<ScriptError> errors;
     errors.reserve(4);
     CScopedScriptErrorHandler handler([&errors](const ScriptError& error) { errors.push_back(error); });
-    int status = 0;
-    bool threw = false;
-    {
-        const CRunningScript running(internScriptName("Script/Plain.lua"));
-        g_limit = g_used.load();
-        g_limited = true;
-        try {
-            status = protectedCall(L, 0, 0);
-        } catch (const std::bad_alloc&) {
-            threw = true;
-        }
-        g_limited = false;
-    }
+    const LimitedCall call = callWithRoom(L, internScriptName("Script/Plain.lua"), 0);
     lua_close(L);
-    ASSERT_FALSE(threw) << "the report ran out of memory";
-    EXPECT_EQ(status, LUA_ERRRUN);
+    ASSERT_FALSE(call.threw) << "the report ran out of memory";
+    EXPECT_EQ(call.status, LUA_ERRRUN);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].message, "Script/Plain.lua: not enough memory");
 }
