@@ -92,9 +92,14 @@ fuzz_one() {
   log="build/asan/$target.log"
   mkdir -p "$corpus"
   [ -d "$seeds" ] || seeds=""
+  # libFuzzer reads no more than 1 MiB of an input unless -max_len says more: a target's longest
+  # seed sets it, so that a seed (such as a whole game save) is never cut short.
+  local longest max_len=()
+  longest=$( { [ -n "$seeds" ] && find "$seeds" -type f -printf '%s\n'; echo 0; } | sort -n | tail -n 1)
+  (( longest <= 1048576 )) || max_len=(-max_len="$longest")
   # A large allocation from a small input is a finding.
   if "$exe" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 -rss_limit_mb=512 -malloc_limit_mb=256 \
-      "$corpus" $seeds >"$log" 2>&1; then
+      "${max_len[@]}" "$corpus" $seeds >"$log" 2>&1; then
     echo "--- $target: ${FUZZ_SECONDS}s without a finding"
   else
     echo "--- $target FAILED:"; tail -n 40 "$log"; return 1

@@ -8,27 +8,29 @@
 #include "game/script/ScriptTableFactory.h"
 #include "tools/lua-check/FolderReaderProvider.h"
 
-#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace Tavrin::Fuzz {
 
-// Serves the demo game's scripts (content/, read as the archives would be) and sets up its item
-// and sign factories in the game manager, as the game has them before it reads a save. Content
-// that does not load is no finding of the input's: the run ends at once. Each script file is
-// read from the disk once: every input sets up actors and items from the same scripts again.
-inline void setUpDemoItemsAndSigns() {
+// Serves the demo game's scripts (the folder `content`, laid out as content/, read as the archives
+// would be) and sets up its item and sign factories in the game manager, as the game has them
+// before it reads a save. False when the factories do not set up: content that does not load is
+// no finding of an input's, and a fuzz target ends at once. Each script file is read from the
+// disk once: every input sets up actors and items from the same scripts again.
+inline bool setUpDemoItemsAndSigns(const std::filesystem::path& content) {
     Fenmoor::installScriptBindings();
     Fenmoor::setScriptReaderProvider(
-        std::make_shared<Fenmoor::LuaCheck::CFolderReaderProvider>(TAVRIN_FUZZ_CONTENT, true));
+        std::make_shared<Fenmoor::LuaCheck::CFolderReaderProvider>(content, true));
     auto items = std::make_shared<Fenmoor::Item::CItemFactory>();
     auto signs = std::make_shared<Fenmoor::Item::Sign::CSignFactory>();
     if (!items->setup() || !signs->setup()) {
-        std::abort();
+        return false;
     }
     Fenmoor::CGameManager* game = Fenmoor::CGameManager::getInstance();
     game->setItemFactory(items);
     game->setSignFactory(signs);
+    return true;
 }
 
 // Each input is read into game data of its own, released when the input is done: nothing one

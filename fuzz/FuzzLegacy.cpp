@@ -20,7 +20,9 @@ using Tavrin::Serialization::TvSerializer;
 
 struct CGameUnderTest {
     CGameUnderTest() {
-        Tavrin::Fuzz::setUpDemoItemsAndSigns();
+        if (!Tavrin::Fuzz::setUpDemoItemsAndSigns(TAVRIN_FUZZ_CONTENT)) {
+            std::abort();
+        }
         Fenmoor::CGameManager::getInstance()->setSettingData(
             std::make_unique<Fenmoor::CSettingDataManager>());
     }

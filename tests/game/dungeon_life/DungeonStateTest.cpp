@@ -3,6 +3,8 @@
 #include "game/core/manager/GameManager.h"
 #include "game/core/script/ScriptController.h"
 #include "game/core/script/ScriptError.h"
+#include "game/data/replay/ReplayController.h"
+#include "game/data/setting/SettingDataManager.h"
 #include "game/dungeon/Dungeon.h"
 #include "game/dungeon/MapRenderer.h"
 #include "game/dungeon/MessageManager.h"
@@ -525,6 +527,47 @@ INSTANTIATE_TEST_SUITE_P(Table, DungeonInitializeFailure,
                          ::testing::Values(InitializeFailure{"NoWindow", true},
                                            InitializeFailure{"WindowCannotInitialize", false}),
                          [](const ::testing::TestParamInfo<InitializeFailure>& info) {
+                             return Tavrin::Test::caseName(info.param.name);
+                         });
+
+struct ReplayDungeonCase {
+    friend void PrintTo(const ReplayDungeonCase& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    const char16_t* recorded; // the replay's dungeon before the start
+    const char16_t* expected; // and after it
+};
+
+class DungeonReplayDungeon : public DungeonState, public ::testing::WithParamInterface<ReplayDungeonCase> {};
+
+// A dungeon started afresh names its dungeon in the replay only when the replay names none yet
+// (a retry comes back after the result cleared it); a dungeon already named stays.
+TEST_P(DungeonReplayDungeon, AFreshStartNamesTheHandOverDungeonOnlyInAReplayThatNamesNone) {
+    auto owned = std::make_unique<Fenmoor::Replay::CReplayController>(*game);
+    Fenmoor::Replay::CReplayController& replay = *owned;
+    game->setReplayControl(std::move(owned));
+    replay.setDungeonScript(GetParam().recorded);
+    dungeon.finalize();
+    Fenmoor::CDungeonSetting& block =
+        dynamic_cast<Fenmoor::CSettingDataManager&>(*game->getSettingData()).getDungeonSetting();
+    block.resume = 0;
+    block.dungeonScriptPath.assign(u"Dungeon/B/001.lua");
+
+    const bool started = dungeon.initialize();
+    const bool jobsDone = waitForJobs();
+    const std::u16string named = replay.getDungeonScript();
+    game->setReplayControl(nullptr);
+    Fenmoor::Test::askForNothingToResume();
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(jobsDone);
+    EXPECT_EQ(setup.jobs(), (Lines{"setupDungeon Dungeon/B/001.lua"}));
+    EXPECT_EQ(named, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DungeonReplayDungeon,
+                         ::testing::Values(ReplayDungeonCase{"NoneYet", u"", u"Dungeon/B/001.lua"},
+                                           ReplayDungeonCase{"AlreadyNamed", u"Dungeon/A/001.lua",
+                                                             u"Dungeon/A/001.lua"}),
+                         [](const ::testing::TestParamInfo<ReplayDungeonCase>& info) {
                              return Tavrin::Test::caseName(info.param.name);
                          });
 
