@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -121,6 +122,62 @@ TEST_F(DemoEquip, WhatSheWearsFromTheMenuIsDrawnAndWhatSheTakesOffIsNot) {
     EXPECT_EQ(player->getEquippedWeaponItem(), nullptr);
     EXPECT_EQ(pictureOf(*player->getWeaponAnimation()), u"") << "the sword is no longer drawn";
     EXPECT_EQ(pictureOf(*player->getShieldAnimation()), u"Item/Shield/120011/Item.png");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// Her sword, facing each way and in both steps of her walk (a blow only moves her whole
+// picture): its grip lies under her fist (skin over the sword's own pixels, below her head),
+// and most of it shows, neither hidden behind her nor lost under her fist.
+TEST_F(DemoEquip, TheSwordSitsInHerFistAndShowsInEveryFacingAndStep) {
+    carry(kSword);
+    fromTheBag(0, 0); // 木刀, 装備
+    ASSERT_TRUE(player->setupAnimation(u"Actor/Player/PLYR/"));
+    player->getActorStatus().setVisible(true);
+    player->setDrawOffset({300.0f, 200.0f});
+    player->onUpdate();
+    canvas->lendRendererToGame();
+    const Actor::CActor::CScreenPosition at = player->getScreenPosition();
+    ASSERT_GT(at.x, 0.0f);
+    ASSERT_LT(at.x + 160.0f, 800.0f);
+    ASSERT_GT(at.y, 0.0f);
+    ASSERT_LT(at.y + 160.0f, 600.0f);
+    // Her head ends 52 rows down her 128-pixel frame, which is drawn 1.2 times its size.
+    const int chin = static_cast<int>(at.y + 64.0f + (52.0f - 64.0f) * 1.2f);
+    const auto skin = [](uint32_t argb) {
+        const int r = static_cast<int>(argb >> 16 & 0xFF), g = static_cast<int>(argb >> 8 & 0xFF),
+                  b = static_cast<int>(argb & 0xFF);
+        return std::abs(r - 246) < 12 && std::abs(g - 208) < 12 && std::abs(b - 170) < 12;
+    };
+    const auto& weapon = player->getWeaponAnimation();
+    for (int32_t direction = 0; direction < 8; ++direction) {
+        player->getActorStatus().setDirection(direction);
+        player->playMotion(u"Walk", false, true, true);
+        for (int step = 0; step < 2; ++step) {
+            const auto whole = canvas->paint([&] {
+                player->onDraw();
+                game->getRenderQueue()->sort();
+                game->getRenderQueue()->execute();
+                game->getRenderQueue()->clear();
+            });
+            const auto sword = canvas->paint([&] { weapon->draw(canvas->renderer(), at.x, at.y); });
+            int drawn = 0, shown = 0, gripped = 0;
+            for (size_t i = 0; i < sword.argb.size(); ++i) {
+                if (sword.argb[i] == WindowCanvas::kBackground) {
+                    continue;
+                }
+                ++drawn;
+                shown += whole.argb[i] == sword.argb[i] ? 1 : 0;
+                gripped += skin(whole.argb[i]) && static_cast<int>(i) / sword.width > chin ? 1 : 0;
+            }
+            const std::string pose = "facing " + std::to_string(direction) + ", step " + std::to_string(step);
+            EXPECT_GT(drawn, 300) << pose;
+            EXPECT_GT(shown * 10, drawn * 6) << pose << ": " << shown << " of " << drawn << " shown";
+            EXPECT_GT(gripped, 10) << pose << ": her fist is not on the grip";
+            for (const auto& sprite : {player->getAnimation(), weapon, player->getHandAnimation()}) {
+                sprite->update(0.3f);
+            }
+        }
+    }
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <set>
 #include <string>
 #include <utility>
@@ -164,6 +166,45 @@ TEST(CommonTextures, TheActorSheetsFillTheWalkingAndSleepingFramesOnly) {
         }
         EXPECT_NE(frame(2, 0), frame(6, 0)) << name << " facing east and west";
         EXPECT_NE(frame(0, 0), frame(4, 0)) << name << " facing north and south";
+    }
+}
+
+// Two grown moss balls on neighbouring cells overlap (each is wider than a cell): whichever is
+// drawn over the other, a dark seam parts them in every row through their middles.
+TEST(CommonTextures, TwoBigMossBallsSideBySideHaveADarkSeamBetweenThem) {
+    BmfontGen::RgbaImage sheet;
+    ASSERT_TRUE(makeActorSheet("actor-moss-big", sheet));
+    // A cell is 96 screen pixels, the sheet drawn 1.2 times its size: 80 sheet pixels apart.
+    constexpr uint32_t kApart = 80;
+    constexpr uint32_t kFacingSouth = 4 * 128;
+    const auto lightness = [](const std::array<float, 4>& p) {
+        return 0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2];
+    };
+    for (bool rightInFront : {true, false}) {
+        std::vector<std::array<float, 4>> pair(static_cast<size_t>(128 + kApart) * 128, {0, 0, 0, 0});
+        for (uint32_t shift : rightInFront ? std::array{0u, kApart} : std::array{kApart, 0u}) {
+            for (uint32_t y = 0; y < 128; ++y) {
+                for (uint32_t x = 0; x < 128; ++x) {
+                    const uint8_t* src =
+                        &sheet.pixels[(static_cast<size_t>(y) * sheet.width + kFacingSouth + x) * 4];
+                    std::array<float, 4>& dst = pair[static_cast<size_t>(y) * (128 + kApart) + x + shift];
+                    const float a = static_cast<float>(src[3]) / 255.0f;
+                    for (int c = 0; c < 3; ++c) {
+                        dst[c] = static_cast<float>(src[c]) * a + dst[c] * (1.0f - a);
+                    }
+                    dst[3] = a + dst[3] * (1.0f - a);
+                }
+            }
+        }
+        // The rows round the middle of the bodies, above their patches, in the columns where
+        // both cover (the eyes lie further in).
+        for (uint32_t y = 64; y < 78; ++y) {
+            float darkest = 255.0f;
+            for (uint32_t x = kApart + 10; x < 128 - 10; ++x) {
+                darkest = std::min(darkest, lightness(pair[static_cast<size_t>(y) * (128 + kApart) + x]));
+            }
+            EXPECT_LT(darkest, 50.0f) << "row " << y << (rightInFront ? ", the right one in front" : "");
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "tools/texture-gen/Canvas.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -23,7 +24,8 @@ enum class Look { Player, Moss, BigMoss, Lollop, Glerm };
 struct Pose {
     float left; // the frame's top-left corner on the sheet
     float top;
-    float faceX; // where the face looks, -1 to 1
+    int direction; // 0 to 7, clockwise from north
+    float faceX;   // where the face looks, -1 to 1
     float faceY;
     float bob;    // how far the body is lifted, in pixels
     float stride; // which foot is forward, -1 or 1
@@ -65,15 +67,42 @@ void eyes(Canvas& canvas, const Pose& pose, float cx, float cy, float spread) {
     }
 }
 
+// Where her hands are in a standing frame, facing each direction clockwise from north, and
+// asleep: the right hand holds the weapon, the left the shield, each reaching out beside the
+// body so that what it holds shows clear of her. The item scripts place what she holds at
+// these points (Script/Lib/Item/Attach.lua), lifted with the body in the second walking frame.
+struct Hands {
+    std::array<float, 2> right;
+    std::array<float, 2> left;
+};
+constexpr std::array<Hands, 8> kPlayerHands = {{{{88, 74}, {40, 74}},
+                                                {{84, 84}, {44, 68}},
+                                                {{86, 84}, {84, 70}},
+                                                {{46, 84}, {84, 68}},
+                                                {{40, 78}, {88, 78}},
+                                                {{44, 68}, {82, 84}},
+                                                {{44, 70}, {42, 84}},
+                                                {{84, 66}, {44, 80}}}};
+constexpr std::array<float, 2> kSleeperHand = {80, 86};
+
 void drawPlayer(Canvas& canvas, const Pose& p) {
     const float cx = p.left + 64.0f;
     const float feet = p.top + 112.0f;
     const Rgba tunic = rgb(60, 110, 190);
+    const Rgba sleeve = rgb(46, 88, 160);
     const Rgba skin = rgb(246, 208, 170);
+    const Rgba knuckle = rgb(150, 100, 70);
     const Rgba hair = rgb(120, 70, 40);
     const Rgba boots = rgb(70, 50, 40);
+    // A fist: skin with a darker edge, so that it reads against the tunic and the floor.
+    const auto fist = [&](float hx, float hy) {
+        shape(
+            canvas, p, [=](float x, float y) { return circleDistance(x, y, hx, hy, 6.5f); }, knuckle);
+        shape(
+            canvas, p, [=](float x, float y) { return circleDistance(x, y, hx, hy, 5.0f); }, skin);
+    };
     if (p.asleep) {
-        // Lying on the side, a blanket over the body.
+        // Lying on the side, a blanket over the body, one hand out on it.
         shape(
             canvas, p,
             [=](float x, float y) { return boxDistance(x, y, cx - 44, feet - 26, cx + 30, feet, 12); },
@@ -83,9 +112,27 @@ void drawPlayer(Canvas& canvas, const Pose& p) {
         shape(
             canvas, p, [=](float x, float y) { return circleDistance(x, y, cx + 42, feet - 24, 11); }, hair);
         eyes(canvas, p, cx + 34, feet - 14, 5);
+        fist(p.left + kSleeperHand[0], p.top + kSleeperHand[1]);
         return;
     }
     const float lift = p.bob;
+    const Hands& hands = kPlayerHands[static_cast<size_t>(p.direction)];
+    // An arm from its shoulder to its hand; the shoulders sit on the side of the hand.
+    const auto arm = [&](const std::array<float, 2>& hand) {
+        const float hx = p.left + hand[0];
+        const float hy = p.top + hand[1] - lift;
+        const float sx = cx + std::clamp(hx - cx, -15.0f, 15.0f);
+        const float sy = feet - 56.0f - lift;
+        shape(
+            canvas, p, [=](float x, float y) { return segmentDistance(x, y, sx, sy, hx, hy, 5.0f); }, sleeve);
+    };
+    // The arm on the far side of the body is drawn before it, the near one after.
+    const auto far = [&](const std::array<float, 2>& hand) { return hand[1] < 76.0f && p.faceX != 0.0f; };
+    for (const auto* hand : {&hands.right, &hands.left}) {
+        if (far(*hand)) {
+            arm(*hand);
+        }
+    }
     for (float side : {-1.0f, 1.0f}) {
         const float fx = cx + side * 10.0f;
         const float forward = side * p.stride * 4.0f;
@@ -102,6 +149,15 @@ void drawPlayer(Canvas& canvas, const Pose& p) {
             return boxDistance(x, y, cx - 20, feet - 62 - lift, cx + 20, feet - 26 - lift, 9);
         },
         tunic);
+    for (const auto* hand : {&hands.right, &hands.left}) {
+        if (!far(*hand)) {
+            arm(*hand);
+        }
+    }
+    // Both fists show, the far one too: it reaches out past the body.
+    for (const auto* hand : {&hands.right, &hands.left}) {
+        fist(p.left + (*hand)[0], p.top + (*hand)[1] - lift);
+    }
     const float headY = feet - 80.0f - lift;
     shape(
         canvas, p, [=](float x, float y) { return circleDistance(x, y, cx, headY, 20); }, skin);
@@ -148,21 +204,28 @@ void drawMoss(Canvas& canvas, const Pose& p) {
 }
 
 // The grown moss ball: half as wide again and taller, a deeper, older green with rusty patches,
-// spore stalks with red capsules where the young one has pale fronds, and a frown over its eyes.
+// spore stalks with red capsules where the young one has pale fronds, a frown over its eyes and a
+// dark rim.
 void drawBigMoss(Canvas& canvas, const Pose& p) {
     const float cx = p.left + 64.0f;
     const float feet = p.top + 112.0f;
     const Rgba moss = rgb(52, 112, 50);
+    const Rgba rim = rgb(18, 40, 20);
     const Rgba light = rgb(66, 128, 56);
     const Rgba rust = rgb(130, 96, 44);
     const Rgba stalk = rgb(150, 132, 70);
     const Rgba capsule = rgb(176, 58, 40);
     const Rgba ink = rgb(24, 22, 30);
-    const float squash = p.asleep ? 10.0f : p.bob * 0.5f;
+    // Squashed asleep no wider than its frame holds with the rim.
+    const float squash = p.asleep ? 8.0f : p.bob * 0.5f;
     const float rx = 52.0f + squash;
     const float ry = 42.0f - squash - p.bob * 0.5f;
     const float cy = feet - ry;
     const auto body = [=](float x, float y) { return ellipseDistance(x, y, cx, cy, rx, ry); };
+    // A dark rim round the body: two of them side by side, wider than a cell, overlap, and the
+    // rim of the one in front keeps them apart.
+    shape(
+        canvas, p, [=](float x, float y) { return body(x, y) - 3.0f; }, rim);
     shape(canvas, p, body, moss);
     // A lighter crown where the light falls, inside the body.
     shape(
@@ -304,6 +367,7 @@ BmfontGen::RgbaImage makeSheet(Look look) {
         for (int frame = 0; frame < 2; ++frame) {
             const Pose pose{static_cast<float>(direction) * size,
                             static_cast<float>(frame) * size,
+                            direction,
                             kSteps[static_cast<size_t>(direction)][0],
                             kSteps[static_cast<size_t>(direction)][1],
                             frame == 0 ? 0.0f : 3.0f,
@@ -313,7 +377,7 @@ BmfontGen::RgbaImage makeSheet(Look look) {
         }
     }
     for (int frame = 0; frame < 2; ++frame) {
-        const Pose pose{static_cast<float>(frame) * size, 2.0f * size, 0.0f, 1.0f,
+        const Pose pose{static_cast<float>(frame) * size, 2.0f * size, 4,   0.0f, 1.0f,
                         frame == 0 ? 0.0f : 1.5f,         1.0f,        true};
         drawFrame(canvas, look, pose);
         // The sleeper's "z", higher in the second frame.
