@@ -3,16 +3,22 @@
 // look into a player's save. Decoding also reads the files of the older formats (versions 1 to
 // 5, such as "c000.bin") and names the version it found. Status 0 done, 1 a bad or unreadable
 // file, 2 wrong arguments.
+#include "tools/save-codec/SaveCodec.h"
+
 #include "game/data/save/SaveContainer.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
+
+namespace Fenmoor::Tools {
 
 namespace {
 
@@ -154,16 +160,20 @@ int encode(const std::string& input, const std::string& output) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (argc != 4) {
+int runSaveCodec(int argc, char** argv) {
+    if (argc != 4 || (std::strcmp(argv[1], "decode") != 0 && std::strcmp(argv[1], "encode") != 0)) {
         return usage();
     }
-    const std::string command = argv[1];
-    if (command == "decode") {
-        return decode(argv[2], argv[3]);
+    const bool decoding = std::strcmp(argv[1], "decode") == 0;
+    // The largest file accepted needs several times its size (the file, the payload, the
+    // container's room); where that is more than the process may have, it says so, and the
+    // output is left as it was.
+    try {
+        return decoding ? decode(argv[2], argv[3]) : encode(argv[2], argv[3]);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "save-codec: not enough memory to %s %s\n", argv[1], argv[2]);
+        return 1;
     }
-    if (command == "encode") {
-        return encode(argv[2], argv[3]);
-    }
-    return usage();
 }
+
+} // namespace Fenmoor::Tools
