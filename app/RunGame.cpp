@@ -19,7 +19,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
+#include <new>
 #include <pthread.h>
 #include <string>
 #include <thread>
@@ -82,12 +84,23 @@ void setShutdownGracePeriod(std::chrono::milliseconds period) {
     g_gracePeriodMs.store(period.count());
 }
 
-int runGame(int argc, char** argv) {
-    Tavrin::Platform::selectProgramBackend();
-    return runGameOnCurrentPlatform(argc, argv);
+namespace {
+
+// Runs `run`; what it throws on the main thread ends the run with a line on stderr and status 1
+// instead of std::terminate's abort (the first allocations of a launch under a memory limit, a
+// thread that cannot be made). The other threads are joined while the run unwinds.
+template <typename Run> int endingExceptionsWithALine(Run&& run) {
+    try {
+        return run();
+    } catch (const std::bad_alloc&) {
+        std::fputs("fenmoor: not enough memory\n", stderr);
+    } catch (const std::exception& exception) {
+        std::fprintf(stderr, "fenmoor: %s\n", exception.what());
+    }
+    return 1;
 }
 
-int runGameOnCurrentPlatform(int argc, char** argv) {
+int runOnPlatform(int argc, char** argv) {
     CCommandLine options;
     std::string optionError;
     if (!parseCommandLine(argc, argv, options, optionError)) {
@@ -169,6 +182,19 @@ int runGameOnCurrentPlatform(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int runGame(int argc, char** argv) {
+    return endingExceptionsWithALine([&] {
+        Tavrin::Platform::selectProgramBackend();
+        return runOnPlatform(argc, argv);
+    });
+}
+
+int runGameOnCurrentPlatform(int argc, char** argv) {
+    return endingExceptionsWithALine([&] { return runOnPlatform(argc, argv); });
 }
 
 } // namespace Fenmoor

@@ -33,6 +33,10 @@ constexpr uint64_t kSteppedSoundLeadMicros = 250'000;
 // whole macroblocks; the codec sizes its own buffers from it.
 constexpr uint32_t kMaxCodedFrameSize = TheoraDecoder::kMaxPictureSize + 256 + 16;
 
+// Beyond what the sound decoder's set-up itself takes: the memory manager grows its heap in
+// steps of a mebibyte where it cannot extend it in place.
+constexpr size_t kSoundSetupSlack = size_t{2} << 20;
+
 std::atomic<TheoraDecoder::SoundStoreAllocator> g_soundStoreAllocator{&std::malloc};
 
 // The memory one sound packet needs at most: its samples of the long block in every channel and,
@@ -42,7 +46,20 @@ size_t soundStoreSize(vorbis_info& info) {
     const size_t channels = static_cast<size_t>(std::max(info.channels, 1));
     return channels * block * (sizeof(float) + 2 * sizeof(void*)) + 64 * 1024;
 }
+// More than the sound decoder's set-up takes: its code books' decoding tables, two transforms
+// and a buffer of the long block for each channel, and the lookups of its floors and residues,
+// all of a size that the stream's block sizes and channels bound; what is left beyond them
+// leaves the memory manager room to grow its heap where it keeps such small blocks.
+size_t soundSetupRoom(vorbis_info& info) {
+    return 4 * soundStoreSize(info) + kSoundSetupSlack;
+}
 } // namespace
+
+void TheoraDecoder::reportNoMemoryForSound(const std::u16string& name) {
+    Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Error,
+                               "movie " + Tavrin::Utility::narrow(name) +
+                                   ": no memory for its sound; it plays without it");
+}
 
 void TheoraDecoder::setSoundStoreAllocator(SoundStoreAllocator allocate) {
     g_soundStoreAllocator.store(allocate != nullptr ? allocate : &std::malloc);
@@ -60,9 +77,7 @@ bool TheoraDecoder::makeSoundStore(const std::u16string& name) {
     const size_t size = soundStoreSize(m_vorbisInfo);
     void* store = g_soundStoreAllocator.load()(size);
     if (store == nullptr) {
-        Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Error,
-                                   "movie " + Tavrin::Utility::narrow(name) +
-                                       ": no memory for its sound; it plays without it");
+        reportNoMemoryForSound(name);
         return false;
     }
     // Freed by vorbis_block_clear, as a store of the decoder's own would be.
@@ -70,6 +85,35 @@ bool TheoraDecoder::makeSoundStore(const std::u16string& name) {
     m_vorbisBlock.localalloc = static_cast<long>(size);
     m_vorbisBlock.localtop = 0;
     m_soundStore = store;
+    return true;
+}
+
+// The sound decoder's set-up makes its tables, transforms and buffers with allocations it does
+// not check either: one that failed under a memory limit crashed inside the library. The memory
+// it needs, and more, is asked for first and given back just before the set-up takes it; where
+// it is not there the movie plays without its sound.
+bool TheoraDecoder::openSound(const std::u16string& name) {
+    const int channels = m_vorbisInfo.channels;
+    if (channels < 1 || channels > 8) {
+        return false;
+    }
+    void* room = g_soundStoreAllocator.load()(soundSetupRoom(m_vorbisInfo));
+    if (room == nullptr) {
+        reportNoMemoryForSound(name);
+        return false;
+    }
+    std::free(room);
+    if (vorbis_synthesis_init(&m_vorbisDsp, &m_vorbisInfo) != 0) {
+        return false;
+    }
+    vorbis_block_init(&m_vorbisDsp, &m_vorbisBlock);
+    m_vorbisReady = true;
+    if (!makeSoundStore(name)) {
+        vorbis_block_clear(&m_vorbisBlock);
+        vorbis_dsp_clear(&m_vorbisDsp);
+        m_vorbisReady = false;
+        return false;
+    }
     return true;
 }
 
@@ -211,19 +255,7 @@ bool TheoraDecoder::open(const std::u16string& name,
         }
     }
     if (m_hasAudio) {
-        const int channels = m_vorbisInfo.channels;
-        if (channels < 1 || channels > 8 || vorbis_synthesis_init(&m_vorbisDsp, &m_vorbisInfo) != 0) {
-            m_hasAudio = false;
-        } else {
-            vorbis_block_init(&m_vorbisDsp, &m_vorbisBlock);
-            m_vorbisReady = true;
-            if (!makeSoundStore(name)) {
-                vorbis_block_clear(&m_vorbisBlock);
-                vorbis_dsp_clear(&m_vorbisDsp);
-                m_vorbisReady = false;
-                m_hasAudio = false;
-            }
-        }
+        m_hasAudio = openSound(name);
     }
     if (!m_hasVideo && !m_hasAudio) {
         close();

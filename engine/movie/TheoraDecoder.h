@@ -86,7 +86,9 @@ public:
 
     // What gives the memory that the sound decoder works in, made once at open so that the sound
     // thread allocates nothing while it plays (malloc by default; a test gives one that fails).
-    // A movie that gets none plays without its sound, and says so on the error log.
+    // Before the sound decoder is set up it also gives the room the set-up needs, which is freed
+    // at once for the set-up to take. A movie that does not get both plays without its sound,
+    // and says so on the error log.
     using SoundStoreAllocator = void* (*)(size_t);
     static void setSoundStoreAllocator(SoundStoreAllocator allocate);
     // True while every sound packet decoded so far fitted in the store made at open (read once
@@ -106,7 +108,10 @@ private:
     // A picture or sound thread is over: its end event is set, the movie stops playing once
     // the last of them is over, and the thread leaves the movie clock.
     void streamEnded(Tavrin::Platform::Event& ended, MovieClock::Participant pacer);
+    // Sets the sound decoder up for the movie's sound; false when it plays without it.
+    bool openSound(const std::u16string& name);
     bool makeSoundStore(const std::u16string& name);
+    static void reportNoMemoryForSound(const std::u16string& name);
     // A decoding thread that found no memory: the movie ends, with a line on the error log.
     void endForWantOfMemory(const char* stream);
     void joinThreads();

@@ -2,6 +2,7 @@
 
 #include "engine/system/Format.h"
 
+#include <new>
 #include <string_view>
 
 namespace Tavrin::Utility {
@@ -10,8 +11,13 @@ namespace Tavrin::Utility {
 // (stderr only with TAVRIN_DEBUG=1).
 void outputDebugString(std::u16string_view text);
 
-template <typename... Args> void debugPrint(std::u16string_view fmt, const Args&... args) {
-    outputDebugString(format(fmt, args...));
+// Also written from destructors and on the way out of a failed start: a line that finds no memory
+// is dropped rather than ending the program.
+template <typename... Args> void debugPrint(std::u16string_view fmt, const Args&... args) noexcept {
+    try {
+        outputDebugString(format(fmt, args...));
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 } // namespace Tavrin::Utility

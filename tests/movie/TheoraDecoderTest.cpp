@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <future>
 #include <limits>
@@ -204,22 +206,32 @@ TEST(TheoraDecoder, StereoSoundFillsRingBuffersOf2048FramesAndEnds) {
 }
 
 // The sound decoder grew its memory on the sound thread with allocations it does not check: under
-// a memory limit the thread crashed. Its memory is now made at open, where a failure is told.
+// a memory limit the thread crashed. Its memory is now made at open, where a failure is told. Its
+// set-up does not check its own allocations either: the memory it needs is asked for first.
+std::atomic<int> g_soundAllocationsLeft{0};
+void* failAfterSoundAllocationsLeft(size_t size) {
+    return g_soundAllocationsLeft.fetch_sub(1) > 0 ? std::malloc(size) : nullptr;
+}
+
 TEST(TheoraDecoder, AMovieWithoutMemoryForItsSoundPlaysWithoutItAndSaysSo) {
-    Tavrin::Test::LogCapture log;
-    TheoraDecoder::setSoundStoreAllocator([](size_t) -> void* { return nullptr; });
-    TheoraDecoder decoder;
-    const bool opened = decoder.open(u"Movie/green.ogv", movieReader(solid(0x00FF00, 6, true)));
-    TheoraDecoder::setSoundStoreAllocator(nullptr);
-    ASSERT_TRUE(opened);
-    EXPECT_TRUE(decoder.hasVideo());
-    EXPECT_FALSE(decoder.hasAudio());
-    EXPECT_TRUE(log.contains("movie Movie/green.ogv: no memory for its sound; it plays without it"));
-    ASSERT_TRUE(decoder.play());
-    ASSERT_TRUE(waitFor([&] { return !decoder.isPlaying(); }));
-    std::vector<uint32_t> pixels;
-    uint64_t serial = 0;
-    EXPECT_TRUE(decoder.copyFrame(pixels, serial));
+    for (const int succeeding : {0, 1}) { // the set-up's room, then the sound's store
+        SCOPED_TRACE(succeeding);
+        Tavrin::Test::LogCapture log;
+        g_soundAllocationsLeft = succeeding;
+        TheoraDecoder::setSoundStoreAllocator(failAfterSoundAllocationsLeft);
+        TheoraDecoder decoder;
+        const bool opened = decoder.open(u"Movie/green.ogv", movieReader(solid(0x00FF00, 6, true)));
+        TheoraDecoder::setSoundStoreAllocator(nullptr);
+        ASSERT_TRUE(opened);
+        EXPECT_TRUE(decoder.hasVideo());
+        EXPECT_FALSE(decoder.hasAudio());
+        EXPECT_TRUE(log.contains("movie Movie/green.ogv: no memory for its sound; it plays without it"));
+        ASSERT_TRUE(decoder.play());
+        ASSERT_TRUE(waitFor([&] { return !decoder.isPlaying(); }));
+        std::vector<uint32_t> pixels;
+        uint64_t serial = 0;
+        EXPECT_TRUE(decoder.copyFrame(pixels, serial));
+    }
 }
 
 TEST(TheoraDecoder, StopEndsALoopingMovieAndDestructionJoinsEverything) {

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace Fenmoor {
@@ -224,9 +225,10 @@ bool CScriptController::createState(const uint8_t* bytes, uint32_t size, uint32_
         return false;
     }
     m_api = std::move(api);
-    m_pathCaller = pathCallerReference(m_api->getState());
     const char* name = m_moduleName.empty() ? kMainModuleName : m_moduleName.c_str();
     m_runningName = internScriptName(name);
+    const CRunningScript settingUp(setupName("its state"));
+    m_pathCaller = pathCallerReference(m_api->getState());
     if (m_api->getChunkList().add(name, bytes, size) == nullptr) {
         Tavrin::Utility::debugPrint(
             u"CScriptController: the script %s does not fit its chunk buffer (%u bytes)\n", name, capacity);
@@ -277,11 +279,24 @@ void CScriptController::terminate() {
     m_scriptPath.clear();
 }
 
+const char* CScriptController::setupName(std::string_view what) const {
+    std::string name = m_runningName != nullptr ? m_runningName : kMainModuleName;
+    name += " (setting up ";
+    name += what;
+    name += ")";
+    return internScriptName(name);
+}
+
 bool CScriptController::addCommand(std::shared_ptr<IScriptCommand> command) {
+    return addCommandAs(std::move(command), "its tables");
+}
+
+bool CScriptController::addCommandAs(std::shared_ptr<IScriptCommand> command, std::string_view what) {
     lua_State* L = getLuaState();
     if (L == nullptr || !command) {
         return false;
     }
+    const CRunningScript settingUp(setupName(what));
     if (!command->bindState(L)) {
         return false;
     }
@@ -292,9 +307,13 @@ bool CScriptController::addCommand(std::shared_ptr<IScriptCommand> command) {
     return true;
 }
 
+bool CScriptController::addNamedCommand(std::string_view name) {
+    return addCommandAs(createScriptCommandByName(name), "its table " + std::string(name));
+}
+
 bool CScriptController::addCommands(std::initializer_list<std::string_view> names) {
     for (const std::string_view name : names) {
-        if (!addCommand(createScriptCommandByName(name))) {
+        if (!addNamedCommand(name)) {
             return false;
         }
     }
@@ -303,7 +322,7 @@ bool CScriptController::addCommands(std::initializer_list<std::string_view> name
 
 bool CScriptController::addCommands(ScriptContext context) {
     for (const ScriptTableId table : getContextTables(context)) {
-        if (!addCommand(createScriptCommandByName(getScriptTableName(table)))) {
+        if (!addNamedCommand(getScriptTableName(table))) {
             return false;
         }
     }

@@ -163,6 +163,12 @@ private:
     void callAlongPath(lua_State* L, PathCall& call, int slots, bool argumentsAllocate,
                        CScriptResults& results);
     bool readScript(const std::u16string& fileName, std::vector<uint8_t>& bytes);
+    // The name the thread's record of running scripts keeps while `what` of this script's state
+    // is set up: an error Lua raises there (no memory) escapes every protected call, and its
+    // report names the script and the step by it.
+    const char* setupName(std::string_view what) const;
+    bool addCommandAs(std::shared_ptr<IScriptCommand> command, std::string_view what);
+    bool addNamedCommand(std::string_view name);
 
     std::shared_ptr<CLuaApi> m_api;
     std::unique_ptr<uint8_t[]> m_buffer;

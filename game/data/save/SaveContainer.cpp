@@ -122,17 +122,37 @@ void reserveForStream(std::vector<uint8_t>& payload, size_t streamSize, size_t l
     }
 }
 
+// Gives the payload `size` bytes of room; false when there is no memory for them (the
+// reservation was refused and growing means a larger block and a copy).
+bool grow(std::vector<uint8_t>& payload, size_t size) {
+    try {
+        payload.resize(size);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 // Inflates the units' stream into `payload`, unscrambling each stretch as soon as inflate has
 // written it. The output never gets room beyond one byte past the cap: that byte shows an excess.
+// Where the payload finds no more memory the rest is inflated into a scratch stretch and only
+// counted: a file that must be refused (too large a payload, damage further on) is refused as it
+// would be with memory to spare; a whole one within the cap throws std::bad_alloc.
 DecodeError inflateUnits(const uint8_t* units, size_t count, std::vector<uint8_t>& payload, size_t maxPayload,
                          Trailing trailing) {
     z_stream z{};
-    if (inflateInit(&z) != Z_OK) {
+    const int started = inflateInit(&z);
+    if (started == Z_MEM_ERROR) {
+        throw std::bad_alloc();
+    }
+    if (started != Z_OK) {
         return DecodeError::DamagedStream;
     }
     UnitSource source(units, count);
     const size_t limit = maxPayload + 1;
     reserveForStream(payload, count, limit);
+    uint8_t scratch[4096];
+    bool counting = false; // no memory for more of the payload: the output goes to the scratch
     size_t filled = 0;
     DecodeError error = DecodeError::None;
     int result = Z_OK;
@@ -147,25 +167,35 @@ DecodeError inflateUnits(const uint8_t* units, size_t count, std::vector<uint8_t
                 break;
             }
             const size_t size = nextRoom(filled, count, limit);
-            payload.resize(size);
-            z.next_out = payload.data() + filled;
-            z.avail_out = static_cast<uInt>(size - filled);
+            counting = counting || !grow(payload, size);
+            z.next_out = counting ? scratch : payload.data() + filled;
+            z.avail_out =
+                static_cast<uInt>(counting ? std::min(sizeof scratch, size - filled) : size - filled);
         }
+        uint8_t* const start = z.next_out;
         result = inflate(&z, Z_NO_FLUSH);
-        const size_t written = static_cast<size_t>(z.next_out - payload.data());
-        scrambleBytes(payload.data() + filled, written - filled);
-        filled = written;
+        const size_t written = static_cast<size_t>(z.next_out - start);
+        if (!counting) {
+            scrambleBytes(start, written);
+        }
+        filled += written;
         const bool inputEnds = z.avail_in == 0 && source.exhausted();
         if (result == Z_BUF_ERROR || (result == Z_OK && inputEnds && z.avail_out != 0)) {
             error = DecodeError::StreamEndsEarly;
             break;
+        }
+        if (result == Z_MEM_ERROR) {
+            inflateEnd(&z);
+            throw std::bad_alloc();
         }
         if (result != Z_OK && result != Z_STREAM_END) {
             error = DecodeError::DamagedStream;
             break;
         }
     }
-    payload.resize(filled);
+    if (!counting) {
+        payload.resize(filled);
+    }
     if (error == DecodeError::None && filled > maxPayload) {
         error = DecodeError::PayloadTooLarge;
     }
@@ -180,6 +210,10 @@ DecodeError inflateUnits(const uint8_t* units, size_t count, std::vector<uint8_t
     // unit anywhere is what the file is refused for.
     if (error != DecodeError::DamagedUnit && !source.restIntact()) {
         error = DecodeError::DamagedUnit;
+    }
+    if (error == DecodeError::None && counting) {
+        std::vector<uint8_t>().swap(payload);
+        throw std::bad_alloc();
     }
     return error;
 }

@@ -622,6 +622,37 @@ TEST(ScriptErrorHandler, TheDefaultHandlerReportsAndEndsTheProcessWithStatusOne)
         ::testing::ExitedWithCode(1), "fatal script error(.|\n)*stack traceback:");
 }
 
+// Lua's allocations refused from now on; blocks are still given back.
+struct RefusingAllocator {
+    lua_Alloc original = nullptr;
+    void* data = nullptr;
+    static void* allocate(void* self, void* block, size_t oldSize, size_t newSize) {
+        auto* refusing = static_cast<RefusingAllocator*>(self);
+        return newSize == 0 ? refusing->original(refusing->data, block, oldSize, 0) : nullptr;
+    }
+};
+
+// A memory error while the state is set up escapes every protected call; its report named
+// nothing ("Script Error: not enough memory"). It names the script and what was being set up.
+TEST(ScriptErrorHandler, AMemoryErrorWhileTheStateIsSetUpNamesTheScriptAndTheStep) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto archive = std::make_shared<TestArchive>();
+            archive->put(u"Script/SetUp.lua.lcd", "");
+            CScriptController controller(std::make_shared<TestReaderProvider>(archive));
+            controller.load(u"Script/SetUp.lua", 1024);
+            lua_State* L = controller.getLuaState();
+            RefusingAllocator refusing;
+            refusing.original = lua_getallocf(L, &refusing.data);
+            lua_setallocf(L, RefusingAllocator::allocate, &refusing);
+            controller.addCommands({"Sign"});
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1),
+        "Script Error: Script/SetUp.lua \\(setting up its table Sign\\): not enough memory\n");
+}
+
 } // namespace
 
 namespace {

@@ -4,111 +4,22 @@
 // rest of the program finds no memory either, until something is freed.
 #include "game/core/script/RunningScript.h"
 #include "game/core/script/ScriptError.h"
+#include "tests/support/memory/MemoryBudget.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
-namespace {
-
-std::atomic<bool> g_limited{false};
-std::atomic<size_t> g_used{0}; // bytes held through operator new and by the limited Lua states
-size_t g_limit = 0;
-
-bool take(size_t bytes) {
-    size_t now = g_used.load();
-    do {
-        if (g_limited.load() && now + bytes > g_limit) {
-            return false;
-        }
-    } while (!g_used.compare_exchange_weak(now, now + bytes));
-    return true;
-}
-
-void give(size_t bytes) {
-    g_used.fetch_sub(bytes);
-}
-
-void* allocate(size_t size) noexcept {
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (block != nullptr && !take(malloc_usable_size(block))) {
-        std::free(block);
-        return nullptr;
-    }
-    return block;
-}
-
-void release(void* block) noexcept {
-    if (block != nullptr) {
-        give(malloc_usable_size(block));
-        std::free(block);
-    }
-}
-
-} // namespace
-
-void* operator new(size_t size) {
-    if (void* block = allocate(size)) {
-        return block;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-    return operator new(size);
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    return allocate(size);
-}
-void* operator new[](size_t size, const std::nothrow_t&) noexcept {
-    return allocate(size);
-}
-void operator delete(void* block) noexcept {
-    release(block);
-}
-void operator delete[](void* block) noexcept {
-    release(block);
-}
-void operator delete(void* block, size_t) noexcept {
-    release(block);
-}
-void operator delete[](void* block, size_t) noexcept {
-    release(block);
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept {
-    release(block);
-}
-void operator delete[](void* block, const std::nothrow_t&) noexcept {
-    release(block);
-}
-
 namespace Fenmoor::Test {
 namespace {
 
-// Lua's allocator on the shared budget.
-void* limitedLuaAllocator(void*, void* block, size_t oldSize, size_t newSize) {
-    if (newSize == 0) {
-        std::free(block);
-        give(oldSize);
-        return nullptr;
-    }
-    if (newSize > oldSize && !take(newSize - oldSize)) {
-        return nullptr;
-    }
-    void* moved = std::realloc(block, newSize);
-    if (moved == nullptr) {
-        give(newSize > oldSize ? newSize - oldSize : 0);
-        return nullptr;
-    }
-    give(newSize < oldSize ? oldSize - newSize : 0);
-    return moved;
-}
+namespace MemoryBudget = Tavrin::Test::MemoryBudget;
+using MemoryBudget::luaAllocator;
 
 // Lua's allocator outside the budget.
 void* plainLuaAllocator(void*, void* block, size_t, size_t newSize) {
@@ -132,14 +43,12 @@ struct LimitedCall {
 LimitedCall callWithRoom(lua_State* L, const char* script, size_t room) {
     LimitedCall call;
     const CRunningScript running(script);
-    g_limit = g_used.load() + room;
-    g_limited = true;
+    const MemoryBudget::Limit limit(room);
     try {
         call.status = protectedCall(L, 0, 0);
     } catch (const std::bad_alloc&) {
         call.threw = true;
     }
-    g_limited = false;
     return call;
 }
 
@@ -160,7 +69,7 @@ TEST(ScriptOutOfMemory, IsReportedAsAScriptErrorNamingTheScript) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         keepScriptMemoryReserve(); // as each new state does
-        lua_State* L = lua_newstate(limitedLuaAllocator, nullptr);
+        lua_State* L = lua_newstate(luaAllocator, nullptr);
         ASSERT_NE(L, nullptr);
         ASSERT_EQ(luaL_loadbuffer(L, c.script, std::strlen(c.script), "Script/Hoard.lua"), 0);
         std::vector<ScriptError> errors;
@@ -187,7 +96,7 @@ TEST(ScriptOutOfMemory, IsReportedAsAScriptErrorNamingTheScript) {
 // in the message, not only in the traceback.
 TEST(ScriptOutOfMemory, InACoroutineNamesTheCoroutinesScript) {
     keepScriptMemoryReserve();
-    lua_State* L = lua_newstate(limitedLuaAllocator, nullptr);
+    lua_State* L = lua_newstate(luaAllocator, nullptr);
     ASSERT_NE(L, nullptr);
     luaL_openlibs(L);
     lua_State* story = lua_newthread(L);
@@ -199,10 +108,9 @@ TEST(ScriptOutOfMemory, InACoroutineNamesTheCoroutinesScript) {
     // The story is resumed from the script of the layer that shows it.
     const CRunningScript running(internScriptName("Script/System/Story.lua"));
     ASSERT_EQ(resumeThread(story, 0), LUA_YIELD);
-    g_limit = g_used.load() + (size_t{8} << 20);
-    g_limited = true;
+    MemoryBudget::limit(size_t{8} << 20);
     const int status = resumeThread(story, 0);
-    g_limited = false;
+    MemoryBudget::lift();
     EXPECT_EQ(status, LUA_ERRMEM);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].message, "Script/Story/Hoard.lua: not enough memory");
