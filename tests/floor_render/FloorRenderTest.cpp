@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -43,7 +44,7 @@ TEST(FloorFixture, ReadsEveryStatement) {
     std::string error;
     ASSERT_TRUE(
         fixture.parseText("; a floor\r\ncell-size 48\ndarkness on\nminimap on\nminimap-offset -332 12.5\n"
-                          "map-view on\nexplored all\nupdates 5\n"
+                          "map-view on\nexplored all\nupdates 5\nhud Script/H.lua 3 7 40\n"
                           "plan\n#####\n#o@o#\n#####\nend\n"
                           "layer - Map/A.png 1 wall\nlayer MapAddChip Map/B.png 0 glow\n"
                           "player 2 1 P.png\nenemy 1 1 E.png\nnpc 3 1 N.png\nitem 1 1 I.png\n"
@@ -55,6 +56,9 @@ TEST(FloorFixture, ReadsEveryStatement) {
     EXPECT_EQ(fixture.miniMapOffsetX, -332.0f);
     EXPECT_EQ(fixture.miniMapOffsetY, 12.5f);
     EXPECT_EQ(fixture.updates, 5u);
+    EXPECT_EQ(fixture.hud.script, u"Script/H.lua");
+    EXPECT_EQ((std::array{fixture.hud.floorNumber, fixture.hud.life, fixture.hud.maxLife}),
+              (std::array{3, 7, 40}));
     EXPECT_EQ(fixture.plan.getWidth(), 5);
     ASSERT_EQ(fixture.layers.size(), 2u);
     EXPECT_EQ(fixture.layers[0].name, u"");
@@ -98,6 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFixture{"LayerWithoutCells", "plan\n#o@o#\nend\nlayer - A.png 1\n", "line 4: layer takes"},
         BadFixture{"UnknownCells", "plan\n#o@o#\nend\nlayer - A.png 1 lava\n", "line 4: layer takes"},
         BadFixture{"UnknownStatement", "fog on\n", "line 1: unknown statement \"fog\""},
+        BadFixture{"HudLifeAboveItsMost", "hud Script/H.lua 1 31 30\n",
+                   "line 1: hud takes SCRIPT FLOOR LIFE MAX"},
+        BadFixture{"HudWithoutLife", "hud Script/H.lua 1\n", "line 1: hud takes SCRIPT FLOOR LIFE MAX"},
         BadFixture{"TrailingWord", "darkness on please\n", "line 1: unexpected \"please\""},
         BadFixture{"CellSizeZero", "cell-size 0\n", "line 1: cell-size takes a size from 8 to 512"},
         BadFixture{"MiniMapOffsetWithOneNumber", "minimap-offset 10\n", "line 1: minimap-offset takes X Y"},
