@@ -232,10 +232,9 @@ TEST(PlanArrays, RecordsCarryTheTypeAsColumnAndRowAndMarkRoomsAndGates) {
 }
 
 // Each layer of the demo tile set covers its own cells: the floor stones every cell but None,
-// the edge layers their cell types, the glow the wall above the middle of each room (the layer
-// is drawn in front of the actors, so a glow on the floor washes out whoever stands on it).
+// the edge layers their cell types, the glow the top corners of each room's wall.
 TEST(PlanChips, EachDemoLayerCoversItsCells) {
-    const CFloorPlan plan = parsed({" #H~", "#ooo", "#ooo", "#o@o"});
+    const CFloorPlan plan = parsed({"##H~", "#ooo", "#ooo", "#o@o"});
     const CArrayRecord none{0, -1, 0, 0};
     const auto present = [&](EChipLayerKind kind) {
         std::string marks;
@@ -245,10 +244,10 @@ TEST(PlanChips, EachDemoLayerCoversItsCells) {
         }
         return marks;
     };
-    EXPECT_EQ(present(EChipLayerKind::Floor), "-xxxxxxxxxxxxxxx");
-    EXPECT_EQ(present(EChipLayerKind::Wall), "-xx-x---x---x---");
+    EXPECT_EQ(present(EChipLayerKind::Floor), "xxxxxxxxxxxxxxxx");
+    EXPECT_EQ(present(EChipLayerKind::Wall), "xxx-x---x---x---");
     EXPECT_EQ(present(EChipLayerKind::Water), "---x------------");
-    EXPECT_EQ(present(EChipLayerKind::Glow), "--x-------------");
+    EXPECT_EQ(present(EChipLayerKind::Glow), "x---------------");
     for (const CArrayRecord& record : decodeRecords(encodeChipArray(plan, EChipLayerKind::Floor))) {
         if (record[0] == 1) {
             EXPECT_EQ(record[1], 0);
@@ -258,31 +257,92 @@ TEST(PlanChips, EachDemoLayerCoversItsCells) {
     }
 }
 
-// A gate in the wall above the room's middle moves its lamp to the nearest wall of that row;
-// a room against the plan's top edge has none.
-TEST(PlanChips, TheGlowHangsOnTheWallBesideAGate) {
-    const auto glows = [](const CFloorPlan& plan) {
-        std::string marks;
-        for (const CArrayRecord& record : decodeRecords(encodeChipArray(plan, EChipLayerKind::Glow))) {
-            marks += record[0] == 1 ? 'x' : '-';
-        }
-        return marks;
+// The demo dungeon's plans as the content build reads them.
+const char* const kDemoPlans[] = {"001.txt", "002.txt", "003.txt"};
+
+CFloorPlan demoPlan(const char* name) {
+    CFloorPlan plan;
+    std::string error;
+    EXPECT_TRUE(plan.parseText(
+        readFile(std::filesystem::path(Tavrin::Test::sourceDir()) / "content/plans/T01" / name), error))
+        << error;
+    return plan;
+}
+
+// The glow cells of a plan, one mark a cell in row order.
+std::string glowMarks(const CFloorPlan& plan) {
+    std::string marks;
+    for (const CArrayRecord& record : decodeRecords(encodeChipArray(plan, EChipLayerKind::Glow))) {
+        marks += record[0] == 1 ? 'x' : '-';
+    }
+    return marks;
+}
+
+// The glow layer is drawn in front of the creatures, whose pictures reach up into the cell above
+// their own: a lamp hangs only where its cell and the cell below it are wall, at a top corner
+// of a room's wall. A corner over a gate, a corner that is corridor and a corner outside the
+// plan hold none.
+TEST(PlanChips, LampsHangOnTheTopCornersWithWallBelow) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        const char* glows;
     };
-    EXPECT_EQ(glows(parsed({"#####", "#####", "ooo@o"})), "-------x-------");
-    EXPECT_EQ(glows(parsed({"##.##", "##+##", "ooo@o"})), "------x--------");
-    EXPECT_EQ(glows(parsed({"ooo@o", "#####"})), "----------");
+    const Case cases[] = {
+        {"BothCorners", {"#####", "#ooo#", "#o@o#"}, "x---x----------"},
+        {"GateBelowACorner", {"#####", "+ooo#", "#o@o#"}, "----x----------"},
+        {"CorridorOnACorner", {".####", "#ooo#", "#o@o#"}, "----x----------"},
+        {"GateAboveTheMiddle", {"##.##", "##+##", "#ooo#", "#o@o#"}, "-----x---x----------"},
+        {"AgainstTheLeftEdge", {"####", "ooo#", "o@o#"}, "---x--------"},
+        {"AgainstTheTopEdge", {"ooo@o", "#####"}, "----------"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(glowMarks(parsed(c.rows)), c.glows) << c.name;
+    }
+}
+
+// On each demo floor every room is lit, and no lamp's core lies over a cell a creature can
+// stand on or over the wall straight above one (where the head of whoever stands below reaches).
+TEST(PlanChips, TheDemoPlansLightEveryRoomAndNoLampCoversAWalkableCell) {
+    for (const char* name : kDemoPlans) {
+        SCOPED_TRACE(name);
+        const CFloorPlan plan = demoPlan(name);
+        const std::string glows = glowMarks(plan);
+        const auto lampAt = [&](CPoint point) {
+            return point.x >= 0 && point.y >= 0 && point.x < plan.getWidth() && point.y < plan.getHeight() &&
+                   glows[static_cast<size_t>(point.y * plan.getWidth() + point.x)] == 'x';
+        };
+        const auto solid = [&](CPoint point) {
+            const uint32_t type = plan.getCell(point).cellType;
+            return type == Dungeon::CellType_Wall || type == Dungeon::CellType_HardWall;
+        };
+        for (int32_t y = 0; y < plan.getHeight(); ++y) {
+            for (int32_t x = 0; x < plan.getWidth(); ++x) {
+                if (lampAt({x, y})) {
+                    EXPECT_TRUE(solid({x, y})) << "a lamp on a walkable cell at " << x << "," << y;
+                    EXPECT_TRUE(y + 1 < plan.getHeight() && solid({x, y + 1}))
+                        << "a lamp over the walkable cell " << x << "," << y + 1;
+                }
+            }
+        }
+        for (const CPlanRoom& room : plan.getRooms()) {
+            int lamps = 0;
+            for (int32_t y = room.top - 1; y <= room.bottom + 1; ++y) {
+                for (int32_t x = room.left - 1; x <= room.right + 1; ++x) {
+                    lamps += lampAt({x, y}) ? 1 : 0;
+                }
+            }
+            EXPECT_GE(lamps, 1) << "the room at " << room.left << "," << room.top << " is dark";
+        }
+    }
 }
 
 // Each demo plan read back through the room array gives the rooms and gates the plan draws,
 // and its map links every room cell to its room and finds the ponds.
 TEST(PlanArrays, TheDemoPlansReadBackAsTheirRooms) {
-    const std::filesystem::path folder =
-        std::filesystem::path(Tavrin::Test::sourceDir()) / "content/plans/T01";
-    for (const char* name : {"001.txt", "002.txt", "003.txt"}) {
+    for (const char* name : kDemoPlans) {
         SCOPED_TRACE(name);
-        CFloorPlan plan;
-        std::string error;
-        ASSERT_TRUE(plan.parseText(readFile(folder / name), error)) << error;
+        const CFloorPlan plan = demoPlan(name);
         ASSERT_TRUE(plan.hasStart());
         EXPECT_GE(plan.getRooms().size(), 3u);
         expectSameRooms(readRoomArray(encodeRoomDataArray(plan), plan.getWidth(), plan.getHeight()),

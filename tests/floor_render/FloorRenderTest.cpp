@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -42,7 +44,7 @@ TEST(FloorFixture, ReadsEveryStatement) {
     std::string error;
     ASSERT_TRUE(
         fixture.parseText("; a floor\r\ncell-size 48\ndarkness on\nminimap on\nminimap-offset -332 12.5\n"
-                          "map-view on\nexplored all\nupdates 5\n"
+                          "map-view on\nexplored all\nupdates 5\nhud Script/H.lua 3 7 40\n"
                           "plan\n#####\n#o@o#\n#####\nend\n"
                           "layer - Map/A.png 1 wall\nlayer MapAddChip Map/B.png 0 glow\n"
                           "player 2 1 P.png\nenemy 1 1 E.png\nnpc 3 1 N.png\nitem 1 1 I.png\n"
@@ -54,6 +56,9 @@ TEST(FloorFixture, ReadsEveryStatement) {
     EXPECT_EQ(fixture.miniMapOffsetX, -332.0f);
     EXPECT_EQ(fixture.miniMapOffsetY, 12.5f);
     EXPECT_EQ(fixture.updates, 5u);
+    EXPECT_EQ(fixture.hud.script, u"Script/H.lua");
+    EXPECT_EQ((std::array{fixture.hud.floorNumber, fixture.hud.life, fixture.hud.maxLife}),
+              (std::array{3, 7, 40}));
     EXPECT_EQ(fixture.plan.getWidth(), 5);
     ASSERT_EQ(fixture.layers.size(), 2u);
     EXPECT_EQ(fixture.layers[0].name, u"");
@@ -97,6 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadFixture{"LayerWithoutCells", "plan\n#o@o#\nend\nlayer - A.png 1\n", "line 4: layer takes"},
         BadFixture{"UnknownCells", "plan\n#o@o#\nend\nlayer - A.png 1 lava\n", "line 4: layer takes"},
         BadFixture{"UnknownStatement", "fog on\n", "line 1: unknown statement \"fog\""},
+        BadFixture{"HudLifeAboveItsMost", "hud Script/H.lua 1 31 30\n",
+                   "line 1: hud takes SCRIPT FLOOR LIFE MAX"},
+        BadFixture{"HudWithoutLife", "hud Script/H.lua 1\n", "line 1: hud takes SCRIPT FLOOR LIFE MAX"},
         BadFixture{"TrailingWord", "darkness on please\n", "line 1: unexpected \"please\""},
         BadFixture{"CellSizeZero", "cell-size 0\n", "line 1: cell-size takes a size from 8 to 512"},
         BadFixture{"MiniMapOffsetWithOneNumber", "minimap-offset 10\n", "line 1: minimap-offset takes X Y"},
@@ -149,6 +157,150 @@ INSTANTIATE_TEST_SUITE_P(Views, FloorGolden,
                                            HallView{"Dark", true, false, "floor_hall_dark"},
                                            HallView{"MapView", false, true, "floor_hall_map_view"}),
                          [](const ::testing::TestParamInfo<HallView>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The relative luminance of a pixel (sRGB), as contrast ratios are reckoned.
+double luminance(uint32_t argb) {
+    const auto linear = [&](int shift) {
+        const double c = static_cast<double>((argb >> shift) & 0xff) / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(16) + 0.7152 * linear(8) + 0.0722 * linear(0);
+}
+
+double contrast(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The player's HUD over the brightest art of the demo floors, drawn with the shipped HUD script,
+// font and chips: a lamp right under the status line and a pond under the minimap. The text is
+// found where it is drawn over a black floor; in each 16-pixel slice of the status line, and for
+// the blinking low-life number alone, the text must stand out from the pixels round it (within
+// two pixels) by 4.5:1 over the lamp, and the minimap's explored cells from the pond.
+struct HudView {
+    const char* name;
+    int life;
+    const char* golden;
+};
+
+class HudOverTheFloor : public ::testing::TestWithParam<HudView> {};
+
+TEST_P(HudOverTheFloor, ReadsOverTheBrightestArt) {
+    if (!contentBuilt()) {
+        GTEST_SKIP() << "the content was not built";
+    }
+    CFloorFixture fixture;
+    std::string error;
+    ASSERT_TRUE(fixture.parseText(readFile(fixturePath("lamp-hud.floor")), error)) << error;
+    fixture.hud.life = GetParam().life;
+    Tavrin::Platform::Frame frame;
+    ASSERT_NO_FATAL_FAILURE(drawAfterUpdates(fixture, frame));
+    EXPECT_TRUE(Tavrin::Test::matchesGolden(frame, GetParam().golden));
+
+    CFloorFixture bare = fixture;
+    bare.layers.clear();
+    bare.miniMap = false;
+    Tavrin::Platform::Frame text;
+    ASSERT_NO_FATAL_FAILURE(drawAfterUpdates(bare, text));
+    CFloorFixture noMap = fixture;
+    noMap.miniMap = false;
+    Tavrin::Platform::Frame floor;
+    ASSERT_NO_FATAL_FAILURE(drawAfterUpdates(noMap, floor));
+
+    const auto at = [](const Tavrin::Platform::Frame& f, int x, int y) {
+        return f.argb[static_cast<size_t>(y) * 800 + static_cast<size_t>(x)];
+    };
+    const auto channel = [](uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xff); };
+    // The status line's text: bright over the black floor. The life number blinks red.
+    constexpr int kLineRight = 330;
+    constexpr int kLineBottom = 40;
+    const auto glyph = [&](int x, int y) {
+        const uint32_t p = at(text, x, y);
+        return std::max({channel(p, 16), channel(p, 8), channel(p, 0)}) >= 160;
+    };
+    const auto red = [&](int x, int y) {
+        const uint32_t p = at(text, x, y);
+        return glyph(x, y) && channel(p, 16) >= 160 && channel(p, 8) < 120;
+    };
+    const auto dark = [&](int x, int y) {
+        const uint32_t p = at(text, x, y);
+        return std::max({channel(p, 16), channel(p, 8), channel(p, 0)}) < 40;
+    };
+    // Text and surround luminance over the floor, of the glyphs that `pick` keeps in [left, right).
+    const auto measure = [&](int left, int right, const auto& pick, double& ratio) {
+        double glyphSum = 0.0;
+        double roundSum = 0.0;
+        int glyphs = 0;
+        int round = 0;
+        for (int y = 2; y < kLineBottom - 2; ++y) {
+            for (int x = std::max(left, 2); x < std::min(right, kLineRight - 2); ++x) {
+                if (pick(x, y)) {
+                    glyphSum += luminance(at(frame, x, y));
+                    ++glyphs;
+                    continue;
+                }
+                bool near = false;
+                for (int dy = -2; dy <= 2 && !near; ++dy) {
+                    for (int dx = -2; dx <= 2 && !near; ++dx) {
+                        near = pick(x + dx, y + dy);
+                    }
+                }
+                if (near && dark(x, y)) {
+                    roundSum += luminance(at(frame, x, y));
+                    ++round;
+                }
+            }
+        }
+        if (glyphs < 10 || round == 0) {
+            return false;
+        }
+        ratio = contrast(glyphSum / glyphs, roundSum / round);
+        return true;
+    };
+    int slices = 0;
+    for (int left = 0; left < kLineRight; left += 16) {
+        double ratio = 0.0;
+        if (measure(left, left + 16, glyph, ratio)) {
+            ++slices;
+            EXPECT_GE(ratio, 4.5) << "the status line at x " << left << "-" << left + 15;
+        }
+    }
+    EXPECT_GE(slices, 12) << "the status line was not found";
+    if (GetParam().life * 4 <= fixture.hud.maxLife) {
+        double ratio = 0.0;
+        ASSERT_TRUE(measure(0, kLineRight, red, ratio)) << "no red life number";
+        EXPECT_GE(ratio, 4.5) << "the low-life number";
+    }
+
+    // The minimap's explored cells against the pond they lie over, with and without the
+    // minimap: the inner corners of each 10-pixel tile, which no symbol reaches.
+    const int mapLeft = (800 - fixture.plan.getWidth() * 10) / 2 + static_cast<int>(fixture.miniMapOffsetX);
+    const int mapTop = (600 - fixture.plan.getHeight() * 10) / 2 + static_cast<int>(fixture.miniMapOffsetY);
+    double mapSum = 0.0;
+    double pondSum = 0.0;
+    int tiles = 0;
+    for (int y = mapTop; y < mapTop + fixture.plan.getHeight() * 10; ++y) {
+        for (int x = mapLeft; x < mapLeft + fixture.plan.getWidth() * 10; ++x) {
+            const bool corner = ((x - mapLeft) % 10 == 1 || (x - mapLeft) % 10 == 8) &&
+                                ((y - mapTop) % 10 == 1 || (y - mapTop) % 10 == 8);
+            if (corner && at(frame, x, y) != at(floor, x, y)) {
+                mapSum += luminance(at(frame, x, y));
+                pondSum += luminance(at(floor, x, y));
+                ++tiles;
+            }
+        }
+    }
+    ASSERT_GT(tiles, 100) << "the minimap was not found";
+    // Even black cells stand less than 3:1 from this deep blue; the translucent blue of old
+    // stood 1.4:1 from it.
+    EXPECT_GE(contrast(mapSum / tiles, pondSum / tiles), 2.5) << "the minimap over the pond";
+}
+
+INSTANTIATE_TEST_SUITE_P(Life, HudOverTheFloor,
+                         ::testing::Values(HudView{"Full", 30, "hud_over_lamp"},
+                                           HudView{"Low", 6, "hud_over_lamp_low_life"}),
+                         [](const ::testing::TestParamInfo<HudView>& info) {
                              return std::string(info.param.name);
                          });
 

@@ -387,9 +387,12 @@ RgbaImage makeMiniMapTiles() {
                               rgb(80, 210, 240), rgb(230, 90, 220), rgb(255, 255, 255)};
     for (int y = 0; y < kTile; ++y) {
         for (int x = 0; x < kTile; ++x) {
-            // Tile 0: an explored cell, a translucent square with a darker edge.
+            // Tile 0: an explored cell, a dark square with a light rim. The map lies over
+            // whatever the floor draws there, water and lit stone alike: dark and nearly opaque,
+            // its shape stands out from a pond as from a light floor, and the bright symbols
+            // stand out on it.
             const bool edge = x == 0 || y == 0 || x == kTile - 1 || y == kTile - 1;
-            put(image, x, y, edge ? rgb(40, 70, 140, 0.7f) : rgb(90, 130, 220, 0.55f));
+            put(image, x, y, edge ? rgb(120, 160, 230, 0.9f) : rgb(6, 10, 22, 0.92f));
             const float cx = static_cast<float>(x) + 0.5f - kTile / 2.0f;
             const float cy = static_cast<float>(y) + 0.5f - kTile / 2.0f;
             for (int symbol = 1; symbol <= 6; ++symbol) {

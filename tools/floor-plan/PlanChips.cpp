@@ -20,28 +20,23 @@ bool isWallType(uint32_t type) {
     return type == Dungeon::CellType_Wall || type == Dungeon::CellType_HardWall;
 }
 
-// A room's lamp hangs on its back wall: the wall cell above the middle of its top row, or the
-// wall cell of that row nearest to it when a gate opens there. The glow layer is drawn in front
-// of whatever stands on the floor, so a glow on a floor cell would wash out whoever stands
-// there; on the wall it lights the room from above and covers no one.
+bool isWallAt(const CFloorPlan& plan, CPoint point) {
+    return point.x >= 0 && point.y >= 0 && point.x < plan.getWidth() && point.y < plan.getHeight() &&
+           isWallType(plan.getCell(point).cellType);
+}
+
+// A room's lamps hang at the two top corners of its wall: the wall cells diagonally above its
+// top row's ends. The glow layer is drawn in front of whatever stands on the floor, and a
+// creature's picture reaches up into the cell above its own, so a lamp's core must lie on a
+// wall cell with wall below it as well: over a floor cell, or over the wall straight above
+// one, it would wash out whoever stands there. A corner whose cell below is a gate has no lamp.
 bool isRoomLamp(const CFloorPlan& plan, CPoint point) {
     for (const CPlanRoom& room : plan.getRooms()) {
-        const int32_t y = room.top - 1;
-        if (point.y != y || y < 0) {
+        if (point.y != room.top - 1 || (point.x != room.left - 1 && point.x != room.right + 1)) {
             continue;
         }
-        const int32_t middle = (room.left + room.right) / 2;
-        for (int32_t step = 0; step <= room.right - room.left; ++step) {
-            const int32_t left = middle - step;
-            const int32_t right = middle + step;
-            const bool leftWall = left >= room.left && isWallType(plan.getCell({left, y}).cellType);
-            const bool rightWall = right <= room.right && isWallType(plan.getCell({right, y}).cellType);
-            if (leftWall || rightWall) {
-                if (point.x == (leftWall ? left : right)) {
-                    return true;
-                }
-                break;
-            }
+        if (isWallAt(plan, point) && isWallAt(plan, {point.x, point.y + 1})) {
+            return true;
         }
     }
     return false;
@@ -67,8 +62,7 @@ CArrayRecord chipRecord(const CFloorPlan& plan, EChipLayerKind kind, CPoint poin
     case EChipLayerKind::Water:
         return type == Dungeon::CellType_Water ? CArrayRecord{1, 0, 0, 0} : kNoChip;
     case EChipLayerKind::Wall:
-        return type == Dungeon::CellType_Wall || type == Dungeon::CellType_HardWall ? CArrayRecord{1, 0, 0, 0}
-                                                                                    : kNoChip;
+        return isWallType(type) ? CArrayRecord{1, 0, 0, 0} : kNoChip;
     case EChipLayerKind::Glow:
         return isRoomLamp(plan, point) ? CArrayRecord{1, 0, 0, 0} : kNoChip;
     }

@@ -29,7 +29,7 @@ const std::array<CDemoChipLayer, 4>& demoChipLayers();
 // index, column, row} (present 1, or all of {0, -1, 0, 0} for a cell without a chip):
 //   Floor: every cell that is not None, one of the eight stones of the floor picture;
 //   Water: every Water cell; Wall: every Wall and HardWall cell (edge pieces, so the column and
-//   row are 0); Glow: a lamp on the wall above the middle of each room (see PlanChips.cpp).
+//   row are 0); Glow: a lamp on each top corner of a room's wall (see PlanChips.cpp).
 CArrayRecord chipRecord(const CFloorPlan& plan, EChipLayerKind kind, Dungeon::CPoint point);
 
 // A layer's chip cells for the whole plan, one record per cell in row order, in Base64.

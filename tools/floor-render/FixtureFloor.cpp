@@ -3,6 +3,7 @@
 #include "engine/sprite/ZimObject.h"
 #include "game/actor/Actor.h"
 #include "game/core/manager/GameManager.h"
+#include "game/core/settings/DrawLayer.h"
 #include "game/dungeon/DungeonTexture.h"
 #include "game/dungeon/Landform.h"
 #include "game/dungeon/Map.h"
@@ -22,6 +23,8 @@ constexpr float kActorFrame = 128.0f;
 constexpr float kSouthColumn = 4.0f;
 constexpr float kItemPicture = 48.0f;
 constexpr float kStepSeconds = 0.25f;
+// The chunk buffer the floor set-up gives the player's HUD script.
+constexpr uint32_t kHudScriptCapacity = 131072;
 
 class CFixtureActor final : public Actor::CActor {
 public:
@@ -50,6 +53,7 @@ std::string narrow(const std::u16string& text) {
 } // namespace
 
 CFixtureFloor::~CFixtureFloor() {
+    m_hud.reset();
     m_miniMap.reset();
     m_view.reset();
     if (m_dungeon) {
@@ -183,12 +187,33 @@ bool CFixtureFloor::build(const CFloorFixture& fixture, std::string& error) {
     m_miniMap = std::make_unique<Dungeon::CMiniMapRenderer>(*m_dungeon);
     m_miniMapShown = fixture.miniMap || fixture.mapView;
     m_miniMap->setVeiled(fixture.mapView);
+    return fixture.hud.script.empty() || setupHud(fixture.hud, *player, error);
+}
+
+bool CFixtureFloor::setupHud(const CFixtureHud& hud, Actor::CActor& player, std::string& error) {
+    m_dungeon->getFloorData().floorNumber = hud.floorNumber;
+    Actor::CActorStatus& status = player.getActorStatus();
+    status.setLevel(1);
+    status.setMaxLife(static_cast<float>(hud.maxLife));
+    status.setLife(static_cast<float>(hud.life));
+    // Loaded with the tables and set up as the floor set-up loads the player's HUD.
+    auto script = std::make_shared<CScriptController>();
+    if (!script->load(hud.script, kHudScriptCapacity) || !script->addCommands(ScriptContext::DungeonHUD) ||
+        !script->run()) {
+        error = "the HUD script " + narrow(hud.script) + " cannot be loaded";
+        return false;
+    }
+    script->call("setPlayer", 0, {CScriptValue(static_cast<void*>(&player))});
+    m_hud = std::move(script);
     return true;
 }
 
 void CFixtureFloor::update() {
     m_miniMap->clearFrameFlags();
     m_view->update();
+    if (m_hud) {
+        m_hud->callWithArgument("update", 0, CScriptValue(CGameManager::getInstance()->getFrameStep()));
+    }
 }
 
 void CFixtureFloor::draw() {
@@ -197,6 +222,11 @@ void CFixtureFloor::draw() {
         const Dungeon::CFloorData& floor = m_dungeon->getFloorData();
         m_miniMap->setOffset(floor.miniMapOffsetX, floor.miniMapOffsetY);
         m_miniMap->draw();
+    }
+    if (m_hud) {
+        CGameManager::getInstance()->getRenderQueue()->addRenderQueue(
+            static_cast<uint32_t>(getDrawPriority(u"HUD")),
+            [script = m_hud] { script->callWithoutArguments("draw", 0); });
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/core/script/ScriptController.h"
 #include "game/dungeon/Dungeon.h"
 #include "game/dungeon/MapRenderer.h"
 #include "game/dungeon/MiniMapRenderer.h"
@@ -11,9 +12,9 @@
 
 namespace Fenmoor::Tools::FloorRender {
 
-// A fixture floor built with the real map, map renderer, darkness overlay and minimap over the
-// game manager's renderer and archives (see CFloorStage): a dungeon that was never initialized
-// (no loader, no states) made the current dungeon while the floor lives, its objects plain
+// A fixture floor built with the real map, map renderer, darkness overlay, minimap and player's
+// HUD script over the game manager's renderer and archives (see CFloorStage): a dungeon that was never
+// initialized (no loader, no states) made the current dungeon while the floor lives, its objects plain
 // actors, items and landforms drawn from the fixture's pictures.
 class CFixtureFloor {
 public:
@@ -26,10 +27,11 @@ public:
     // the plan. Call once.
     bool build(const CFloorFixture& fixture, std::string& error);
 
-    // One frame of the floor state: the minimap's frame flags, the map renderer's update.
+    // One frame of the floor state: the minimap's frame flags, the map renderer's update, the
+    // HUD script's "update".
     void update();
     // The drawing of the dungeon's common draw that concerns the floor: the map renderer,
-    // then the minimap with the floor's offsets when it is shown.
+    // then the minimap with the floor's offsets when it is shown, then the HUD on its layer.
     void draw();
 
     Dungeon::CDungeon& dungeon() { return *m_dungeon; }
@@ -38,11 +40,13 @@ public:
 
 private:
     bool setAnimation(Dungeon::CCellObject& object, const CFixtureObject& source, std::string& error);
+    bool setupHud(const CFixtureHud& hud, Actor::CActor& player, std::string& error);
 
     std::shared_ptr<Dungeon::CDungeon> m_dungeon;
     std::unique_ptr<Dungeon::CMapRenderer> m_view;
     std::unique_ptr<Dungeon::CMiniMapRenderer> m_miniMap;
     std::vector<std::shared_ptr<Dungeon::CCellObject>> m_objects;
+    std::shared_ptr<CScriptController> m_hud;
     bool m_miniMapShown = false;
 };
 

@@ -110,6 +110,21 @@ bool CFloorFixture::parseText(std::string_view text, std::string& error) {
             }
             miniMapOffsetX = x;
             miniMapOffsetY = y;
+        } else if (keyword == "hud") {
+            std::string script;
+            int floor = 0;
+            int life = 0;
+            int maxLife = 0;
+            if (!(words >> script >> floor >> life >> maxLife) || floor < 1 || floor > 99 || life < 0 ||
+                maxLife < 1 || life > maxLife || maxLife > 9999) {
+                error =
+                    where + "hud takes SCRIPT FLOOR LIFE MAX (floor 1 to 99, life 0 to MAX, MAX 1 to 9999)";
+                return false;
+            }
+            hud.script = widen(script);
+            hud.floorNumber = floor;
+            hud.life = life;
+            hud.maxLife = maxLife;
         } else if (keyword == "explored") {
             std::string word;
             words >> word;

@@ -22,6 +22,9 @@ namespace Fenmoor::Tools::FloorRender {
 //   map-view on|off                  the map key held: the minimap drawn over its veil
 //                                    (default off)
 //   explored all|room                every cell explored, or the player's room (default room)
+//   hud SCRIPT FLOOR LIFE MAX        the player's HUD script from the archives drawn over the
+//                                    floor as the dungeon draws it, on floor FLOOR with her
+//                                    life LIFE of MAX (default none)
 //   updates N                        frames run before the picture is taken (default 3)
 //   plan                             the floor-plan tool's ASCII plan follows, up to "end"
 //   ...
@@ -40,6 +43,14 @@ struct CFixtureLayer {
     std::u16string picture;
     bool edge = false;
     FloorPlan::EChipLayerKind cells = FloorPlan::EChipLayerKind::Floor;
+};
+
+// The player's HUD: its script (none when empty) and what it shows.
+struct CFixtureHud {
+    std::u16string script;
+    int32_t floorNumber = 1;
+    int32_t life = 1;
+    int32_t maxLife = 1;
 };
 
 struct CFixtureObject {
@@ -62,6 +73,7 @@ public:
     bool mapView = false;
     bool exploreAll = false;
     uint32_t updates = 3;
+    CFixtureHud hud;
     FloorPlan::CFloorPlan plan;
     std::vector<CFixtureLayer> layers;
     std::vector<CFixtureObject> objects;

@@ -5,6 +5,8 @@
 #include "engine/graphics/RenderQueue.h"
 #include "engine/thread/Singleton.h"
 #include "game/core/manager/GameManager.h"
+#include "game/core/manager/PoolScriptReaderProvider.h"
+#include "game/script/ScriptTableFactory.h"
 #include "platform/File.h"
 #include "tools/bmfont-gen/PngWriter.h"
 #include "tools/floor-render/FixtureFloor.h"
@@ -16,6 +18,11 @@ namespace Fenmoor::Tools::FloorRender {
 namespace Graphics = Tavrin::Graphics;
 
 CFloorStage::~CFloorStage() {
+    if (m_scripts) {
+        CGameManager::getInstance()->getCoreStep(CGameManager::CoreStep::Fonts).undo();
+        setScriptReaderProvider(nullptr);
+        uninstallScriptBindings();
+    }
     // The manager releases its renderer before the graphics object that made it goes.
     Tavrin::System::singleton<CGameManager>::release();
     if (m_graphics != nullptr) {
@@ -54,6 +61,14 @@ bool CFloorStage::open(const std::filesystem::path& dataFolder, std::string& err
         return false;
     }
     game->getReaderPool().add(reader);
+    // The HUD script draws its text with the game's font and reads its script from the archives.
+    installScriptBindings();
+    setScriptReaderProvider(std::make_shared<CPoolScriptReaderProvider>(game->getReaderPool()));
+    m_scripts = true;
+    if (!game->getCoreStep(CGameManager::CoreStep::Fonts).run()) {
+        error = "cannot load the fonts of " + dataFolder.string();
+        return false;
+    }
     return true;
 }
 

@@ -11,7 +11,8 @@ namespace Fenmoor::Tools::FloorRender {
 class CFixtureFloor;
 
 // The game manager set up for drawing floors without the game: the headless software renderer
-// of a back buffer of the given size, a render queue and the seven data archives of a folder.
+// of a back buffer of the given size, a render queue, the seven data archives of a folder, the
+// game's fonts and the script bindings.
 // One stage at a time; it takes the game manager down again when it ends.
 class CFloorStage {
 public:
@@ -34,6 +35,7 @@ public:
 
 private:
     Tavrin::Graphics::ITavrinGraphics* m_graphics = nullptr;
+    bool m_scripts = false;
 };
 
 // The frame as an 8-bit RGBA picture written as PNG; false when the file cannot be written.

@@ -6,7 +6,7 @@
 #include "engine/system/Text.h"
 #include "engine/thread/Singleton.h"
 #include "engine/timer/Timer.h"
-#include "game/core/script/ScriptReaderProvider.h"
+#include "game/core/manager/PoolScriptReaderProvider.h"
 #include "platform/File.h"
 #include "platform/Log.h"
 #include "platform/MessageBox.h"
@@ -38,27 +38,6 @@ void reportStartupFailure(const std::u16string& file, const std::u16string& reas
     Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Error,
                                path + ": " + Tavrin::Utility::narrow(reason));
 }
-
-// Script loads take their readers from the game manager's pool.
-class CPoolScriptReaderProvider final : public IScriptReaderProvider {
-public:
-    explicit CPoolScriptReaderProvider(CStreamReaderPool& pool) : m_pool(pool) {}
-
-    std::shared_ptr<Tavrin::IO::StreamIO::ITavrinStreamReader> getStreamReader() override {
-        return m_pool.leaseStreamReader();
-    }
-    bool hasEntry(const std::u16string& name) override {
-        std::shared_ptr<CPooledStreamReader> reader = m_pool.leaseStreamReader();
-        if (!reader || !reader->open(name)) {
-            return false;
-        }
-        reader->close();
-        return true;
-    }
-
-private:
-    CStreamReaderPool& m_pool;
-};
 
 } // namespace
 

@@ -410,7 +410,7 @@ case("the mist drifts for as long as the floor lasts; the gauge shows the player
             fills = fills + 1
         end
     end
-    expect_eq(fills, 2, "the life bar and its frame")
+    expect_eq(fills, 3, "the band under the gauge, the life bar and its frame")
 end)
 
 case("going out with unpaid goods asks for the price, and pays it from a purse that holds it", function()

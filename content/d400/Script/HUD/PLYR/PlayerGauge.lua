@@ -7,6 +7,11 @@
 local LEFT, TOP = 16, 0
 local BAR_LEFT, BAR_TOP, BAR_WIDTH, BAR_HEIGHT = 330, 16, 200, 10
 local PINCH = 0.25
+-- The gauge stands on a dark band and its text on a black outline, so that it reads wherever she
+-- stands: a lamp's core, a lit wall or a light floor can lie under it, as light as the text.
+local BAND_LEFT, BAND_TOP, BAND_RIGHT, BAND_BOTTOM = 6, 4, 542, 36
+local BAND_ALPHA = 0.7
+local OUTLINE = { { -1, -1 }, { 0, -1 }, { 1, -1 }, { -1, 0 }, { 1, 0 }, { -1, 1 }, { 0, 1 }, { 1, 1 } }
 
 local player = nil
 local flash = 0
@@ -30,11 +35,18 @@ function draw()
     local rate = math.min(1, life / maxLife)
     -- Life at a quarter or less blinks red. The colour is written into the tag itself: the HUD
     -- draws with no colour arguments, so a numbered tag would have nothing to take it from.
+    local line = "地下%d階　Lv %d　HP %s/%d"
     local lifeText = tostring(life)
     if rate <= PINCH and flash < 0.5 then
         lifeText = "<#1.0,0.25,0.25,1.0:COLOR>" .. lifeText .. "</COLOR>"
     end
-    Dungeon.Font.drawText(string.format("地下%d階　Lv %d　HP %s/%d", floor, level, lifeText, maxLife), LEFT, TOP)
+
+    Graphics.SpriteDraw.drawFill(BAND_LEFT, BAND_TOP, BAND_RIGHT, BAND_BOTTOM, 0, 0, 0, BAND_ALPHA)
+    local outline = "<#0,0,0,1:COLOR>" .. string.format(line, floor, level, tostring(life), maxLife) .. "</COLOR>"
+    for _, offset in ipairs(OUTLINE) do
+        Dungeon.Font.drawText(outline, LEFT + offset[1], TOP + offset[2])
+    end
+    Dungeon.Font.drawText(string.format(line, floor, level, lifeText, maxLife), LEFT, TOP)
 
     Graphics.SpriteDraw.drawFill(BAR_LEFT - 1, BAR_TOP - 1, BAR_LEFT + BAR_WIDTH + 1, BAR_TOP + BAR_HEIGHT + 1,
         0, 0, 0, 0.6)
