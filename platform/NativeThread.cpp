@@ -1,12 +1,10 @@
 #include "platform/NativeThread.h"
 
 #include "platform/IdleThread.h"
-#include "platform/Log.h"
 #include "platform/SdlModule.h"
+#include "platform/ThreadException.h"
 #include "platform/ThreadId.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cxxabi.h>
 #include <exception>
 #include <new>
@@ -24,23 +22,6 @@ struct StartData {
     std::function<void()> body;
 };
 
-// A body that an exception leaves has nobody to end it for: whoever waits for its work would wait
-// for good. Instead of the abort that would follow, the program ends with a line and a failure
-// status. Allocates nothing: the exception may be the one that tells that memory ran out.
-[[noreturn]] void endForEscapedException(uint32_t id, const char* what) {
-    char line[320];
-    std::snprintf(line, sizeof line, "thread %u ended by an exception: %s; the program ends",
-                  static_cast<unsigned>(id), what != nullptr ? what : "");
-    try {
-        writeLog(LogCategory::Error, line);
-    } catch (...) {
-        std::fputs(line, stderr);
-        std::fputc('\n', stderr);
-    }
-    std::fflush(nullptr);
-    std::_Exit(1);
-}
-
 void* entry(void* arg) {
     std::unique_ptr<StartData> data(static_cast<StartData*>(arg));
     adoptThreadId(data->id);
@@ -49,9 +30,10 @@ void* entry(void* arg) {
     } catch (abi::__forced_unwind&) {
         throw; // a thread being cancelled unwinds through here
     } catch (const std::exception& e) {
-        endForEscapedException(data->id, e.what());
+        // Nobody ends such a body for it: whoever waits for its work would wait for good.
+        endProgramForThreadException(data->id, e.what());
     } catch (...) {
-        endForEscapedException(data->id, "an unknown exception");
+        endProgramForThreadException(data->id, "an unknown exception");
     }
     // SDL keeps per-thread data (its error text, among others) that it frees by itself only
     // on threads it created.

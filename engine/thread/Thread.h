@@ -106,6 +106,13 @@ public:
     TvResult start();
     TvResult stop();
 
+    // Whether an exception that leaves this thread's body ends the whole program (with its line
+    // and status 1) rather than this thread alone: for a thread whose work others wait for, such
+    // as a loader, which would otherwise leave them waiting for good. Off by default; set it
+    // before the start.
+    void setExceptionEndsProgram(bool ends) { m_exceptionEndsProgram.store(ends, std::memory_order_relaxed); }
+    bool doesExceptionEndProgram() const { return m_exceptionEndsProgram.load(std::memory_order_relaxed); }
+
     // The thread object whose body (and exit handlers) run on the calling thread; null on a
     // thread the thread manager did not start, such as the main thread.
     static TvThread* getRunning();
@@ -134,6 +141,7 @@ private:
     std::atomic<int32_t> m_suspendCount{0};
     uint32_t m_suspendLimit = 0;
     TvEvent m_resume;
+    std::atomic<bool> m_exceptionEndsProgram{false};
 };
 
 } // namespace Tavrin::Thread

@@ -4,6 +4,7 @@
 #include "engine/system/Exception.h"
 #include "engine/system/Text.h"
 #include "platform/Log.h"
+#include "platform/ThreadException.h"
 #include "platform/ThreadId.h"
 
 #include <algorithm>
@@ -19,20 +20,14 @@ namespace {
 
 std::atomic<uint32_t> g_escapedExceptions{0};
 
-// The line for a thread body that an exception left. Allocates nothing of its own: the exception
-// may be the one that tells that memory ran out.
-void reportEscapedException(uint32_t threadId, const char* what) {
+// A thread body that an exception left: counted and told, or the end of the program for a thread
+// whose work others wait for.
+void handleEscapedException(TvThread& thread, uint32_t threadId, const char* what) {
     g_escapedExceptions.fetch_add(1);
-    char line[320];
-    std::snprintf(line, sizeof line, "thread %u ended by an exception: %s", static_cast<unsigned>(threadId),
-                  what != nullptr ? what : "");
-    try {
-        Platform::writeLog(Platform::LogCategory::Error, line);
-    } catch (...) {
-        std::fputs(line, stderr);
-        std::fputc('\n', stderr);
-        std::fflush(stderr);
+    if (thread.doesExceptionEndProgram()) {
+        Platform::endProgramForThreadException(threadId, what);
     }
+    Platform::reportThreadException(threadId, what, false);
 }
 
 } // namespace
@@ -135,11 +130,11 @@ void TvThreadManager::threadEntry(std::shared_ptr<TvThreadData> record) {
         } catch (...) {
             // No memory for the message: the kind is all that is told.
         }
-        reportEscapedException(threadId, what);
+        handleEscapedException(*thread, threadId, what);
     } catch (const std::exception& e) {
-        reportEscapedException(threadId, e.what());
+        handleEscapedException(*thread, threadId, e.what());
     } catch (...) {
-        reportEscapedException(threadId, "an unknown exception");
+        handleEscapedException(*thread, threadId, "an unknown exception");
     }
     thread->invalidateThread();
     thread->callExitHandlers();

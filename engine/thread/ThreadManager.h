@@ -58,7 +58,8 @@ public:
 
     // How many thread bodies an exception has left in this process so far. Each such thread ends
     // the normal way, the others go on, and a line on the error log names the exception; a program
-    // that finds the count above 0 at its end failed, and says so in its status.
+    // that finds the count above 0 at its end failed, and says so in its status. A thread whose
+    // exception ends the program (TvThread::setExceptionEndsProgram) ends it at once instead.
     static uint32_t getEscapedExceptionCount();
 
 private:

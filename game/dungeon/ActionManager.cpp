@@ -12,6 +12,9 @@ namespace Fenmoor::Action {
 using Tavrin::Thread::TvCriticalLock;
 
 CActionManager::CActionManager(Dungeon::CDungeon* owner) : m_owner(owner), m_loader([this] { run(); }) {
+    // An action whose load throws would stay unloaded for good, and the turn waiting for it with
+    // it: the run ends there instead.
+    m_loader.setExceptionEndsProgram(true);
     // Asleep from the start: it loads only when a step wakes it.
     m_loader.suspend(0);
     m_loader.start();

@@ -56,6 +56,9 @@ bool CDungeon::initialize() {
     m_pEffectManager = game->getSceneSide().createEffectList();
 
     auto loader = std::make_shared<Tavrin::Thread::TvThread>([this] { runJobs(); });
+    // A job that throws leaves the floor half set up and its job in the list for good, which the
+    // loading screen waits to see emptied: the run ends there, as a failed floor script ends it.
+    loader->setExceptionEndsProgram(true);
     loader->suspend(0);
     m_pLoaderThread = loader;
     if (loader->start() < 0) {

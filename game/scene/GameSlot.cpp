@@ -20,12 +20,8 @@ bool load(int32_t slot) {
     return CSaveDataController(context).loadGameData(slot);
 }
 
-void deleteGameData(int32_t slot) {
-    Tavrin::IO::deleteFile(CSaveDataController::getGameDataFileName(slot));
-}
-
-void deleteDungeonData(int32_t slot) {
-    Tavrin::IO::deleteFile(CSaveDataController::getDungeonDataFileName(slot));
+void erase(int32_t slot) {
+    CSaveDataController::eraseSlot(slot);
 }
 
 void discardDungeonData(int32_t slot) {

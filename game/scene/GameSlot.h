@@ -13,10 +13,9 @@ namespace GameSlot {
 bool exists(int32_t slot);
 bool save(int32_t slot);
 bool load(int32_t slot);
-// Deletes the slot's game-data file, or its floor-state file; a file that is not there is no
-// failure.
-void deleteGameData(int32_t slot);
-void deleteDungeonData(int32_t slot);
+// Erases the slot: its game-data and floor-state files and the temporaries of a save cut off
+// (CSaveDataController::eraseSlot).
+void erase(int32_t slot);
 // Where an expedition is over or a new game begins: deletes the slot's floor-state file, or
 // keeps it aside when this process could not read it or its game data
 // (CSaveDataController::discardDungeonData).

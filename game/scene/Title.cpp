@@ -257,8 +257,7 @@ void CTitle::eraseAll() {
     if (CGameDataManager* data = gameData()) {
         data->reset();
     }
-    GameSlot::deleteGameData(kSaveSlot);
-    GameSlot::deleteDungeonData(kSaveSlot);
+    GameSlot::erase(kSaveSlot);
     jumpAfterFade(SceneTypes::Title);
 }
 

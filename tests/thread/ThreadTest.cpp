@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
@@ -241,6 +242,32 @@ TEST(Thread, AnExceptionLeavingTheBodyEndsTheThreadNormallyWithALineAndIsCounted
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find(c.told), std::string::npos) << errors[0];
     }
+}
+
+// A thread whose work another waits for (a loader) ended alone, its work never done, and the
+// waiting thread waited for good. Now the program ends at once with the line and status 1. The
+// waiting side gives up after a minute, which only keeps a failing run from hanging.
+TEST(Thread, AnExceptionLeavingTheBodyOfAThreadMarkedSoEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atomic<bool> workDone{false};
+            const auto work = []() -> bool {
+                throw Tavrin::Exception::TvRuntimeException("the loader broke");
+            };
+            TvThread loader([&] { workDone = work(); });
+            loader.setExceptionEndsProgram(true);
+            if (loader.start() != 0) {
+                std::_Exit(3);
+            }
+            if (!eventually([&] { return workDone.load(); }, 60'000)) {
+                std::fprintf(stderr, "still waiting for the loader\n");
+                std::_Exit(2);
+            }
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(1),
+        "thread [0-9]+ ended by an exception: the loader broke; the program ends");
 }
 
 TEST(Thread, DestroyingARunningThreadStopsIt) {

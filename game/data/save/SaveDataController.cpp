@@ -298,6 +298,13 @@ bool CSaveDataController::discardDungeonData(int32_t slot) {
     return true;
 }
 
+void CSaveDataController::eraseSlot(int32_t slot) {
+    for (const std::u16string& path : {getGameDataFileName(slot), getDungeonDataFileName(slot)}) {
+        Tavrin::IO::deleteFile(path);
+        Tavrin::IO::deleteFile(temporaryOf(path));
+    }
+}
+
 bool CSaveDataController::finishFirstSave(int32_t slot) {
     const std::u16string gameData = getGameDataFileName(slot);
     const std::u16string temporary = temporaryOf(gameData);

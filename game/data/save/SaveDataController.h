@@ -86,6 +86,10 @@ public:
     // that this process refused (or whose game data it refused) is kept aside instead, as a
     // save would keep it. False when it could be kept neither way (said on stderr).
     static bool discardDungeonData(int32_t slot);
+    // Erases the slot: its game data, its floor state and the temporaries of a save cut off beside
+    // them, which the next start would otherwise finish into the save just erased. A file that is
+    // not there is no failure.
+    static void eraseSlot(int32_t slot);
     // At start-up, before the slot is looked at: when the slot has no game data but the
     // temporary of a save cut off before it took the name, a whole temporary becomes the game
     // data (true); a partial one is removed with the floor state's temporary.

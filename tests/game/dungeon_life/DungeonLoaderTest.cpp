@@ -8,8 +8,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,6 +90,24 @@ TEST_F(DungeonLoader, AJobQueuedByAJobRunsNextOnTheLoaderThread) {
     dungeon.addJob([&] { trace.add("after the sleep"); });
     ASSERT_TRUE(waitForJobs(dungeon));
     EXPECT_EQ(trace.entries().back(), "after the sleep");
+}
+
+// A job that threw stayed in the list for good, and the loading screen, waiting for the list to
+// empty, waited without end. The run ends at once instead, with the line and status 1; the wait
+// gives up after a minute, which only keeps a failing run from hanging.
+TEST_F(DungeonLoader, AJobThatThrowsEndsTheRunWhileTheGameThreadWaitsForTheList) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            dungeon.addJob([] { throw std::bad_alloc(); });
+            for (int i = 0; i < 60000 && !dungeon.isJobListEmpty(); ++i) {
+                std::this_thread::sleep_for(1ms);
+            }
+            std::fprintf(stderr, "the wait for the list ended\n");
+            std::_Exit(2);
+        },
+        ::testing::ExitedWithCode(1),
+        "thread [0-9]+ ended by an exception: std::bad_alloc; the program ends");
 }
 
 TEST_F(DungeonLoader, FinalizeTwiceThenInitializeGivesAWorkingLoaderAgain) {

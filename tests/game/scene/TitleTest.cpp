@@ -246,6 +246,30 @@ TEST_F(Title, EraseAllClearsTheUnlocksTheDataAndBothFiles) {
     EXPECT_FALSE(fileExists(CSaveDataController::getDungeonDataFileName(0)));
 }
 
+// A save cut off by a kill left its whole temporary beside a game data the title could not read.
+// 全データ消去 erased the two files but not the temporaries, and the title it comes back to
+// finished the temporary into a save: the erased game came back under つづきから.
+TEST_F(Title, EraseAllLeavesNoTemporaryForTheNextTitleToFinishIntoASave) {
+    data->setGlobalFlag(100, 1);
+    ASSERT_TRUE(Scene::GameSlot::save(0));
+    std::filesystem::rename(folder.path() / "c.bin000.bin", folder.path() / "c.bin000.bin.tmp");
+    folder.write("c.bin000.bin", {1, 2, 3, 4, 5});
+    folder.write("c.bin001.bin.tmp", {7});
+    data->reset();
+    CTitle& title = enter();
+    ASSERT_FALSE(title.canContinue());
+    command(title, CTitle::Command_EraseAll);
+    settle();
+    auto* again = dynamic_cast<CTitle*>(controller().getCurrentScene().get());
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again, &title);
+    EXPECT_FALSE(again->canContinue());
+    EXPECT_EQ(data->getGlobalFlag(100), 0);
+    for (const char* name : {"c.bin000.bin", "c.bin000.bin.tmp", "c.bin001.bin", "c.bin001.bin.tmp"}) {
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / name)) << name;
+    }
+}
+
 TEST_F(Title, SaveWritesSlot0AndAFailedSaveIsReportedToTheScript) {
     CTitle& title = enter();
     command(title, CTitle::Command_Save);

@@ -8,8 +8,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -136,6 +139,26 @@ TEST_F(ActionManager, ALoadingActionHoldsBackEveryLaterActionUntilTheLoaderHasPr
     // Whatever step saw it loaded first started both, in push order.
     ASSERT_TRUE(pumpUntil([&] { return !actions.isBusy(); }));
     EXPECT_EQ(log, (Lines{"A start", "B start", "A update", "A end", "B update", "B end"}));
+}
+
+// A load that threw left its action unloaded for good, and every step waiting for it waited
+// without end. The run ends at once instead, with the line and status 1; the pumping gives up
+// after some 20 s, which only keeps a failing run from hanging.
+TEST_F(ActionManager, ALoadThatThrowsEndsTheRunWhileTheGameThreadWaitsForIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto broken = make("B", true, 1, true);
+            broken->onLoad = [] { throw std::bad_alloc(); };
+            actions.pushAction(broken);
+            if (!pumpUntil([&] { return broken->isLoaded(); })) {
+                std::fprintf(stderr, "still waiting for the load\n");
+                std::_Exit(2);
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(1),
+        "thread [0-9]+ ended by an exception: std::bad_alloc; the program ends");
 }
 
 TEST_F(ActionManager, TheLoaderIsWokenOnlyWhileNothingRuns) {
