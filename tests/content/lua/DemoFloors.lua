@@ -413,6 +413,16 @@ case("the mist drifts for as long as the floor lasts; the gauge shows the player
     expect_eq(fills, 3, "the band under the gauge, the life bar and its frame")
 end)
 
+-- The first of the floor's items that are a shop's goods.
+local function firstGoods()
+    for _, item in ipairs(Dungeon.getItemList(true)) do
+        if Item.Status.getShopItemID(item) ~= -1 then
+            return item
+        end
+    end
+    expect_true(false, "the floor has goods")
+end
+
 case("going out with unpaid goods asks for the price, and pays it from a purse that holds it", function()
     Test.useGameData()
     Test.setDungeon(true)
@@ -423,14 +433,7 @@ case("going out with unpaid goods asks for the price, and pays it from a purse t
     Test.setDungeonPlayer(player)
     Test.putOnCell(player, startOf(FLOORS[2]))
     setup()
-    local goods = nil
-    for _, item in ipairs(Dungeon.getItemList(true)) do
-        if Item.Status.getShopItemID(item) ~= -1 then
-            goods = item
-            break
-        end
-    end
-    expect_eq(type(goods), "userdata")
+    local goods = firstGoods()
     -- Picked up in the shop, then carried back out to the start.
     Test.putOnCell(player, Item.getCellPoint(goods))
     Dungeon.toPlayerItem(goods)
@@ -866,8 +869,7 @@ local function putFromMenu(owner, item)
     local x, y = Actor.getCellPoint(owner)
     Game.Action.initialize(owner, item, x, y)
     Game.Action.startAction()
-    expect_false(Game.Action.updateAction(1 / 60), "done at once")
-    Game.Action.endAction()
+    expect_eq(Game.Action.updateAction, nil, "done at once")
     return Test.messages()
 end
 
@@ -931,14 +933,7 @@ end)
 case("unpaid goods put down in the shop are the shop's again: nothing owed, nothing to sell", function()
     Test.useGameData()
     local player = setUpFloor(FLOORS[2])
-    local goods = nil
-    for _, item in ipairs(Dungeon.getItemList(true)) do
-        if Item.Status.getShopItemID(item) ~= -1 then
-            goods = item
-            break
-        end
-    end
-    expect_eq(type(goods), "userdata")
+    local goods = firstGoods()
     local id = Item.Status.getShopItemID(goods)
     local shopX, shopY = Item.getCellPoint(goods)
     Test.putOnCell(player, shopX, shopY)

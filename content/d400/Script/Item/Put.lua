@@ -3,6 +3,9 @@
 -- picture and taken again by stepping onto it. A worn item is taken off first; a cursed one she
 -- wears cannot leave her. Where nothing around can hold it, it stays in the bag as it was.
 -- Goods of a shop keep their price tag: put down in the shop, they are the shop's again.
+-- It is over as soon as it starts: without "updateAction" the action ends at its first update.
+
+Lua.require("Script.Lib.Item.Utility")
 
 Game.Action = Game.Action or {}
 
@@ -16,17 +19,12 @@ function Game.Action.initialize(actor, put, x, y)
     cellX, cellY = x, y
 end
 
-local function wornSlot(actor, thing)
-    return Actor.Item.getEquippedWeaponItem(actor) == thing or Actor.Item.getEquippedShieldItem(actor) == thing or
-               Actor.Item.getEquippedAmuletItem(actor) == thing
-end
-
 function Game.Action.startAction()
     if owner == nil or item == nil then
         return
     end
     local name = Item.getDisplayName(item, true)
-    local worn = wornSlot(owner, item)
+    local worn = Item.Utility.isWorn(owner, item)
     if worn and Item.Status.getCurse(item) then
         Dungeon.addLogMessage("<1:COLOR>" .. name .. "</COLOR>を外すことは出来ない！！")
         return
@@ -45,16 +43,4 @@ function Game.Action.startAction()
         return
     end
     Dungeon.addLogMessage(Actor.getName(owner) .. "は" .. name .. "を置いた。")
-end
-
-function Game.Action.updateAction(dt)
-    return false
-end
-
-function Game.Action.drawAction()
-end
-
-function Game.Action.endAction()
-    owner = nil
-    item = nil
 end
