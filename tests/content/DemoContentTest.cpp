@@ -472,7 +472,8 @@ TEST_F(DemoContent, EachDemoSignIsSetUpFromTheBuiltArchives) {
 
 // The bag and the log show an item with the general window's icon of its kind: for each demo
 // item, that cell of the built icon sheet is the middle of the picture the item lies on the
-// floor with (of the kind's first demo item where the kind has several), not a drawn token.
+// floor with (of the kind's first demo item where the kind has several), not a drawn token; the
+// materials' icon shows both herbs, so the yellow herb is not shown as the red one.
 TEST_F(DemoContent, EachDemoItemsIconInTheBagAndTheLogIsItsOwnPicture) {
     struct Cell {
         int x;
@@ -483,9 +484,12 @@ TEST_F(DemoContent, EachDemoItemsIconInTheBagAndTheLogIsItsOwnPicture) {
                                                {6, {64, 64}},   {7, {128, 64}},   {8, {192, 64}},
                                                {10, {64, 128}}, {11, {128, 128}}, {15, {256, 0}}};
     // Items whose kind's icon shows another demo item of the same kind.
-    const std::map<lua_Integer, lua_Integer> sharing = {
-        {10103, 10102}, {10501, 10102}, {20001, 300}, {100211, 100011}};
+    const std::map<lua_Integer, lua_Integer> sharing = {{20001, 300}, {100211, 100011}};
     constexpr lua_Integer kKeepsake = 1098; // the sign lists' plate is its icon
+    // The materials' icon shows the red and the yellow herb side by side: each herb's own
+    // colour (its flower's middle) is in it. The powder ground from them shows the herbs.
+    const std::set<lua_Integer> herbs = {10102, 10103};
+    constexpr lua_Integer kPowder = 10501;
 
     const std::filesystem::path d400 = std::filesystem::path(Tavrin::Test::sourceDir()) / "content" / "d400";
     const std::vector<Definition> items = definitions("Script/Item/ItemSetup.lua", "addItemInfo");
@@ -506,8 +510,17 @@ TEST_F(DemoContent, EachDemoItemsIconInTheBagAndTheLogIsItsOwnPicture) {
         (unpackedData() / "d000" / "Common" / "Texture" / "GeneralWindow" / "Icon.png").string(), sheet,
         &error))
         << error;
+    const auto near = [](uint32_t want, uint32_t got) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            if (std::abs(static_cast<int>((want >> shift) & 0xFF) - static_cast<int>((got >> shift) & 0xFF)) >
+                2) {
+                return false;
+            }
+        }
+        return true;
+    };
     for (const Definition& item : items) {
-        if (item.id == kKeepsake) {
+        if (item.id == kKeepsake || item.id == kPowder) {
             continue;
         }
         SCOPED_TRACE(item.id);
@@ -519,18 +532,27 @@ TEST_F(DemoContent, EachDemoItemsIconInTheBagAndTheLogIsItsOwnPicture) {
         ASSERT_TRUE(
             Tavrin::Platform::loadImageFile((unpackedData() / "d100" / path).string(), picture, &error))
             << path << ": " << error;
+        const auto iconPixel = [&](int x, int y) {
+            return sheet.argb[static_cast<size_t>((cell.y + y) * sheet.width + cell.x + x)];
+        };
+        if (herbs.count(item.id) != 0) {
+            const uint32_t flower = picture.argb[static_cast<size_t>(13 * picture.width + 24)];
+            int coloured = 0;
+            for (int y = 0; y < 40; ++y) {
+                for (int x = 0; x < 40; ++x) {
+                    coloured += near(flower, iconPixel(x, y)) ? 1 : 0;
+                }
+            }
+            EXPECT_GT(coloured, 40) << path << ": its colour is in the icon";
+            continue;
+        }
         int differing = 0;
         for (int y = 0; y < 40; ++y) {
             for (int x = 0; x < 40; ++x) {
-                const uint32_t want = picture.argb[static_cast<size_t>((y + 4) * picture.width + x + 4)];
-                const uint32_t got = sheet.argb[static_cast<size_t>((cell.y + y) * sheet.width + cell.x + x)];
-                for (int shift = 0; shift < 32; shift += 8) {
-                    if (std::abs(static_cast<int>((want >> shift) & 0xFF) -
-                                 static_cast<int>((got >> shift) & 0xFF)) > 2) {
-                        ++differing;
-                        break;
-                    }
-                }
+                differing +=
+                    near(picture.argb[static_cast<size_t>((y + 4) * picture.width + x + 4)], iconPixel(x, y))
+                        ? 0
+                        : 1;
             }
         }
         EXPECT_EQ(differing, 0) << path;

@@ -8,6 +8,8 @@
 #include "engine/sprite/ZimObject.h"
 #include "engine/thread/Singleton.h"
 #include "game/core/script/ScriptError.h"
+#include "game/dungeon/ItemAction.h"
+#include "game/dungeon/MapCell.h"
 #include "game/item/Item.h"
 #include "game/item/ItemFactory.h"
 #include "game/script/ScriptTableFactory.h"
@@ -181,16 +183,38 @@ TEST_F(DemoEquip, TheSwordSitsInHerFistAndShowsInEveryFacingAndStep) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-// 置く of the shield she wears: it leaves her arm's picture as it leaves her bag.
+// 置く of the shield she wears queues the put action at her cell; run, it takes the shield off
+// her arm, picture and all, and lays it at her feet, drawn there with its own picture.
 TEST_F(DemoEquip, AWornShieldPutDownIsNoLongerDrawn) {
     Item::CItem* shield = carry(kShield);
     fromTheBag(0, 0); // 木の盾, 装備
     ASSERT_EQ(pictureOf(*player->getShieldAnimation()), u"Item/Shield/120011/Item.png");
 
     fromTheBag(0, 1); // 木の盾, 置く (the second command after 外す)
+    ASSERT_EQ(kit->actions().pushed.size(), 1u);
+    Action::CAction& put = *kit->actions().pushed[0];
+    ASSERT_NE(dynamic_cast<Action::CPutItemAction*>(&put), nullptr);
+    put.load();
+    put.startAction();
+    for (int frames = 0; put.isActive() && frames < 60; ++frames) {
+        put.updateAction();
+    }
+    put.endAction();
     EXPECT_EQ(player->getEquippedShieldItem(), nullptr);
     EXPECT_EQ(pictureOf(*player->getShieldAnimation()), u"");
-    EXPECT_NE(player->findItem(shield), nullptr) << "the removal itself is the queued action's";
+    EXPECT_EQ(player->findItem(shield), nullptr);
+    ASSERT_NE(shield->getCell(), nullptr);
+    EXPECT_EQ(shield->getCell()->getPoint(), (Dungeon::CPoint{2, 2})) << "at her feet";
+    // Drawn there with its own picture: seen, its animation playing that picture, and queued
+    // when the floor draws it.
+    EXPECT_TRUE(shield->isVisible());
+    EXPECT_FALSE(shield->getAnimation()->isStop());
+    EXPECT_EQ(pictureOf(*shield->getAnimation()), u"Item/Shield/120011/Item.png");
+    Tavrin::Graphics::TvRenderQueue& queue = *game->getRenderQueue();
+    queue.clear();
+    shield->onDraw();
+    EXPECT_EQ(queue.size(), 1u);
+    queue.clear();
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

@@ -27,4 +27,13 @@ inline void holdOnly(Tavrin::InputSystem::TvVirtualKey& keys, std::initializer_l
     holdOnly<std::initializer_list<uint32_t>>(keys, held, holdCount);
 }
 
+// One frame of a person's hands: the keys' state of the frame before becomes the older one, as
+// the game's input update leaves it, then the given keys are down. A key held on is therefore
+// pushed in its first frame only, where holdOnly alone pushes it again in every frame.
+template <typename Keys>
+void holdOn(Tavrin::InputSystem::TvVirtualKey& keys, const Keys& held, uint32_t holdCount) {
+    keys.update();
+    holdOnly(keys, held, holdCount);
+}
+
 } // namespace Fenmoor::Test

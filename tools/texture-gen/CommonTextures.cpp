@@ -120,7 +120,8 @@ BmfontGen::RgbaImage makeIconSheet() {
     // Cell corners as the general window's icon tags name them; the shape tells the icons apart.
     // The kinds the demo has items of show the picture those items lie on the floor with, so
     // the bag and the log show the knife and the rice ball the player picked up; where one kind
-    // has several demo items, the icon shows the first of them.
+    // has several demo items, the icon shows the first of them, except for the materials, whose
+    // herbs differ in colour: their icon shows both herbs.
     const std::array<Icon, 20> icons = {{
         {0, 0, 40, rgb(120, 150, 190), 0, "item-shield"},     // shield
         {64, 0, 40, rgb(200, 200, 215), 1, "item-weapon"},    // weapon
@@ -138,7 +139,7 @@ BmfontGen::RgbaImage makeIconSheet() {
         {64, 192, 20, rgb(255, 255, 255), 13, nullptr},       // blessed
         {128, 192, 40, rgb(160, 60, 160), 14, nullptr},       // evil
         {192, 192, 40, rgb(230, 225, 210), 15, nullptr},      // newspaper
-        {256, 0, 40, rgb(170, 130, 90), 16, "item-herb-red"}, // material
+        {256, 0, 40, rgb(170, 130, 90), 16, "icon-material"}, // material
         {320, 0, 40, rgb(150, 160, 170), 17, nullptr},        // engine
         {384, 0, 40, rgb(230, 110, 70), 18, nullptr},         // fuel
         {448, 0, 40, rgb(200, 205, 210), 19, nullptr},        // plate

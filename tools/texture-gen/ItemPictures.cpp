@@ -81,13 +81,16 @@ void pot(Painter& paint) {
     paint([](float x, float y) { return segmentDistance(x, y, 13, 28, 35, 28, 1.2f); }, rgb(220, 180, 120));
 }
 
-void herb(Painter& paint, const Rgba& leaf) {
-    paint([](float x, float y) { return segmentDistance(x, y, 24, 40, 24, 16, 1.5f); }, rgb(70, 120, 50));
+// A herb standing on its foot at (footX, 40), `scale` times the size of one filling the cell.
+void herb(Painter& paint, const Rgba& leaf, float footX = 24, float scale = 1) {
+    const auto up = [scale](float height) { return 40 - height * scale; };
+    paint([=](float x, float y) { return segmentDistance(x, y, footX, 40, footX, up(24), 1.5f * scale); },
+          rgb(70, 120, 50));
     for (float side : {-1.0f, 1.0f}) {
-        const float cx = 24 + side * 8;
-        paint([=](float x, float y) { return circleDistance(x, y, cx, 22, 7); }, leaf);
+        const float cx = footX + side * 8 * scale;
+        paint([=](float x, float y) { return circleDistance(x, y, cx, up(18), 7 * scale); }, leaf);
     }
-    paint([](float x, float y) { return circleDistance(x, y, 24, 13, 6); }, leaf);
+    paint([=](float x, float y) { return circleDistance(x, y, footX, up(27), 6 * scale); }, leaf);
 }
 
 void powder(Painter& paint) {
@@ -198,6 +201,11 @@ bool makeItemPicture(const std::string& name, BmfontGen::RgbaImage& image) {
         herb(paint, rgb(210, 70, 60));
     } else if (name == "item-herb-yellow") {
         herb(paint, rgb(230, 200, 60));
+    } else if (name == "icon-material") {
+        // The kind's icon in the bag and the log, shared by every material: the red herb and the
+        // yellow one side by side, so neither herb is shown with the other's colour.
+        herb(paint, rgb(210, 70, 60), 16, 0.72f);
+        herb(paint, rgb(230, 200, 60), 32, 0.72f);
     } else if (name == "item-powder") {
         powder(paint);
     } else if (name == "item-keepsake") {

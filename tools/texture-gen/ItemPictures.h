@@ -26,7 +26,9 @@ constexpr uint32_t kItemIconInset = 4;
 // "item-keepsake", then "sign-018", "sign-057", "sign-059", "sign-068", "sign-103", "sign-104",
 // "sign-116", "sign-122", "sign-126", "sign-165".
 const std::vector<std::string>& itemPictureNames();
-// The picture of a name; false for a name that is not an item picture or sign icon.
+// The picture of a name; false for a name that is not an item picture or sign icon. Besides
+// the names above, "icon-material" is the picture of the material kind's icon, which no item
+// lies on the floor with.
 bool makeItemPicture(const std::string& name, BmfontGen::RgbaImage& image);
 
 } // namespace Tavrin::Tools::TextureGen

@@ -413,6 +413,16 @@ case("the mist drifts for as long as the floor lasts; the gauge shows the player
     expect_eq(fills, 3, "the band under the gauge, the life bar and its frame")
 end)
 
+-- The first of the floor's items that are a shop's goods.
+local function firstGoods()
+    for _, item in ipairs(Dungeon.getItemList(true)) do
+        if Item.Status.getShopItemID(item) ~= -1 then
+            return item
+        end
+    end
+    expect_true(false, "the floor has goods")
+end
+
 case("going out with unpaid goods asks for the price, and pays it from a purse that holds it", function()
     Test.useGameData()
     Test.setDungeon(true)
@@ -423,14 +433,7 @@ case("going out with unpaid goods asks for the price, and pays it from a purse t
     Test.setDungeonPlayer(player)
     Test.putOnCell(player, startOf(FLOORS[2]))
     setup()
-    local goods = nil
-    for _, item in ipairs(Dungeon.getItemList(true)) do
-        if Item.Status.getShopItemID(item) ~= -1 then
-            goods = item
-            break
-        end
-    end
-    expect_eq(type(goods), "userdata")
+    local goods = firstGoods()
     -- Picked up in the shop, then carried back out to the start.
     Test.putOnCell(player, Item.getCellPoint(goods))
     Dungeon.toPlayerItem(goods)
@@ -855,4 +858,89 @@ case("an ordinary item thrown from the menu strikes the first enemy for 1 and fa
     throwFromMenu(stone)
     expect_eq(at(Item.getCellPoint(stone)), at(1, 1))
     expect_eq(Dungeon.checkItemInCell(2, 1), nil, "gone from her cell")
+end)
+
+-- The item menu's 置く queues a put action over (owner, item, her cell) with the shared put
+-- script; run here as that action runs it. Answers the log's lines.
+local function putFromMenu(owner, item)
+    Test.clearLog()
+    Game.Action = nil
+    Lua.dofile("Script\\Item\\Put.lua")
+    local x, y = Actor.getCellPoint(owner)
+    Game.Action.initialize(owner, item, x, y)
+    Game.Action.startAction()
+    expect_eq(Game.Action.updateAction, nil, "done at once")
+    return Test.messages()
+end
+
+case("an item put down leaves the bag for her cell, or the free floor beside it, and is seen there", function()
+    local player = playerInCorridor()
+    local knife = Actor.Item.createItem(player, 800)
+    local name = Item.getDisplayName(knife, true)
+    expect_lines(putFromMenu(player, knife), { "1 " .. Actor.getName(player) .. "は" .. name .. "を置いた。" })
+    expect_eq(Actor.Item.getItemCount(player), 0, "out of the bag")
+    expect_eq(Dungeon.checkItemInCell(2, 1), knife, "at her feet")
+    expect_true(Item.getVisible(knife), "seen where it lies")
+    expect_eq(#itemsOf(800), 1, "a floor item")
+
+    -- Her cell is taken by the knife: the rice ball goes to the free floor beside her.
+    local rice = Actor.Item.createItem(player, 100)
+    putFromMenu(player, rice)
+    expect_eq(at(Item.getCellPoint(rice)), at(3, 1), "east of her")
+    expect_eq(Dungeon.checkItemInCell(2, 1), knife, "the knife still lies under her")
+    expect_eq(Actor.Item.getItemCount(player), 0)
+end)
+
+case("a worn item put down is taken off first; a cursed one, or one with nowhere to lie, stays as it was", function()
+    local player = playerInCorridor()
+    local sword = Actor.Item.createItem(player, 110011)
+    Actor.Item.attachItem(player, sword, true)
+    -- Its attach script finds no picture here: a cell of one stands for it.
+    local held = Actor.getWeaponAnimation(player)
+    PellowLib.addChipData(held, 0)
+    putFromMenu(player, sword)
+    expect_eq(Actor.Item.getEquippedWeaponItem(player), nil, "no longer worn")
+    expect_eq(PellowLib.getChipDataCount(held), 0, "no longer drawn in her hand")
+    expect_eq(Dungeon.checkItemInCell(2, 1), sword)
+
+    local cursed = Actor.Item.createItem(player, 110011)
+    Actor.Item.attachItem(player, cursed)
+    Item.Status.setCurse(cursed, true)
+    expect_eq(#putFromMenu(player, cursed), 1, "a line says why")
+    expect_eq(Actor.Item.getEquippedWeaponItem(player), cursed, "still worn")
+    expect_eq(Actor.Item.getItemCount(player), 1, "still hers")
+
+    -- A closet with an item at her feet: nothing around can hold another.
+    Test.setFloor({
+        "###",
+        "#.#",
+        "###",
+    })
+    Test.putOnCell(player, 1, 1)
+    Test.putItemOnFloor(Test.newItem(100), 1, 1)
+    Item.Status.setCurse(cursed, false)
+    local shield = Actor.Item.createItem(player, 120011)
+    Actor.Item.attachItem(player, shield, true)
+    for _, item in ipairs({ cursed, shield }) do
+        local messages = putFromMenu(player, item)
+        expect_lines(messages, { "1 " .. Item.getDisplayName(item, true) .. "を置く場所がない。" })
+        expect_true(Item.isOwner(item, player), "still hers")
+    end
+    expect_eq(Actor.Item.getEquippedWeaponItem(player), cursed, "worn again")
+    expect_eq(Actor.Item.getEquippedShieldItem(player), shield, "worn again")
+end)
+
+case("unpaid goods put down in the shop are the shop's again: nothing owed, nothing to sell", function()
+    Test.useGameData()
+    local player = setUpFloor(FLOORS[2])
+    local goods = firstGoods()
+    local id = Item.Status.getShopItemID(goods)
+    local shopX, shopY = Item.getCellPoint(goods)
+    Test.putOnCell(player, shopX, shopY)
+    Dungeon.toPlayerItem(goods)
+    putFromMenu(player, goods)
+    expect_eq(Item.Status.getShopItemID(goods), id, "still priced")
+    expect_eq(Dungeon.checkItemInCell(shopX, shopY), goods)
+    expect_eq(Dungeon.Shop.getTotalSellPrice(), 0, "nothing owed")
+    expect_eq(Dungeon.Shop.getTotalBuyPrice(), 0, "not hers to sell")
 end)

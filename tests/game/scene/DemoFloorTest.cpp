@@ -3,8 +3,10 @@
 // player by the keys of tests/fixtures/keys/t01-walk.keys, the floor is suspended as the menu
 // does, and the next dungeon resumes it exactly once; the start after that begins afresh. Steps
 // from the start take the floor's throwing knife and gold as a player takes them, and the knife
-// is thrown.
+// is thrown; put down through the menus it lies at her feet, and floor 2's shop takes its goods
+// back when they are put down there.
 // Skipped when the content was not built.
+#include "engine/system/Text.h"
 #include "game/actor/Actor.h"
 #include "game/data/save/SaveDataController.h"
 #include "game/data/serializer/GameSaveDataContext.h"
@@ -15,6 +17,9 @@
 #include "game/dungeon/Map.h"
 #include "game/dungeon/MapCell.h"
 #include "game/dungeon/MapRenderer.h"
+#include "game/dungeon/MessageManager.h"
+#include "game/dungeon/ShopInfo.h"
+#include "game/dungeon/Turn.h"
 #include "game/dungeon/TurnController.h"
 #include "game/item/Item.h"
 #include "game/item/ItemFactory.h"
@@ -175,13 +180,25 @@ protected:
         controller().jumpScene(Types::Title);
         frame(kFrame);
     }
-    // Frames with the keys of the file held.
+    // Frames with the keys of the file held, each pushed in its first frame only.
     void play(const std::vector<HeldKeys>& lines) {
         for (const HeldKeys& held : lines) {
             for (int i = 0; i < held.frames; ++i) {
-                holdOnly(*keys, held.keys, static_cast<uint32_t>(i + 1));
+                holdOn(*keys, held.keys, static_cast<uint32_t>(i + 1));
                 frame(kFrame);
             }
+        }
+    }
+    // Scripted actions are loaded on the action loader: frames until the floor's actions are done
+    // and her turn is back (a key pushed before that is lost, as a player's is).
+    void settleActions(Dungeon::CDungeon& dungeon) {
+        const auto waiting = [&] {
+            return dungeon.getActionManager()->isBusy() ||
+                   dungeon.getPlayer()->getTurnState() == Dungeon::CTurn::TurnState_Waiting;
+        };
+        for (int frames = 0; frames < 3000 && waiting(); ++frames) {
+            frame(kFrame);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
     std::filesystem::path floorState() const { return folder.path() / "c.bin001.bin"; }
@@ -249,13 +266,7 @@ TEST_F(DemoFloor, StepsEastFromTheStartTakeTheKnifeAndTheGold) {
     };
     ASSERT_EQ(lying(kGold), 1);
 
-    // Scripted actions are loaded on the action loader: frames until the floor's actions are done.
-    const auto settle = [&] {
-        for (int frames = 0; frames < 3000 && dungeon->getActionManager()->isBusy(); ++frames) {
-            frame(kFrame);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    };
+    const auto settle = [&] { settleActions(*dungeon); };
     play({{30, {}}, {24, {1}}, {20, {}}, {24, {1}}, {20, {}}, {24, {1}}, {20, {}}});
     settle();
     EXPECT_EQ(player.getCell()->getPoint(), (Dungeon::CPoint{start.x + 3, start.y}));
@@ -290,6 +301,144 @@ TEST_F(DemoFloor, StepsEastFromTheStartTakeTheKnifeAndTheGold) {
         ASSERT_NE(knife->getCell(), nullptr);
         EXPECT_EQ(knife->getCell()->getPoint(), (Dungeon::CPoint{2, start.y}));
     }
+    dungeon.reset();
+    leave();
+}
+
+// Through the menus by keys as a person presses them (each held eight frames, then let go):
+// the menu key opens the root menu; then, for each window in turn, the down key as often as
+// given and the decide key.
+void menuKeys(std::vector<HeldKeys>& keys, std::initializer_list<int> downs) {
+    keys.push_back({8, {4}});
+    keys.push_back({30, {}});
+    for (const int down : downs) {
+        for (int i = 0; i < down; ++i) {
+            keys.push_back({8, {2}});
+            keys.push_back({20, {}});
+        }
+        keys.push_back({8, {5}});
+        keys.push_back({30, {}});
+    }
+}
+
+// Whether the item is one of the floor's items.
+bool lies(const Dungeon::CDungeon& dungeon, const Item::CItem* item) {
+    const auto& items = dungeon.getFloorItems();
+    return std::any_of(items.begin(), items.end(), [item](const auto& held) { return held.get() == item; });
+}
+
+// The floor's message log, one line each.
+std::string logLines(const Dungeon::CDungeon& dungeon) {
+    std::string lines;
+    for (const auto& set : dungeon.getMessageManager()->getHistory()) {
+        for (const Dungeon::Message& message : *set) {
+            std::string text;
+            Tavrin::Utility::toAnsiString(message.text, text);
+            lines += text + "\n";
+        }
+    }
+    return lines;
+}
+
+// 置く, pressed through the menus: the item lies at her feet, out of her bag, seen there, with a
+// line in the log; stepping off and back onto it takes it again.
+TEST_F(DemoFloor, AnItemPutDownFromTheBagLiesAtHerFeetAndIsTakenAgainByStepping) {
+    constexpr uint32_t kKnife = 800;
+    std::shared_ptr<Dungeon::CDungeon> dungeon = enter(false);
+    ASSERT_NE(dungeon, nullptr);
+    Actor::CActor& player = *dungeon->getPlayer();
+    const auto settle = [&] { settleActions(*dungeon); };
+    // Alone on the floor: the start room's creatures would stand in her way.
+    std::vector<Actor::CActor*> creatures;
+    for (const auto& actor : dungeon->getTurnController()->getActorList()) {
+        if (actor && actor.get() != &player) {
+            creatures.push_back(actor.get());
+        }
+    }
+    for (Actor::CActor* creature : creatures) {
+        dungeon->removeActor(creature);
+    }
+    play({{30, {}}, {8, {1}}, {30, {}}}); // one step east takes the knife
+    settle();
+    ASSERT_EQ(player.getItemList().size(), 1u);
+    // Held here too, so that an item the game loses is still there to be looked at.
+    const std::shared_ptr<Item::CItem> held = player.getItemList()[0];
+    Item::CItem* knife = held.get();
+    ASSERT_EQ(knife->getItemID(), kKnife);
+    const Dungeon::CPoint at = player.getCell()->getPoint();
+
+    std::vector<HeldKeys> keys;
+    menuKeys(keys, {0, 0, 0}); // 持ち物, 投げナイフ, 置く
+    play(keys);
+    settle();
+    EXPECT_EQ(player.findItem(knife), nullptr) << "out of her bag";
+    ASSERT_NE(knife->getCell(), nullptr) << "on the floor";
+    EXPECT_EQ(knife->getCell()->getPoint(), at) << "at her feet";
+    EXPECT_TRUE(lies(*dungeon, knife));
+    EXPECT_TRUE(knife->isVisible()) << "seen where it lies";
+    EXPECT_NE(logLines(*dungeon).find("</COLOR>は<#Other:ICON>投げナイフを置いた。"), std::string::npos)
+        << logLines(*dungeon);
+
+    play({{8, {3}}, {30, {}}}); // off it, west
+    settle();
+    play({{8, {1}}, {30, {}}});
+    settle();
+    EXPECT_EQ(player.getCell()->getPoint(), at);
+    EXPECT_NE(player.findItem(knife), nullptr) << "taken again";
+    EXPECT_FALSE(lies(*dungeon, knife));
+    dungeon.reset();
+    leave();
+}
+
+// Floor 2's shop: the wooden shield taken from underfoot and worn unpaid, then put down in the
+// shop through the menus. It is taken off her arm and lies there as the shop's goods again,
+// priced as before, and nothing is owed.
+TEST_F(DemoFloor, UnpaidGoodsWornAndPutDownInTheShopAreTheShopsAgain) {
+    constexpr uint32_t kShield = 120011;
+    std::shared_ptr<Dungeon::CDungeon> dungeon = enter(false, u"Dungeon/T01/002.lua");
+    ASSERT_NE(dungeon, nullptr);
+    Actor::CActor& player = *dungeon->getPlayer();
+    const auto settle = [&] { settleActions(*dungeon); };
+    std::shared_ptr<Item::CItem> held; // also here, so that a lost item can still be looked at
+    for (const auto& item : dungeon->getFloorItems()) {
+        held = item && item->getItemID() == kShield ? item : held;
+    }
+    ASSERT_NE(held, nullptr);
+    Item::CItem* shield = held.get();
+    const int32_t shopID = shield->getItemStatus().getShopItemID();
+    ASSERT_NE(shopID, Item::CItemStatus::kNoShopItem) << "the shop's goods";
+    const Dungeon::CPoint at = shield->getCell()->getPoint();
+    ASSERT_TRUE(dungeon->forcePutCellObject(&player, at));
+    ASSERT_TRUE(player.getItemList().empty());
+    settle();
+
+    std::vector<HeldKeys> keys;
+    menuKeys(keys, {1, 0, 0}); // 足元, 木の盾, 拾う
+    play(keys);
+    settle();
+    ASSERT_NE(player.findItem(shield), nullptr) << "taken up";
+    keys.clear();
+    menuKeys(keys, {0, 0, 0}); // 持ち物, 木の盾, 装備
+    play(keys);
+    settle();
+    ASSERT_EQ(player.getEquippedShieldItem(), shield) << "worn";
+    Dungeon::CShopInfo* shop = Dungeon::CDungeon::getShopInfo();
+    ASSERT_NE(shop, nullptr);
+    const int32_t owed = shop->getTotalSellPrice();
+    EXPECT_GT(owed, 0) << "carried unpaid";
+
+    keys.clear();
+    menuKeys(keys, {0, 0, 1}); // 持ち物, 木の盾, 置く (after 外す)
+    play(keys);
+    settle();
+    EXPECT_EQ(player.findItem(shield), nullptr) << "out of her bag";
+    EXPECT_EQ(player.getEquippedShieldItem(), nullptr) << "off her arm";
+    ASSERT_NE(shield->getCell(), nullptr);
+    EXPECT_EQ(shield->getCell()->getPoint(), at);
+    EXPECT_TRUE(shield->isVisible()) << "seen where it lies";
+    EXPECT_EQ(shield->getItemStatus().getShopItemID(), shopID) << "still priced";
+    EXPECT_EQ(Dungeon::CShopInfo::findItem(shopID), shield) << "the shop's goods again";
+    EXPECT_EQ(shop->getTotalSellPrice(), 0) << "nothing owed";
     dungeon.reset();
     leave();
 }

@@ -3,6 +3,7 @@
 -- way takes a small blow and the item falls at that actor's feet; hitting nobody, it falls where
 -- its flight ended. A cursed item she has equipped cannot leave her hand.
 Lua.require("Script.Lib.Item.Flight")
+Lua.require("Script.Lib.Item.Utility")
 
 Game.Action = Game.Action or {}
 
@@ -16,18 +17,13 @@ function Game.Action.initialize(thrown)
     item = thrown
 end
 
-local function isEquipped(actor, thing)
-    return Actor.Item.getEquippedWeaponItem(actor) == thing or Actor.Item.getEquippedShieldItem(actor) == thing or
-               Actor.Item.getEquippedAmuletItem(actor) == thing
-end
-
 function Game.Action.startAction()
     flight = nil
     local player = Dungeon.getPlayer()
     if player == nil or item == nil then
         return
     end
-    if isEquipped(player, item) then
+    if Item.Utility.isWorn(player, item) then
         if Item.Status.getCurse(item) then
             Dungeon.addLogMessage("<1:COLOR>" .. Item.getDisplayName(item, true) .. "</COLOR>を外すことは出来ない！！")
             return

@@ -4,6 +4,8 @@
 -- menu, and so does the cancel key.
 
 local kKeyCancel = 6
+-- Putting an item down: no demo item has a put script of its own.
+local PUT_SCRIPT = "Script/Item/Put.lua"
 local kPriorityNone = 0
 
 -- Item types (Item.getItemType) and what they allow.
@@ -65,9 +67,12 @@ local function runCommand(command, index)
         -- The third argument takes the held picture away with the item.
         Actor.Item.detachEquippedItem(owner, item, true)
     elseif command.name == "put" then
-        -- Removing an item empties its slot but leaves its picture: take that off first.
-        Actor.Item.detachEquippedItem(owner, item, true)
-        Actor.Action.doRemoveItem(owner, item)
+        -- Down where she stands (or beside it when that cell is taken), by the shared put
+        -- script, which also takes a worn item off first.
+        local x, y = Actor.getCellPoint(owner)
+        if x ~= nil and x >= 0 then
+            Actor.Action.doPutItem(owner, item, x, y, PUT_SCRIPT)
+        end
     elseif command.name == "throw" then
         -- An item made for throwing flies by its own throw script; anything else is thrown by
         -- the menu's throw script.

@@ -28,3 +28,9 @@ function Item.Utility.setupBasicAnimation(item, fileName)
     PellowLib.play(animation)
     return true
 end
+
+-- Whether the actor wears the item: in her weapon, shield or amulet slot.
+function Item.Utility.isWorn(actor, item)
+    return Actor.Item.getEquippedWeaponItem(actor) == item or Actor.Item.getEquippedShieldItem(actor) == item or
+               Actor.Item.getEquippedAmuletItem(actor) == item
+end
