@@ -104,17 +104,24 @@ MovieDescription playDemo() {
     return description;
 }
 
-// Made at the size the title shows it, and at the encoder's best quality: the dusk's gradient
-// rises by less than a step of 8 bits over a block of pixels, so a smaller picture stretched
-// to the screen, or a lower quality, shows it as a patchwork of flat squares.
+// Mist drifting slowly over a moor at dusk, behind the title. Made at the size the title shows
+// it, and at the encoder's best quality: the dusk's gradient rises by less than a step of 8 bits
+// over a block of pixels, so a smaller picture stretched to the screen, or a lower quality, shows
+// it as a patchwork of flat squares. The mist drifts some 30 pixels a second along waves hundreds
+// of pixels long, so in a fifth of a second no pixel changes by more than about two steps of 8
+// bits: five pictures a second show it as smoothly as thirty would, and each picture costs the
+// title at rest its decoding and a redraw of the whole screen. Over the loop each wave turns a
+// whole number of times, so the movie starts again without a jump.
 MovieDescription title() {
-    MovieDescription description = sized(800, 600, 120);
+    constexpr int kFps = 5;
+    constexpr int kLoopSeconds = 32;
+    MovieDescription description = sized(800, 600, kFps * kLoopSeconds);
+    description.fps = kFps;
     description.quality = 63;
     description.pixel = [](int frame, int x, int y) {
-        // Mist drifting over a moor at dusk.
-        const double t = frame / 30.0;
+        const double turn = 2 * kPi * frame / (kFps * kLoopSeconds); // one turn over the loop
         const double sky = y / 600.0;
-        const double mist = 0.5 + 0.5 * std::sin(x / 80.0 + t * 0.8) * std::sin(y / 50.0 - t * 0.5);
+        const double mist = 0.5 + 0.5 * std::sin(x / 80.0 + 2 * turn) * std::sin(y / 50.0 - turn);
         return rgb(0.15 + 0.25 * sky + 0.1 * mist, 0.12 + 0.2 * sky + 0.1 * mist,
                    0.25 + 0.15 * sky + 0.15 * mist);
     };
