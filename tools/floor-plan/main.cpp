@@ -3,6 +3,7 @@
 // written, 2 wrong arguments.
 #include "tools/floor-plan/FloorPlan.h"
 #include "tools/floor-plan/PlanArrays.h"
+#include "tools/tool-files/ReplacingWrite.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -39,27 +40,6 @@ bool readFile(const std::filesystem::path& path, std::string& text) {
     return !in.bad();
 }
 
-// Written beside the target and renamed over it, so a failed run never leaves half a file.
-bool writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -90,7 +70,7 @@ int main(int argc, char** argv) {
         std::cout << lua;
         return std::cout.flush() ? 0 : 1;
     }
-    if (!writeFile(argv[2], lua)) {
+    if (!Tavrin::Tools::writeFileReplacing(argv[2], lua.data(), lua.size())) {
         std::cerr << "floor-plan: cannot write " << argv[2] << "\n";
         return 1;
     }

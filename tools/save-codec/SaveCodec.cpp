@@ -6,6 +6,7 @@
 #include "tools/save-codec/SaveCodec.h"
 
 #include "game/data/save/SaveContainer.h"
+#include "tools/tool-files/ReplacingWrite.h"
 
 #include <cstdio>
 #include <cstring>
@@ -78,30 +79,6 @@ uint8_t versionOf(const std::filesystem::path& path) {
     return SaveContainer::readHeader(bytes).version;
 }
 
-// Written beside the target and renamed over it, so a failed run never leaves half a file.
-bool writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out ||
-            !out.write(reinterpret_cast<const char*>(bytes.data()),
-                       static_cast<std::streamsize>(bytes.size())) ||
-            !out.flush()) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
-}
-
 int fail(const std::string& message) {
     std::cerr << "save-codec: " << message << "\n";
     return 1;
@@ -135,7 +112,7 @@ int decode(const std::string& input, const std::string& output) {
     if (version == SaveHeader::kCurrentVersion && !header.hasMagic()) {
         return fail(input + ": the header does not start with \"PLYR\"");
     }
-    if (!writeFile(output, payload)) {
+    if (!Tavrin::Tools::writeFileReplacing(output, payload.data(), payload.size())) {
         return fail("cannot write " + output);
     }
     std::cout << "version " << static_cast<int>(header.version) << "\n";
@@ -152,7 +129,7 @@ int encode(const std::string& input, const std::string& output) {
     if (!SaveContainer::encode(SaveHeader::current(0), payload, file)) {
         return fail("cannot compress " + input);
     }
-    if (!writeFile(output, file)) {
+    if (!Tavrin::Tools::writeFileReplacing(output, file.data(), file.size())) {
         return fail("cannot write " + output);
     }
     return 0;
