@@ -82,8 +82,7 @@ BmfontGen::RgbaImage makeSuggestionScreen() {
 
 // The title screen's picture in the sheet's upper left 800 x 600, laid over the title movie:
 // the lantern mark with its rays, a gold band for the game's name and a dark panel where the
-// menu stands; the rest is clear so the movie shows through. The title menu's script draws only
-// the painted parts (its kSheetParts): a stroke outside them needs its part widened there.
+// menu stands; the rest is clear so the movie shows through.
 void paintTitlePicture(Canvas& canvas) {
     for (int ray = 0; ray < 12; ++ray) {
         const float angle = static_cast<float>(ray) * 3.14159265f / 6.0f;

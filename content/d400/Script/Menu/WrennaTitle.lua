@@ -13,11 +13,6 @@ local kKeyCancel = 6
 local kNone, kNewGame, kLoad, kStart, kQuit, kExtra, kErase = 0, 1, 2, 5, 6, 7, 8
 
 local kSheetPath = "Menu\\Title\\Title.png"
--- The painted parts of the sheet's 800 x 600 title picture (left, top, right, bottom): the
--- lantern with its rays, the name's band and the menu's panel. The rest of the picture is clear,
--- so only these are drawn over the movie: the clear rest would be blended for nothing whenever
--- the movie's picture changes.
-local kSheetParts = { { 278, 38, 522, 212 }, { 170, 212, 630, 268 }, { 262, 292, 538, 578 } }
 
 -- The dark panel of the title picture that the menu stands in.
 local PANEL_TOP, PANEL_BOTTOM = 292, 578
@@ -171,10 +166,7 @@ end
 
 function draw()
     if sheet ~= nil then
-        for _, part in ipairs(kSheetParts) do
-            local l, t, r, b = part[1], part[2], part[3], part[4]
-            Graphics.SpriteDraw.draw(sheet, l, t, r, b, l, t, r, b, 2, 1, 1, 1, 1)
-        end
+        Graphics.SpriteDraw.draw(sheet, 0, 0, 800, 600, 0, 0, 800, 600, 2, 1, 1, 1, 1)
     end
     GeneralWindow.draw(nameWindow)
     GeneralWindow.draw(menu)
