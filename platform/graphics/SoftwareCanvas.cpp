@@ -461,7 +461,9 @@ private:
         m_target = &texture;
         m_clip = area;
         m_clipped = partial;
-        rasterFill(area, draws.front().argb, CanvasBlend::None);
+        if (draws.size() < 2 || !replacesArea(draws[1], area)) {
+            rasterFill(area, draws.front().argb, CanvasBlend::None);
+        }
         for (size_t i = 1; i < draws.size(); ++i) {
             const RecordedDraw& draw = draws[i];
             if (draw.kind == RecordedDraw::Kind::Fill) {
@@ -473,6 +475,21 @@ private:
         }
         m_clipped = false;
         m_target = previous;
+    }
+
+    // Whether a draw sets every pixel of `area` without reading what lies under it: an upright,
+    // unstretched copy over all of it that replaces its pixels, or blends an opaque picture at
+    // full alpha (a movie's picture under the title). The clear before such a draw is left out.
+    static bool replacesArea(const RecordedDraw& draw, const PixelRect& area) {
+        if (draw.kind != RecordedDraw::Kind::Copy || draw.copy.angleDegrees != 0.0) {
+            return false;
+        }
+        const CanvasCopy& c = draw.copy;
+        const bool replaces = c.blend == CanvasBlend::None ||
+                              (c.blend == CanvasBlend::Blend && c.modA == 255 && draw.source->opaque);
+        const PixelRect dst = snapRect(c.dst);
+        return replaces && dst.w == c.srcW && dst.h == c.srcH && dst.x <= area.x && dst.y <= area.y &&
+               dst.x + dst.w >= area.x + area.w && dst.y + dst.h >= area.y + area.h;
     }
 
     // The pixels a recorded draw may change, or false when that is not known closely enough

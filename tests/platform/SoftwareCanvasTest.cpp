@@ -595,6 +595,84 @@ INSTANTIATE_TEST_SUITE_P(Frames, ChangedFrame,
                              return Test::caseName(info.param.name);
                          });
 
+// A picture drawn first over a frame (a movie under the title) whose pixels changed since the
+// marked frame: where it replaces every pixel of what changed, the clear under it may be left
+// out, but a picture that lets the pixels under it through, or covers only a part of what
+// changed, must still meet the clear and not the marked frame's pixels.
+struct CoverCase {
+    const char* name;
+    bool translucent; // the second picture's texels at half alpha
+    uint8_t modA;     // the copy's alpha
+    bool fillBeside;  // a fill outside the picture changes as well
+    CanvasBlend blend;
+};
+
+void PrintTo(const CoverCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CoveredClear : public ::testing::TestWithParam<CoverCase> {};
+
+TEST_P(CoveredClear, ShowsWhatDrawingTheFrameWholeShows) {
+    constexpr int kWidth = 8, kHeight = 4;
+    const CoverCase& param = GetParam();
+    const std::vector<uint32_t> red(kWidth * kHeight, 0xFFC00000u);
+    const std::vector<uint32_t> blue(kWidth * kHeight, param.translucent ? 0x800000C0u : 0xFF0000C0u);
+    const auto drawFrame = [&](Canvas& canvas, CanvasTexture* picture, uint32_t besideColour) {
+        canvas.clear(0xFF808080u);
+        CanvasCopy whole;
+        whole.srcW = kWidth - 2;
+        whole.srcH = kHeight;
+        whole.dst = {0, 0, kWidth - 2, kHeight};
+        whole.modA = param.modA;
+        whole.blend = param.blend;
+        canvas.copy(picture, whole);
+        canvas.fill({kWidth - 2, 0, 2, 2}, besideColour, CanvasBlend::Blend);
+    };
+    const uint32_t besideLater = param.fillBeside ? 0x8000FF00u : 0x80FFFFFFu;
+
+    std::vector<uint32_t> expected;
+    {
+        auto fresh = Canvas::create(scalarBlitters());
+        CanvasTexture* target = fresh->createTexture(kWidth, kHeight, CanvasTextureKind::Screen);
+        CanvasTexture* picture = fresh->createTexture(kWidth, kHeight, CanvasTextureKind::Streaming);
+        ASSERT_TRUE(fresh->upload(picture, blue.data(), kWidth * 4, !param.translucent));
+        ASSERT_TRUE(fresh->setTarget(target));
+        drawFrame(*fresh, picture, besideLater);
+        ASSERT_TRUE(fresh->readPixels(target, expected));
+        fresh->destroyTexture(picture);
+        fresh->destroyTexture(target);
+    }
+    auto canvas = Canvas::create(scalarBlitters());
+    CanvasTexture* target = canvas->createTexture(kWidth, kHeight, CanvasTextureKind::Screen);
+    CanvasTexture* picture = canvas->createTexture(kWidth, kHeight, CanvasTextureKind::Streaming);
+    ASSERT_TRUE(canvas->upload(picture, red.data(), kWidth * 4, true));
+    ASSERT_TRUE(canvas->setTarget(target));
+    canvas->markContent(target);
+    drawFrame(*canvas, picture, 0x80FFFFFFu);
+    canvas->markContent(target);
+
+    // The next picture arrives while the frame is being drawn like the marked one.
+    canvas->clear(0xFF808080u);
+    ASSERT_TRUE(canvas->upload(picture, blue.data(), kWidth * 4, !param.translucent));
+    drawFrame(*canvas, picture, besideLater);
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(canvas->readPixels(target, pixels));
+    EXPECT_EQ(pixels, expected);
+    canvas->destroyTexture(picture);
+    canvas->destroyTexture(target);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, CoveredClear,
+    ::testing::Values(CoverCase{"opaque picture", false, 255, false, CanvasBlend::Blend},
+                      CoverCase{"picture copied as it is", true, 255, false, CanvasBlend::None},
+                      CoverCase{"translucent picture", true, 255, false, CanvasBlend::Blend},
+                      CoverCase{"opaque picture at half alpha", false, 128, false, CanvasBlend::Blend},
+                      CoverCase{"opaque picture added", false, 255, false, CanvasBlend::Add},
+                      CoverCase{"a fill beside it changes too", false, 255, true, CanvasBlend::Blend}),
+    [](const ::testing::TestParamInfo<CoverCase>& info) { return Test::caseName(info.param.name); });
+
 // A draw put off reads its picture as it was when the draw was asked for: a picture that
 // changes afterwards (an upload, a draw into it, its end) makes the waiting draws happen first.
 TEST(SoftwareCanvas, DrawsPutOffReadTheirPicturesAsTheyWere) {
