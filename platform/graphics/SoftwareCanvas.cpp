@@ -452,25 +452,26 @@ private:
         if (draws.empty()) {
             return;
         }
-        PixelRect area{0, 0, texture.width, texture.height};
-        const bool partial = changedArea(texture, area);
-        if (area.empty()) {
-            return;
+        const bool partial = changedAreas(texture, m_areas);
+        if (!partial) {
+            m_areas.assign(1, PixelRect{0, 0, texture.width, texture.height});
         }
         CanvasTexture* const previous = m_target;
         m_target = &texture;
-        m_clip = area;
         m_clipped = partial;
-        if (draws.size() < 2 || !replacesArea(draws[1], area)) {
-            rasterFill(area, draws.front().argb, CanvasBlend::None);
-        }
-        for (size_t i = 1; i < draws.size(); ++i) {
-            const RecordedDraw& draw = draws[i];
-            if (draw.kind == RecordedDraw::Kind::Fill) {
-                rasterFill(visibleArea(snapRect(draw.copy.dst)), draw.argb, draw.copy.blend);
-            } else if (draw.kind == RecordedDraw::Kind::Copy) {
-                // A source changes only after the draws that read it are done.
-                rasterCopy(*const_cast<CanvasTexture*>(draw.source), draw.copy);
+        for (const PixelRect& area : m_areas) {
+            m_clip = area;
+            if (draws.size() < 2 || !replacesArea(draws[1], area)) {
+                rasterFill(area, draws.front().argb, CanvasBlend::None);
+            }
+            for (size_t i = 1; i < draws.size(); ++i) {
+                const RecordedDraw& draw = draws[i];
+                if (draw.kind == RecordedDraw::Kind::Fill) {
+                    rasterFill(visibleArea(snapRect(draw.copy.dst)), draw.argb, draw.copy.blend);
+                } else if (draw.kind == RecordedDraw::Kind::Copy) {
+                    // A source changes only after the draws that read it are done.
+                    rasterCopy(*const_cast<CanvasTexture*>(draw.source), draw.copy);
+                }
             }
         }
         m_clipped = false;
@@ -521,12 +522,41 @@ private:
         return PixelRect{x0, y0, x1 - x0, y1 - y0};
     }
 
+    static bool overlap(const PixelRect& a, const PixelRect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    }
+
+    // Adds a rectangle to a few that do not overlap, merging it with every one it overlaps (a
+    // pixel in two of them would be drawn twice). Past kMaxAreas they become their union.
+    static void addArea(std::vector<PixelRect>& areas, PixelRect rect) {
+        for (size_t i = 0; i < areas.size();) {
+            if (overlap(areas[i], rect)) {
+                rect = unite(rect, areas[i]);
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+        areas.push_back(rect);
+        if (areas.size() > kMaxAreas) {
+            PixelRect all;
+            for (const PixelRect& area : areas) {
+                all = unite(all, area);
+            }
+            areas.assign(1, all);
+        }
+    }
+
     // Where the draws of a target that shows its marked picture make other pixels than the
     // mark's: the two lists agree in a run of draws at their start and another at their end,
-    // and the draws between, in either list, mark the area. A pixel outside it meets the same
-    // draws in the same order in both frames. True with that area in `area`; false (the whole
-    // target) when a rotated draw is among them.
-    static bool changedArea(const CanvasTexture& texture, PixelRect& area) {
+    // and the draws between, in either list, mark the areas. A pixel outside them meets the same
+    // draws in the same order in both frames. Lists of one length are compared draw by draw, so
+    // that only the draws that differ mark areas: two creatures stirring in two corners are
+    // drawn again there, not over the whole box between them. True with the areas in `areas`;
+    // false (the whole target) when a rotated draw is among them.
+    static bool changedAreas(const CanvasTexture& texture, std::vector<PixelRect>& areas) {
+        areas.clear();
         const std::vector<RecordedDraw>& draws = texture.history.draws();
         const std::vector<RecordedDraw>& marked = texture.history.markedDraws();
         const size_t shorter = std::min(draws.size(), marked.size());
@@ -538,14 +568,19 @@ private:
         while (tail < shorter - head && draws[draws.size() - 1 - tail] == marked[marked.size() - 1 - tail]) {
             ++tail;
         }
-        PixelRect changed;
+        const bool aligned = draws.size() == marked.size();
         for (const std::vector<RecordedDraw>* list : {&draws, &marked}) {
             for (size_t i = head; i < list->size() - tail; ++i) {
+                if (aligned && draws[i] == marked[i]) {
+                    continue;
+                }
                 PixelRect drawn;
                 if (!drawnArea((*list)[i], texture.width, texture.height, drawn)) {
                     return false;
                 }
-                changed = unite(changed, drawn);
+                if (!drawn.empty()) {
+                    addArea(areas, drawn);
+                }
             }
         }
         // The draws done again must give the very pixels of an undivided draw.
@@ -554,7 +589,6 @@ private:
                 return false;
             }
         }
-        area = changed;
         return true;
     }
 
@@ -888,6 +922,9 @@ private:
     // While a part of a frame is drawn again: that part, which no draw goes outside.
     PixelRect m_clip;
     bool m_clipped = false;
+    // The areas of a frame drawn again, kept between frames.
+    static constexpr size_t kMaxAreas = 16;
+    std::vector<PixelRect> m_areas;
     uint64_t m_versions = 0;
     // Working rows, kept between draws.
     std::vector<int32_t> m_rows;

@@ -485,7 +485,7 @@ TEST(SoftwareCanvas, DrawsAfterAMarkWithoutAClearStayInTheFramesHistory) {
 
 // A frame of a larger screen: stretched, filtered, mirrored and rotated copies and fills, some
 // of them overlapping. `change` picks a frame that differs from the first in a few draws.
-enum class FrameChange { None, FillColour, SpriteMoved, DrawLeftOut, DrawAdded, Rotated };
+enum class FrameChange { None, FillColour, SpriteMoved, DrawLeftOut, DrawAdded, Rotated, TwoApart };
 
 void drawBusyFrame(Canvas& canvas, CanvasTexture* sprite, FrameChange change) {
     canvas.clear(0xFF808080u);
@@ -497,10 +497,12 @@ void drawBusyFrame(Canvas& canvas, CanvasTexture* sprite, FrameChange change) {
     filtered.linearFilter = true;
     canvas.copy(sprite, filtered);
     if (change != FrameChange::DrawLeftOut) {
-        canvas.fill({2, 20, 10, 6}, 0x80FF0000u, CanvasBlend::Blend);
+        canvas.fill({2, 20, 10, 6}, change == FrameChange::TwoApart ? 0x8000FFFFu : 0x80FF0000u,
+                    CanvasBlend::Blend);
     }
     CanvasCopy mirrored = spriteAt(0);
-    mirrored.dst = {change == FrameChange::SpriteMoved ? 24.0f : 30.0f, 2, 4, 5};
+    const bool moved = change == FrameChange::SpriteMoved || change == FrameChange::TwoApart;
+    mirrored.dst = {moved ? 24.0f : 30.0f, 2, 4, 5};
     mirrored.flipHorizontal = true;
     canvas.copy(sprite, mirrored);
     if (change == FrameChange::Rotated) {
@@ -590,7 +592,8 @@ INSTANTIATE_TEST_SUITE_P(Frames, ChangedFrame,
                                            BusyCase{"sprite moved", FrameChange::SpriteMoved, true},
                                            BusyCase{"draw left out", FrameChange::DrawLeftOut, true},
                                            BusyCase{"draw added", FrameChange::DrawAdded, false},
-                                           BusyCase{"rotated sprite", FrameChange::Rotated, false}),
+                                           BusyCase{"rotated sprite", FrameChange::Rotated, false},
+                                           BusyCase{"two draws apart", FrameChange::TwoApart, true}),
                          [](const ::testing::TestParamInfo<BusyCase>& info) {
                              return Test::caseName(info.param.name);
                          });
