@@ -33,15 +33,15 @@ public:
 
 private:
     friend int waitAny(std::span<Event* const>, uint32_t);
-    struct Waiter;
     const Reset m_mode;
     bool m_signalled;
-    std::vector<Waiter*> m_waiters;
 };
 
 // Waits until any of the events is signalled, up to `timeoutMs` (kInfinite: no limit).
 // Returns the index of the first signalled event in list order, consuming it when it is an
-// auto-reset event (the others are left untouched), or -1 when the time ran out.
+// auto-reset event (the others are left untouched), or -1 when the time ran out. A wait never
+// allocates, so it cannot fail for want of memory: its callers give up a lock for it and must
+// find themselves holding it again afterwards.
 int waitAny(std::span<Event* const> events, uint32_t timeoutMs);
 inline int waitAny(std::initializer_list<Event*> events, uint32_t timeoutMs) {
     return waitAny(std::span<Event* const>(events.begin(), events.size()), timeoutMs);

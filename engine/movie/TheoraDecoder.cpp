@@ -53,6 +53,21 @@ size_t soundStoreSize(vorbis_info& info) {
 size_t soundSetupRoom(vorbis_info& info) {
     return 4 * soundStoreSize(info) + kSoundSetupSlack;
 }
+// More than reading a sound header takes: the comments' texts, or the code books of the setup
+// header, which unpack to a few times the packet's size.
+size_t soundHeaderRoom(const ogg_packet& packet) {
+    return 16 * static_cast<size_t>(std::max(packet.bytes, 0L)) + kSoundSetupSlack;
+}
+// Whether the memory can be had now: asked for and given back at once, just before a step of the
+// sound decoder that would take it without checking.
+bool hasRoomFor(size_t bytes) {
+    void* room = g_soundStoreAllocator.load()(bytes);
+    if (room == nullptr) {
+        return false;
+    }
+    std::free(room);
+    return true;
+}
 } // namespace
 
 void TheoraDecoder::reportNoMemoryForSound(const std::u16string& name) {
@@ -97,12 +112,10 @@ bool TheoraDecoder::openSound(const std::u16string& name) {
     if (channels < 1 || channels > 8) {
         return false;
     }
-    void* room = g_soundStoreAllocator.load()(soundSetupRoom(m_vorbisInfo));
-    if (room == nullptr) {
+    if (!hasRoomFor(soundSetupRoom(m_vorbisInfo))) {
         reportNoMemoryForSound(name);
         return false;
     }
-    std::free(room);
     if (vorbis_synthesis_init(&m_vorbisDsp, &m_vorbisInfo) != 0) {
         return false;
     }
@@ -232,7 +245,7 @@ bool TheoraDecoder::open(const std::u16string& name,
     m_reader = std::move(reader);
     ogg_sync_init(&m_sync);
     m_syncReady = true;
-    if (!parseHeaders()) {
+    if (!parseHeaders(name)) {
         Tavrin::Utility::debugPrint(u"TheoraDecoder: broken movie headers in %s\n", name);
         close();
         return false;
@@ -265,7 +278,7 @@ bool TheoraDecoder::open(const std::u16string& name,
     return true;
 }
 
-bool TheoraDecoder::parseHeaders() {
+bool TheoraDecoder::parseHeaders(const std::u16string& name) {
     if (!m_reader->seekToBegin() || !readChunk()) {
         return false;
     }
@@ -320,6 +333,14 @@ bool TheoraDecoder::parseHeaders() {
         }
         while (m_hasAudio && audioHeaders < 3 &&
                (result = ogg_stream_packetout(&m_audioStream, &packet)) != 0) {
+            // The comments and the code books are read with allocations the sound decoder does
+            // not check either, so their room is asked for first (see openSound).
+            if (result > 0 && !hasRoomFor(soundHeaderRoom(packet))) {
+                reportNoMemoryForSound(name);
+                ogg_stream_clear(&m_audioStream);
+                m_audioStreamReady = m_hasAudio = false;
+                break;
+            }
             if (result < 0 || vorbis_synthesis_headerin(&m_vorbisInfo, &m_vorbisComment, &packet) != 0) {
                 return false;
             }

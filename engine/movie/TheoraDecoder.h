@@ -86,9 +86,10 @@ public:
 
     // What gives the memory that the sound decoder works in, made once at open so that the sound
     // thread allocates nothing while it plays (malloc by default; a test gives one that fails).
-    // Before the sound decoder is set up it also gives the room the set-up needs, which is freed
-    // at once for the set-up to take. A movie that does not get both plays without its sound,
-    // and says so on the error log.
+    // Before each of the sound's headers after the first is read, and before the sound decoder
+    // is set up, it also gives the room that step needs, which is freed at once for the step to
+    // take. A movie that does not get them all plays without its sound, and says so on the error
+    // log.
     using SoundStoreAllocator = void* (*)(size_t);
     static void setSoundStoreAllocator(SoundStoreAllocator allocate);
     // True while every sound packet decoded so far fitted in the store made at open (read once
@@ -97,7 +98,7 @@ public:
 
 private:
     bool readChunk();
-    bool parseHeaders();
+    bool parseHeaders(const std::u16string& name);
     bool pumpPage();
     bool takePacket(ogg_stream_state& stream, ogg_packet& packet);
     void releaseCodecs();

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 
 namespace Tavrin::Thread {
 
@@ -29,8 +30,10 @@ struct Sleepers {
 };
 
 Sleepers& sleepers() {
-    // Never destroyed: threads may still leave sections while the process exits.
-    static Sleepers* instance = new Sleepers();
+    // Never destroyed: threads may still leave sections while the process exits. Made in place,
+    // so that entering a section never fails for want of memory.
+    alignas(Sleepers) static unsigned char storage[sizeof(Sleepers)];
+    static Sleepers* instance = new (storage) Sleepers();
     return *instance;
 }
 } // namespace

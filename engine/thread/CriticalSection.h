@@ -30,6 +30,7 @@ public:
     TvCriticalSection(const TvCriticalSection&) = delete;
     TvCriticalSection& operator=(const TvCriticalSection&) = delete;
 
+    // Takes no memory and never throws, so a guard may enter again from its destructor.
     void enter() {
         const uint32_t self = Platform::currentThreadId();
         uint32_t word = kNoOwner;

@@ -96,15 +96,19 @@ TvResult TvThreadManager::createThread(const std::shared_ptr<TvThreadData>& reco
     // The id is known before the thread runs; the handle is stored before the body runs
     // because the entry takes the manager lock, held here until the thread is registered.
     const uint32_t id = Platform::allocateThreadId();
+    // What the thread's record needs is made before the thread starts: once it runs, a failing
+    // allocation would leave it running unknown to the manager, which nobody would wait for.
+    std::list<std::shared_ptr<TvThreadData>> entry{record};
+    auto slot = std::make_shared<std::unique_ptr<Platform::NativeThread>>();
     thread->setThreadId(id);
-    std::shared_ptr<Platform::NativeThread> handle =
-        Platform::NativeThread::start(id, [record] { threadEntry(record); });
-    if (!handle) {
+    *slot = Platform::NativeThread::start(id, [record] { threadEntry(record); });
+    if (!*slot) {
         thread->setThreadId(0);
         return -1;
     }
-    thread->setHandle(handle);
-    addThread(record);
+    thread->setHandle(TvThreadHandle(slot, slot->get()));
+    m_threads.splice(m_threads.end(), entry);
+    m_waitSet.notifyAll();
     return m_started.wait(0);
 }
 

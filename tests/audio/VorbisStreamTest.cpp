@@ -2,12 +2,15 @@
 #include "engine/audio/xaudio2/XAudio2SourceVorbis.h"
 #include "tests/audio/AudioFixture.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/LogCapture.h"
 #include "tools/sound-gen/Synth.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -119,6 +122,42 @@ TEST(VorbisDecoder, AnEntryThatIsNoOggVorbisIsRefusedAndItsReaderClosed) {
     EXPECT_FALSE(decoder.open(u"x.ogg", archive));
     EXPECT_FALSE(archive->isOpen());
     EXPECT_FALSE(decoder.open(u"missing.ogg", archive));
+}
+
+// Reading a stream's headers and setting its decoder up take memory without checking it: under a
+// memory limit an allocation of theirs that failed crashed inside the library. The room each needs
+// is asked for first.
+std::atomic<int> g_roomsLeft{0};
+void* failAfterRoomsLeft(size_t size) {
+    return g_roomsLeft.fetch_sub(1) > 0 ? std::malloc(size) : nullptr;
+}
+
+TEST(VorbisDecoder, AStreamWithoutRoomToReadOrDecodeItDoesNotPlayAndSaysSo) {
+    auto archive = std::make_shared<MemoryArchive>();
+    archive->add(u"x.ogg", ogg({}));
+    for (const int succeeding : {0, 1}) { // the headers' room, then the decoder's
+        SCOPED_TRACE(succeeding);
+        Tavrin::Test::LogCapture log;
+        g_roomsLeft = succeeding;
+        Vorbis::VorbisDecoder::setRoomAllocator(failAfterRoomsLeft);
+        Vorbis::VorbisDecoder decoder;
+        const bool opened = decoder.open(u"x.ogg", archive);
+        std::vector<uint8_t> buffer(65536);
+        uint32_t got = 99;
+        const bool read = opened && decoder.read(buffer.data(), 65536, 0, &got);
+        const bool sought = opened && decoder.seek(0.0);
+        Vorbis::VorbisDecoder::setRoomAllocator(nullptr);
+        EXPECT_EQ(opened, succeeding == 1);
+        if (opened) {
+            EXPECT_TRUE(read);
+            EXPECT_EQ(got, 0u);
+            EXPECT_TRUE(decoder.isEndOfStream());
+            EXPECT_FALSE(sought);
+        }
+        decoder.close();
+        EXPECT_FALSE(archive->isOpen());
+        EXPECT_TRUE(log.contains("sound x.ogg: no memory to decode it; it does not play"));
+    }
 }
 
 using VorbisStream = AudioDeviceFixture;

@@ -207,14 +207,16 @@ TEST(TheoraDecoder, StereoSoundFillsRingBuffersOf2048FramesAndEnds) {
 
 // The sound decoder grew its memory on the sound thread with allocations it does not check: under
 // a memory limit the thread crashed. Its memory is now made at open, where a failure is told. Its
-// set-up does not check its own allocations either: the memory it needs is asked for first.
+// set-up and its reading of the comment and setup headers do not check their own allocations
+// either: the memory each needs is asked for first.
 std::atomic<int> g_soundAllocationsLeft{0};
 void* failAfterSoundAllocationsLeft(size_t size) {
     return g_soundAllocationsLeft.fetch_sub(1) > 0 ? std::malloc(size) : nullptr;
 }
 
 TEST(TheoraDecoder, AMovieWithoutMemoryForItsSoundPlaysWithoutItAndSaysSo) {
-    for (const int succeeding : {0, 1}) { // the set-up's room, then the sound's store
+    // The comment header's room, the setup header's, the set-up's, then the sound's store.
+    for (const int succeeding : {0, 1, 2, 3}) {
         SCOPED_TRACE(succeeding);
         Tavrin::Test::LogCapture log;
         g_soundAllocationsLeft = succeeding;

@@ -1,13 +1,57 @@
 #include "engine/audio/vorbis/VorbisDecoder.h"
 
+#include "engine/system/Text.h"
+#include "platform/Log.h"
+
+#include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <string_view>
 
 namespace Tavrin::AudioSystem::Vorbis {
+
+namespace {
+
+// The stream's code books, made as its headers are read, and its decoder's tables, transforms
+// and buffers, made when it first decodes, are allocated without a check of their own: one
+// that failed under a memory limit crashed inside the library. The room each needs, and more,
+// is asked for and given back just before.
+// Beyond what those steps take themselves: the memory manager grows its heap in steps of a
+// mebibyte where it cannot extend it in place.
+constexpr size_t kSlack = size_t{2} << 20;
+// The headers' code books take a few tens of kilobytes.
+constexpr size_t kHeaderRoom = kSlack + (size_t{1} << 20);
+
+std::atomic<VorbisDecoder::RoomAllocator> g_roomAllocator{&std::malloc};
+
+// More than the decoder's set-up takes: a long block's samples and pointers for each channel,
+// several times over, and the books' decoding tables.
+size_t setUpRoom(vorbis_info& info) {
+    const size_t block = static_cast<size_t>(std::max(vorbis_info_blocksize(&info, 1), 64));
+    const size_t channels = static_cast<size_t>(std::max(info.channels, 1));
+    return 4 * (channels * block * (sizeof(float) + 2 * sizeof(void*)) + 64 * 1024) + kSlack;
+}
+
+bool hasRoomFor(size_t bytes) {
+    void* room = g_roomAllocator.load()(bytes);
+    if (room == nullptr) {
+        return false;
+    }
+    std::free(room);
+    return true;
+}
+
+} // namespace
+
+void VorbisDecoder::setRoomAllocator(RoomAllocator allocate) {
+    g_roomAllocator.store(allocate != nullptr ? allocate : &std::malloc);
+}
 
 VorbisDecoder::~VorbisDecoder() {
     close();
@@ -15,7 +59,9 @@ VorbisDecoder::~VorbisDecoder() {
 
 size_t VorbisDecoder::readCallback(void* ptr, size_t size, size_t count, void* source) {
     auto* reader = static_cast<IO::StreamIO::ITavrinStreamReader*>(source);
-    if (size == 0 || count == 0) {
+    // The library asks with no buffer where it found no memory for one: nothing is read, as at
+    // the stream's end.
+    if (ptr == nullptr || size == 0 || count == 0) {
         return 0;
     }
     uint32_t position = 0;
@@ -103,7 +149,17 @@ double VorbisDecoder::loopStartFromComments(const vorbis_comment& comments) {
 
 bool VorbisDecoder::open(const std::u16string& name,
                          std::shared_ptr<IO::StreamIO::ITavrinStreamReader> reader) {
-    if (m_open || !reader || !reader->open(name)) {
+    if (m_open || !reader) {
+        return false;
+    }
+    m_name = name; // for the line that says when no memory was found for it
+    m_reportedNoMemory = false;
+    if (!reader->open(name)) {
+        return false;
+    }
+    if (!hasRoomFor(kHeaderRoom)) {
+        reportNoMemory();
+        reader->close();
         return false;
     }
     const ov_callbacks callbacks = {&VorbisDecoder::readCallback, &VorbisDecoder::seekCallback, nullptr,
@@ -137,6 +193,10 @@ bool VorbisDecoder::read(uint8_t* dest, uint32_t capacity, uint32_t, uint32_t* b
     }
     uint32_t total = 0;
     for (;;) {
+        if (!readyToDecode()) {
+            m_endOfStream = true;
+            break;
+        }
         int section = 0;
         const long got = ov_read(&m_file, reinterpret_cast<char*>(dest + total), static_cast<int>(kReadStep),
                                  0, 2, 1, &section);
@@ -157,11 +217,36 @@ bool VorbisDecoder::read(uint8_t* dest, uint32_t capacity, uint32_t, uint32_t* b
 }
 
 bool VorbisDecoder::seek(double seconds) {
-    if (!m_open || ov_time_seek(&m_file, seconds) != 0) {
+    if (!m_open || !readyToDecode() || ov_time_seek(&m_file, seconds) != 0) {
         return false;
     }
     m_endOfStream = false;
     return true;
+}
+
+bool VorbisDecoder::readyToDecode() {
+    if (m_file.ready_state >= INITSET) {
+        return true;
+    }
+    vorbis_info* info = ov_info(&m_file, -1);
+    if (info != nullptr && hasRoomFor(setUpRoom(*info))) {
+        return true;
+    }
+    reportNoMemory();
+    return false;
+}
+
+void VorbisDecoder::reportNoMemory() {
+    if (m_reportedNoMemory) {
+        return;
+    }
+    m_reportedNoMemory = true;
+    try {
+        Platform::writeLog(Platform::LogCategory::Error,
+                           "sound " + Utility::narrow(m_name) + ": no memory to decode it; it does not play");
+    } catch (const std::bad_alloc&) {
+        std::fputs("sound: no memory to decode it; it does not play\n", stderr);
+    }
 }
 
 void VorbisDecoder::close() {

@@ -40,10 +40,21 @@ public:
     // shorter than 256 bytes (the key compared exactly), else 0.
     static double loopStartFromComments(const vorbis_comment& comments);
 
+    // What gives the room that reading the stream's headers, and later setting its decoder up,
+    // need: asked for and freed just before each, which take memory without checking it
+    // (malloc by default; a test gives one that fails). A stream that does not get it is not
+    // opened, or ends where its decoding would begin, and says so on the error log.
+    using RoomAllocator = void* (*)(size_t);
+    static void setRoomAllocator(RoomAllocator allocate);
+
 private:
     static size_t readCallback(void* ptr, size_t size, size_t count, void* source);
     static int seekCallback(void* source, ogg_int64_t offset, int whence);
     static long tellCallback(void* source);
+    // Whether the decoder is set up, or there is room to set it up now; false (said once) when
+    // there is none.
+    bool readyToDecode();
+    void reportNoMemory();
 
     bool m_open = false;
     std::shared_ptr<IO::StreamIO::ITavrinStreamReader> m_reader;
@@ -51,6 +62,8 @@ private:
     Platform::Audio::WaveFormat m_format;
     bool m_endOfStream = false;
     double m_loopStart = 0.0;
+    std::u16string m_name;
+    bool m_reportedNoMemory = false;
 };
 
 } // namespace Tavrin::AudioSystem::Vorbis

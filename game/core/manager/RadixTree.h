@@ -73,8 +73,9 @@ public:
 
     // Every key gone: the root alone, no words counted.
     void clear() {
+        Node* root = new Node; // first, so that a failure leaves the tree as it was
         release(m_root);
-        m_root = new Node;
+        m_root = root;
         m_wordCount = 0;
     }
 
@@ -150,18 +151,20 @@ private:
         }
     }
 
+    // Takes no memory, since the destructor calls it: a node with a child is turned so that the
+    // child stands in its place with the node as its next sibling, and a node without one goes.
     static void release(Node* root) {
-        std::vector<Node*> pending{root};
-        while (!pending.empty()) {
-            Node* node = pending.back();
-            pending.pop_back();
-            if (node->child != nullptr) {
-                pending.push_back(node->child);
+        Node* node = root;
+        while (node != nullptr) {
+            if (Node* child = node->child; child != nullptr) {
+                node->child = child->sibling;
+                child->sibling = node;
+                node = child;
+            } else {
+                Node* next = node->sibling;
+                delete node;
+                node = next;
             }
-            if (node->sibling != nullptr) {
-                pending.push_back(node->sibling);
-            }
-            delete node;
         }
     }
 

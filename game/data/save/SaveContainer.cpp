@@ -14,6 +14,17 @@ namespace Fenmoor::SaveContainer {
 namespace {
 
 constexpr size_t kUnitSize = 4;
+
+// zlib takes its memory as the program's own allocations do, so that a compressor or decompressor
+// without memory for its state fails as they would (std::bad_alloc, "not enough memory"), and a
+// budget on them reaches it too.
+voidpf zlibAllocate(voidpf, uInt items, uInt size) {
+    void* block = ::operator new(static_cast<size_t>(items) * size, std::nothrow);
+    return block != nullptr ? block : Z_NULL;
+}
+void zlibFree(voidpf, voidpf block) {
+    ::operator delete(block);
+}
 constexpr size_t kChunkSize = 1024;
 
 // The largest zlib stream a payload within the cap can compress to.
@@ -141,6 +152,8 @@ bool grow(std::vector<uint8_t>& payload, size_t size) {
 DecodeError inflateUnits(const uint8_t* units, size_t count, std::vector<uint8_t>& payload, size_t maxPayload,
                          Trailing trailing) {
     z_stream z{};
+    z.zalloc = zlibAllocate;
+    z.zfree = zlibFree;
     const int started = inflateInit(&z);
     if (started == Z_MEM_ERROR) {
         throw std::bad_alloc();
@@ -276,7 +289,13 @@ bool encode(const SaveHeader& header, const std::vector<uint8_t>& payload, std::
     file.insert(file.end(), headerBytes, headerBytes + kHeaderSize);
 
     z_stream z{};
-    if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK) {
+    z.zalloc = zlibAllocate;
+    z.zfree = zlibFree;
+    const int started = deflateInit(&z, Z_DEFAULT_COMPRESSION);
+    if (started == Z_MEM_ERROR) {
+        throw std::bad_alloc();
+    }
+    if (started != Z_OK) {
         return false;
     }
     // The payload is scrambled a slice at a time on its way in; the caller's bytes stay as

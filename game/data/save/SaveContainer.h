@@ -49,7 +49,8 @@ const char* describe(DecodeError error);
 void scrambleHeader(uint8_t (&bytes)[kHeaderSize]);
 SaveHeader readHeader(const uint8_t* scrambled);
 
-// The whole container for the header and payload; false only if the compressor fails.
+// The whole container for the header and payload; false only if the compressor fails. Throws
+// std::bad_alloc where there is no memory for the container or the compressor.
 bool encode(const SaveHeader& header, const std::vector<uint8_t>& payload, std::vector<uint8_t>& file);
 
 // The body after the header: whole units are decoded (a trailing 1 to 3 bytes are ignored),

@@ -64,6 +64,28 @@ TEST(SaveOutOfMemory, AFileIsRefusedForWhatItIsAndAWholeOneThatDoesNotFitFindsNo
     }
 }
 
+// The compressor's state is the first thing made after the container's room: without memory for
+// any part of it the container finds no memory, as it would for its own room, instead of saying
+// that the compressor failed.
+TEST(SaveOutOfMemory, ACompressorWithoutMemoryForItsStateFindsNoMemory) {
+    const std::vector<uint8_t> payload(size_t{64} << 10, 'z');
+    for (int succeeding = 1; succeeding <= 5; ++succeeding) {
+        SCOPED_TRACE(succeeding);
+        std::vector<uint8_t> file;
+        bool encoded = false;
+        bool noMemory = false;
+        MemoryBudget::failOnThisThreadAfter(succeeding);
+        try {
+            encoded = SaveContainer::encode(SaveHeader::current(0), payload, file);
+        } catch (const std::bad_alloc&) {
+            noMemory = true;
+        }
+        MemoryBudget::failOnThisThreadAfter(-1);
+        EXPECT_TRUE(noMemory);
+        EXPECT_FALSE(encoded);
+    }
+}
+
 // The program needs the file and its payload at once; where the process has memory for neither,
 // it says so in a line and writes nothing.
 TEST(SaveCodecOutOfMemory, AFileTooLargeForTheMemoryLeftEndsWithALineAndStatusOne) {
