@@ -1,5 +1,6 @@
 #include "engine/movie/TheoraDecoder.h"
 
+#include "engine/audio/vorbis/VorbisRoom.h"
 #include "engine/movie/TheoraLibrary.h"
 #include "engine/movie/YuvConverter.h"
 #include "engine/system/DebugOutput.h"
@@ -33,40 +34,17 @@ constexpr uint64_t kSteppedSoundLeadMicros = 250'000;
 // whole macroblocks; the codec sizes its own buffers from it.
 constexpr uint32_t kMaxCodedFrameSize = TheoraDecoder::kMaxPictureSize + 256 + 16;
 
-// Beyond what the sound decoder's set-up itself takes: the memory manager grows its heap in
-// steps of a mebibyte where it cannot extend it in place.
-constexpr size_t kSoundSetupSlack = size_t{2} << 20;
-
 std::atomic<TheoraDecoder::SoundStoreAllocator> g_soundStoreAllocator{&std::malloc};
 
-// The memory one sound packet needs at most: its samples of the long block in every channel and,
-// for the residue's partition words, up to twice as much again, with room to spare for the floors.
-size_t soundStoreSize(vorbis_info& info) {
-    const size_t block = static_cast<size_t>(std::max(vorbis_info_blocksize(&info, 1), 64));
-    const size_t channels = static_cast<size_t>(std::max(info.channels, 1));
-    return channels * block * (sizeof(float) + 2 * sizeof(void*)) + 64 * 1024;
-}
-// More than the sound decoder's set-up takes: its code books' decoding tables, two transforms
-// and a buffer of the long block for each channel, and the lookups of its floors and residues,
-// all of a size that the stream's block sizes and channels bound; what is left beyond them
-// leaves the memory manager room to grow its heap where it keeps such small blocks.
-size_t soundSetupRoom(vorbis_info& info) {
-    return 4 * soundStoreSize(info) + kSoundSetupSlack;
-}
 // More than reading a sound header takes: the comments' texts, or the code books of the setup
 // header, which unpack to a few times the packet's size.
 size_t soundHeaderRoom(const ogg_packet& packet) {
-    return 16 * static_cast<size_t>(std::max(packet.bytes, 0L)) + kSoundSetupSlack;
+    return 16 * static_cast<size_t>(std::max(packet.bytes, 0L)) + Tavrin::AudioSystem::Vorbis::kRoomSlack;
 }
-// Whether the memory can be had now: asked for and given back at once, just before a step of the
-// sound decoder that would take it without checking.
+// Whether the memory can be had now, just before a step of the sound decoder that would take it
+// without checking.
 bool hasRoomFor(size_t bytes) {
-    void* room = g_soundStoreAllocator.load()(bytes);
-    if (room == nullptr) {
-        return false;
-    }
-    std::free(room);
-    return true;
+    return Tavrin::AudioSystem::Vorbis::hasRoomFor(bytes, g_soundStoreAllocator.load());
 }
 } // namespace
 
@@ -89,7 +67,7 @@ bool TheoraDecoder::isSoundDecodedInItsStore() const {
 // with allocations it does not check when a packet does not fit: under a memory limit the sound
 // thread then crashed. The store is made here, checked, large enough for any packet.
 bool TheoraDecoder::makeSoundStore(const std::u16string& name) {
-    const size_t size = soundStoreSize(m_vorbisInfo);
+    const size_t size = Tavrin::AudioSystem::Vorbis::decoderStoreSize(m_vorbisInfo);
     void* store = g_soundStoreAllocator.load()(size);
     if (store == nullptr) {
         reportNoMemoryForSound(name);
@@ -112,7 +90,7 @@ bool TheoraDecoder::openSound(const std::u16string& name) {
     if (channels < 1 || channels > 8) {
         return false;
     }
-    if (!hasRoomFor(soundSetupRoom(m_vorbisInfo))) {
+    if (!hasRoomFor(Tavrin::AudioSystem::Vorbis::decoderSetUpRoom(m_vorbisInfo))) {
         reportNoMemoryForSound(name);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "engine/audio/vorbis/VorbisDecoder.h"
 
+#include "engine/audio/vorbis/VorbisRoom.h"
 #include "engine/system/Text.h"
 #include "platform/Log.h"
 
@@ -18,33 +19,13 @@ namespace Tavrin::AudioSystem::Vorbis {
 
 namespace {
 
-// The stream's code books, made as its headers are read, and its decoder's tables, transforms
-// and buffers, made when it first decodes, are allocated without a check of their own: one
-// that failed under a memory limit crashed inside the library. The room each needs, and more,
-// is asked for and given back just before.
-// Beyond what those steps take themselves: the memory manager grows its heap in steps of a
-// mebibyte where it cannot extend it in place.
-constexpr size_t kSlack = size_t{2} << 20;
 // The headers' code books take a few tens of kilobytes.
-constexpr size_t kHeaderRoom = kSlack + (size_t{1} << 20);
+constexpr size_t kHeaderRoom = kRoomSlack + (size_t{1} << 20);
 
 std::atomic<VorbisDecoder::RoomAllocator> g_roomAllocator{&std::malloc};
 
-// More than the decoder's set-up takes: a long block's samples and pointers for each channel,
-// several times over, and the books' decoding tables.
-size_t setUpRoom(vorbis_info& info) {
-    const size_t block = static_cast<size_t>(std::max(vorbis_info_blocksize(&info, 1), 64));
-    const size_t channels = static_cast<size_t>(std::max(info.channels, 1));
-    return 4 * (channels * block * (sizeof(float) + 2 * sizeof(void*)) + 64 * 1024) + kSlack;
-}
-
 bool hasRoomFor(size_t bytes) {
-    void* room = g_roomAllocator.load()(bytes);
-    if (room == nullptr) {
-        return false;
-    }
-    std::free(room);
-    return true;
+    return Vorbis::hasRoomFor(bytes, g_roomAllocator.load());
 }
 
 } // namespace
@@ -229,7 +210,7 @@ bool VorbisDecoder::readyToDecode() {
         return true;
     }
     vorbis_info* info = ov_info(&m_file, -1);
-    if (info != nullptr && hasRoomFor(setUpRoom(*info))) {
+    if (info != nullptr && hasRoomFor(decoderSetUpRoom(*info))) {
         return true;
     }
     reportNoMemory();
