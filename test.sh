@@ -97,8 +97,11 @@ fuzz_one() {
   local longest max_len=()
   longest=$( { [ -n "$seeds" ] && find "$seeds" -type f -printf '%s\n'; echo 0; } | sort -n | tail -n 1)
   (( longest <= 1048576 )) || max_len=(-max_len="$longest")
-  # A large allocation from a small input is a finding.
-  if "$exe" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 -rss_limit_mb=512 -malloc_limit_mb=256 \
+  # A large allocation from a small input is a finding. The sanitizer keeps freed memory aside
+  # (256 MB by default) before reusing it, which counts toward the process's size: a target whose
+  # inputs rightly decode large pictures then crossed the size limit with nothing wrong, so the
+  # fuzzers keep 64 MB aside.
+  if ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=64" "$exe" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 -rss_limit_mb=512 -malloc_limit_mb=256 \
       "${max_len[@]}" "$corpus" $seeds >"$log" 2>&1; then
     echo "--- $target: ${FUZZ_SECONDS}s without a finding"
   else
