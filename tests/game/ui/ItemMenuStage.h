@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -30,10 +31,12 @@ namespace Fenmoor::Test {
 class ItemMenuStage {
 public:
     // A 3 x 3 room with the player in its middle; the scripts are read from `scripts`, the
-    // canvas draws with the fonts of `fontDir`.
+    // canvas draws with the fonts of `fontDir`. The canvas is the game's 800 x 600 screen unless
+    // a test asks for a larger one, to see what would be drawn beyond the screen.
     void setUp(const std::filesystem::path& scripts,
-               const std::filesystem::path& fontDir = WindowCanvas::windowFontDir()) {
-        canvas = std::make_unique<WindowCanvas>(800, 600, fontDir);
+               const std::filesystem::path& fontDir = WindowCanvas::windowFontDir(),
+               uint32_t canvasWidth = 800, uint32_t canvasHeight = 600) {
+        canvas = std::make_unique<WindowCanvas>(canvasWidth, canvasHeight, fontDir);
         kit = std::make_unique<CFloorKit>(
             std::vector<std::string>{"#####", "#...#", "#...#", "#...#", "#####"});
         installScriptBindings();

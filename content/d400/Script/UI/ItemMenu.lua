@@ -2,8 +2,12 @@
 -- owner, the items underfoot. Deciding an item opens a command window with what its type
 -- allows (拾う for the item underfoot, 使う, 装備/外す, 置く, 投げる); a command closes the
 -- menu, and so does the cancel key.
+--
+-- The list shows at most VISIBLE_ROWS items and scrolls with the cursor, with ▲ and ▼ at its
+-- right edge while items lie above or below what it shows; the command window stands beside
+-- the chosen row as far as the screen lets it.
 
-local kKeyCancel = 6
+local kKeyUp, kKeyDown, kKeyCancel = 0, 2, 6
 -- Putting an item down: no demo item has a put script of its own.
 local PUT_SCRIPT = "Script/Item/Put.lua"
 local kPriorityNone = 0
@@ -12,10 +16,29 @@ local kPriorityNone = 0
 local kShield, kWeapon, kAmulet = 1, 2, 6
 local kCake, kDrug = 8, 10
 
+-- The screen is 800 x 600; the windows keep to its part between the status line and the
+-- version line at the bottom.
+local LIST_X, LIST_Y, LIST_WIDTH = 40, 60, 420
+local SCREEN_BOTTOM = 580
+local COMMAND_X, COMMAND_WIDTH = 470, 200
+-- A list window's rows start 36 pixels below its top (76 with the title) and are 40 high; as
+-- much room is left under the last row, and a little more for the ▼ of a list that scrolls.
+local ROW_HEIGHT = 40
+local LIST_PADDING = 112
+local MARK_ROOM = 8
+local COMMAND_PADDING = 72
+-- As many rows as fit above the screen's bottom with the title and the ▼: ten.
+local VISIBLE_ROWS = math.floor((SCREEN_BOTTOM - LIST_Y - LIST_PADDING - MARK_ROOM) / ROW_HEIGHT)
+-- A text window draws its text 27 pixels right of and 36 below its corner.
+local TEXT_X, TEXT_Y = 27, 36
+
 local owner = nil
 local items = {}
 local listWindow = nil
 local commandWindow = nil
+local moreAbove = nil   -- the ▲ beside the title while items lie above the shown rows
+local moreBelow = nil   -- the ▼ under the last row while items lie below them
+local first = 0         -- the index of the first item shown (0-based)
 local open = true
 local keys = nil
 
@@ -112,9 +135,17 @@ local function openCommands(item, index)
         commands[#commands + 1] = {name = "put", text = "置く"}
     end
     commands[#commands + 1] = {name = "throw", text = "投げる"}
+    -- Its first command level with the chosen row, raised by whole rows as far as it must be
+    -- to end above the screen's bottom, so that its commands stay level with the list's rows.
+    local height = COMMAND_PADDING + ROW_HEIGHT * #commands
+    local y = LIST_Y + LIST_PADDING - 2 * TEXT_Y + ROW_HEIGHT * index
+    local over = y + height - SCREEN_BOTTOM
+    if over > 0 then
+        y = y - ROW_HEIGHT * math.ceil(over / ROW_HEIGHT)
+    end
     GeneralWindow.setWindowMode(commandWindow, 1)
-    GeneralWindow.setLocation(commandWindow, 470, 100 + 40 * index)
-    GeneralWindow.setWindowSize(commandWindow, 200, 72 + 40 * #commands)
+    GeneralWindow.setLocation(commandWindow, COMMAND_X, y)
+    GeneralWindow.setWindowSize(commandWindow, COMMAND_WIDTH, height)
     for _, command in ipairs(commands) do
         command.item = item
         GeneralWindow.addListItemEx(commandWindow, command.text, runCommand, command)
@@ -153,17 +184,71 @@ local function listedItems()
     return listed
 end
 
-local function fillList()
+-- The rows from the item `first` on, the cursor on the item `cursor` (both 0-based).
+local function showRows(cursor)
     GeneralWindow.clearListItem(listWindow)
-    items = listedItems()
-    for _, item in ipairs(items) do
+    for i = first + 1, math.min(#items, first + VISIBLE_ROWS) do
+        local item = items[i]
         local mark = isEquipped(item) and "<#Equipped:HICON>" or ""
         GeneralWindow.addListItemEx(listWindow, mark .. Item.getDisplayName(item, true), chooseItem, item)
     end
     if #items == 0 then
         GeneralWindow.addListItem(listWindow, not Lua.isNull(owner) and "何も持っていない" or "足元には何もない")
     end
-    GeneralWindow.setSelectItemIndex(listWindow, 0)
+    GeneralWindow.setSelectItemIndex(listWindow, cursor - first)
+end
+
+-- A frameless window showing one mark with its letter's pen at (x, y).
+local function newMark(text, x, y)
+    local mark = GeneralWindow.newWindow("Default")
+    if mark ~= nil then
+        GeneralWindow.setFrameVisibility(mark, false)
+        GeneralWindow.setWindowMode(mark, 0)
+        GeneralWindow.setLocation(mark, x - TEXT_X, y - TEXT_Y)
+        GeneralWindow.setText(mark, text)
+    end
+    return mark
+end
+
+-- Moves the cursor by `step` rows over all items, going round at the ends, and scrolls the rows
+-- so that it stays among them.
+local function moveCursor(cursor, step)
+    cursor = (cursor + step) % #items
+    local shownFirst = first
+    if cursor < first then
+        first = cursor
+    elseif cursor >= first + VISIBLE_ROWS then
+        first = cursor - VISIBLE_ROWS + 1
+    end
+    if first ~= shownFirst then
+        showRows(cursor)
+    else
+        GeneralWindow.setSelectItemIndex(listWindow, cursor - first)
+    end
+end
+
+-- The list's frame of the cursor keys. The window moves its cursor among the rows it shows
+-- (with its sound); this puts it where it belongs among all the items. A held key stops at the
+-- first and the last item; a new press there goes round to the other end.
+local function updateList(dt)
+    local step = 0
+    if InputSystem.isRepeat(keys, kKeyUp) then
+        step = -1
+    elseif InputSystem.isRepeat(keys, kKeyDown) then
+        step = 1
+    end
+    local cursor = first + GeneralWindow.getSelectedItemIndex(listWindow)
+    if step ~= 0 and #items >= 2 then
+        local key = step < 0 and kKeyUp or kKeyDown
+        local atEnd = (step < 0 and cursor == 0) or (step > 0 and cursor == #items - 1)
+        if atEnd and not InputSystem.isPush(keys, key) then
+            return
+        end
+    end
+    GeneralWindow.update(listWindow, dt)
+    if step ~= 0 and #items >= 2 and commandWindow == nil then
+        moveCursor(cursor, step)
+    end
 end
 
 -- owner: the actor whose items are shown, a null handle for the items underfoot; extra: unused.
@@ -178,9 +263,21 @@ function setup(menuOwner, extra)
     GeneralWindow.setWindowMode(listWindow, 1)
     GeneralWindow.setShowTitle(listWindow, true)
     GeneralWindow.setTitle(listWindow, not Lua.isNull(owner) and "持ち物" or "足元")
-    GeneralWindow.setLocation(listWindow, 40, 60)
-    fillList()
-    GeneralWindow.setWindowSize(listWindow, 420, 112 + 40 * math.max(#items, 1))
+    GeneralWindow.setLocation(listWindow, LIST_X, LIST_Y)
+    items = listedItems()
+    first = 0
+    showRows(0)
+    local rows = math.min(math.max(#items, 1), VISIBLE_ROWS)
+    local height = LIST_PADDING + ROW_HEIGHT * rows
+    if #items > VISIBLE_ROWS then
+        -- Both marks at the list's right edge: ▲ on the title's line, ▼ between the last row
+        -- and the rim.
+        local x = LIST_X + LIST_WIDTH - TEXT_X - 32
+        height = height + MARK_ROOM
+        moreAbove = newMark("▲", x, LIST_Y + 19)
+        moreBelow = newMark("▼", x, LIST_Y + LIST_PADDING - TEXT_Y + ROW_HEIGHT * rows - 9)
+    end
+    GeneralWindow.setWindowSize(listWindow, LIST_WIDTH, height)
 end
 
 function update(dt)
@@ -198,7 +295,7 @@ function update(dt)
     if commandWindow ~= nil then
         GeneralWindow.update(commandWindow, dt)
     elseif listWindow ~= nil then
-        GeneralWindow.update(listWindow, dt)
+        updateList(dt)
     end
     return open
 end
@@ -206,6 +303,12 @@ end
 function draw()
     if listWindow ~= nil then
         GeneralWindow.draw(listWindow)
+        if moreAbove ~= nil and first > 0 then
+            GeneralWindow.draw(moreAbove)
+        end
+        if moreBelow ~= nil and first + VISIBLE_ROWS < #items then
+            GeneralWindow.draw(moreBelow)
+        end
     end
     if commandWindow ~= nil then
         GeneralWindow.draw(commandWindow)
