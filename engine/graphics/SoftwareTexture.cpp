@@ -21,8 +21,20 @@ TvSoftwareTexture* TvSoftwareTexture::create(const std::shared_ptr<TvRendererCor
     if (!handle) {
         return nullptr;
     }
-    auto* texture = new TvSoftwareTexture(core, kind, width, height, std::move(name), handle);
-    core->textures.insert(texture);
+    // Without memory for the object or its entry the canvas's texture is given back before the
+    // failure goes on to the caller.
+    TvSoftwareTexture* texture = nullptr;
+    try {
+        texture = new TvSoftwareTexture(core, kind, width, height, std::move(name), handle);
+        core->textures.insert(texture);
+    } catch (...) {
+        if (texture != nullptr) {
+            delete texture; // gives the handle back
+        } else {
+            core->canvas->destroyTexture(handle);
+        }
+        throw;
+    }
     return texture;
 }
 

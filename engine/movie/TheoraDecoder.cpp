@@ -202,8 +202,12 @@ void TheoraDecoder::releaseCodecs() {
 
 bool TheoraDecoder::readChunk() {
     char* buffer = ogg_sync_buffer(&m_sync, kChunkSize);
+    if (buffer == nullptr) {
+        m_foundNoMemory = true; // the library found none for the chunk
+        return false;
+    }
     uint32_t count = 0;
-    if (buffer == nullptr || !m_reader->read(buffer, kChunkSize, &count) || count == 0) {
+    if (!m_reader->read(buffer, kChunkSize, &count) || count == 0) {
         return false;
     }
     ogg_sync_wrote(&m_sync, static_cast<long>(count));
@@ -215,6 +219,7 @@ bool TheoraDecoder::open(const std::u16string& name,
     if (m_opened || !reader) {
         return false;
     }
+    m_foundNoMemory = false;
     // The movie is the entry named here: a reader already open on some entry refuses to
     // open another, and the movie fails to open without touching it.
     if (!reader->open(name)) {
@@ -224,7 +229,9 @@ bool TheoraDecoder::open(const std::u16string& name,
     ogg_sync_init(&m_sync);
     m_syncReady = true;
     if (!parseHeaders(name)) {
-        Tavrin::Utility::debugPrint(u"TheoraDecoder: broken movie headers in %s\n", name);
+        if (!m_foundNoMemory) {
+            Tavrin::Utility::debugPrint(u"TheoraDecoder: broken movie headers in %s\n", name);
+        }
         close();
         return false;
     }
@@ -237,12 +244,20 @@ bool TheoraDecoder::open(const std::u16string& name,
                           m_theoraInfo.pic_y + height <= m_theoraInfo.frame_height;
         m_theora = sane ? Lib::th_decode_alloc(&m_theoraInfo, m_setup) : nullptr;
         if (m_theora == nullptr) {
+            // Headers the library took whole and a picture of a sane size: only memory was wanting.
+            m_foundNoMemory = m_foundNoMemory || sane;
             m_hasVideo = false;
         } else {
             m_granule = 0;
             m_frameWidth = static_cast<int>(width);
             m_frameHeight = static_cast<int>(height);
-            m_frame.assign(static_cast<size_t>(width) * height, 0xFF000000u);
+            try {
+                m_frame.assign(static_cast<size_t>(width) * height, 0xFF000000u);
+            } catch (const std::bad_alloc&) {
+                m_foundNoMemory = true;
+                close();
+                return false;
+            }
         }
     }
     if (m_hasAudio) {
@@ -279,7 +294,10 @@ bool TheoraDecoder::parseHeaders(const std::u16string& name) {
             break;
         }
         ogg_stream_state test;
-        ogg_stream_init(&test, ogg_page_serialno(&page));
+        if (ogg_stream_init(&test, ogg_page_serialno(&page)) != 0) {
+            m_foundNoMemory = true;
+            return false;
+        }
         ogg_stream_pagein(&test, &page);
         ogg_packet packet;
         const bool gotPacket = ogg_stream_packetout(&test, &packet) == 1;
@@ -303,8 +321,14 @@ bool TheoraDecoder::parseHeaders(const std::u16string& name) {
         int result;
         while (m_hasVideo && videoHeaders < 3 &&
                (result = ogg_stream_packetout(&m_videoStream, &packet)) != 0) {
-            if (result < 0 ||
-                Lib::th_decode_headerin(&m_theoraInfo, &m_theoraComment, &m_setup, &packet) <= 0) {
+            if (result < 0) {
+                return false;
+            }
+            // The comments and the set-up are unpacked into memory the library allocates: a
+            // fault is what it answers where it found none.
+            const int header = Lib::th_decode_headerin(&m_theoraInfo, &m_theoraComment, &m_setup, &packet);
+            if (header <= 0) {
+                m_foundNoMemory = header == TH_EFAULT;
                 return false;
             }
             ++videoHeaders;

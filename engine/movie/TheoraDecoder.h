@@ -41,6 +41,9 @@ public:
     // is already open refuses, and is left as it was), a header is broken, or the file holds
     // neither a picture nor a sound stream.
     bool open(const std::u16string& name, std::shared_ptr<Tavrin::IO::StreamIO::ITavrinStreamReader> reader);
+    // Whether reading or setting the movie up found no memory since `open` began: an open that
+    // failed so failed for want of memory, not for broken bytes.
+    bool foundNoMemory() const { return m_foundNoMemory; }
     // Stops and joins every thread, frees the codecs and closes the reader; the decoder can
     // open a movie again.
     void close();
@@ -138,6 +141,7 @@ private:
     bool m_vorbisReady = false;
     bool m_hasVideo = false;
     bool m_hasAudio = false;
+    bool m_foundNoMemory = false;
     int m_frameWidth = 0;
     int m_frameHeight = 0;
 

@@ -1,7 +1,12 @@
 #include "engine/movie/TheoraPlayer.h"
 
 #include "engine/system/DebugOutput.h"
+#include "engine/system/Text.h"
+#include "platform/Log.h"
 #include "platform/ThreadId.h"
+
+#include <cstdio>
+#include <new>
 
 namespace Theora {
 
@@ -28,7 +33,20 @@ TheoraPlayer::~TheoraPlayer() {
 bool TheoraPlayer::open(const std::u16string& path,
                         std::shared_ptr<Tavrin::IO::StreamIO::ITavrinStreamReader> reader, uint16_t x,
                         uint16_t y, uint16_t width, uint16_t height, bool startNow) {
+    try {
+        return openMovie(path, std::move(reader), x, y, width, height, startNow);
+    } catch (const std::bad_alloc&) {
+        return failOpen(path, u"no memory to open it", Failure::Told);
+    }
+}
+
+bool TheoraPlayer::openMovie(const std::u16string& path,
+                             std::shared_ptr<Tavrin::IO::StreamIO::ITavrinStreamReader> reader, uint16_t x,
+                             uint16_t y, uint16_t width, uint16_t height, bool startNow) {
     if (!m_decoder.open(path, std::move(reader))) {
+        if (m_decoder.foundNoMemory()) {
+            return failOpen(path, u"no memory to read it", Failure::Told);
+        }
         return false;
     }
     m_x = x;
@@ -36,7 +54,7 @@ bool TheoraPlayer::open(const std::u16string& path,
     m_width = width;
     m_height = height;
     if (m_decoder.hasVideo() && !recreateDeviceObjects()) {
-        return failOpen(path, u"no texture for its pictures");
+        return failOpen(path, u"no texture for its pictures", Failure::Told);
     }
     if (m_decoder.hasAudio()) {
         const auto format = Audio::WaveFormat::pcm(static_cast<uint32_t>(m_decoder.getSampleRate()),
@@ -44,7 +62,8 @@ bool TheoraPlayer::open(const std::u16string& path,
         m_voiceContext = std::make_unique<StreamingVoiceContext>();
         m_voice = m_voices ? m_voices->createSourceVoice(format, m_voiceContext.get(), 1.0f) : nullptr;
         if (!m_voice) {
-            return failOpen(path, u"no sound device for its sound");
+            // A machine without a sound card: the owner skips the movie as one it does not have.
+            return failOpen(path, u"no sound device for its sound", Failure::Quiet);
         }
         for (auto& buffer : m_voiceBuffers) {
             buffer.assign(AudioRing::kSamples, 0);
@@ -53,7 +72,7 @@ bool TheoraPlayer::open(const std::u16string& path,
         m_feederSamples.reserve(AudioRing::kSamples);
     }
     if (startNow && !m_decoder.play()) {
-        return failOpen(path, u"its decoding threads did not start");
+        return failOpen(path, u"its decoding threads did not start", Failure::Told);
     }
     m_feederStop.reset();
     m_feederRunning.store(true);
@@ -61,14 +80,27 @@ bool TheoraPlayer::open(const std::u16string& path,
                                                      [this] { feederThread(); });
     if (!m_feeder) {
         m_feederRunning.store(false);
-        return failOpen(path, u"its feeder thread did not start");
+        return failOpen(path, u"its feeder thread did not start", Failure::Told);
     }
     return true;
 }
 
-// Undoes a half-done open: the decoder lets go of its reader at once.
-bool TheoraPlayer::failOpen(const std::u16string& path, const char16_t* reason) {
-    Tavrin::Utility::debugPrint(u"movie %s not opened: %s\n", path, std::u16string(reason));
+// Undoes a half-done open: the decoder lets go of its reader at once. A movie that is there but
+// cannot be played here (memory, threads, a texture wanting) is said on the error log, since its
+// scene goes on without it; the line is built without memory where none is left.
+bool TheoraPlayer::failOpen(const std::u16string& path, const char16_t* reason, Failure failure) {
+    if (failure == Failure::Quiet) {
+        Tavrin::Utility::debugPrint(u"movie %s not opened: %s\n", path, std::u16string(reason));
+    } else {
+        try {
+            Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Error,
+                                       "movie " + Tavrin::Utility::narrow(path) +
+                                           " not opened: " + Tavrin::Utility::narrow(reason));
+        } catch (const std::bad_alloc&) {
+            std::fputs("movie not opened: no memory to open it\n", stderr);
+            std::fflush(stderr);
+        }
+    }
     m_decoder.close();
     releaseDeviceObjects();
     m_voice.reset();

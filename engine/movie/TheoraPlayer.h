@@ -39,7 +39,8 @@ public:
     // Opens the movie through the reader into the rectangle (a width or height of 0 takes
     // the picture's own). Starts playing at once when `startNow` is set. False, with the
     // decoder closed again, when the movie cannot be opened or its picture or sound cannot
-    // be set up (a movie with sound while `voices` is null or gives no voice).
+    // be set up (a movie with sound while `voices` is null or gives no voice). A movie lost for
+    // want of memory, a texture or its threads says so on the error log.
     bool open(const std::u16string& path, std::shared_ptr<Tavrin::IO::StreamIO::ITavrinStreamReader> reader,
               uint16_t x, uint16_t y, uint16_t width, uint16_t height, bool startNow);
     bool play();
@@ -58,7 +59,12 @@ public:
 
 private:
     void feederThread();
-    bool failOpen(const std::u16string& path, const char16_t* reason);
+    enum class Failure { Quiet, Told };
+    bool openMovie(const std::u16string& path,
+                   std::shared_ptr<Tavrin::IO::StreamIO::ITavrinStreamReader> reader, uint16_t x, uint16_t y,
+                   uint16_t width, uint16_t height, bool startNow);
+    // Quiet failures reach the debug output only; told ones reach the error log.
+    bool failOpen(const std::u16string& path, const char16_t* reason, Failure failure);
 
     TheoraDecoder m_decoder;
     Tavrin::Graphics::ITavrinRenderer* m_renderer;

@@ -109,7 +109,7 @@ public:
     // Whether an exception that leaves this thread's body ends the whole program (with its line
     // and status 1) rather than this thread alone: for a thread whose work others wait for, such
     // as a loader, which would otherwise leave them waiting for good. Off by default; set it
-    // before the start.
+    // before the start, or from the thread's own body.
     void setExceptionEndsProgram(bool ends) { m_exceptionEndsProgram.store(ends, std::memory_order_relaxed); }
     bool doesExceptionEndProgram() const { return m_exceptionEndsProgram.load(std::memory_order_relaxed); }
 

@@ -235,6 +235,10 @@ void TvWindowBase::dispatchOne(const Platform::WindowMessage& message) {
 void TvWindowBase::run() {
     ITavrinWindow* none = nullptr;
     if (ms_pMainWindow.compare_exchange_strong(none, this)) {
+        // The main window's loop is what ends the run: left by an exception, it would stop none
+        // of the other threads, and the game would go on without a window while the program
+        // waited for it for good. The run ends at once instead, with the exception's line.
+        setExceptionEndsProgram(true);
         debugPrint(u"MainWindowThread h=%d\n", TvThread::getThreadId());
     }
     if (!getCreateParams(m_params)) {

@@ -23,7 +23,8 @@ public:
 
 // A window that is at the same time its own thread: the thread body creates the window,
 // shows it and runs its message loop until the thread is invalidated; the main window then
-// stops every other thread before `terminate`. Every message passes the hook list, whose
+// stops every other thread before `terminate`; an exception that leaves the main window's
+// thread ends the program with its line and status 1. Every message passes the hook list, whose
 // first hook is the window itself (`onWindowMessage`). Start it through the thread manager.
 class TvWindowBase : public ITavrinWinHook, public Thread::TvThread, public ITavrinWindow {
 public:

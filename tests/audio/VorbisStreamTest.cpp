@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace Tavrin::AudioSystem;
 using Tavrin::Test::AudioDeviceFixture;
@@ -157,6 +159,40 @@ TEST(VorbisDecoder, AStreamWithoutRoomToReadOrDecodeItDoesNotPlayAndSaysSo) {
         decoder.close();
         EXPECT_FALSE(archive->isOpen());
         EXPECT_TRUE(log.contains("sound x.ogg: no memory to decode it; it does not play"));
+    }
+}
+
+// vorbisfile asks its read callback for data into the buffer it just made, and passes a null one
+// where it found no memory for it: that read must take nothing and leave the stream where it was.
+TEST(VorbisDecoder, TheStreamReadCallbackReadsNothingWithoutABufferOrWithoutItems) {
+    struct Case {
+        const char* what;
+        bool buffer;
+        size_t size;
+        size_t count;
+        size_t items;
+    };
+    const Case cases[] = {
+        {"no buffer", false, 1, 4096, 0},      {"no buffer, items of 4 bytes", false, 4, 16, 0},
+        {"items of no size", true, 0, 16, 0},  {"no items", true, 1, 0, 0},
+        {"whole items only", true, 4, 16, 16}, {"up to the stream's end", true, 1, 200, 100},
+    };
+    const ov_callbacks callbacks = Vorbis::VorbisDecoder::streamCallbacks();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes(100);
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            bytes[i] = static_cast<uint8_t>(i + 1);
+        }
+        MemoryArchive stream(bytes);
+        ASSERT_TRUE(stream.open(u"x.ogg"));
+        std::vector<uint8_t> into(c.size * c.count + 1);
+        EXPECT_EQ(callbacks.read_func(c.buffer ? into.data() : nullptr, c.size, c.count, &stream), c.items);
+        uint32_t position = 99;
+        ASSERT_TRUE(stream.getPosition(position));
+        EXPECT_EQ(position, c.items * c.size);
+        EXPECT_TRUE(std::equal(into.begin(), into.begin() + static_cast<std::ptrdiff_t>(c.items * c.size),
+                               bytes.begin()));
     }
 }
 

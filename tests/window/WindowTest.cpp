@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -183,6 +184,45 @@ TEST(WindowBase, EscapeClosesTheMainWindowWhichStopsEveryOtherThreadBeforeTermin
             std::exit(0);
         },
         testing::ExitedWithCode(0), "");
+}
+
+// The main window's loop left by an exception stopped none of the other threads: the game went on
+// without a window, and the program waited for it for good. The run ends at once instead, with the
+// line and status 1, before the window's thread has ended alone. The wait for that end gives up
+// after a minute, which only keeps a failing run from hanging.
+TEST(WindowBase, AnExceptionLeavingTheMainWindowsLoopEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            struct BreakingWindow : TestWindow {
+                void onIdle() override {
+                    if (breakNow.load()) {
+                        throw std::runtime_error("the window broke");
+                    }
+                    TestWindow::onIdle();
+                }
+                std::atomic<bool> breakNow{false};
+            };
+            TvThread game;
+            game.setThreadFunction([&] {
+                while (game.update()) {
+                    game.sleep(5);
+                }
+            });
+            BreakingWindow window;
+            if (window.start() != 0 || game.start() != 0 || !window.waitCreated() || !window.isMainWindow()) {
+                std::fprintf(stderr, "the main window did not start\n");
+                std::_Exit(3);
+            }
+            window.breakNow = true;
+            if (eventually([&] { return window.getHandle() == nullptr; }, 60'000)) {
+                std::fprintf(stderr, "the window's thread ended alone; the game thread %s\n",
+                             game.getHandle() != nullptr ? "still runs" : "ended");
+            }
+            std::_Exit(2);
+        },
+        testing::ExitedWithCode(1),
+        "thread [0-9]+ ended by an exception: the window broke; the program ends");
 }
 
 TEST(WindowBase, CloseMessageFalseSwallowsTheClose) {

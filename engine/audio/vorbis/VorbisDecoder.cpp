@@ -38,6 +38,12 @@ VorbisDecoder::~VorbisDecoder() {
     close();
 }
 
+ov_callbacks VorbisDecoder::streamCallbacks() {
+    // The reader is closed by `close`, never by vorbisfile: the close callback is empty.
+    return {&VorbisDecoder::readCallback, &VorbisDecoder::seekCallback, nullptr,
+            &VorbisDecoder::tellCallback};
+}
+
 size_t VorbisDecoder::readCallback(void* ptr, size_t size, size_t count, void* source) {
     auto* reader = static_cast<IO::StreamIO::ITavrinStreamReader*>(source);
     // The library asks with no buffer where it found no memory for one: nothing is read, as at
@@ -143,10 +149,7 @@ bool VorbisDecoder::open(const std::u16string& name,
         reader->close();
         return false;
     }
-    const ov_callbacks callbacks = {&VorbisDecoder::readCallback, &VorbisDecoder::seekCallback, nullptr,
-                                    &VorbisDecoder::tellCallback};
-    // The reader is closed by `close`, never by vorbisfile: its close callback is empty.
-    if (ov_open_callbacks(reader.get(), &m_file, nullptr, 0, callbacks) != 0) {
+    if (ov_open_callbacks(reader.get(), &m_file, nullptr, 0, streamCallbacks()) != 0) {
         reader->close();
         m_file = {};
         return false;

@@ -47,6 +47,10 @@ public:
     using RoomAllocator = void* (*)(size_t);
     static void setRoomAllocator(RoomAllocator allocate);
 
+    // The callbacks through which vorbisfile reads a stream reader given as its data source,
+    // as `open` hands them over.
+    static ov_callbacks streamCallbacks();
+
 private:
     static size_t readCallback(void* ptr, size_t size, size_t count, void* source);
     static int seekCallback(void* source, ogg_int64_t offset, int whence);

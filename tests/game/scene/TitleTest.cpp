@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 namespace Fenmoor::Test {
 namespace {
@@ -258,11 +259,14 @@ TEST_F(Title, EraseAllLeavesNoTemporaryForTheNextTitleToFinishIntoASave) {
     data->reset();
     CTitle& title = enter();
     ASSERT_FALSE(title.canContinue());
+    // The title it comes back to is a new one: the old one has ended (where the new one lies
+    // says nothing, since it may take the old one's freed memory).
+    const std::weak_ptr<Tavrin::SceneController::TvSceneBase> old = controller().getCurrentScene();
     command(title, CTitle::Command_EraseAll);
     settle();
+    EXPECT_TRUE(old.expired());
     auto* again = dynamic_cast<CTitle*>(controller().getCurrentScene().get());
     ASSERT_NE(again, nullptr);
-    ASSERT_NE(again, &title);
     EXPECT_FALSE(again->canContinue());
     EXPECT_EQ(data->getGlobalFlag(100), 0);
     for (const char* name : {"c.bin000.bin", "c.bin000.bin.tmp", "c.bin001.bin", "c.bin001.bin.tmp"}) {
