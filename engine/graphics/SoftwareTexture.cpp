@@ -21,21 +21,7 @@ TvSoftwareTexture* TvSoftwareTexture::create(const std::shared_ptr<TvRendererCor
     if (!handle) {
         return nullptr;
     }
-    // Without memory for the object or its entry the canvas's texture is given back before the
-    // failure goes on to the caller.
-    TvSoftwareTexture* texture = nullptr;
-    try {
-        texture = new TvSoftwareTexture(core, kind, width, height, std::move(name), handle);
-        core->textures.insert(texture);
-    } catch (...) {
-        if (texture != nullptr) {
-            delete texture; // gives the handle back
-        } else {
-            core->canvas->destroyTexture(handle);
-        }
-        throw;
-    }
-    return texture;
+    return adoptLocked(core, kind, width, height, std::move(name), handle);
 }
 
 TvSoftwareTexture* TvSoftwareTexture::createFromImageLocked(const std::shared_ptr<TvRendererCore>& core,
@@ -48,10 +34,8 @@ TvSoftwareTexture* TvSoftwareTexture::createFromImageLocked(const std::shared_pt
     if (!handle) {
         return nullptr;
     }
-    auto* texture = new TvSoftwareTexture(core, Kind::File, static_cast<uint32_t>(image.width()),
-                                          static_cast<uint32_t>(image.height()), std::move(name), handle);
-    core->textures.insert(texture);
-    return texture;
+    return adoptLocked(core, Kind::File, static_cast<uint32_t>(image.width()),
+                       static_cast<uint32_t>(image.height()), std::move(name), handle);
 }
 
 TvSoftwareTexture* TvSoftwareTexture::createPendingLocked(const std::shared_ptr<TvRendererCore>& core,
@@ -61,9 +45,28 @@ TvSoftwareTexture* TvSoftwareTexture::createPendingLocked(const std::shared_ptr<
     if (!core || !core->canvas || !picture || !Platform::isUsableImageSize(width, height)) {
         return nullptr;
     }
-    auto* texture = new TvSoftwareTexture(core, Kind::File, width, height, std::move(name), nullptr);
+    TvSoftwareTexture* texture = adoptLocked(core, Kind::File, width, height, std::move(name), nullptr);
     texture->m_pending = std::move(picture);
-    core->textures.insert(texture);
+    return texture;
+}
+
+TvSoftwareTexture* TvSoftwareTexture::adoptLocked(const std::shared_ptr<TvRendererCore>& core, Kind kind,
+                                                  uint32_t width, uint32_t height, std::u16string name,
+                                                  Platform::CanvasTexture* handle) {
+    // Without memory for the object or its entry the canvas's texture is given back before the
+    // failure goes on to the caller.
+    TvSoftwareTexture* texture = nullptr;
+    try {
+        texture = new TvSoftwareTexture(core, kind, width, height, std::move(name), handle);
+        core->textures.insert(texture);
+    } catch (...) {
+        if (texture != nullptr) {
+            delete texture; // gives the handle back
+        } else if (handle != nullptr) {
+            core->canvas->destroyTexture(handle);
+        }
+        throw;
+    }
     return texture;
 }
 

@@ -60,6 +60,10 @@ public:
     void detachLocked();
 
 private:
+    // Lists a new texture in the core, giving the canvas's texture back if that fails.
+    static TvSoftwareTexture* adoptLocked(const std::shared_ptr<TvRendererCore>& core, Kind kind,
+                                          uint32_t width, uint32_t height, std::u16string name,
+                                          Platform::CanvasTexture* handle);
     void resolvePendingLocked() const;
 
     TvSoftwareTexture(std::shared_ptr<TvRendererCore> core, Kind kind, uint32_t width, uint32_t height,
