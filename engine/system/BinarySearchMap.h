@@ -86,11 +86,17 @@ public:
         return insertAt(index, key, value);
     }
 
-    // Places an entry at the given position (the caller keeps the key order).
+    // Places an entry at the given position (the caller keeps the key order); a copy of the key
+    // or the value that throws leaves the entries as they were.
     V& insertAt(int32_t index, const K& key, const V& value) {
-        V& added = addSpareAt(index, key);
-        added = value;
-        return added;
+        Node* spare = spareWithKey(key);
+        try {
+            spare->value = value;
+        } catch (...) {
+            spare->key = K{};
+            throw;
+        }
+        return placeSpare(index, spare);
     }
 
     // The value stored under key; an absent key is added with a default value, made in its
@@ -115,7 +121,16 @@ public:
             grown[i] = m_nodes[i];
         }
         for (int32_t i = m_capacity; i < n; ++i) {
-            grown[i] = new Node();
+            try {
+                grown[i] = new Node();
+            } catch (...) {
+                // The map keeps its old array; the spares made so far go with the new one.
+                for (int32_t made = m_capacity; made < i; ++made) {
+                    delete grown[made];
+                }
+                delete[] grown;
+                throw;
+            }
         }
         delete[] m_nodes;
         m_nodes = grown;
@@ -193,15 +208,25 @@ private:
     }
 
     // Puts a spare node, whose value is a default one, at the position with the key.
-    V& addSpareAt(int32_t index, const K& key) {
+    V& addSpareAt(int32_t index, const K& key) { return placeSpare(index, spareWithKey(key)); }
+
+    // The first spare node, grown if need be, holding a copy of the key but not yet listed:
+    // the copy may throw (a long string's allocation), and until the pointers move the map is
+    // as it was.
+    Node* spareWithKey(const K& key) {
         if (m_count >= m_capacity) {
             reserve(m_capacity == 0 ? 1 : m_capacity * 2);
         }
         Node* spare = m_nodes[m_count];
+        spare->key = key;
+        return spare;
+    }
+
+    // Lists the first spare node at the position; nothing here can throw.
+    V& placeSpare(int32_t index, Node* spare) noexcept {
         for (int32_t i = m_count; i > index; --i) {
             m_nodes[i] = m_nodes[i - 1];
         }
-        spare->key = key;
         m_nodes[index] = spare;
         ++m_count;
         return spare->value;

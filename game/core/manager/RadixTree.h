@@ -125,8 +125,9 @@ private:
     // Cuts the node's label at the offset: the rest, with the node's children and value, goes
     // to a new only child.
     static void split(Node* node, size_t offset) {
+        Key restLabel = node->label.substr(offset); // before the node, so a failure leaks none
         Node* rest = new Node;
-        rest->label = node->label.substr(offset);
+        rest->label = std::move(restLabel);
         rest->child = node->child;
         if (node->terminal) {
             rest->value = std::move(node->value);

@@ -6,6 +6,7 @@
 #include "game/core/script/ScriptError.h"
 #include "platform/Log.h"
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -57,6 +58,23 @@ void popAndDebugPrint(lua_State* L, const char* what) {
 
 } // namespace
 
+namespace {
+
+std::atomic<lua_Alloc> g_stateAllocator{nullptr};
+std::atomic<void*> g_stateAllocatorData{nullptr};
+
+lua_Alloc stateAllocator(void*& data) {
+    data = g_stateAllocatorData.load();
+    return g_stateAllocator.load();
+}
+
+} // namespace
+
+void CLuaApi::setStateAllocator(lua_Alloc allocator, void* data) {
+    g_stateAllocatorData.store(data);
+    g_stateAllocator.store(allocator);
+}
+
 CLuaApi::CLuaApi(uint8_t* buffer, uint32_t capacity) : m_chunks(buffer, capacity) {}
 
 CLuaApi::~CLuaApi() {
@@ -69,7 +87,9 @@ void CLuaApi::create() {
         return;
     }
     keepScriptMemoryReserve();
-    lua_State* L = luaL_newstate();
+    void* allocatorData = nullptr;
+    const lua_Alloc allocator = stateAllocator(allocatorData);
+    lua_State* L = allocator != nullptr ? lua_newstate(allocator, allocatorData) : luaL_newstate();
     if (L == nullptr) {
         return;
     }
@@ -134,6 +154,14 @@ int32_t CLuaApi::loadAndCall(const uint8_t* bytes, uint32_t size, const char* na
     static const uint8_t kEmpty = 0;
     const int status =
         luaL_loadbuffer(m_state, reinterpret_cast<const char*>(bytes ? bytes : &kEmpty), size, name);
+    if (status == LUA_ERRMEM) {
+        // Not a chunk that does not compile: the script ran out of memory, which ends the run
+        // as it does when its run finds none.
+        lua_pop(m_state, 1);
+        m_loadFailure = "not enough memory";
+        reportScriptMemoryError(name);
+        return status;
+    }
     if (status != 0) {
         m_loadFailure = reportLoadFailure(m_state, name, status);
         return status;

@@ -29,6 +29,9 @@ public:
     // A new state with the standard libraries and the host's panic function. Nothing when a
     // state exists; the state stays null when Lua cannot create one.
     void create();
+    // The allocator of the states create() makes from now on; null brings back Lua's own. A
+    // test seam: tests make the game's scripts draw from a memory budget.
+    static void setStateAllocator(lua_Alloc allocator, void* data);
     // Makes the wrapper a new thread of `parent`; the thread is left on the parent's stack for
     // the caller to anchor. The wrapper never closes an attached state. Nothing when a state
     // exists.

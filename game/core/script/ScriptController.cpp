@@ -217,15 +217,18 @@ bool CScriptController::createState(const uint8_t* bytes, uint32_t size, uint32_
     m_capacity = capacity;
     auto api = std::make_shared<CLuaApi>(m_buffer.get(), capacity);
     api->create();
+    const char* name = m_moduleName.empty() ? kMainModuleName : m_moduleName.c_str();
     if (api->getState() == nullptr) {
         api.reset();
         m_buffer.reset();
         m_capacity = 0;
         m_failure = "no script state can be made";
+        // Lua makes no state only for want of memory: the script ran out of it, as a run
+        // that finds none does.
+        reportScriptMemoryError(name);
         return false;
     }
     m_api = std::move(api);
-    const char* name = m_moduleName.empty() ? kMainModuleName : m_moduleName.c_str();
     m_runningName = internScriptName(name);
     const CRunningScript settingUp(setupName("its state"));
     m_pathCaller = pathCallerReference(m_api->getState());

@@ -98,6 +98,8 @@ constexpr const char* kMemoryErrorMessage = "not enough memory";
 // Held back for that report, and released before it is made.
 constexpr size_t kMemoryReserveSize = size_t{1} << 20;
 std::atomic<char*> g_memoryReserve{nullptr};
+// Memory errors reported on this thread (see getScriptMemoryErrorCount).
+thread_local uint64_t t_memoryErrorCount = 0;
 
 bool isMemoryError(const char* text, size_t length) {
     return text != nullptr && length == std::strlen(kMemoryErrorMessage) &&
@@ -149,6 +151,7 @@ const char* coroutineScriptName(lua_State* thread) {
 // keeps them). Should even this find no memory, the process ends as the default handler ends it,
 // with the one line it can still write.
 void reportMemoryError(lua_State* walked, const char* script = runningScriptName()) {
+    ++t_memoryErrorCount;
     try {
         ScriptError error;
         if (script != nullptr) {
@@ -274,6 +277,15 @@ void reportScriptLoadFailure(const std::u16string& script, std::string_view what
 
 uint64_t getScriptErrorCount() {
     return t_errorCount;
+}
+
+void reportScriptMemoryError(const char* script) {
+    delete[] g_memoryReserve.exchange(nullptr);
+    reportMemoryError(nullptr, script != nullptr ? script : runningScriptName());
+}
+
+uint64_t getScriptMemoryErrorCount() {
+    return t_memoryErrorCount;
 }
 
 void noteScriptCompileFailure() {

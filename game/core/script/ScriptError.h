@@ -50,6 +50,16 @@ void reportScriptLoadFailure(const std::u16string& script, std::string_view what
 // compares it before and after.
 uint64_t getScriptErrorCount();
 
+// A script whose state could not be made, or whose chunk could not be compiled, for want of
+// memory: reported as a memory error of that script (its name, or the running script's when
+// null), the same as one its run ran into, not as a script that does not compile.
+void reportScriptMemoryError(const char* script);
+
+// How many of the script errors reported on the calling thread were memory errors. A reader
+// that fails while it sets up objects by their scripts compares it before and after, so that
+// a failure for want of memory is not blamed on what it read.
+uint64_t getScriptMemoryErrorCount();
+
 // A script that did not compile is not fatal (its caller goes on without it), but the run
 // failed: the first one is kept here and the program ends with a failure status.
 void noteScriptCompileFailure();

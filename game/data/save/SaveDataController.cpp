@@ -5,6 +5,7 @@
 #include "engine/serialization/Serializer.h"
 #include "engine/thread/Thread.h"
 #include "engine/timer/SystemClock.h"
+#include "game/core/script/ScriptError.h"
 #include "game/data/save/SaveContainer.h"
 #include "game/data/save/SaveDataContext.h"
 #include "game/dungeon/Dungeon.h"
@@ -432,10 +433,18 @@ bool CSaveDataController::saveGameData(int32_t slot) {
 
 bool CSaveDataController::loadGameData(int32_t slot) {
     const std::u16string path = getGameDataFileName(slot);
+    // Setting up the objects it holds runs their scripts, which may find no memory: that fails
+    // the load (where the run goes on at all), but says nothing about the file, which stays as
+    // it is, unmarked, for a run that has the memory.
+    const uint64_t memoryErrorsBefore = getScriptMemoryErrorCount();
     TvSerializer serializer;
     bool loaded = readFile(serializer, path);
     if (loaded && m_header.version == SaveHeader::kCurrentVersion) {
         loaded = m_context.deserializeGameData(serializer) || fail(path, "the game data in it is damaged");
+    }
+    if (getScriptMemoryErrorCount() != memoryErrorsBefore) {
+        fail(path, "not enough memory to read it");
+        return reportFailure();
     }
     if (!loaded) {
         if (Tavrin::IO::isFileExist(path)) {

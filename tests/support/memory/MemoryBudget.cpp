@@ -48,6 +48,10 @@ void failOnThisThreadAfter(int count) {
     t_failAfter = count;
 }
 
+bool failureIsPending() {
+    return t_failAfter >= 0;
+}
+
 namespace Detail {
 
 // Every operator new below: malloc's block, counted by its usable size.

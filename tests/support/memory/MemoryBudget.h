@@ -15,6 +15,9 @@ void lift();
 // The next `count` allocations of the calling thread succeed as usual and the one after fails,
 // once (0: the very next one fails). Negative: none fails.
 void failOnThisThreadAfter(int count);
+// Whether the failure asked for by failOnThisThreadAfter is still to come: the calling thread
+// has not made that many allocations since.
+bool failureIsPending();
 
 // Lua's allocator drawing from the same budget.
 void* luaAllocator(void* data, void* block, size_t oldSize, size_t newSize);

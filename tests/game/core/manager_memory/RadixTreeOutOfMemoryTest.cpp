@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
@@ -55,6 +56,44 @@ TEST(RadixTreeOutOfMemory, TearingDownTakesNoMemoryAndAFailedClearChangesNothing
     tree->clear();
     EXPECT_TRUE(tree->findByPrefix(u"").empty());
     EXPECT_EQ(tree->getWordCount(), 0u);
+}
+
+// Each allocation of an insert fails in turn: the tree keeps its words and nothing made for the
+// insert is left behind (the leak check at the end of the run finds any such node).
+TEST(RadixTreeOutOfMemory, AnInsertThatFailsLeavesTheTreeAsItWas) {
+    struct Case {
+        const char* name;
+        std::u16string key;
+    };
+    const std::u16string word = u"ab-long-long-word-1";
+    const Case cases[] = {
+        {"a new branch with a long label", u"zz-long-long-word-2"},
+        {"a split leaving a long rest", u"ab-x"},
+        {"a split at the word's end", u"ab-long-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool added = false;
+        int failures = 0;
+        for (int succeeding = 0; !added && succeeding < 16; ++succeeding) {
+            Tree tree;
+            tree.insert(word, word);
+            MemoryBudget::failOnThisThreadAfter(succeeding);
+            try {
+                added = tree.insert(c.key, c.key);
+            } catch (const std::bad_alloc&) {
+                ++failures;
+            }
+            MemoryBudget::failOnThisThreadAfter(-1);
+            const std::vector<std::u16string> words = tree.findByPrefix(u"");
+            EXPECT_EQ(words.size(), added ? 2u : 1u) << "allocation " << succeeding;
+            EXPECT_EQ(tree.getWordCount(), words.size());
+            EXPECT_EQ(std::count(words.begin(), words.end(), word), 1);
+            EXPECT_EQ(std::count(words.begin(), words.end(), c.key), added ? 1 : 0);
+        }
+        EXPECT_TRUE(added);
+        EXPECT_GE(failures, 2);
+    }
 }
 
 } // namespace

@@ -64,6 +64,48 @@ TEST(SaveOutOfMemory, AFileIsRefusedForWhatItIsAndAWholeOneThatDoesNotFitFindsNo
     }
 }
 
+// A payload that finds no room to grow once, where a later growth would find it (the
+// reservation for the whole stream is refused, so that each growth asks for memory): what
+// inflates after the refusal is only counted, never written on past a stretch left unwritten.
+// Each allocation of the decode fails in turn: the payload comes out whole, or not at all.
+TEST(SaveOutOfMemory, AfterARefusedGrowthThePayloadIsWholeOrNotGiven) {
+    std::vector<uint8_t> original(size_t{256} << 10);
+    uint32_t seed = 12345;
+    for (uint8_t& byte : original) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>('a' + (seed >> 16) % 26); // no zeros, and little to compress
+    }
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(SaveContainer::encode(SaveHeader::current(0), original, file));
+    const std::vector<uint8_t> body(file.begin() + SaveContainer::kHeaderSize, file.end());
+    int ended = 0;
+    bool failureCame = true;
+    for (int succeeding = 0; failureCame && succeeding < 100; ++succeeding) {
+        SCOPED_TRACE("allocation " + std::to_string(succeeding));
+        std::vector<uint8_t> payload;
+        DecodeError error = DecodeError::None;
+        bool noMemory = false;
+        {
+            const MemoryBudget::Limit limit(size_t{1} << 20); // room for the growths, not the reservation
+            MemoryBudget::failOnThisThreadAfter(succeeding);
+            try {
+                error = SaveContainer::decodeBody(body.data(), body.size(), payload, kCap);
+            } catch (const std::bad_alloc&) {
+                noMemory = true;
+            }
+            failureCame = !MemoryBudget::failureIsPending();
+        }
+        if (noMemory) {
+            ++ended;
+        } else {
+            EXPECT_EQ(error, DecodeError::None) << SaveContainer::describe(error);
+            EXPECT_TRUE(payload == original) << "a payload with a stretch that was never written";
+        }
+    }
+    EXPECT_FALSE(failureCame) << "the decode never got to its end";
+    EXPECT_GE(ended, 3) << "the decompressor's state and at least two growths";
+}
+
 // The compressor's state is the first thing made after the container's room: without memory for
 // any part of it the container finds no memory, as it would for its own room, instead of saying
 // that the compressor failed.

@@ -1,0 +1,186 @@
+// Loading the saved game where memory runs out: whichever allocation of the load fails (the
+// player's set-up scripts included), the load ends by the memory error or is refused as one,
+// never calls the file damaged, and leaves the slot as it was for a run that has the memory.
+#include "game/actor/Player.h"
+#include "game/core/script/LuaApi.h"
+#include "game/core/script/ScriptError.h"
+#include "game/data/game/GameDataManager.h"
+#include "game/data/record/RecordManager.h"
+#include "game/data/save/SaveDataController.h"
+#include "game/data/serializer/GameSaveDataContext.h"
+#include "game/data/setting/SettingDataManager.h"
+#include "tests/game/data/serializer/SerializerFixture.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/ScratchDirectory.h"
+#include "tests/support/memory/MemoryBudget.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace Fenmoor::Test {
+namespace {
+
+namespace MemoryBudget = Tavrin::Test::MemoryBudget;
+
+// Lua allocators for the game's states: one that has no memory at all, so no state can be made,
+// and one that refuses any block above 64 KiB, which leaves every state, table and call of the
+// load its room but not the compiler's buffer for a long text in a script.
+void* refuseEverything(void*, void* block, size_t, size_t newSize) {
+    if (newSize == 0) {
+        std::free(block);
+    }
+    return nullptr;
+}
+
+void* refuseLargeBlocks(void*, void* block, size_t oldSize, size_t newSize) {
+    if (newSize == 0) {
+        std::free(block);
+        return nullptr;
+    }
+    if (newSize > oldSize && newSize > 65536) {
+        return nullptr;
+    }
+    return std::realloc(block, newSize);
+}
+
+class GameDataLoadOutOfMemory : public SerializerFixture {
+protected:
+    void SetUp() override {
+        SerializerFixture::SetUp();
+        auto owned = std::make_unique<CGameDataManager>();
+        data = owned.get();
+        CGameManager::getInstance()->setGameData(std::move(owned));
+        data->reset();
+        parts.gameData = data;
+        parts.records = &records;
+        parts.settings = &settings;
+        context = std::make_unique<CGameSaveDataContext>(parts);
+        data->setPlayerMoney(4321);
+        data->getPlayerObject()->setName(u"ミオ");
+        ASSERT_TRUE(CSaveDataController(*context).saveGameData(0));
+        gameData = directory.read("c.bin000.bin");
+    }
+    void TearDown() override {
+        CLuaApi::setStateAllocator(nullptr, nullptr);
+        CGameManager::getInstance()->setGameData(nullptr);
+        SerializerFixture::TearDown();
+    }
+
+    enum class Outcome { Loaded, Ended, Refused };
+
+    // Loads the slot (a whole save, beside a floor state) with what `shortOfMemory` sets up in
+    // force, and checks what every outcome must leave: no word of damage, and a refusal that
+    // names memory in its line and its script error.
+    template <typename Short> Outcome load(Short&& shortOfMemory) {
+        directory.write("c.bin000.bin", gameData);
+        directory.write("c.bin001.bin", {1, 2, 3});
+        std::vector<std::string> scriptErrors;
+        const CScopedScriptErrorHandler recording(
+            [&scriptErrors](const ScriptError& error) { scriptErrors.push_back(error.message); });
+        Tavrin::Test::LogCapture log;
+        Outcome outcome = Outcome::Refused;
+        shortOfMemory(true);
+        try {
+            outcome = CSaveDataController(*context).loadGameData(0) ? Outcome::Loaded : Outcome::Refused;
+        } catch (const std::bad_alloc&) {
+            outcome = Outcome::Ended;
+        }
+        shortOfMemory(false);
+        EXPECT_FALSE(log.contains("damaged"));
+        if (outcome == Outcome::Refused) {
+            EXPECT_TRUE(log.contains("c.bin000.bin: not enough memory to read it"));
+            EXPECT_FALSE(scriptErrors.empty());
+            for (const std::string& error : scriptErrors) {
+                EXPECT_NE(error.find("not enough memory"), std::string::npos) << error;
+            }
+        }
+        return outcome;
+    }
+
+    // Unmarked: the next save of the slot replaces the game data, and the end of the expedition
+    // removes the floor, without keeping either aside.
+    void expectTheSlotUnmarked() {
+        data->reset();
+        ASSERT_TRUE(CSaveDataController(*context).saveGameData(0));
+        CSaveDataController::discardDungeonData(0);
+        EXPECT_FALSE(exists("c.bin000.bin.unread"));
+        EXPECT_FALSE(exists("c.bin001.bin.unread"));
+        EXPECT_FALSE(exists("c.bin001.bin"));
+    }
+
+    void expectTheSaveLoaded() {
+        EXPECT_EQ(data->getPlayerMoney(), 4321u);
+        EXPECT_EQ(data->getPlayerObject()->getName(), u"ミオ");
+    }
+
+    bool exists(const std::string& name) const { return std::filesystem::exists(directory.path() / name); }
+
+    Tavrin::Test::ScratchDirectory directory;
+    CGameDataManager* data = nullptr;
+    Record::RecordManager records;
+    CSettingDataManager settings;
+    CGameSerializer::CParts parts;
+    std::unique_ptr<CGameSaveDataContext> context;
+    std::vector<uint8_t> gameData;
+};
+
+TEST_F(GameDataLoadOutOfMemory, EachAllocationFailingInTurnLoadsEndsOrRefusesNeverAsDamage) {
+    int outcomes[3] = {};
+    bool failureCame = true;
+    for (int succeeding = 0; failureCame && succeeding < 20000; ++succeeding) {
+        SCOPED_TRACE("allocation " + std::to_string(succeeding));
+        const Outcome outcome = load([&](bool on) {
+            if (!on) {
+                failureCame = !MemoryBudget::failureIsPending();
+            }
+            MemoryBudget::failOnThisThreadAfter(on ? succeeding : -1);
+        });
+        ++outcomes[static_cast<int>(outcome)];
+        if (outcome != Outcome::Loaded) {
+            // The game data and its floor are marked together: the floor tells for both.
+            CSaveDataController::discardDungeonData(0);
+            EXPECT_FALSE(exists("c.bin001.bin.unread"));
+        }
+        if (HasFailure()) {
+            return;
+        }
+    }
+    EXPECT_FALSE(failureCame) << "the load never got to its end";
+    expectTheSaveLoaded();
+    EXPECT_GT(outcomes[static_cast<int>(Outcome::Ended)], 0);
+    std::printf("each of the load's allocations failing: %d ended, %d refused, %d loaded\n",
+                outcomes[static_cast<int>(Outcome::Ended)], outcomes[static_cast<int>(Outcome::Refused)],
+                outcomes[static_cast<int>(Outcome::Loaded)]);
+}
+
+TEST_F(GameDataLoadOutOfMemory, ScriptsWithoutMemoryRefuseTheLoadNeverAsDamage) {
+    struct Case {
+        const char* name;
+        lua_Alloc allocator;
+    };
+    const Case cases[] = {
+        {"no script state can be made", refuseEverything},
+        {"the player's set-up cannot be compiled", refuseLargeBlocks},
+    };
+    // The player's set-up holds a long text, as a script with a table of messages does.
+    kit.scripts().add(u"Actor/Player/PLYR/setup.lua",
+                      std::string(kActorSetup) + "local notes = \"" + std::string(100000, 'n') + "\"\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(load([&c](bool on) { CLuaApi::setStateAllocator(on ? c.allocator : nullptr, nullptr); }),
+                  Outcome::Refused);
+        expectTheSlotUnmarked();
+    }
+    EXPECT_EQ(load([](bool) {}), Outcome::Loaded);
+    expectTheSaveLoaded();
+}
+
+} // namespace
+} // namespace Fenmoor::Test
