@@ -62,8 +62,11 @@ TEST(ChipPictures, TheHoleIsClearThePiecesOpaqueAndTheWaterMoves) {
     }
     EXPECT_NE(makeWaterChips(1).pixels, water.pixels);
 
+    // The explored cell is drawn by its lines (see the HUD's picture test), the symbols whole.
     const BmfontGen::RgbaImage tiles = makeMiniMapTiles();
-    for (uint32_t tile = 0; tile < kMiniMapTileCount; ++tile) {
+    EXPECT_GT(alphaAt(tiles, 0, 5), 200);
+    EXPECT_GT(alphaAt(tiles, 9, 5), 200);
+    for (uint32_t tile = 1; tile < kMiniMapTileCount; ++tile) {
         EXPECT_GT(alphaAt(tiles, tile * 10 + 5, 5), 100) << "tile " << tile;
     }
 }

@@ -387,20 +387,28 @@ RgbaImage makeMiniMapTiles() {
                               rgb(80, 210, 240), rgb(230, 90, 220), rgb(255, 255, 255)};
     for (int y = 0; y < kTile; ++y) {
         for (int x = 0; x < kTile; ++x) {
-            // Tile 0: an explored cell, a dark square with a light rim. The map lies over
-            // whatever the floor draws there, water and lit stone alike: dark and nearly opaque,
-            // its shape stands out from a pond as from a light floor, and the bright symbols
-            // stand out on it.
-            const bool edge = x == 0 || y == 0 || x == kTile - 1 || y == kTile - 1;
-            put(image, x, y, edge ? rgb(120, 160, 230, 0.9f) : rgb(6, 10, 22, 0.92f));
+            // Tile 0: an explored cell. The map lies over whatever the floor draws there: a pond,
+            // lit stone, and the creatures and items round her, which must still be made out
+            // under it. So the cell is mostly a faint shade, and the map's shape is carried by
+            // thin lines: a light one along each cell's top and left and a near-black one along
+            // its bottom and right. Every border between two cells, and each side of the map,
+            // holds one of them, so the grid stands out from dark water as from a light floor.
+            const bool light = x == 0 || y == 0;
+            const bool dark = x == kTile - 1 || y == kTile - 1;
+            put(image, x, y,
+                light  ? rgb(150, 190, 250, 0.9f)
+                : dark ? rgb(4, 6, 14, 1.0f)
+                       : rgb(6, 10, 22, 0.4f));
             const float cx = static_cast<float>(x) + 0.5f - kTile / 2.0f;
             const float cy = static_cast<float>(y) + 0.5f - kTile / 2.0f;
             for (int symbol = 1; symbol <= 6; ++symbol) {
-                // Actors are discs, items diamonds.
-                const bool inside =
-                    symbol <= 3 ? std::hypot(cx, cy) <= 3.6f : std::abs(cx) + std::abs(cy) <= 3.6f;
-                if (inside) {
+                // Actors are discs, items diamonds, each ringed in black: the shade under it is
+                // faint, and a yellow or white symbol alone would melt into lit stone.
+                const float reach = symbol <= 3 ? std::hypot(cx, cy) : std::abs(cx) + std::abs(cy);
+                if (reach <= 3.6f) {
                     put(image, symbol * kTile + x, y, symbols[symbol - 1]);
+                } else if (reach <= 4.8f) {
+                    put(image, symbol * kTile + x, y, rgb(4, 6, 14, 0.9f));
                 }
             }
         }
