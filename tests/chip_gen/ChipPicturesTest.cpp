@@ -20,7 +20,7 @@ TEST(ChipPictures, EachHasTheSizeItsUserCutsItBy) {
         uint32_t height;
     };
     const Size sizes[] = {{"floor", 384, 192},    {"wall", 384, 384},     {"water", 384, 384},
-                          {"water-01", 384, 384}, {"water-02", 384, 384}, {"glow", 96, 96},
+                          {"water-01", 384, 384}, {"water-02", 384, 384}, {"glow", 384, 96},
                           {"minimap", 70, 10},    {"shadow", 900, 700}};
     ASSERT_EQ(std::size(sizes), chipPictureNames().size());
     for (const Size& size : sizes) {

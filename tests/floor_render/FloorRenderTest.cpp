@@ -504,6 +504,61 @@ TEST(DemoWater, PondsHaveShoresOnEverySideAndNoSeams) {
     EXPECT_EQ(misplaced, 0) << "pixels of open water drawn for another place of the cell";
 }
 
+// The demo's lamps hang on a room's top wall over the ends of its top row, where a creature
+// standing at either end reaches up into the wall's cell with its picture, and the big ones past
+// their cell's sides: whatever the creature, its colours stay as they are. Only the thin, partly
+// clear rim of a picture lets the light behind it through.
+TEST(DemoLamps, LightNoCreatureAtTheEndsOfTheTopRow) {
+    if (!contentBuilt()) {
+        GTEST_SKIP() << "the content was not built";
+    }
+    std::string text = "plan\n#######\n#######\n##ooo##\n##o@o##\n##ooo##\n#######\nend\n";
+    for (const FloorPlan::CDemoChipLayer& layer : FloorPlan::demoChipLayers()) {
+        static const char* const kCells[] = {"floor", "water", "wall", "glow"};
+        text += std::string("layer ") + layer.layerName + " " + layer.picture + " " +
+                (layer.edge ? "1 " : "0 ") + kCells[static_cast<int>(layer.kind)] + "\n";
+    }
+    text += "player 3 3 Actor/Player/PLYR/Body.png\n";
+    CFloorFixture alone;
+    std::string error;
+    ASSERT_TRUE(alone.parseText(text, error)) << error;
+    const auto withoutGlow = [](CFloorFixture fixture) {
+        std::erase_if(fixture.layers,
+                      [](const auto& layer) { return layer.cells == FloorPlan::EChipLayerKind::Glow; });
+        return fixture;
+    };
+    Tavrin::Platform::Frame empty;
+    ASSERT_NO_FATAL_FAILURE(drawAfterUpdates(withoutGlow(alone), empty));
+    for (const char* picture : {"Actor/Enemy/LOLP/LOLP01/Body.png", "Actor/Enemy/MOSS/MOSS02/Body.png",
+                                "Actor/Player/PLYR/Body.png"}) {
+        SCOPED_TRACE(picture);
+        CFloorFixture fixture;
+        ASSERT_TRUE(fixture.parseText(text + "enemy 2 2 " + picture + "\nenemy 4 2 " + picture + "\n", error))
+            << error;
+        Tavrin::Platform::Frame lit;
+        ASSERT_NO_FATAL_FAILURE(drawAfterUpdates(fixture, lit));
+        Tavrin::Platform::Frame unlit;
+        ASSERT_NO_FATAL_FAILURE(drawAfterUpdates(withoutGlow(fixture), unlit));
+        int pixels = 0;
+        int lightened = 0;
+        for (size_t i = 0; i < lit.argb.size(); ++i) {
+            if (unlit.argb[i] == empty.argb[i]) {
+                continue; // not the creatures
+            }
+            ++pixels;
+            int most = 0;
+            for (int shift : {0, 8, 16}) {
+                most = std::max(most, static_cast<int>((lit.argb[i] >> shift) & 0xff) -
+                                          static_cast<int>((unlit.argb[i] >> shift) & 0xff));
+            }
+            lightened += most > 12 ? 1 : 0;
+        }
+        EXPECT_GT(pixels, 2000) << "the creatures were not found";
+        EXPECT_LE(lightened * 50, pixels)
+            << lightened << " of the creatures' " << pixels << " pixels lightened";
+    }
+}
+
 TEST(FloorStage, AFloorWithAPictureMissingFromTheArchivesIsRefused) {
     if (!contentBuilt()) {
         GTEST_SKIP() << "the content was not built";

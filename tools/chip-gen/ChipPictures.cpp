@@ -368,13 +368,31 @@ uint32_t openWaterColor(float cx, float cy, int frame) {
 }
 
 RgbaImage makeGlowChip() {
-    RgbaImage image = blank(kChipCellSize, kChipCellSize);
-    for (int y = 0; y < kCell; ++y) {
-        for (int x = 0; x < kCell; ++x) {
-            const float d =
-                std::hypot(static_cast<float>(x) + 0.5f - kHalf, static_cast<float>(y) + 0.5f - kHalf);
-            const float t = 1.0f - smoothstep(0.0f, static_cast<float>(kHalf), d);
-            put(image, x, y, Color{1.0f, 0.82f, 0.45f, 0.8f * t});
+    // A lamp on the brick face of a room's top wall, 12 pixels in from the wall's end, drawn
+    // over the walls and behind the creatures with plain blending: warm light, strongest at the
+    // lamp, that spreads far over the corner beyond the wall's end and up the wall's top, along
+    // the brick, and fades out before the face's foot, where the floor begins in the next cell
+    // down. Pieces, each a cell: the left lamp's light over the corner, the left lamp, the right
+    // lamp, the right lamp's light over the corner; the right lamp is the left one mirrored.
+    constexpr float kLampX = 12.0f;
+    constexpr float kLampY = 80.0f;
+    RgbaImage image = blank(4 * kChipCellSize, kChipCellSize);
+    for (int piece = 0; piece < 4; ++piece) {
+        for (int y = 0; y < kCell; ++y) {
+            for (int x = 0; x < kCell; ++x) {
+                // The pixel's place in the left lamp's pair of cells (the corner, then the lamp's).
+                const int column = piece < 2 ? x : kCell - 1 - x;
+                const int pairX = (piece == 0 || piece == 3 ? 0 : kCell) + column;
+                const float dx = static_cast<float>(pairX - kCell) + 0.5f - kLampX;
+                const float dy = static_cast<float>(y) + 0.5f - kLampY;
+                const float d =
+                    std::hypot(dx / (dx < 0.0f ? 60.0f : 44.0f), dy / (dy < 0.0f ? 64.0f : 16.0f));
+                const float t = 1.0f - smoothstep(0.0f, 1.0f, d);
+                const float core = 1.0f - smoothstep(0.0f, 0.25f, d);
+                put(image, piece * kCell + x, y,
+                    Color{1.0f, 0.86f + 0.12f * core, 0.55f + 0.4f * core,
+                          std::min(1.0f, 0.75f * t + 0.25f * core)});
+            }
         }
     }
     return image;
