@@ -48,6 +48,25 @@ float TvDXFont::getLineHeight() const {
     return m_face ? static_cast<float>(m_face->lineHeight) * m_scale : 0.0f;
 }
 
+float TvDXFont::getTextWidth(std::u16string_view text) const {
+    if (m_face == nullptr) {
+        return 0.0f;
+    }
+    const float em = static_cast<float>(m_face->size) * m_scale;
+    float widest = 0.0f;
+    float pen = 0.0f;
+    for (char16_t c : text) {
+        if (c == u'\n') {
+            pen = 0.0f;
+            continue;
+        }
+        const TvDebugGlyph* glyph = m_face->find(c);
+        pen += glyph == nullptr ? em : static_cast<float>(glyph->xAdvance) * m_scale;
+        widest = std::max(widest, pen);
+    }
+    return widest;
+}
+
 bool TvDXFont::drawText(int32_t x, int32_t y, const std::u16string& text, uint32_t argb) {
     if (!isCreated() || !m_sprite || !m_sprite->getSprite()) {
         return false;

@@ -51,6 +51,8 @@ public:
     bool isCreated() const { return !m_pages.empty(); }
     // Distance between the tops of two lines, in pixels.
     float getLineHeight() const;
+    // How far drawText moves the pen along the text's longest line, in pixels (0 before create).
+    float getTextWidth(std::u16string_view text) const;
 
 private:
     TvDXSprite* m_sprite = nullptr;

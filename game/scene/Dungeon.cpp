@@ -126,7 +126,14 @@ void CDungeon::drawOverlay() {
     if (!m_font.isCreated() || !m_sprite.begin()) {
         return;
     }
+    const float margin = static_cast<float>(kBackingMargin);
     for (const COverlayLine& line : getOverlayLines()) {
+        const float x = static_cast<float>(line.x);
+        const float y = static_cast<float>(line.y);
+        const Tavrin::Graphics::TvRectangle band{x - margin, y - margin,
+                                                 x + m_font.getTextWidth(line.text) + margin,
+                                                 y + m_font.getLineHeight() + margin};
+        m_sprite.getSprite()->drawFill(Tavrin::Graphics::TvColor{0.0f, 0.0f, 0.0f, kBackingAlpha}, band);
         m_font.drawText(line.x, line.y, line.text, kOverlayColor);
     }
     m_sprite.end();

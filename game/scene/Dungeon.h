@@ -29,6 +29,9 @@ public:
     static constexpr int32_t kInfoX = 10;
     static constexpr int32_t kTimeX = 750;
     static constexpr int32_t kLineY = 585;
+    // Each line stands on a dark band, as the HUD's gauge does, so that it reads over a lamp.
+    static constexpr float kBackingAlpha = 0.7f;
+    static constexpr int32_t kBackingMargin = 3;
 
     // One line of the overlay at its top-left corner.
     struct COverlayLine {

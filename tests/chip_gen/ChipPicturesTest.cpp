@@ -20,7 +20,7 @@ TEST(ChipPictures, EachHasTheSizeItsUserCutsItBy) {
         uint32_t height;
     };
     const Size sizes[] = {{"floor", 384, 192},    {"wall", 384, 384},     {"water", 384, 384},
-                          {"water-01", 384, 384}, {"water-02", 384, 384}, {"glow", 96, 96},
+                          {"water-01", 384, 384}, {"water-02", 384, 384}, {"glow", 384, 96},
                           {"minimap", 70, 10},    {"shadow", 900, 700}};
     ASSERT_EQ(std::size(sizes), chipPictureNames().size());
     for (const Size& size : sizes) {
@@ -62,8 +62,11 @@ TEST(ChipPictures, TheHoleIsClearThePiecesOpaqueAndTheWaterMoves) {
     }
     EXPECT_NE(makeWaterChips(1).pixels, water.pixels);
 
+    // The explored cell is drawn by its lines (see the HUD's picture test), the symbols whole.
     const BmfontGen::RgbaImage tiles = makeMiniMapTiles();
-    for (uint32_t tile = 0; tile < kMiniMapTileCount; ++tile) {
+    EXPECT_GT(alphaAt(tiles, 0, 5), 200);
+    EXPECT_GT(alphaAt(tiles, 9, 5), 200);
+    for (uint32_t tile = 1; tile < kMiniMapTileCount; ++tile) {
         EXPECT_GT(alphaAt(tiles, tile * 10 + 5, 5), 100) << "tile " << tile;
     }
 }

@@ -232,7 +232,8 @@ TEST(PlanArrays, RecordsCarryTheTypeAsColumnAndRowAndMarkRoomsAndGates) {
 }
 
 // Each layer of the demo tile set covers its own cells: the floor stones every cell but None,
-// the edge layers their cell types, the glow the top corners of each room's wall.
+// the edge layers their cell types, the glow the ends of each room's top wall and the corners
+// beyond them.
 TEST(PlanChips, EachDemoLayerCoversItsCells) {
     const CFloorPlan plan = parsed({"##H~", "#ooo", "#ooo", "#o@o"});
     const CArrayRecord none{0, -1, 0, 0};
@@ -247,7 +248,7 @@ TEST(PlanChips, EachDemoLayerCoversItsCells) {
     EXPECT_EQ(present(EChipLayerKind::Floor), "xxxxxxxxxxxxxxxx");
     EXPECT_EQ(present(EChipLayerKind::Wall), "xxx-x---x---x---");
     EXPECT_EQ(present(EChipLayerKind::Water), "---x------------");
-    EXPECT_EQ(present(EChipLayerKind::Glow), "x---------------");
+    EXPECT_EQ(present(EChipLayerKind::Glow), "xx--------------");
     for (const CArrayRecord& record : decodeRecords(encodeChipArray(plan, EChipLayerKind::Floor))) {
         if (record[0] == 1) {
             EXPECT_EQ(record[1], 0);
@@ -269,31 +270,31 @@ CFloorPlan demoPlan(const char* name) {
     return plan;
 }
 
-// The glow cells of a plan, one mark a cell in row order.
+// The glow pieces of a plan, one mark a cell in row order: the piece's column, or '-'.
 std::string glowMarks(const CFloorPlan& plan) {
     std::string marks;
     for (const CArrayRecord& record : decodeRecords(encodeChipArray(plan, EChipLayerKind::Glow))) {
-        marks += record[0] == 1 ? 'x' : '-';
+        marks += record[0] == 1 ? static_cast<char>('0' + record[2]) : '-';
     }
     return marks;
 }
 
-// The glow layer is drawn in front of the creatures, whose pictures reach up into the cell above
-// their own: a lamp hangs only where its cell and the cell below it are wall, at a top corner
-// of a room's wall. A corner over a gate, a corner that is corridor and a corner outside the
-// plan hold none.
-TEST(PlanChips, LampsHangOnTheTopCornersWithWallBelow) {
+// A room's lamps hang on its top wall, one over each end of its top row (pieces 1 and 2), each
+// with its light over the corner beyond (pieces 0 and 3). An end where a gate opens in the wall
+// has no lamp; a corner that is corridor gets no light, nor one outside the plan.
+TEST(PlanChips, LampsHangOnTheEndsOfTheTopWall) {
     struct Case {
         const char* name;
         std::vector<std::string> rows;
         const char* glows;
     };
     const Case cases[] = {
-        {"BothCorners", {"#####", "#ooo#", "#o@o#"}, "x---x----------"},
-        {"GateBelowACorner", {"#####", "+ooo#", "#o@o#"}, "----x----------"},
-        {"CorridorOnACorner", {".####", "#ooo#", "#o@o#"}, "----x----------"},
-        {"GateAboveTheMiddle", {"##.##", "##+##", "#ooo#", "#o@o#"}, "-----x---x----------"},
-        {"AgainstTheLeftEdge", {"####", "ooo#", "o@o#"}, "---x--------"},
+        {"BothEnds", {"#####", "#ooo#", "#o@o#"}, "01-23----------"},
+        {"GateBesideTheTopRow", {"#####", "+ooo#", "#o@o#"}, "01-23----------"},
+        {"CorridorOnACorner", {".####", "#ooo#", "#o@o#"}, "-1-23----------"},
+        {"GateAtAnEnd", {"#+###", "#ooo#", "#o@o#"}, "---23----------"},
+        {"GateAboveTheMiddle", {"##.##", "##+##", "#ooo#", "#o@o#"}, "-----01-23----------"},
+        {"AgainstTheLeftEdge", {"####", "ooo#", "o@o#"}, "1-23--------"},
         {"AgainstTheTopEdge", {"ooo@o", "#####"}, "----------"},
     };
     for (const Case& c : cases) {
@@ -301,16 +302,18 @@ TEST(PlanChips, LampsHangOnTheTopCornersWithWallBelow) {
     }
 }
 
-// On each demo floor every room is lit, and no lamp's core lies over a cell a creature can
-// stand on or over the wall straight above one (where the head of whoever stands below reaches).
-TEST(PlanChips, TheDemoPlansLightEveryRoomAndNoLampCoversAWalkableCell) {
+// On each demo floor every room is lit, and every piece of a lamp lies on wall: the lamp itself
+// on the wall straight above an end of a room's top row, its light over the corner on wall with
+// wall below (how far its light reaches over whoever stands below is the floor pictures' test).
+TEST(PlanChips, TheDemoPlansLightEveryRoomFromItsWall) {
     for (const char* name : kDemoPlans) {
         SCOPED_TRACE(name);
         const CFloorPlan plan = demoPlan(name);
         const std::string glows = glowMarks(plan);
-        const auto lampAt = [&](CPoint point) {
-            return point.x >= 0 && point.y >= 0 && point.x < plan.getWidth() && point.y < plan.getHeight() &&
-                   glows[static_cast<size_t>(point.y * plan.getWidth() + point.x)] == 'x';
+        const auto pieceAt = [&](CPoint point) {
+            return point.x >= 0 && point.y >= 0 && point.x < plan.getWidth() && point.y < plan.getHeight()
+                       ? glows[static_cast<size_t>(point.y * plan.getWidth() + point.x)]
+                       : '-';
         };
         const auto solid = [&](CPoint point) {
             const uint32_t type = plan.getCell(point).cellType;
@@ -318,21 +321,21 @@ TEST(PlanChips, TheDemoPlansLightEveryRoomAndNoLampCoversAWalkableCell) {
         };
         for (int32_t y = 0; y < plan.getHeight(); ++y) {
             for (int32_t x = 0; x < plan.getWidth(); ++x) {
-                if (lampAt({x, y})) {
-                    EXPECT_TRUE(solid({x, y})) << "a lamp on a walkable cell at " << x << "," << y;
+                const char piece = pieceAt({x, y});
+                if (piece == '-') {
+                    continue;
+                }
+                EXPECT_TRUE(solid({x, y})) << "a lamp on a walkable cell at " << x << "," << y;
+                if (piece == '0' || piece == '3') {
                     EXPECT_TRUE(y + 1 < plan.getHeight() && solid({x, y + 1}))
-                        << "a lamp over the walkable cell " << x << "," << y + 1;
+                        << "a lamp's light over the walkable cell " << x << "," << y + 1;
                 }
             }
         }
         for (const CPlanRoom& room : plan.getRooms()) {
-            int lamps = 0;
-            for (int32_t y = room.top - 1; y <= room.bottom + 1; ++y) {
-                for (int32_t x = room.left - 1; x <= room.right + 1; ++x) {
-                    lamps += lampAt({x, y}) ? 1 : 0;
-                }
-            }
-            EXPECT_GE(lamps, 1) << "the room at " << room.left << "," << room.top << " is dark";
+            const bool lit =
+                pieceAt({room.left, room.top - 1}) == '1' || pieceAt({room.right, room.top - 1}) == '2';
+            EXPECT_TRUE(lit) << "the room at " << room.left << "," << room.top << " is dark";
         }
     }
 }

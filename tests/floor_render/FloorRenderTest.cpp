@@ -174,10 +174,12 @@ double contrast(double a, double b) {
 }
 
 // The player's HUD over the brightest art of the demo floors, drawn with the shipped HUD script,
-// font and chips: a lamp right under the status line and a pond under the minimap. The text is
-// found where it is drawn over a black floor; in each 16-pixel slice of the status line, and for
-// the blinking low-life number alone, the text must stand out from the pixels round it (within
-// two pixels) by 4.5:1 over the lamp, and the minimap's explored cells from the pond.
+// font and chips: a lamp right under the status line, and the minimap over a pond, a creature
+// that can strike her next turn and an item. The text is found where it is drawn over a black
+// floor; in each 16-pixel slice of the status line, and for the blinking low-life number alone,
+// the text must stand out by 4.5:1 from the brightest pixel round it (within two pixels) over
+// the lamp. The minimap's dark lines must stand out by 2.5:1 from every pixel of water they lie
+// on, and the creature and the item must still show under the map.
 struct HudView {
     const char* name;
     int life;
@@ -207,6 +209,14 @@ TEST_P(HudOverTheFloor, ReadsOverTheBrightestArt) {
     noMap.miniMap = false;
     Tavrin::Platform::Frame floor;
     ASSERT_NO_FATAL_FAILURE(drawAfterUpdates(noMap, floor));
+    // The same two without the creature and the item.
+    CFloorFixture empty = fixture;
+    std::erase_if(empty.objects, [](const CFixtureObject& o) { return o.kind != CFixtureObject::Player; });
+    Tavrin::Platform::Frame emptyMap;
+    ASSERT_NO_FATAL_FAILURE(drawAfterUpdates(empty, emptyMap));
+    empty.miniMap = false;
+    Tavrin::Platform::Frame emptyFloor;
+    ASSERT_NO_FATAL_FAILURE(drawAfterUpdates(empty, emptyFloor));
 
     const auto at = [](const Tavrin::Platform::Frame& f, int x, int y) {
         return f.argb[static_cast<size_t>(y) * 800 + static_cast<size_t>(x)];
@@ -227,10 +237,11 @@ TEST_P(HudOverTheFloor, ReadsOverTheBrightestArt) {
         const uint32_t p = at(text, x, y);
         return std::max({channel(p, 16), channel(p, 8), channel(p, 0)}) < 40;
     };
-    // Text and surround luminance over the floor, of the glyphs that `pick` keeps in [left, right).
+    // The text's luminance over the floor against the brightest pixel round it, of the glyphs
+    // that `pick` keeps in [left, right).
     const auto measure = [&](int left, int right, const auto& pick, double& ratio) {
         double glyphSum = 0.0;
-        double roundSum = 0.0;
+        double brightest = 0.0;
         int glyphs = 0;
         int round = 0;
         for (int y = 2; y < kLineBottom - 2; ++y) {
@@ -247,7 +258,7 @@ TEST_P(HudOverTheFloor, ReadsOverTheBrightestArt) {
                     }
                 }
                 if (near && dark(x, y)) {
-                    roundSum += luminance(at(frame, x, y));
+                    brightest = std::max(brightest, luminance(at(frame, x, y)));
                     ++round;
                 }
             }
@@ -255,7 +266,7 @@ TEST_P(HudOverTheFloor, ReadsOverTheBrightestArt) {
         if (glyphs < 10 || round == 0) {
             return false;
         }
-        ratio = contrast(glyphSum / glyphs, roundSum / round);
+        ratio = contrast(glyphSum / glyphs, brightest);
         return true;
     };
     int slices = 0;
@@ -273,28 +284,80 @@ TEST_P(HudOverTheFloor, ReadsOverTheBrightestArt) {
         EXPECT_GE(ratio, 4.5) << "the low-life number";
     }
 
-    // The minimap's explored cells against the pond they lie over, with and without the
-    // minimap: the inner corners of each 10-pixel tile, which no symbol reaches.
-    const int mapLeft = (800 - fixture.plan.getWidth() * 10) / 2 + static_cast<int>(fixture.miniMapOffsetX);
-    const int mapTop = (600 - fixture.plan.getHeight() * 10) / 2 + static_cast<int>(fixture.miniMapOffsetY);
-    double mapSum = 0.0;
-    double pondSum = 0.0;
-    int tiles = 0;
-    for (int y = mapTop; y < mapTop + fixture.plan.getHeight() * 10; ++y) {
-        for (int x = mapLeft; x < mapLeft + fixture.plan.getWidth() * 10; ++x) {
-            const bool corner = ((x - mapLeft) % 10 == 1 || (x - mapLeft) % 10 == 8) &&
-                                ((y - mapTop) % 10 == 1 || (y - mapTop) % 10 == 8);
-            if (corner && at(frame, x, y) != at(floor, x, y)) {
-                mapSum += luminance(at(frame, x, y));
-                pondSum += luminance(at(floor, x, y));
-                ++tiles;
+    const int mapWidth = fixture.plan.getWidth() * 10;
+    const int mapHeight = fixture.plan.getHeight() * 10;
+    const int mapLeft = (800 - mapWidth) / 2 + static_cast<int>(fixture.miniMapOffsetX);
+    const int mapTop = (600 - mapHeight) / 2 + static_cast<int>(fixture.miniMapOffsetY);
+    // The minimap's borders between cells over the pond, pixel by pixel: a tile's dark line
+    // (its bottom row or right column) and the next tile's light line beside it, each against
+    // the water right under it. One of the two must stand out by 2.5:1 from its water, the
+    // darkest water (where no dark line can) and the brightest (where no light line can)
+    // included.
+    const auto water = [&](int x, int y) {
+        const uint32_t under = at(floor, x, y);
+        return channel(under, 0) > channel(under, 16) + 40;
+    };
+    const auto against = [&](int x, int y) {
+        return contrast(luminance(at(frame, x, y)), luminance(at(floor, x, y)));
+    };
+    double worst = 100.0;
+    int borders = 0;
+    for (int y = mapTop; y + 1 < mapTop + mapHeight; ++y) {
+        for (int x = mapLeft; x + 1 < mapLeft + mapWidth; ++x) {
+            const int u = (x - mapLeft) % 10;
+            const int v = (y - mapTop) % 10;
+            // {the dark pixel's neighbour across the border}; the corners are left out.
+            const int pairs[2][2] = {{u == 9 && v != 0 && v != 9 ? x + 1 : -1, y},
+                                     {x, v == 9 && u != 0 && u != 9 ? y + 1 : -1}};
+            for (const auto& pair : pairs) {
+                if (pair[0] < 0 || pair[1] < 0 || !water(x, y) || !water(pair[0], pair[1])) {
+                    continue;
+                }
+                worst = std::min(worst, std::max(against(x, y), against(pair[0], pair[1])));
+                ++borders;
             }
         }
     }
-    ASSERT_GT(tiles, 100) << "the minimap was not found";
-    // Even black cells stand less than 3:1 from this deep blue; the translucent blue of old
-    // stood 1.4:1 from it.
-    EXPECT_GE(contrast(mapSum / tiles, pondSum / tiles), 2.5) << "the minimap over the pond";
+    ASSERT_GT(borders, 300) << "the minimap over the pond was not found";
+    EXPECT_GE(worst, 2.5) << "the minimap's borders over the pond";
+
+    // The creature's and the item's pixels under the map: how much of what sets them apart
+    // from the floor still shows with the map over them. A dark and nearly opaque map, as the
+    // map once was, keeps less than a tenth.
+    const auto difference = [&](const Tavrin::Platform::Frame& a, const Tavrin::Platform::Frame& b, int x,
+                                int y) {
+        int most = 0;
+        for (int shift : {0, 8, 16}) {
+            most = std::max(most, std::abs(channel(at(a, x, y), shift) - channel(at(b, x, y), shift)));
+        }
+        return most;
+    };
+    struct Under {
+        const char* name;
+        int left, top, right, bottom;
+        int pixels;
+    };
+    // Cell (5,4) and (5,3) lie on the screen at 430-526 and 64-160 and 160-256.
+    for (const Under& object :
+         {Under{"the creature", 430, 150, 526, 256, 1500}, Under{"the item", 430, 64, 526, 150, 200}}) {
+        long shown = 0;
+        long alone = 0;
+        int pixels = 0;
+        for (int y = std::max(object.top, mapTop); y < std::min(object.bottom, mapTop + mapHeight); ++y) {
+            for (int x = std::max(object.left, mapLeft); x < std::min(object.right, mapLeft + mapWidth);
+                 ++x) {
+                const int apart = difference(floor, emptyFloor, x, y);
+                if (apart >= 24) {
+                    alone += apart;
+                    shown += difference(frame, emptyMap, x, y);
+                    ++pixels;
+                }
+            }
+        }
+        EXPECT_GE(pixels, object.pixels) << object.name << " is not under the map";
+        EXPECT_GE(static_cast<double>(shown), 0.35 * static_cast<double>(alone))
+            << object.name << " under the map";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Life, HudOverTheFloor,
@@ -439,6 +502,61 @@ TEST(DemoWater, PondsHaveShoresOnEverySideAndNoSeams) {
     }
     EXPECT_GT(checked, 10000);
     EXPECT_EQ(misplaced, 0) << "pixels of open water drawn for another place of the cell";
+}
+
+// The demo's lamps hang on a room's top wall over the ends of its top row, where a creature
+// standing at either end reaches up into the wall's cell with its picture, and the big ones past
+// their cell's sides: whatever the creature, its colours stay as they are. Only the thin, partly
+// clear rim of a picture lets the light behind it through.
+TEST(DemoLamps, LightNoCreatureAtTheEndsOfTheTopRow) {
+    if (!contentBuilt()) {
+        GTEST_SKIP() << "the content was not built";
+    }
+    std::string text = "plan\n#######\n#######\n##ooo##\n##o@o##\n##ooo##\n#######\nend\n";
+    for (const FloorPlan::CDemoChipLayer& layer : FloorPlan::demoChipLayers()) {
+        static const char* const kCells[] = {"floor", "water", "wall", "glow"};
+        text += std::string("layer ") + layer.layerName + " " + layer.picture + " " +
+                (layer.edge ? "1 " : "0 ") + kCells[static_cast<int>(layer.kind)] + "\n";
+    }
+    text += "player 3 3 Actor/Player/PLYR/Body.png\n";
+    CFloorFixture alone;
+    std::string error;
+    ASSERT_TRUE(alone.parseText(text, error)) << error;
+    const auto withoutGlow = [](CFloorFixture fixture) {
+        std::erase_if(fixture.layers,
+                      [](const auto& layer) { return layer.cells == FloorPlan::EChipLayerKind::Glow; });
+        return fixture;
+    };
+    Tavrin::Platform::Frame empty;
+    ASSERT_NO_FATAL_FAILURE(drawAfterUpdates(withoutGlow(alone), empty));
+    for (const char* picture : {"Actor/Enemy/LOLP/LOLP01/Body.png", "Actor/Enemy/MOSS/MOSS02/Body.png",
+                                "Actor/Player/PLYR/Body.png"}) {
+        SCOPED_TRACE(picture);
+        CFloorFixture fixture;
+        ASSERT_TRUE(fixture.parseText(text + "enemy 2 2 " + picture + "\nenemy 4 2 " + picture + "\n", error))
+            << error;
+        Tavrin::Platform::Frame lit;
+        ASSERT_NO_FATAL_FAILURE(drawAfterUpdates(fixture, lit));
+        Tavrin::Platform::Frame unlit;
+        ASSERT_NO_FATAL_FAILURE(drawAfterUpdates(withoutGlow(fixture), unlit));
+        int pixels = 0;
+        int lightened = 0;
+        for (size_t i = 0; i < lit.argb.size(); ++i) {
+            if (unlit.argb[i] == empty.argb[i]) {
+                continue; // not the creatures
+            }
+            ++pixels;
+            int most = 0;
+            for (int shift : {0, 8, 16}) {
+                most = std::max(most, static_cast<int>((lit.argb[i] >> shift) & 0xff) -
+                                          static_cast<int>((unlit.argb[i] >> shift) & 0xff));
+            }
+            lightened += most > 12 ? 1 : 0;
+        }
+        EXPECT_GT(pixels, 2000) << "the creatures were not found";
+        EXPECT_LE(lightened * 50, pixels)
+            << lightened << " of the creatures' " << pixels << " pixels lightened";
+    }
 }
 
 TEST(FloorStage, AFloorWithAPictureMissingFromTheArchivesIsRefused) {

@@ -368,13 +368,31 @@ uint32_t openWaterColor(float cx, float cy, int frame) {
 }
 
 RgbaImage makeGlowChip() {
-    RgbaImage image = blank(kChipCellSize, kChipCellSize);
-    for (int y = 0; y < kCell; ++y) {
-        for (int x = 0; x < kCell; ++x) {
-            const float d =
-                std::hypot(static_cast<float>(x) + 0.5f - kHalf, static_cast<float>(y) + 0.5f - kHalf);
-            const float t = 1.0f - smoothstep(0.0f, static_cast<float>(kHalf), d);
-            put(image, x, y, Color{1.0f, 0.82f, 0.45f, 0.8f * t});
+    // A lamp on the brick face of a room's top wall, 12 pixels in from the wall's end, drawn
+    // over the walls and behind the creatures with plain blending: warm light, strongest at the
+    // lamp, that spreads far over the corner beyond the wall's end and up the wall's top, along
+    // the brick, and fades out before the face's foot, where the floor begins in the next cell
+    // down. Pieces, each a cell: the left lamp's light over the corner, the left lamp, the right
+    // lamp, the right lamp's light over the corner; the right lamp is the left one mirrored.
+    constexpr float kLampX = 12.0f;
+    constexpr float kLampY = 80.0f;
+    RgbaImage image = blank(4 * kChipCellSize, kChipCellSize);
+    for (int piece = 0; piece < 4; ++piece) {
+        for (int y = 0; y < kCell; ++y) {
+            for (int x = 0; x < kCell; ++x) {
+                // The pixel's place in the left lamp's pair of cells (the corner, then the lamp's).
+                const int column = piece < 2 ? x : kCell - 1 - x;
+                const int pairX = (piece == 0 || piece == 3 ? 0 : kCell) + column;
+                const float dx = static_cast<float>(pairX - kCell) + 0.5f - kLampX;
+                const float dy = static_cast<float>(y) + 0.5f - kLampY;
+                const float d =
+                    std::hypot(dx / (dx < 0.0f ? 60.0f : 44.0f), dy / (dy < 0.0f ? 64.0f : 16.0f));
+                const float t = 1.0f - smoothstep(0.0f, 1.0f, d);
+                const float core = 1.0f - smoothstep(0.0f, 0.25f, d);
+                put(image, piece * kCell + x, y,
+                    Color{1.0f, 0.86f + 0.12f * core, 0.55f + 0.4f * core,
+                          std::min(1.0f, 0.75f * t + 0.25f * core)});
+            }
         }
     }
     return image;
@@ -387,20 +405,28 @@ RgbaImage makeMiniMapTiles() {
                               rgb(80, 210, 240), rgb(230, 90, 220), rgb(255, 255, 255)};
     for (int y = 0; y < kTile; ++y) {
         for (int x = 0; x < kTile; ++x) {
-            // Tile 0: an explored cell, a dark square with a light rim. The map lies over
-            // whatever the floor draws there, water and lit stone alike: dark and nearly opaque,
-            // its shape stands out from a pond as from a light floor, and the bright symbols
-            // stand out on it.
-            const bool edge = x == 0 || y == 0 || x == kTile - 1 || y == kTile - 1;
-            put(image, x, y, edge ? rgb(120, 160, 230, 0.9f) : rgb(6, 10, 22, 0.92f));
+            // Tile 0: an explored cell. The map lies over whatever the floor draws there: a pond,
+            // lit stone, and the creatures and items round her, which must still be made out
+            // under it. So the cell is mostly a faint shade, and the map's shape is carried by
+            // thin lines: a light one along each cell's top and left and a near-black one along
+            // its bottom and right. Every border between two cells, and each side of the map,
+            // holds one of them, so the grid stands out from dark water as from a light floor.
+            const bool light = x == 0 || y == 0;
+            const bool dark = x == kTile - 1 || y == kTile - 1;
+            put(image, x, y,
+                light  ? rgb(150, 190, 250, 0.9f)
+                : dark ? rgb(4, 6, 14, 1.0f)
+                       : rgb(6, 10, 22, 0.4f));
             const float cx = static_cast<float>(x) + 0.5f - kTile / 2.0f;
             const float cy = static_cast<float>(y) + 0.5f - kTile / 2.0f;
             for (int symbol = 1; symbol <= 6; ++symbol) {
-                // Actors are discs, items diamonds.
-                const bool inside =
-                    symbol <= 3 ? std::hypot(cx, cy) <= 3.6f : std::abs(cx) + std::abs(cy) <= 3.6f;
-                if (inside) {
+                // Actors are discs, items diamonds, each ringed in black: the shade under it is
+                // faint, and a yellow or white symbol alone would melt into lit stone.
+                const float reach = symbol <= 3 ? std::hypot(cx, cy) : std::abs(cx) + std::abs(cy);
+                if (reach <= 3.6f) {
                     put(image, symbol * kTile + x, y, symbols[symbol - 1]);
+                } else if (reach <= 4.8f) {
+                    put(image, symbol * kTile + x, y, rgb(4, 6, 14, 0.9f));
                 }
             }
         }

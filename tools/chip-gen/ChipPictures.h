@@ -30,7 +30,7 @@ BmfontGen::RgbaImage makeWaterChips(int frame);
 // cell, in pixels from the cell's top-left corner (pixel centres at halves), in animation frame
 // 0, 1 or 2.
 uint32_t openWaterColor(float cx, float cy, int frame);
-// A soft round glow on one cell, for an additive layer.
+// A lamp on a wall and its light, in four pieces of a cell each, for an additive layer.
 BmfontGen::RgbaImage makeGlowChip();
 // The minimap tiles, seven 10 x 10 tiles in a row: an explored cell, then the symbols 1-6
 // (player, other actor, enemy, item, item of type 12, marked item).

@@ -25,21 +25,36 @@ bool isWallAt(const CFloorPlan& plan, CPoint point) {
            isWallType(plan.getCell(point).cellType);
 }
 
-// A room's lamps hang at the two top corners of its wall: the wall cells diagonally above its
-// top row's ends. The glow layer is drawn in front of whatever stands on the floor, and a
-// creature's picture reaches up into the cell above its own, so a lamp's core must lie on a
-// wall cell with wall below it as well: over a floor cell, or over the wall straight above
-// one, it would wash out whoever stands there. A corner whose cell below is a gate has no lamp.
-bool isRoomLamp(const CFloorPlan& plan, CPoint point) {
+// A room's lamps hang on the brick face of its top wall, one at each end: the wall cells
+// straight above its top row's end cells, with their light spreading over the corner beyond
+// the wall's end (the glow picture's pieces, tools/chip-gen). A creature's picture reaches up
+// into the wall's cell, and the big ones past their own cell's sides, so the glow layer is
+// drawn behind the creatures and items (drawing layer "Floor", over the walls), where its light
+// cannot wash out whoever stands below. An end where a gate opens in the wall has no lamp; a
+// corner cell that is not wall gets no light.
+//   column 0: the left lamp's light over the corner;  column 1: the left lamp itself;
+//   column 2: the right lamp itself;                   column 3: the right lamp's light over the corner.
+int32_t lampPiece(const CFloorPlan& plan, CPoint point) {
     for (const CPlanRoom& room : plan.getRooms()) {
-        if (point.y != room.top - 1 || (point.x != room.left - 1 && point.x != room.right + 1)) {
+        if (point.y != room.top - 1 || !isWallAt(plan, point)) {
             continue;
         }
-        if (isWallAt(plan, point) && isWallAt(plan, {point.x, point.y + 1})) {
-            return true;
+        const bool leftLamp = isWallAt(plan, {room.left, point.y});
+        const bool rightLamp = room.right != room.left && isWallAt(plan, {room.right, point.y});
+        if (leftLamp && point.x == room.left) {
+            return 1;
+        }
+        if (rightLamp && point.x == room.right) {
+            return 2;
+        }
+        if (leftLamp && point.x == room.left - 1) {
+            return 0;
+        }
+        if (rightLamp && point.x == room.right + 1) {
+            return 3;
         }
     }
-    return false;
+    return -1;
 }
 
 } // namespace
@@ -49,7 +64,7 @@ const std::array<CDemoChipLayer, 4>& demoChipLayers() {
         {EChipLayerKind::Floor, "MapGround", "Map/Chip/T01/Floor.png", false},
         {EChipLayerKind::Wall, "MapBackChip2", "Map/Chip/T01/Wall.png", true},
         {EChipLayerKind::Water, "MapBackChip", "Map/Chip/T01/Water.png", true},
-        {EChipLayerKind::Glow, "MapAddChip", "Map/Chip/T01/Glow.png", false},
+        {EChipLayerKind::Glow, "Floor", "Map/Chip/T01/Glow.png", false},
     }};
     return layers;
 }
@@ -64,7 +79,10 @@ CArrayRecord chipRecord(const CFloorPlan& plan, EChipLayerKind kind, CPoint poin
     case EChipLayerKind::Wall:
         return isWallType(type) ? CArrayRecord{1, 0, 0, 0} : kNoChip;
     case EChipLayerKind::Glow:
-        return isRoomLamp(plan, point) ? CArrayRecord{1, 0, 0, 0} : kNoChip;
+        if (const int32_t piece = lampPiece(plan, point); piece >= 0) {
+            return CArrayRecord{1, 0, piece, 0};
+        }
+        return kNoChip;
     }
     return kNoChip;
 }

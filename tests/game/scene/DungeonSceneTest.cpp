@@ -198,6 +198,29 @@ TEST_F(DungeonSceneTest, TheOverlayIsQueuedAtItsPriorityAndDrawsOnlyWhileAReplay
     game->getRenderQueue()->clear();
     ASSERT_TRUE(scene.draw());
     EXPECT_GT(lit(drawQueue()), 50u);
+
+    // Over a white floor each line stands on its own dark band, and the white text on it; the
+    // floor between the two lines stays as it is.
+    game->getRenderQueue()->clear();
+    game->getRenderQueue()->addRenderQueue(9000000, [this] {
+        renderer->getSprite()->drawFill(Tavrin::Graphics::TvColor{1.0f, 1.0f, 1.0f, 1.0f},
+                                        {0.0f, 0.0f, 800.0f, 600.0f});
+    });
+    ASSERT_TRUE(scene.draw());
+    game->getRenderQueue()->sort();
+    const Tavrin::Platform::Frame frame = drawQueue();
+    const auto grey = [&](uint32_t x, uint32_t y) { return frame.argb[y * 800u + x] & 0xffu; };
+    for (uint32_t x : {8u, 748u, 797u}) {
+        EXPECT_LT(grey(x, 590), 100u) << "no band under the line at x " << x;
+    }
+    EXPECT_EQ(grey(400, 590), 255u);
+    size_t text = 0;
+    for (uint32_t y = 585; y < 597; ++y) {
+        for (uint32_t x = 750; x < 798; ++x) {
+            text += grey(x, y) >= 128 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(text, 20u) << "the play time on its band";
 }
 
 } // namespace

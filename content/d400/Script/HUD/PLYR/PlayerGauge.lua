@@ -38,7 +38,7 @@ function draw()
     local line = "地下%d階　Lv %d　HP %s/%d"
     local lifeText = tostring(life)
     if rate <= PINCH and flash < 0.5 then
-        lifeText = "<#1.0,0.25,0.25,1.0:COLOR>" .. lifeText .. "</COLOR>"
+        lifeText = "<#1.0,0.45,0.45,1.0:COLOR>" .. lifeText .. "</COLOR>"
     end
 
     Graphics.SpriteDraw.drawFill(BAND_LEFT, BAND_TOP, BAND_RIGHT, BAND_BOTTOM, 0, 0, 0, BAND_ALPHA)
