@@ -55,6 +55,10 @@ bool checkCombination(const CCommandLine& options, std::string& error) {
         error = "fenmoor: --shot-dir needs --shots";
     } else if (!options.shots.empty() && !options.isReplayRun()) {
         error = "fenmoor: --shots only goes with --record-replay or --play-replay";
+    } else if (options.frameHashes && !options.isReplayRun()) {
+        error = "fenmoor: --frame-hashes only goes with --record-replay or --play-replay";
+    } else if (options.checkRedraw && !options.isReplayRun()) {
+        error = "fenmoor: --check-redraw only goes with --record-replay or --play-replay";
     } else {
         return true;
     }
@@ -113,6 +117,15 @@ bool parseCommandLine(int argc, const char* const* argv, CCommandLine& options, 
                 return false;
             }
             options.shotDir = text;
+        } else if (option == "--frame-hashes") {
+            const char* text = value();
+            if (text == nullptr || *text == '\0') {
+                error = "fenmoor: --frame-hashes needs a file";
+                return false;
+            }
+            options.frameHashes = text;
+        } else if (option == "--check-redraw") {
+            options.checkRedraw = true;
         } else {
             error = "fenmoor: unknown option '" + std::string(option) + "'";
             return false;

@@ -28,6 +28,14 @@ struct CCommandLine {
     // written as DIR/frame_K.png. Ascending, without repeats.
     std::vector<uint32_t> shots;
     std::optional<std::string> shotDir;
+    // `--frame-hashes FILE`: every frame drawn from the run's start is written to FILE as a
+    // line "<replay frame> <hash of its pixels>", so that two playbacks can be compared frame by
+    // frame without keeping pictures.
+    std::optional<std::string> frameHashes;
+    // `--check-redraw`: every frame that the canvas draws again only where it changed is also
+    // drawn whole from its draws, and the two pictures are compared; a frame that differs is
+    // named on stderr. Slow: for tests and for looking into a picture fault.
+    bool checkRedraw = false;
 
     bool isReplayRun() const { return recordReplay || playReplay.has_value(); }
 };

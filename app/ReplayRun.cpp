@@ -1,5 +1,6 @@
 #include "app/ReplayRun.h"
 
+#include "engine/graphics/SoftwareRenderer.h"
 #include "engine/graphics/TavrinGraphics.h"
 #include "engine/input/VirtualKey.h"
 #include "engine/system/DebugOutput.h"
@@ -11,9 +12,11 @@
 #include "platform/graphics/Image.h"
 
 #include <algorithm>
+#include <cinttypes>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <zlib.h>
 
 namespace Fenmoor {
 
@@ -88,6 +91,23 @@ void CReplayRun::start(Tavrin::InputSystem::TvVirtualKey& gameKeys) {
         }
     }
     m_started = true;
+    if (m_options.frameHashes) {
+        m_hashes.open(*m_options.frameHashes, std::ios::binary | std::ios::trunc);
+        if (!m_hashes) {
+            end("the frame hash file cannot be written");
+            return;
+        }
+    }
+    if (m_options.checkRedraw) {
+        auto* renderer = dynamic_cast<Tavrin::Graphics::TvSoftwareRenderer*>(m_game.getRenderer());
+        if (renderer == nullptr) {
+            end("the renderer cannot check its frames against a full redraw");
+            return;
+        }
+        renderer->setRedrawCheck(true);
+        m_redrawSeen = renderer->getRedrawCheck();
+        m_checkingRedraw = true;
+    }
     // This pass's step was taken from the clock before the title came; its update is the run's.
     m_game.setFrameStep(1.0f / static_cast<float>(CGameManager::kFramesPerSecond));
     Tavrin::Utility::debugPrint(u"Replay run started.\n");
@@ -130,23 +150,69 @@ void CReplayRun::onFrameConsumed() {
 }
 
 void CReplayRun::onFrameDrawn(Tavrin::Graphics::ITavrinRenderer& renderer) {
+    if (!m_pendingShots.empty()) {
+        writeShots(renderer.getPresentedFrame(m_picture) ? &m_picture : nullptr);
+    }
+    // The frames drawn while the window closes depend on the window thread's pace.
+    if (m_hashes.is_open() && !m_closing) {
+        writeHash(renderer);
+    }
+    if (m_checkingRedraw) {
+        checkRedraw(renderer);
+    }
+}
+
+// The frame drawn after the last replay frame consumed, as "<frame> <CRC-32 of its pixels>".
+// A frame the renderer found like the one before is not read again: it has the same hash.
+void CReplayRun::writeHash(Tavrin::Graphics::ITavrinRenderer& renderer) {
+    const auto* software = dynamic_cast<const Tavrin::Graphics::TvSoftwareRenderer*>(&renderer);
+    const std::optional<uint64_t> frame =
+        software != nullptr ? std::optional<uint64_t>(software->getNewFrameCount()) : std::nullopt;
+    if (!frame || frame != m_hashedFrame) {
+        m_lastHash = 0;
+        if (renderer.getPresentedFrame(m_picture)) {
+            const auto* bytes = reinterpret_cast<const Bytef*>(m_picture.argb.data());
+            m_lastHash =
+                static_cast<uint32_t>(crc32_z(crc32_z(0, nullptr, 0), bytes, m_picture.argb.size() * 4));
+        }
+        m_hashedFrame = frame;
+    }
+    char line[32];
+    std::snprintf(line, sizeof line, "%" PRIu32 " %08" PRIx32 "\n", m_frameCount - 1, m_lastHash);
+    m_hashes << line;
+}
+
+void CReplayRun::writeShots(const Tavrin::Platform::Frame* picture) {
     if (m_pendingShots.empty()) {
         return;
     }
     const std::filesystem::path directory(*m_options.shotDir);
     std::error_code ignored;
     std::filesystem::create_directories(directory, ignored);
-    Tavrin::Platform::Frame picture;
-    const bool drawn = renderer.getPresentedFrame(picture);
     for (uint32_t frame : m_pendingShots) {
         const std::string path = (directory / ("frame_" + std::to_string(frame) + ".png")).string();
         std::string error = "nothing was presented";
-        if (!drawn || !Tavrin::Platform::saveImagePng(path, picture, &error)) {
+        if (picture == nullptr || !Tavrin::Platform::saveImagePng(path, *picture, &error)) {
             std::fprintf(stderr, "fenmoor: the shot %s could not be written (%s)\n", path.c_str(),
                          error.c_str());
         }
     }
     m_pendingShots.clear();
+}
+
+void CReplayRun::checkRedraw(Tavrin::Graphics::ITavrinRenderer& renderer) {
+    auto* software = dynamic_cast<Tavrin::Graphics::TvSoftwareRenderer*>(&renderer);
+    if (software == nullptr) {
+        return;
+    }
+    const Tavrin::Platform::RedrawCheck seen = software->getRedrawCheck();
+    if (seen.differingFrames != m_redrawSeen.differingFrames) {
+        std::fprintf(stderr,
+                     "fenmoor: the frame drawn after replay frame %" PRIu32
+                     " differs from a full redraw of its draws in %" PRIu64 " pixels\n",
+                     m_frameCount - 1, seen.differingPixels - m_redrawSeen.differingPixels);
+    }
+    m_redrawSeen = seen;
 }
 
 void CReplayRun::end(const char* reason) {
@@ -164,6 +230,20 @@ void CReplayRun::finish() {
         return;
     }
     m_finished = true;
+    if (m_hashes.is_open()) {
+        m_hashes.close();
+        if (!m_hashes) {
+            std::fprintf(stderr, "fenmoor: the frame hash file %s could not be written\n",
+                         m_options.frameHashes->c_str());
+        }
+    }
+    if (m_checkingRedraw) {
+        std::fprintf(stderr,
+                     "Full-redraw check: %" PRIu64 " frames drawn again in part, %" PRIu64
+                     " of them unlike a "
+                     "full redraw.\n",
+                     m_redrawSeen.checkedFrames, m_redrawSeen.differingFrames);
+    }
     CReplayController* replay = controller();
     if (m_options.recordReplay && m_started && replay != nullptr) {
         // The frames since the last chunk join the chunks, which become one replay file.

@@ -3,8 +3,12 @@
 #include "app/CommandLine.h"
 #include "app/LoaderWait.h"
 #include "game/core/manager/ReplayRun.h"
+#include "platform/FrameMailbox.h"
+#include "platform/graphics/Canvas.h"
 
 #include <cstdint>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +25,8 @@ class CReplayController;
 // on the run is deterministic (see IReplayRun). A playback's frames that the result scene's
 // stop left unplayed go on as the player's input; with `exitAfterReplay` the program ends in
 // order 60 update passes after the file's last frame. Shots are the frames drawn after the
-// listed replay frames, as DIR/frame_K.png.
+// listed replay frames, as DIR/frame_K.png. From the run's start on, each frame drawn may be
+// written to a file as a hash of its pixels, and checked against a full redraw of its draws.
 //
 // Every call but `finish` comes from the game thread; `finish` comes after it has ended.
 class CReplayRun final : public IReplayRun {
@@ -40,7 +45,7 @@ public:
     void onFrameDrawn(Tavrin::Graphics::ITavrinRenderer& renderer) override;
 
     // The program ends in order: a recording goes to its replay file (the controller's
-    // "Replay/replayYYYYMMDDhhmmss.rpl"). Once only.
+    // "Replay/replayYYYYMMDDhhmmss.rpl"), and the full-redraw check says what it saw. Once only.
     void finish();
 
     bool isStarted() const { return m_started; }
@@ -54,6 +59,9 @@ private:
     void start(Tavrin::InputSystem::TvVirtualKey& gameKeys);
     // A replay frame was consumed in this update pass.
     void onFrameConsumed();
+    void writeShots(const Tavrin::Platform::Frame* picture);
+    void writeHash(Tavrin::Graphics::ITavrinRenderer& renderer);
+    void checkRedraw(Tavrin::Graphics::ITavrinRenderer& renderer);
     void end(const char* reason);
 
     CGameManager& m_game;
@@ -69,6 +77,15 @@ private:
     uint32_t m_passesAfterEnd = 0;
     // The listed frames consumed since the last drawing: the next one is their shot.
     std::vector<uint32_t> m_pendingShots;
+    // --frame-hashes: the file, the frame read back for it (its memory reused), and the last
+    // hash with the renderer's count of new frames when it was taken.
+    std::ofstream m_hashes;
+    Tavrin::Platform::Frame m_picture;
+    uint32_t m_lastHash = 0;
+    std::optional<uint64_t> m_hashedFrame;
+    // --check-redraw: on once the run has started; what the canvas had seen at the last frame.
+    bool m_checkingRedraw = false;
+    Tavrin::Platform::RedrawCheck m_redrawSeen;
 };
 
 } // namespace Fenmoor

@@ -150,6 +150,7 @@ TvResult TvSoftwareRenderer::present() {
     if (mayKeep && change == Platform::CanvasChange::None) {
         return kTvOk;
     }
+    ++m_newFrames;
     if (!shown) {
         // Nothing shows frames (no display): copying this one out would be for nobody. It
         // stays in the back buffer, where getPresentedFrame reads it if asked.
@@ -285,6 +286,23 @@ bool TvSoftwareRenderer::getPresentedFrame(Platform::Frame& frame) const {
     }
     frame = *m_presented;
     return true;
+}
+
+uint64_t TvSoftwareRenderer::getNewFrameCount() const {
+    std::lock_guard lock(m_core->mutex);
+    return m_newFrames;
+}
+
+void TvSoftwareRenderer::setRedrawCheck(bool on) {
+    std::lock_guard lock(m_core->mutex);
+    if (m_core->canvas) {
+        m_core->canvas->setRedrawCheck(on);
+    }
+}
+
+Platform::RedrawCheck TvSoftwareRenderer::getRedrawCheck() const {
+    std::lock_guard lock(m_core->mutex);
+    return m_core->canvas ? m_core->canvas->redrawCheck() : Platform::RedrawCheck{};
 }
 
 void TvSoftwareRenderer::checkResetSignalLocked() {

@@ -42,6 +42,13 @@ public:
     TvResult getViewport(TvViewport& viewport) override;
     ITavrinRenderer* getRenderer() override { return this; }
 
+    // How many presents have found a frame unlike the one before (or could not tell): while
+    // it stays the same, the presented frame is the same picture.
+    uint64_t getNewFrameCount() const;
+    // The canvas's check of frames drawn in part against full redraws (tests, developers).
+    void setRedrawCheck(bool on);
+    Platform::RedrawCheck getRedrawCheck() const;
+
 private:
     explicit TvSoftwareRenderer(std::shared_ptr<TvRendererCore> core);
     ~TvSoftwareRenderer() override;
@@ -70,6 +77,7 @@ private:
     // The last present left its frame in the back buffer, unread (nothing showed frames):
     // m_presented is older than it.
     bool m_unread = false;
+    uint64_t m_newFrames = 0;
 };
 
 } // namespace Tavrin::Graphics

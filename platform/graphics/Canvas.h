@@ -42,6 +42,15 @@ enum class CanvasChange {
     Unknown,
 };
 
+// What a canvas's check against full redraws has seen since it was turned on.
+struct RedrawCheck {
+    // The frames drawn again only in part or over a clear left out, then drawn whole as well.
+    uint64_t checkedFrames = 0;
+    // Those whose two pictures differ, and their differing pixels (a screen's by colour alone).
+    uint64_t differingFrames = 0;
+    uint64_t differingPixels = 0;
+};
+
 // A texture of one canvas; only that canvas uses or destroys it.
 class CanvasTexture;
 struct BlitterTable;
@@ -106,6 +115,14 @@ public:
     // whether a later frame is the same picture without reading its pixels.
     virtual void markContent(CanvasTexture* texture) = 0;
     virtual CanvasChange changeSinceMark(const CanvasTexture* texture) const = 0;
+
+    // A check for tests and developers, off by default and slow: while it is on, each time a
+    // target's frame is drawn only where it differs from the marked one, or with its clear left
+    // out under a picture that covers it, the frame's whole list of draws is drawn too, into a
+    // picture of the canvas's own, and the two are compared. A canvas without such shortcuts
+    // checks nothing.
+    virtual void setRedrawCheck(bool /*on*/) {}
+    virtual RedrawCheck redrawCheck() const { return {}; }
 };
 
 int canvasTextureWidth(const CanvasTexture* texture);

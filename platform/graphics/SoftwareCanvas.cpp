@@ -352,6 +352,15 @@ public:
         return texture ? texture->history.changeSinceMark(texture->version) : CanvasChange::Unknown;
     }
 
+    void setRedrawCheck(bool on) override {
+        m_checkRedraw = on;
+        if (!on) {
+            m_redrawPicture.reset();
+        }
+    }
+
+    RedrawCheck redrawCheck() const override { return m_redrawCheck; }
+
 private:
     // A texture of uninitialised pixels, or null.
     CanvasTexture* makeTexture(int width, int height, CanvasTextureKind kind) {
@@ -459,10 +468,13 @@ private:
         CanvasTexture* const previous = m_target;
         m_target = &texture;
         m_clipped = partial;
+        bool clearLeftOut = false;
         for (const PixelRect& area : m_areas) {
             m_clip = area;
             if (draws.size() < 2 || !replacesArea(draws[1], area)) {
                 rasterFill(area, draws.front().argb, CanvasBlend::None);
+            } else {
+                clearLeftOut = true;
             }
             for (size_t i = 1; i < draws.size(); ++i) {
                 const RecordedDraw& draw = draws[i];
@@ -476,6 +488,46 @@ private:
         }
         m_clipped = false;
         m_target = previous;
+        if (m_checkRedraw && (partial || clearLeftOut)) {
+            compareWithFullRedraw(texture, draws);
+        }
+    }
+
+    // Draws the whole list into a picture of its own, with no shortcut, and compares it with
+    // what the target holds.
+    void compareWithFullRedraw(const CanvasTexture& texture, const std::vector<RecordedDraw>& draws) {
+        if (!m_redrawPicture || m_redrawPicture->width != texture.width ||
+            m_redrawPicture->height != texture.height) {
+            m_redrawPicture.reset(makeTexture(texture.width, texture.height, texture.kind));
+            if (!m_redrawPicture) {
+                return;
+            }
+        }
+        CanvasTexture& whole = *m_redrawPicture;
+        whole.kind = texture.kind;
+        CanvasTexture* const previous = m_target;
+        m_target = &whole;
+        std::fill(whole.pixels.begin(), whole.pixels.end(), draws.front().argb);
+        for (size_t i = 1; i < draws.size(); ++i) {
+            const RecordedDraw& draw = draws[i];
+            if (draw.kind == RecordedDraw::Kind::Fill) {
+                rasterFill(visibleArea(snapRect(draw.copy.dst)), draw.argb, draw.copy.blend);
+            } else if (draw.kind == RecordedDraw::Kind::Copy) {
+                rasterCopy(*const_cast<CanvasTexture*>(draw.source), draw.copy);
+            }
+        }
+        m_target = previous;
+        // A screen has no alpha channel to show.
+        const uint32_t seen = texture.kind == CanvasTextureKind::Screen ? 0x00FFFFFFu : 0xFFFFFFFFu;
+        uint64_t differing = 0;
+        for (size_t i = 0, n = whole.pixels.size(); i < n; ++i) {
+            differing += ((whole.pixels.data()[i] ^ texture.pixels.data()[i]) & seen) != 0 ? 1 : 0;
+        }
+        ++m_redrawCheck.checkedFrames;
+        if (differing != 0) {
+            ++m_redrawCheck.differingFrames;
+            m_redrawCheck.differingPixels += differing;
+        }
     }
 
     // Whether a draw sets every pixel of `area` without reading what lies under it: an upright,
@@ -926,6 +978,10 @@ private:
     static constexpr size_t kMaxAreas = 16;
     std::vector<PixelRect> m_areas;
     uint64_t m_versions = 0;
+    // The check against full redraws (setRedrawCheck) and the picture it draws into.
+    bool m_checkRedraw = false;
+    RedrawCheck m_redrawCheck;
+    std::unique_ptr<CanvasTexture> m_redrawPicture;
     // Working rows, kept between draws.
     std::vector<int32_t> m_rows;
     std::vector<int32_t> m_columns;

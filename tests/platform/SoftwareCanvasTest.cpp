@@ -583,6 +583,16 @@ TEST_P(ChangedFrame, IsDrawnAgainOnlyWhereItDiffers) {
         fresh->destroyTexture(freshTarget);
     }
     EXPECT_EQ(again, first);
+
+    // The check against a full redraw sees such a frame, and the two pictures agree.
+    canvas->setRedrawCheck(true);
+    drawBusyFrame(*canvas, sprite, GetParam().change);
+    ASSERT_TRUE(canvas->readPixels(target, pixels));
+    EXPECT_EQ(pixels, expected);
+    const RedrawCheck check = canvas->redrawCheck();
+    EXPECT_EQ(check.checkedFrames, GetParam().partial ? 1u : 0u);
+    EXPECT_EQ(check.differingFrames, 0u);
+    EXPECT_EQ(check.differingPixels, 0u);
     canvas->destroyTexture(sprite);
     canvas->destroyTexture(target);
 }
@@ -656,12 +666,16 @@ TEST_P(CoveredClear, ShowsWhatDrawingTheFrameWholeShows) {
     canvas->markContent(target);
 
     // The next picture arrives while the frame is being drawn like the marked one.
+    canvas->setRedrawCheck(true);
     canvas->clear(0xFF808080u);
     ASSERT_TRUE(canvas->upload(picture, blue.data(), kWidth * 4, !param.translucent));
     drawFrame(*canvas, picture, besideLater);
     std::vector<uint32_t> pixels;
     ASSERT_TRUE(canvas->readPixels(target, pixels));
     EXPECT_EQ(pixels, expected);
+    // So does the check's full redraw.
+    EXPECT_EQ(canvas->redrawCheck().checkedFrames, 1u);
+    EXPECT_EQ(canvas->redrawCheck().differingFrames, 0u);
     canvas->destroyTexture(picture);
     canvas->destroyTexture(target);
 }

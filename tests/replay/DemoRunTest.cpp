@@ -7,8 +7,10 @@
 // demo-run.shots names the frames to compare with goldens ("<frame> <name>" per line, golden
 // tests/golden/demo_run_<name>.png; TAVRIN_UPDATE_GOLDEN=1 rewrites them); demo-run.expect holds
 // the run's score ("score: N") and the item ids its inventory ends with ("items: ID ID ...").
-// The playbacks' folders stay in the build tree (demo-run-a, demo-run-b: log, shots, saves) for
-// a developer to look into.
+// Both playbacks write a hash of every frame's picture (frame-hashes), which must agree frame
+// by frame; the second one also has each frame that the canvas draws again only where it
+// changed drawn whole as well, and the two pictures compared. The playbacks' folders stay in the
+// build tree (demo-run-a, demo-run-b: log, shots, hashes, saves) for a developer to look into.
 #include "game/actor/Player.h"
 #include "game/core/manager/GameManager.h"
 #include "game/data/game/GameDataManager.h"
@@ -34,6 +36,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -108,13 +111,43 @@ bool readExpected(std::optional<Expected>& expected, std::string& error) {
     return true;
 }
 
-// Plays demo-run.rpl in a fresh copy of the built data folder, <working folder>/<name>.
-Playback play(const std::string& name, const std::vector<Shot>& shots) {
+// Plays demo-run.rpl in a fresh copy of the built data folder, <working folder>/<name>, with
+// the frames' hashes written to <name>/frame-hashes; `checkRedraw` turns on the canvas's
+// comparison with full redraws.
+Playback play(const std::string& name, const std::vector<Shot>& shots, bool checkRedraw) {
     Playback run;
     if (freshDataFolder(run, name)) {
-        playIn(run, builtReplay("demo-run"), shots);
+        std::vector<std::string> options{"--frame-hashes", (run.folder / "frame-hashes").string()};
+        if (checkRedraw) {
+            options.push_back("--check-redraw");
+        }
+        playIn(run, builtReplay("demo-run"), shots, "shots", "fenmoor.log", options);
     }
     return run;
+}
+
+// The two playbacks' frame hashes ("<replay frame> <hash>" a line) agree line by line; else
+// where they first part and how many frames differ.
+::testing::AssertionResult sameFrames(const Playback& run, const Playback& again) {
+    const std::vector<std::string> hashes = linesOf(readText(run.folder / "frame-hashes"));
+    const std::vector<std::string> hashesAgain = linesOf(readText(again.folder / "frame-hashes"));
+    if (hashes.empty()) {
+        return ::testing::AssertionFailure() << "no frame hashes were written";
+    }
+    size_t differing = 0;
+    std::string first;
+    for (size_t i = 0; i < std::min(hashes.size(), hashesAgain.size()); ++i) {
+        if (hashes[i] != hashesAgain[i]) {
+            first = first.empty() ? hashes[i] + " against " + hashesAgain[i] : first;
+            ++differing;
+        }
+    }
+    if (differing == 0 && hashes.size() == hashesAgain.size()) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << hashes.size() << " and " << hashesAgain.size() << " frames drawn, " << differing
+           << " of them differ" << (first.empty() ? "" : ", first the frame after replay frame " + first);
 }
 
 // Slot 0 of the engine's current directory, as the title loads it.
@@ -184,8 +217,9 @@ TEST(DemoRun, PlaysFromTheTitleThroughTheDungeonBackToTheTitleTheSameEachTime) {
     ASSERT_TRUE(fs::exists(builtReplay("demo-run"))) << builtReplay("demo-run");
     const bool whole = expected.has_value();
 
-    std::future<Playback> second = std::async(std::launch::async, [] { return play("demo-run-b", {}); });
-    const Playback run = play("demo-run-a", shots);
+    std::future<Playback> second =
+        std::async(std::launch::async, [] { return play("demo-run-b", {}, true); });
+    const Playback run = play("demo-run-a", shots, false);
     const Playback again = second.get();
 
     EXPECT_EQ(run.status, 0) << tailOf(run.log);
@@ -208,6 +242,13 @@ TEST(DemoRun, PlaysFromTheTitleThroughTheDungeonBackToTheTitleTheSameEachTime) {
     const fs::path save = run.folder / "data" / "c.bin000.bin";
     const fs::path saveAgain = again.folder / "data" / "c.bin000.bin";
     ASSERT_EQ(again.status, 0) << tailOf(again.log);
+    // A frame unlike its full redraw is named there as trouble.
+    EXPECT_EQ(troubleIn(again.log), "");
+    const std::vector<std::string> checked = linesAfter(again.log, "Full-redraw check: ");
+    ASSERT_EQ(checked.size(), 1u);
+    EXPECT_GT(std::strtoull(checked[0].c_str(), nullptr, 10), 0u) << checked[0];
+    EXPECT_NE(checked[0].find(", 0 of them unlike a full redraw."), std::string::npos) << checked[0];
+    EXPECT_TRUE(sameFrames(run, again));
     ASSERT_EQ(fs::exists(save), fs::exists(saveAgain));
     if (fs::exists(save)) {
         std::vector<uint8_t> payload, payloadAgain;

@@ -122,9 +122,11 @@ inline bool freshDataFolder(Playback& run, const std::string& name) {
 
 // Plays `replay` in the data folder below run.folder as the developer options run it:
 // unpaced, ended by itself after the file's last frame (the window closed, as a player closes
-// it), the shots written to <folder>/<shotDir>, the output to <folder>/<logName>.
+// it), the shots written to <folder>/<shotDir>, the output to <folder>/<logName>, with the
+// further developer options in `options`.
 inline void playIn(Playback& run, const std::filesystem::path& replay, const std::vector<Shot>& shots,
-                   const std::string& shotDir = "shots", const std::string& logName = "fenmoor.log") {
+                   const std::string& shotDir = "shots", const std::string& logName = "fenmoor.log",
+                   const std::vector<std::string>& options = {}) {
     std::vector<uint32_t> frames;
     for (const Shot& shot : shots) {
         frames.push_back(shot.frame);
@@ -141,6 +143,9 @@ inline void playIn(Playback& run, const std::filesystem::path& replay, const std
                           quoted(replay.string()) + " --unpaced --exit-after-replay";
     if (!list.empty()) {
         command += " --shots " + list + " --shot-dir " + quoted((run.folder / shotDir).string());
+    }
+    for (const std::string& option : options) {
+        command += " " + quoted(option);
     }
     command += " > " + quoted(log.string()) + " 2>&1";
     run.status = Tavrin::Test::runProgram(command).status;

@@ -107,6 +107,13 @@ void CGameManager::gameThreadMain() {
                 continue;
             }
 
+            // A job the update woke on a loader (a creature arriving on its cell) changes what
+            // this frame shows once it gets there: a replay run draws after it has finished, so
+            // its frames do not depend on how the threads were scheduled. Outside the per-frame
+            // lock, as before the update.
+            if (m_pReplayRun) {
+                m_pReplayRun->waitForLoaders();
+            }
             if (m_pRenderQueue && m_pScreenEffects) {
                 m_pRenderQueue->addRenderQueue(kScreenEffectPriority,
                                                [this] { m_pScreenEffects->draw(m_pRenderer.get()); });

@@ -14,8 +14,9 @@ namespace Fenmoor {
 // A developer's recorded or played-back run as the frame loop serves it: the application
 // implements it for its replay options and installs it before the game thread starts. While
 // such a run is deterministic, every update pass advances exactly one frame's time, no frame
-// counts as late, and the loader threads are idle before each update pass, so load times and
-// the order of random draws across threads cannot differ between two runs.
+// counts as late, and the loader threads are idle before each update pass and before each
+// frame is drawn, so load times, the order of random draws across threads and the pictures
+// drawn cannot differ between two runs.
 class IReplayRun {
 public:
     virtual ~IReplayRun() = default;
@@ -23,9 +24,9 @@ public:
     virtual bool isDeterministic() const = 0;
     // False: the frame timer does not wait between passes.
     virtual bool isPaced() const = 0;
-    // Game thread, before each update pass, outside the per-frame lock: returns once the
-    // loaders are idle (at once while the run is not deterministic, or when the game thread
-    // is being stopped).
+    // Game thread, before each update pass and before each frame is drawn, outside the
+    // per-frame lock: returns once the loaders are idle (at once while the run is not
+    // deterministic, or when the game thread is being stopped).
     virtual void waitForLoaders() = 0;
     // Game thread, after the replay took the game keys of an update pass.
     virtual void onReplayKeys(Tavrin::InputSystem::TvVirtualKey& gameKeys) = 0;

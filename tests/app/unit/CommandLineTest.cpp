@@ -30,12 +30,15 @@ TEST(CommandLine, WithoutOptionsNothingChanges) {
     EXPECT_FALSE(parsed.options.unpaced);
     EXPECT_FALSE(parsed.options.exitAfterReplay);
     EXPECT_TRUE(parsed.options.shots.empty());
+    EXPECT_FALSE(parsed.options.frameHashes.has_value());
+    EXPECT_FALSE(parsed.options.checkRedraw);
     EXPECT_TRUE(parsed.error.empty());
 }
 
 TEST(CommandLine, ReplayOptionsInAnyOrder) {
-    const Parsed played = parse({"--shots", "250,10,250,0", "--unpaced", "--play-replay", "demo-run.rpl",
-                                 "--exit-after-replay", "--shot-dir", "out/shots"});
+    const Parsed played =
+        parse({"--shots", "250,10,250,0", "--unpaced", "--play-replay", "demo-run.rpl", "--exit-after-replay",
+               "--shot-dir", "out/shots", "--check-redraw", "--frame-hashes", "out/hashes"});
     ASSERT_TRUE(played.ok) << played.error;
     EXPECT_EQ(played.options.playReplay, "demo-run.rpl");
     EXPECT_FALSE(played.options.recordReplay);
@@ -43,6 +46,8 @@ TEST(CommandLine, ReplayOptionsInAnyOrder) {
     EXPECT_TRUE(played.options.exitAfterReplay);
     EXPECT_EQ(played.options.shots, (std::vector<uint32_t>{0, 10, 250})) << "sorted, once each";
     EXPECT_EQ(played.options.shotDir, "out/shots");
+    EXPECT_EQ(played.options.frameHashes, "out/hashes");
+    EXPECT_TRUE(played.options.checkRedraw);
 
     const Parsed recorded = parse({"--record-replay", "--unpaced"});
     ASSERT_TRUE(recorded.ok) << recorded.error;
@@ -100,6 +105,15 @@ TEST(CommandLine, RefusalsSayWhatIsWrongOnOneLine) {
          "fenmoor: --shots needs frame numbers such as 10,250, not '-1'"},
         {"missingShots", {"--shots"}, "fenmoor: --shots needs frame numbers such as 10,250"},
         {"missingFolder", {"--shot-dir"}, "fenmoor: --shot-dir needs a folder"},
+        {"missingHashFile",
+         {"--play-replay", "a.rpl", "--frame-hashes"},
+         "fenmoor: --frame-hashes needs a file"},
+        {"hashesWithoutReplay",
+         {"--frame-hashes", "h"},
+         "fenmoor: --frame-hashes only goes with --record-replay or --play-replay"},
+        {"redrawCheckWithoutReplay",
+         {"--check-redraw"},
+         "fenmoor: --check-redraw only goes with --record-replay or --play-replay"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

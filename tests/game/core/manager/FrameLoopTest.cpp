@@ -139,14 +139,17 @@ TEST_F(FrameLoopTest, ReplaySpeedFourRunsFourFixedStepsPerDraw) {
 
 // A replay run that is deterministic from the start and wants the frames drawn that `wanted`
 // says. It notes whether the per-frame lock was free while it was asked to
-// wait for the loaders (tried from another thread: the lock is recursive).
+// wait for the loaders (tried from another thread: the lock is recursive), and how many updates
+// had run by then (`updatesSoFar`, when set).
 class FakeReplayRun final : public IReplayRun {
 public:
     explicit FakeReplayRun(CGameManager& manager) : m_manager(manager) {}
     bool isDeterministic() const override { return true; }
     bool isPaced() const override { return true; }
     void waitForLoaders() override {
-        ++waits;
+        if (updatesSoFar) {
+            waitsAt.push_back(updatesSoFar());
+        }
         std::thread probe([this] {
             if (m_manager.getFrameLock().tryLockFor(0)) {
                 m_manager.getFrameLock().unlock();
@@ -162,7 +165,8 @@ public:
     void onFrameDrawn(Graphics::ITavrinRenderer&) override { ++drawn; }
 
     bool wanted = false;
-    int waits = 0;
+    std::function<size_t()> updatesSoFar;
+    std::vector<size_t> waitsAt;
     int waitsUnderLock = 0;
     int drawn = 0;
 
@@ -170,10 +174,16 @@ private:
     CGameManager& m_manager;
 };
 
+// The loaders are waited for before each update and again before its frame is drawn: a job the
+// update woke must not be halfway through while the frame shows what it changes.
 TEST_F(FrameLoopTest, AReplayRunStepsOneSixtiethWaitsOutsideTheLockAndIsNeverLateOrSkipped) {
     m_record.drawLimit = 4;
     auto run = std::make_unique<FakeReplayRun>(m_manager);
     FakeReplayRun& fake = *run;
+    fake.updatesSoFar = [this] {
+        std::lock_guard lock(m_record.mutex);
+        return m_record.steps.size();
+    };
     m_manager.setReplayRun(std::move(run));
     // Every pass takes 50 ms of clock time: the frames are all late.
     m_record.beforeUpdate = [this] { m_clock->advance(50); };
@@ -184,7 +194,7 @@ TEST_F(FrameLoopTest, AReplayRunStepsOneSixtiethWaitsOutsideTheLockAndIsNeverLat
     for (float step : m_record.steps) {
         EXPECT_EQ(step, 1.0f / 60.0f);
     }
-    EXPECT_EQ(fake.waits, 4);
+    EXPECT_EQ(fake.waitsAt, (std::vector<size_t>{0, 1, 1, 2, 2, 3, 3, 4}));
     EXPECT_EQ(fake.waitsUnderLock, 0);
     EXPECT_EQ(fake.drawn, 3) << "the draw that ends the game presents nothing";
 }
