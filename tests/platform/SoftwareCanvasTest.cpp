@@ -676,6 +676,69 @@ INSTANTIATE_TEST_SUITE_P(
                       CoverCase{"a fill beside it changes too", false, 255, true, CanvasBlend::Blend}),
     [](const ::testing::TestParamInfo<CoverCase>& info) { return Test::caseName(info.param.name); });
 
+// A changed fill that reaches one pixel past an edge of a changed opaque picture drawn first: the
+// area drawn again is their box, which the picture covers but for that strip, so the strip must
+// still meet the clear and not the marked frame's pixels.
+struct EdgeCase {
+    const char* name;
+    CanvasRect fill; // overlaps the picture at {2, 2, 6, 4}
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CoveredEdge : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(CoveredEdge, OnePixelBeyondThePictureMeetsTheClear) {
+    constexpr int kWidth = 10, kHeight = 8;
+    const std::vector<uint32_t> red(24, 0xFFC00000u), blue(24, 0xFF0000C0u);
+    const auto drawFrame = [&](Canvas& canvas, CanvasTexture* picture, uint32_t fillColour) {
+        canvas.clear(0xFF808080u);
+        CanvasCopy whole;
+        whole.srcW = 6;
+        whole.srcH = 4;
+        whole.dst = {2, 2, 6, 4};
+        canvas.copy(picture, whole);
+        canvas.fill(GetParam().fill, fillColour, CanvasBlend::Blend);
+    };
+    std::vector<uint32_t> expected, pixels;
+    {
+        auto fresh = Canvas::create(scalarBlitters());
+        CanvasTexture* target = fresh->createTexture(kWidth, kHeight, CanvasTextureKind::Screen);
+        CanvasTexture* picture = fresh->createTexture(6, 4, CanvasTextureKind::Streaming);
+        ASSERT_TRUE(fresh->upload(picture, blue.data(), 24, true));
+        ASSERT_TRUE(fresh->setTarget(target));
+        drawFrame(*fresh, picture, 0x8000FF00u);
+        ASSERT_TRUE(fresh->readPixels(target, expected));
+        fresh->destroyTexture(picture);
+        fresh->destroyTexture(target);
+    }
+    auto canvas = Canvas::create(scalarBlitters());
+    CanvasTexture* target = canvas->createTexture(kWidth, kHeight, CanvasTextureKind::Screen);
+    CanvasTexture* picture = canvas->createTexture(6, 4, CanvasTextureKind::Streaming);
+    ASSERT_TRUE(canvas->upload(picture, red.data(), 24, true));
+    ASSERT_TRUE(canvas->setTarget(target));
+    canvas->markContent(target);
+    drawFrame(*canvas, picture, 0x80FFFFFFu);
+    canvas->markContent(target);
+
+    canvas->clear(0xFF808080u);
+    ASSERT_TRUE(canvas->upload(picture, blue.data(), 24, true));
+    drawFrame(*canvas, picture, 0x8000FF00u);
+    ASSERT_TRUE(canvas->readPixels(target, pixels));
+    EXPECT_EQ(pixels, expected);
+    canvas->destroyTexture(picture);
+    canvas->destroyTexture(target);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, CoveredEdge,
+                         ::testing::Values(EdgeCase{"left", {1, 3, 4, 2}}, EdgeCase{"right", {5, 3, 4, 2}},
+                                           EdgeCase{"top", {3, 1, 3, 3}}, EdgeCase{"bottom", {3, 4, 3, 3}}),
+                         [](const ::testing::TestParamInfo<EdgeCase>& info) {
+                             return Test::caseName(info.param.name);
+                         });
+
 // A draw put off reads its picture as it was when the draw was asked for: a picture that
 // changes afterwards (an upload, a draw into it, its end) makes the waiting draws happen first.
 TEST(SoftwareCanvas, DrawsPutOffReadTheirPicturesAsTheyWere) {
