@@ -505,13 +505,18 @@ private:
         if (areas.size() < 2) {
             return;
         }
+        // Once the areas apart cost as much as the box, the box is drawn without looking further.
+        const int64_t boxCost = redrawCost(box);
         m_areaCosts.clear();
         int64_t total = 0;
         for (const PixelRect& area : areas) {
             m_areaCosts.push_back(redrawCost(area));
             total += m_areaCosts.back();
+            if (total >= boxCost) {
+                areas.assign(1, box);
+                return;
+            }
         }
-        const int64_t boxCost = redrawCost(box);
         while (areas.size() > 2 && total < boxCost) {
             // The pair whose box adds the fewest pixels to theirs.
             size_t first = 0, second = 1;
