@@ -505,8 +505,10 @@ private:
         if (areas.size() < 2) {
             return;
         }
-        // Once the areas apart cost as much as the box, the box is drawn without looking further.
-        const int64_t boxCost = redrawCost(box);
+        // The estimate is rough and the areas' own bookkeeping costs too: the areas stay apart
+        // only where they cost clearly less (under 7/8 of the box). Once they cost as much
+        // together, the box is drawn without looking further.
+        const int64_t boxCost = redrawCost(box) * 7 / 8;
         m_areaCosts.clear();
         int64_t total = 0;
         for (const PixelRect& area : areas) {
