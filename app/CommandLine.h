@@ -22,7 +22,8 @@ struct CCommandLine {
     std::optional<std::string> playReplay;
     // `--exit-after-replay`: the program ends 60 update passes after the file's last frame.
     bool exitAfterReplay = false;
-    // `--unpaced`: the frame timer does not wait (a replay run only).
+    // `--unpaced`: the frame timer does not wait (a replay run only); a playback without
+    // `--exit-after-replay` is paced again from the file's last frame on.
     bool unpaced = false;
     // `--shots K1,K2,...` with `--shot-dir DIR`: the frame drawn after replay frame K is
     // written as DIR/frame_K.png. Ascending, without repeats.

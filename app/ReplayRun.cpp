@@ -133,6 +133,11 @@ void CReplayRun::onReplayKeys(Tavrin::InputSystem::TvVirtualKey&) {
         }
         return;
     }
+    if (m_passesAfterEnd == 0 && m_options.unpaced && !m_options.exitAfterReplay) {
+        m_pacedAfterEnd = true;
+        m_game.getFrameTimer().reset(); // a fresh schedule, not one behind by the whole playback
+        Tavrin::Utility::debugPrint(u"Replay played; paced from here.\n");
+    }
     if (++m_passesAfterEnd >= kPassesAfterReplay && m_options.exitAfterReplay && !m_closing) {
         m_closing = true;
         Tavrin::Utility::debugPrint(u"Replay run ended.\n");

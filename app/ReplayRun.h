@@ -24,9 +24,11 @@ class CReplayController;
 // and takes the file's seed, and either seeds the game's random generator with it. From then
 // on the run is deterministic (see IReplayRun). A playback's frames that the result scene's
 // stop left unplayed go on as the player's input; with `exitAfterReplay` the program ends in
-// order 60 update passes after the file's last frame. Shots are the frames drawn after the
-// listed replay frames, as DIR/frame_K.png. From the run's start on, each frame drawn may be
-// written to a file as a hash of its pixels, and checked against a full redraw of its draws.
+// order 60 update passes after the file's last frame; without it an unpaced playback is paced
+// from the file's last frame on, as the game is while nobody touches it. Shots are the frames
+// drawn after the listed replay frames, as DIR/frame_K.png. From the run's start on, each frame
+// drawn may be written to a file as a hash of its pixels, and checked against a full redraw of
+// its draws.
 //
 // Every call but `finish` comes from the game thread; `finish` comes after it has ended.
 class CReplayRun final : public IReplayRun {
@@ -37,7 +39,7 @@ public:
     CReplayRun(CGameManager& game, CCommandLine options, CLoaderWait wait = CLoaderWait());
 
     bool isDeterministic() const override { return m_started; }
-    bool isPaced() const override { return !(m_started && m_options.unpaced); }
+    bool isPaced() const override { return !(m_started && m_options.unpaced) || m_pacedAfterEnd; }
     void waitForLoaders() override;
     void onReplayKeys(Tavrin::InputSystem::TvVirtualKey& gameKeys) override;
     void onSceneEntered(int32_t sceneID) override;
@@ -75,6 +77,9 @@ private:
     // Playback: the file's frame count, and the passes since its last frame was played.
     uint32_t m_fileFrames = 0;
     uint32_t m_passesAfterEnd = 0;
+    // An unpaced playback that the program outlives goes at the game's own pace once its file
+    // has been played: the run is brought to a place quickly and then left there at rest.
+    bool m_pacedAfterEnd = false;
     // The listed frames consumed since the last drawing: the next one is their shot.
     std::vector<uint32_t> m_pendingShots;
     // --frame-hashes: the file, the frame read back for it (its memory reused), and the last

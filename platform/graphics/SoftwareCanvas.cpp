@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <utility>
@@ -461,13 +462,31 @@ private:
         if (draws.empty()) {
             return;
         }
-        const bool partial = changedAreas(texture, m_areas);
-        if (!partial) {
-            m_areas.assign(1, PixelRect{0, 0, texture.width, texture.height});
+        changedAreas(texture, m_areas);
+        if (m_areas.empty()) {
+            return;
         }
+        // The draws that fall in the box around the areas, and where: each area passes over
+        // these alone, and the rest of the frame (a floor's tiles) is looked at once.
+        PixelRect box;
+        for (const PixelRect& area : m_areas) {
+            box = unite(box, area);
+        }
+        m_boxDraws.clear();
+        for (size_t i = 1; i < draws.size(); ++i) {
+            const PixelRect drawn = drawnArea(draws[i], texture.width, texture.height);
+            if (overlap(drawn, box)) {
+                m_boxDraws.push_back({drawn, i});
+            }
+        }
+        mergeWhereCheaper(m_areas, box);
         CanvasTexture* const previous = m_target;
         m_target = &texture;
-        m_clipped = partial;
+        m_clipped = true;
+        // The check against a full redraw looks at frames drawn again in part, or whose clear
+        // was left out under a covering picture: a frame drawn whole has nothing to compare.
+        const bool partial = m_areas.size() != 1 || m_areas.front().x != 0 || m_areas.front().y != 0 ||
+                             m_areas.front().w != texture.width || m_areas.front().h != texture.height;
         bool clearLeftOut = false;
         for (const PixelRect& area : m_areas) {
             m_clip = area;
@@ -476,8 +495,11 @@ private:
             } else {
                 clearLeftOut = true;
             }
-            for (size_t i = 1; i < draws.size(); ++i) {
-                const RecordedDraw& draw = draws[i];
+            for (const BoxDraw& boxDraw : m_boxDraws) {
+                if (!overlap(boxDraw.area, area)) {
+                    continue;
+                }
+                const RecordedDraw& draw = draws[boxDraw.index];
                 if (draw.kind == RecordedDraw::Kind::Fill) {
                     rasterFill(visibleArea(snapRect(draw.copy.dst)), draw.argb, draw.copy.blend);
                 } else if (draw.kind == RecordedDraw::Kind::Copy) {
@@ -530,6 +552,103 @@ private:
         }
     }
 
+    // Drawing a frame again in several areas sets up each draw that falls in an area once for
+    // each, and walks its rows there: small areas close together can cost more than their box.
+    // Neighbours are merged while their box costs less than they do apart (the closest first),
+    // and all of them become their box when that is cheaper still, so drawing the parts never
+    // costs more than drawing the box around them.
+    void mergeWhereCheaper(std::vector<PixelRect>& areas, const PixelRect& box) {
+        if (areas.size() < 2) {
+            return;
+        }
+        // The estimate is rough and the areas' own bookkeeping costs too: the areas stay apart
+        // only where they cost clearly less (under 7/8 of the box). Once they cost as much
+        // together, the box is drawn without looking further.
+        const int64_t boxCost = redrawCost(box) * 7 / 8;
+        m_areaCosts.clear();
+        int64_t total = 0;
+        for (const PixelRect& area : areas) {
+            m_areaCosts.push_back(redrawCost(area));
+            total += m_areaCosts.back();
+            if (total >= boxCost) {
+                areas.assign(1, box);
+                return;
+            }
+        }
+        while (areas.size() > 2 && total < boxCost) {
+            // The pair whose box adds the fewest pixels to theirs.
+            size_t first = 0, second = 1;
+            int64_t fewest = std::numeric_limits<int64_t>::max();
+            for (size_t i = 0; i < areas.size(); ++i) {
+                for (size_t j = i + 1; j < areas.size(); ++j) {
+                    const int64_t added =
+                        pixels(unite(areas[i], areas[j])) - pixels(areas[i]) - pixels(areas[j]);
+                    if (added < fewest) {
+                        fewest = added, first = i, second = j;
+                    }
+                }
+            }
+            // Their box takes in every other area it overlaps.
+            PixelRect merged = unite(areas[first], areas[second]);
+            m_merged.assign(areas.size(), false);
+            m_merged[first] = m_merged[second] = true;
+            for (bool grown = true; grown;) {
+                grown = false;
+                for (size_t k = 0; k < areas.size(); ++k) {
+                    if (!m_merged[k] && overlap(areas[k], merged)) {
+                        merged = unite(merged, areas[k]);
+                        m_merged[k] = grown = true;
+                    }
+                }
+            }
+            int64_t apart = 0;
+            for (size_t k = 0; k < areas.size(); ++k) {
+                apart += m_merged[k] ? m_areaCosts[k] : 0;
+            }
+            const int64_t together = redrawCost(merged);
+            if (together >= apart) {
+                break;
+            }
+            size_t kept = 0;
+            for (size_t k = 0; k < areas.size(); ++k) {
+                if (!m_merged[k]) {
+                    areas[kept] = areas[k];
+                    m_areaCosts[kept++] = m_areaCosts[k];
+                }
+            }
+            areas.resize(kept);
+            m_areaCosts.resize(kept);
+            areas.push_back(merged);
+            m_areaCosts.push_back(together);
+            total += together - apart;
+        }
+        if (total >= boxCost) {
+            areas.assign(1, box);
+        }
+    }
+
+    static int64_t pixels(const PixelRect& rect) { return int64_t{rect.w} * rect.h; }
+
+    // A rough cost of drawing the frame again inside `area`, in pixels drawn: setting a draw up
+    // costs about kSetUpCost pixels and each of its rows kRowCost, and passing over a draw of
+    // the box that falls outside kPassCost.
+    int64_t redrawCost(const PixelRect& area) const {
+        constexpr int64_t kSetUpCost = 160, kRowCost = 12, kPassCost = 3;
+        int64_t cost = pixels(area); // the clear
+        for (const BoxDraw& boxDraw : m_boxDraws) {
+            const PixelRect& drawn = boxDraw.area;
+            const int x0 = std::max(drawn.x, area.x), y0 = std::max(drawn.y, area.y);
+            const int x1 = std::min(drawn.x + drawn.w, area.x + area.w);
+            const int y1 = std::min(drawn.y + drawn.h, area.y + area.h);
+            if (x1 <= x0 || y1 <= y0) {
+                cost += kPassCost;
+                continue;
+            }
+            cost += kSetUpCost + int64_t{y1 - y0} * (kRowCost + (x1 - x0));
+        }
+        return cost;
+    }
+
     // Whether a draw sets every pixel of `area` without reading what lies under it: an upright,
     // unstretched copy over all of it that replaces its pixels, or blends an opaque picture at
     // full alpha (a movie's picture under the title). The clear before such a draw is left out.
@@ -545,21 +664,24 @@ private:
                dst.x + dst.w >= area.x + area.w && dst.y + dst.h >= area.y + area.h;
     }
 
-    // The pixels a recorded draw may change, or false when that is not known closely enough
-    // to draw a part of a frame again (a rotation's pixels follow a walk along each row).
-    static bool drawnArea(const RecordedDraw& draw, int width, int height, PixelRect& area) {
+    // The target pixels a recorded draw may change (empty when it changes none).
+    static PixelRect drawnArea(const RecordedDraw& draw, int width, int height) {
         switch (draw.kind) {
         case RecordedDraw::Kind::Clear:
-            area = PixelRect{0, 0, width, height};
-            return true;
+            return PixelRect{0, 0, width, height};
         case RecordedDraw::Kind::Fill:
-            area = clipRect(snapRect(draw.copy.dst), width, height);
-            return true;
+            return clipRect(snapRect(draw.copy.dst), width, height);
         case RecordedDraw::Kind::Copy:
-            area = clipRect(snapRect(draw.copy.dst), width, height);
-            return draw.copy.angleDegrees == 0.0;
+            if (draw.copy.angleDegrees != 0.0) {
+                PixelRect picture;
+                if (!rotatedPicture(draw.copy, picture)) {
+                    return PixelRect{};
+                }
+                return clipRect(rotation(draw.copy, picture).bounds(), width, height);
+            }
+            return clipRect(snapRect(draw.copy.dst), width, height);
         }
-        return false;
+        return PixelRect{};
     }
 
     static PixelRect unite(const PixelRect& a, const PixelRect& b) {
@@ -605,9 +727,8 @@ private:
     // and the draws between, in either list, mark the areas. A pixel outside them meets the same
     // draws in the same order in both frames. Lists of one length are compared draw by draw, so
     // that only the draws that differ mark areas: two creatures stirring in two corners are
-    // drawn again there, not over the whole box between them. True with the areas in `areas`;
-    // false (the whole target) when a rotated draw is among them.
-    static bool changedAreas(const CanvasTexture& texture, std::vector<PixelRect>& areas) {
+    // drawn again there, not over the whole box between them.
+    static void changedAreas(const CanvasTexture& texture, std::vector<PixelRect>& areas) {
         areas.clear();
         const std::vector<RecordedDraw>& draws = texture.history.draws();
         const std::vector<RecordedDraw>& marked = texture.history.markedDraws();
@@ -626,22 +747,12 @@ private:
                 if (aligned && draws[i] == marked[i]) {
                     continue;
                 }
-                PixelRect drawn;
-                if (!drawnArea((*list)[i], texture.width, texture.height, drawn)) {
-                    return false;
-                }
+                const PixelRect drawn = drawnArea((*list)[i], texture.width, texture.height);
                 if (!drawn.empty()) {
                     addArea(areas, drawn);
                 }
             }
         }
-        // The draws done again must give the very pixels of an undivided draw.
-        for (const RecordedDraw& draw : draws) {
-            if (draw.kind == RecordedDraw::Kind::Copy && draw.copy.angleDegrees != 0.0) {
-                return false;
-            }
-        }
-        return true;
     }
 
     // A rectangle of the target cut to the target and, while a part of a frame is drawn
@@ -874,26 +985,41 @@ private:
         }
     }
 
+    // The destination of a rotated copy in whole pixels: its corner and size cut to whole
+    // pixels. False when the copy draws nothing.
+    static bool rotatedPicture(const CanvasCopy& c, PixelRect& picture) {
+        if (!rotationFits(c) || std::isnan(c.dst.x) || std::isnan(c.dst.y)) {
+            return false;
+        }
+        const float width = std::clamp(c.dst.w, 0.0f, kRotatedEdgeLimit);
+        const float height = std::clamp(c.dst.h, 0.0f, kRotatedEdgeLimit);
+        picture =
+            PixelRect{rotatedEdge(c.dst.x), rotatedEdge(c.dst.y), rotatedEdge(width), rotatedEdge(height)};
+        return !picture.empty();
+    }
+
+    // The picture turns about its exact centre.
+    static RotationMap rotation(const CanvasCopy& c, const PixelRect& picture) {
+        const float width = std::clamp(c.dst.w, 0.0f, kRotatedEdgeLimit);
+        const float height = std::clamp(c.dst.h, 0.0f, kRotatedEdgeLimit);
+        return RotationMap(picture, width / 2.0f, height / 2.0f, c.angleDegrees, c.flipHorizontal,
+                           c.flipVertical);
+    }
+
     bool copyRotated(CanvasTexture& texture, const CanvasCopy& c, const BlitModulation& mod,
                      CanvasBlend blend) {
         if (!rotationFits(c)) {
             return false;
         }
-        // The picture's corner and size are cut to whole pixels; it turns about its exact
-        // centre.
-        if (std::isnan(c.dst.x) || std::isnan(c.dst.y)) {
+        PixelRect picture;
+        if (!rotatedPicture(c, picture)) {
             return true;
         }
-        const float width = std::clamp(c.dst.w, 0.0f, kRotatedEdgeLimit);
-        const float height = std::clamp(c.dst.h, 0.0f, kRotatedEdgeLimit);
-        const PixelRect picture{rotatedEdge(c.dst.x), rotatedEdge(c.dst.y), rotatedEdge(width),
-                                rotatedEdge(height)};
-        if (picture.empty()) {
-            return true;
-        }
-        const RotationMap map(picture, width / 2.0f, height / 2.0f, c.angleDegrees, c.flipHorizontal,
-                              c.flipVertical);
-        const PixelRect area = clipRect(map.bounds(), m_target->width, m_target->height);
+        const RotationMap map = rotation(c, picture);
+        // Each pixel's texel follows from its own place (the walk along a row starts from the
+        // box's first column whatever pixel it is asked for first), so a part of a frame drawn
+        // again gives the very pixels of the whole draw.
+        const PixelRect area = visibleArea(map.bounds());
         if (area.empty()) {
             return true;
         }
@@ -977,6 +1103,14 @@ private:
     // The areas of a frame drawn again, kept between frames.
     static constexpr size_t kMaxAreas = 16;
     std::vector<PixelRect> m_areas;
+    // The draws of a frame drawn again that fall in the box around its changed areas.
+    struct BoxDraw {
+        PixelRect area; // the pixels it may change
+        size_t index;   // in the frame's draws
+    };
+    std::vector<BoxDraw> m_boxDraws;
+    std::vector<int64_t> m_areaCosts;
+    std::vector<bool> m_merged;
     uint64_t m_versions = 0;
     // The check against full redraws (setRedrawCheck) and the picture it draws into.
     bool m_checkRedraw = false;

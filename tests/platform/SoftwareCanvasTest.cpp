@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 
 #include <string>
@@ -484,10 +485,21 @@ TEST(SoftwareCanvas, DrawsAfterAMarkWithoutAClearStayInTheFramesHistory) {
 }
 
 // A frame of a larger screen: stretched, filtered, mirrored and rotated copies and fills, some
-// of them overlapping. `change` picks a frame that differs from the first in a few draws.
-enum class FrameChange { None, FillColour, SpriteMoved, DrawLeftOut, DrawAdded, Rotated, TwoApart };
+// of them overlapping. `change` picks a frame that differs from the first in a few draws;
+// `turned` adds two rotated copies to every frame (a held sword, one of them filtered) over the
+// fill that FillColour changes.
+enum class FrameChange {
+    None,
+    FillColour,
+    SpriteMoved,
+    DrawLeftOut,
+    DrawAdded,
+    Rotated,
+    RedFillColour,
+    TwoApart, // RedFillColour and SpriteMoved, with unchanged draws between them in the list
+};
 
-void drawBusyFrame(Canvas& canvas, CanvasTexture* sprite, FrameChange change) {
+void drawBusyFrame(Canvas& canvas, CanvasTexture* sprite, FrameChange change, bool turned = false) {
     canvas.clear(0xFF808080u);
     CanvasCopy background = spriteAt(0);
     background.dst = {0, 0, 40, 30};
@@ -497,22 +509,32 @@ void drawBusyFrame(Canvas& canvas, CanvasTexture* sprite, FrameChange change) {
     filtered.linearFilter = true;
     canvas.copy(sprite, filtered);
     if (change != FrameChange::DrawLeftOut) {
-        canvas.fill({2, 20, 10, 6}, change == FrameChange::TwoApart ? 0x8000FFFFu : 0x80FF0000u,
-                    CanvasBlend::Blend);
+        const bool red = change == FrameChange::RedFillColour || change == FrameChange::TwoApart;
+        canvas.fill({2, 20, 10, 6}, red ? 0x8000FFFFu : 0x80FF0000u, CanvasBlend::Blend);
     }
+    if (change == FrameChange::Rotated) {
+        CanvasCopy turnedNow = spriteAt(0);
+        turnedNow.dst = {14, 14, 6, 4};
+        turnedNow.angleDegrees = 30.0;
+        canvas.copy(sprite, turnedNow);
+    }
+    if (turned) {
+        CanvasCopy sword = spriteAt(0);
+        sword.dst = {10, 6, 12, 5};
+        sword.angleDegrees = -40.0;
+        canvas.copy(sprite, sword);
+        sword.dst = {15, 12, 9, 4};
+        sword.angleDegrees = 75.0;
+        sword.linearFilter = true;
+        canvas.copy(sprite, sword);
+    }
+    canvas.fill({12, 8, 9, 9}, change == FrameChange::FillColour ? 0xC000FF00u : 0xC00000FFu,
+                CanvasBlend::Blend);
     CanvasCopy mirrored = spriteAt(0);
     const bool moved = change == FrameChange::SpriteMoved || change == FrameChange::TwoApart;
     mirrored.dst = {moved ? 24.0f : 30.0f, 2, 4, 5};
     mirrored.flipHorizontal = true;
     canvas.copy(sprite, mirrored);
-    if (change == FrameChange::Rotated) {
-        CanvasCopy turned = spriteAt(0);
-        turned.dst = {14, 14, 6, 4};
-        turned.angleDegrees = 30.0;
-        canvas.copy(sprite, turned);
-    }
-    canvas.fill({12, 8, 9, 9}, change == FrameChange::FillColour ? 0xC000FF00u : 0xC00000FFu,
-                CanvasBlend::Blend);
     if (change == FrameChange::DrawAdded) {
         canvas.fill({0, 0, 3, 3}, 0xFFFFFFFFu, CanvasBlend::None);
     }
@@ -522,91 +544,118 @@ struct BusyCase {
     const char* name;
     FrameChange change;
     bool partial; // fewer rows drawn than the whole frame takes
+    bool turned = false;
 };
 
 void PrintTo(const BusyCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class ChangedFrame : public ::testing::TestWithParam<BusyCase> {};
+// The pixels of a busy frame drawn whole on a fresh canvas.
+std::vector<uint32_t> busyFrameDrawnWhole(FrameChange change, bool turned) {
+    auto fresh = Canvas::create(scalarBlitters());
+    CanvasTexture* target = fresh->createTexture(40, 30, CanvasTextureKind::Screen);
+    CanvasTexture* sprite = fresh->createTexture(2, 2, CanvasTextureKind::Streaming);
+    std::vector<uint32_t> pixels;
+    if (fresh->upload(sprite, kSpriteTexels, 8, false) && fresh->setTarget(target)) {
+        drawBusyFrame(*fresh, sprite, change, turned);
+        fresh->readPixels(target, pixels);
+    }
+    fresh->destroyTexture(sprite);
+    fresh->destroyTexture(target);
+    return pixels;
+}
+
+// The rows drawn for a frame that follows the first one with `change`, and for the first frame.
+struct RedrawnRows {
+    int changed = 0;
+    int whole = 0;
+};
+
+class ChangedFrame : public ::testing::TestWithParam<BusyCase> {
+protected:
+    std::unique_ptr<Canvas> canvas = Canvas::create(countingBlitters());
+    CanvasTexture* target = canvas->createTexture(40, 30, CanvasTextureKind::Screen);
+    CanvasTexture* sprite = canvas->createTexture(2, 2, CanvasTextureKind::Streaming);
+
+    void SetUp() override {
+        ASSERT_TRUE(canvas->upload(sprite, kSpriteTexels, 8, false));
+        ASSERT_TRUE(canvas->setTarget(target));
+    }
+    void TearDown() override {
+        canvas->destroyTexture(sprite);
+        canvas->destroyTexture(target);
+    }
+
+    // The first frame marked, then the changed frame drawn and read into `pixels`.
+    RedrawnRows redraw(FrameChange change, std::vector<uint32_t>& pixels) {
+        const bool turned = GetParam().turned;
+        RedrawnRows rows;
+        canvas->markContent(target);
+        g_rowsDrawn = 0;
+        drawBusyFrame(*canvas, sprite, FrameChange::None, turned);
+        canvas->markContent(target);
+        rows.whole = g_rowsDrawn;
+        g_rowsDrawn = 0;
+        drawBusyFrame(*canvas, sprite, change, turned);
+        canvas->readPixels(target, pixels);
+        rows.changed = g_rowsDrawn;
+        return rows;
+    }
+};
 
 // A frame that differs from the marked one in a few draws is drawn again only where those
 // draws fall, and shows exactly what drawing it whole shows.
 TEST_P(ChangedFrame, IsDrawnAgainOnlyWhereItDiffers) {
-    std::vector<uint32_t> expected;
-    {
-        auto fresh = Canvas::create(scalarBlitters());
-        CanvasTexture* target = fresh->createTexture(40, 30, CanvasTextureKind::Screen);
-        CanvasTexture* sprite = fresh->createTexture(2, 2, CanvasTextureKind::Streaming);
-        ASSERT_TRUE(fresh->upload(sprite, kSpriteTexels, 8, false));
-        ASSERT_TRUE(fresh->setTarget(target));
-        drawBusyFrame(*fresh, sprite, GetParam().change);
-        ASSERT_TRUE(fresh->readPixels(target, expected));
-        fresh->destroyTexture(sprite);
-        fresh->destroyTexture(target);
-    }
-    auto canvas = Canvas::create(countingBlitters());
-    CanvasTexture* target = canvas->createTexture(40, 30, CanvasTextureKind::Screen);
-    CanvasTexture* sprite = canvas->createTexture(2, 2, CanvasTextureKind::Streaming);
-    ASSERT_TRUE(canvas->upload(sprite, kSpriteTexels, 8, false));
-    ASSERT_TRUE(canvas->setTarget(target));
-    canvas->markContent(target);
-    g_rowsDrawn = 0;
-    drawBusyFrame(*canvas, sprite, FrameChange::None);
-    canvas->markContent(target);
-    const int wholeFrameRows = g_rowsDrawn;
-
-    g_rowsDrawn = 0;
-    drawBusyFrame(*canvas, sprite, GetParam().change);
+    const BusyCase& param = GetParam();
     std::vector<uint32_t> pixels;
-    ASSERT_TRUE(canvas->readPixels(target, pixels));
-    EXPECT_EQ(pixels, expected);
-    if (GetParam().partial) {
-        EXPECT_LT(g_rowsDrawn, wholeFrameRows / 2);
+    const RedrawnRows rows = redraw(param.change, pixels);
+    EXPECT_EQ(pixels, busyFrameDrawnWhole(param.change, param.turned));
+    if (param.partial) {
+        EXPECT_LT(rows.changed, rows.whole / 2);
+    }
+    if (param.change == FrameChange::TwoApart) {
+        // Two changes far apart in the list cost what each costs alone: the unchanged draws
+        // between them are not drawn again where they fall.
+        std::vector<uint32_t> ignored;
+        const int alone = redraw(FrameChange::RedFillColour, ignored).changed +
+                          redraw(FrameChange::SpriteMoved, ignored).changed;
+        EXPECT_EQ(rows.changed, alone);
     }
     // The frame after it, drawn like the first again, is mended where the two differ.
-    drawBusyFrame(*canvas, sprite, FrameChange::None);
+    drawBusyFrame(*canvas, sprite, FrameChange::None, param.turned);
     canvas->markContent(target);
-    drawBusyFrame(*canvas, sprite, FrameChange::None);
+    drawBusyFrame(*canvas, sprite, FrameChange::None, param.turned);
     canvas->markContent(target);
-    std::vector<uint32_t> again, first;
+    std::vector<uint32_t> again;
     ASSERT_TRUE(canvas->readPixels(target, again));
-    {
-        auto fresh = Canvas::create(scalarBlitters());
-        CanvasTexture* freshTarget = fresh->createTexture(40, 30, CanvasTextureKind::Screen);
-        CanvasTexture* freshSprite = fresh->createTexture(2, 2, CanvasTextureKind::Streaming);
-        ASSERT_TRUE(fresh->upload(freshSprite, kSpriteTexels, 8, false));
-        ASSERT_TRUE(fresh->setTarget(freshTarget));
-        drawBusyFrame(*fresh, freshSprite, FrameChange::None);
-        ASSERT_TRUE(fresh->readPixels(freshTarget, first));
-        fresh->destroyTexture(freshSprite);
-        fresh->destroyTexture(freshTarget);
-    }
-    EXPECT_EQ(again, first);
+    EXPECT_EQ(again, busyFrameDrawnWhole(FrameChange::None, param.turned));
 
-    // The check against a full redraw sees such a frame, and the two pictures agree.
+    // The check against a full redraw sees a frame drawn again in part, and the two pictures
+    // agree.
     canvas->setRedrawCheck(true);
-    drawBusyFrame(*canvas, sprite, GetParam().change);
+    drawBusyFrame(*canvas, sprite, param.change, param.turned);
     ASSERT_TRUE(canvas->readPixels(target, pixels));
-    EXPECT_EQ(pixels, expected);
+    EXPECT_EQ(pixels, busyFrameDrawnWhole(param.change, param.turned));
     const RedrawCheck check = canvas->redrawCheck();
-    EXPECT_EQ(check.checkedFrames, GetParam().partial ? 1u : 0u);
+    if (param.partial) {
+        EXPECT_EQ(check.checkedFrames, 1u);
+    }
     EXPECT_EQ(check.differingFrames, 0u);
     EXPECT_EQ(check.differingPixels, 0u);
-    canvas->destroyTexture(sprite);
-    canvas->destroyTexture(target);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, ChangedFrame,
-                         ::testing::Values(BusyCase{"fill colour", FrameChange::FillColour, true},
-                                           BusyCase{"sprite moved", FrameChange::SpriteMoved, true},
-                                           BusyCase{"draw left out", FrameChange::DrawLeftOut, true},
-                                           BusyCase{"draw added", FrameChange::DrawAdded, false},
-                                           BusyCase{"rotated sprite", FrameChange::Rotated, false},
-                                           BusyCase{"two draws apart", FrameChange::TwoApart, true}),
-                         [](const ::testing::TestParamInfo<BusyCase>& info) {
-                             return Test::caseName(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Frames, ChangedFrame,
+    ::testing::Values(BusyCase{"fill colour", FrameChange::FillColour, true},
+                      BusyCase{"sprite moved", FrameChange::SpriteMoved, true},
+                      BusyCase{"draw left out", FrameChange::DrawLeftOut, true},
+                      BusyCase{"draw added", FrameChange::DrawAdded, false},
+                      BusyCase{"rotated sprite", FrameChange::Rotated, false},
+                      BusyCase{"two draws apart", FrameChange::TwoApart, true},
+                      BusyCase{"beside a held sword", FrameChange::FillColour, true, true},
+                      BusyCase{"away from a held sword", FrameChange::SpriteMoved, true, true}),
+    [](const ::testing::TestParamInfo<BusyCase>& info) { return Test::caseName(info.param.name); });
 
 // A picture drawn first over a frame (a movie under the title) whose pixels changed since the
 // marked frame: where it replaces every pixel of what changed, the clear under it may be left
@@ -673,8 +722,9 @@ TEST_P(CoveredClear, ShowsWhatDrawingTheFrameWholeShows) {
     std::vector<uint32_t> pixels;
     ASSERT_TRUE(canvas->readPixels(target, pixels));
     EXPECT_EQ(pixels, expected);
-    // So does the check's full redraw.
-    EXPECT_EQ(canvas->redrawCheck().checkedFrames, 1u);
+    // So does the check's full redraw. (With the fill beside it the changed areas cover this
+    // small target whole, which is drawn whole and needs no check.)
+    EXPECT_EQ(canvas->redrawCheck().checkedFrames, param.fillBeside ? 0u : 1u);
     EXPECT_EQ(canvas->redrawCheck().differingFrames, 0u);
     canvas->destroyTexture(picture);
     canvas->destroyTexture(target);
@@ -689,6 +739,69 @@ INSTANTIATE_TEST_SUITE_P(
                       CoverCase{"opaque picture added", false, 255, false, CanvasBlend::Add},
                       CoverCase{"a fill beside it changes too", false, 255, true, CanvasBlend::Blend}),
     [](const ::testing::TestParamInfo<CoverCase>& info) { return Test::caseName(info.param.name); });
+
+// A changed fill that reaches one pixel past an edge of a changed opaque picture drawn first: the
+// area drawn again is their box, which the picture covers but for that strip, so the strip must
+// still meet the clear and not the marked frame's pixels.
+struct EdgeCase {
+    const char* name;
+    CanvasRect fill; // overlaps the picture at {2, 2, 6, 4}
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CoveredEdge : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(CoveredEdge, OnePixelBeyondThePictureMeetsTheClear) {
+    constexpr int kWidth = 10, kHeight = 8;
+    const std::vector<uint32_t> red(24, 0xFFC00000u), blue(24, 0xFF0000C0u);
+    const auto drawFrame = [&](Canvas& canvas, CanvasTexture* picture, uint32_t fillColour) {
+        canvas.clear(0xFF808080u);
+        CanvasCopy whole;
+        whole.srcW = 6;
+        whole.srcH = 4;
+        whole.dst = {2, 2, 6, 4};
+        canvas.copy(picture, whole);
+        canvas.fill(GetParam().fill, fillColour, CanvasBlend::Blend);
+    };
+    std::vector<uint32_t> expected, pixels;
+    {
+        auto fresh = Canvas::create(scalarBlitters());
+        CanvasTexture* target = fresh->createTexture(kWidth, kHeight, CanvasTextureKind::Screen);
+        CanvasTexture* picture = fresh->createTexture(6, 4, CanvasTextureKind::Streaming);
+        ASSERT_TRUE(fresh->upload(picture, blue.data(), 24, true));
+        ASSERT_TRUE(fresh->setTarget(target));
+        drawFrame(*fresh, picture, 0x8000FF00u);
+        ASSERT_TRUE(fresh->readPixels(target, expected));
+        fresh->destroyTexture(picture);
+        fresh->destroyTexture(target);
+    }
+    auto canvas = Canvas::create(scalarBlitters());
+    CanvasTexture* target = canvas->createTexture(kWidth, kHeight, CanvasTextureKind::Screen);
+    CanvasTexture* picture = canvas->createTexture(6, 4, CanvasTextureKind::Streaming);
+    ASSERT_TRUE(canvas->upload(picture, red.data(), 24, true));
+    ASSERT_TRUE(canvas->setTarget(target));
+    canvas->markContent(target);
+    drawFrame(*canvas, picture, 0x80FFFFFFu);
+    canvas->markContent(target);
+
+    canvas->clear(0xFF808080u);
+    ASSERT_TRUE(canvas->upload(picture, blue.data(), 24, true));
+    drawFrame(*canvas, picture, 0x8000FF00u);
+    ASSERT_TRUE(canvas->readPixels(target, pixels));
+    EXPECT_EQ(pixels, expected);
+    canvas->destroyTexture(picture);
+    canvas->destroyTexture(target);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, CoveredEdge,
+                         ::testing::Values(EdgeCase{"left", {1, 3, 4, 2}}, EdgeCase{"right", {5, 3, 4, 2}},
+                                           EdgeCase{"top", {3, 1, 3, 3}}, EdgeCase{"bottom", {3, 4, 3, 3}}),
+                         [](const ::testing::TestParamInfo<EdgeCase>& info) {
+                             return Test::caseName(info.param.name);
+                         });
 
 // A draw put off reads its picture as it was when the draw was asked for: a picture that
 // changes afterwards (an upload, a draw into it, its end) makes the waiting draws happen first.

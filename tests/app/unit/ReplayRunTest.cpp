@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <sstream>
@@ -34,6 +35,8 @@ struct RunLog {
     std::atomic<uint32_t> bootUpdates{0};
     std::vector<std::string> dumps;
     std::vector<float> titleSteps;
+    // Whether the frame loop waited for the schedule after each title update.
+    std::vector<bool> paced;
     std::vector<int32_t> draws;
     std::optional<size_t> closedAt;
     // The title ends the game after this many updates (0: never).
@@ -87,6 +90,7 @@ public:
         }
         m_run.dumps.push_back(line.str());
         m_run.titleSteps.push_back(m_game.getFrameStep());
+        m_run.paced.push_back(m_game.getReplayRun() == nullptr || m_game.getReplayRun()->isPaced());
         return true;
     }
     bool draw() override { return m_run.titleUpdates == 0 || m_run.dumps.size() < m_run.titleUpdates; }
@@ -252,6 +256,39 @@ TEST(ReplayRun, ARecordedRunPlaysBackFromTheTitleWithItsSeedShotsAndEnd) {
         EXPECT_EQ(shot.height, 48);
     }
     EXPECT_FALSE(std::filesystem::exists(directory.path() / "shots" / "frame_1.png"));
+}
+
+// An unpaced playback that the program outlives goes at the game's pace once its file has been
+// played; with --exit-after-replay it stays unpaced to its end.
+TEST(ReplayRun, AnUnpacedPlaybackIsPacedAfterItsLastFrameUnlessTheProgramEnds) {
+    Tavrin::Test::ScopedFakeClock clock(5000);
+    ScratchDirectory directory;
+    constexpr size_t kFrames = 90;
+    RunLog recorded;
+    recorded.titleUpdates = kFrames;
+    CCommandLine recording;
+    recording.recordReplay = true;
+    {
+        Session session(directory, recorded, recording, playerHands);
+        ASSERT_TRUE(session.run());
+    }
+    const std::filesystem::path file = onlyReplayFile(directory);
+    ASSERT_FALSE(file.empty());
+
+    for (const bool exitAfterReplay : {false, true}) {
+        SCOPED_TRACE(exitAfterReplay ? "ends after the replay" : "goes on after the replay");
+        RunLog played;
+        played.titleUpdates = exitAfterReplay ? 0 : kFrames + 30;
+        CCommandLine options;
+        options.playReplay = file.string();
+        options.unpaced = true;
+        options.exitAfterReplay = exitAfterReplay;
+        Session session(directory, played, options, otherHands);
+        ASSERT_TRUE(session.run());
+        ASSERT_GE(played.paced.size(), kFrames + 20);
+        EXPECT_EQ(std::count(played.paced.begin(), played.paced.begin() + kFrames - 1, true), 0);
+        EXPECT_EQ(played.paced.back(), !exitAfterReplay);
+    }
 }
 
 // Without options there is no replay run: nothing is recorded or played, and the frame step is

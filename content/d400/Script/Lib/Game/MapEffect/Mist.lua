@@ -2,7 +2,9 @@
 -- under the HUD. The floor set-up runs it as the floor's map effect (Dungeon/T01/002.lua names
 -- it), with no arguments; it lasts as long as the floor. Each bank is the generated picture
 -- Effect/Mist/Mist.png, whose opacity thins out to nothing at its border, stretched and faintly
--- tinted; a bank that has drifted off the right edge comes back from the left.
+-- tinted; a bank that has drifted off the right edge comes back from the left. The banks drift
+-- so slowly that five pictures a second show them as smoothly as every frame does: the drawn
+-- picture changes only that often, and the floor between those changes costs nothing to draw.
 Game.Effect = {}
 
 local MIST_PATH = "Effect\\Mist\\Mist.png"
@@ -10,15 +12,18 @@ local PICTURE_SIZE = 256
 local BANKS = 6
 local SCREEN_WIDTH, SCREEN_HEIGHT = 800, 600
 local TEXTURE_BLEND = 2
+local PICTURE_STEP = 0.2 -- seconds between two pictures of the mist
 
 local mist = nil
 local banks = {}
 local clock = 0
+local shownClock = 0 -- the clock of the picture drawn
 
 function Game.Effect.initialize()
     mist = Graphics.createTextureFromFile(MIST_PATH)
     banks = {}
     clock = 0
+    shownClock = 0
     for i = 1, BANKS do
         local width = 420 + (i * 71) % 160
         banks[i] = {
@@ -29,6 +34,7 @@ function Game.Effect.initialize()
             speed = 8 + (i * 7) % 13,
             phase = i * 1.3,
         }
+        banks[i].shownX = banks[i].x
     end
 end
 
@@ -41,6 +47,12 @@ function Game.Effect.update(dt)
             bank.x = bank.x - SCREEN_WIDTH - bank.width
         end
     end
+    if clock - shownClock >= PICTURE_STEP then
+        shownClock = clock
+        for _, bank in ipairs(banks) do
+            bank.shownX = bank.x
+        end
+    end
     return true
 end
 
@@ -49,8 +61,9 @@ local function drawBanks(list)
         return
     end
     for _, bank in ipairs(list) do
-        local alpha = 0.45 + 0.15 * math.sin(clock * 0.5 + bank.phase)
-        Graphics.SpriteDraw.draw(mist, bank.x, bank.top, bank.x + bank.width, bank.top + bank.height,
+        local alpha = 0.45 + 0.15 * math.sin(shownClock * 0.5 + bank.phase)
+        local x = bank.shownX
+        Graphics.SpriteDraw.draw(mist, x, bank.top, x + bank.width, bank.top + bank.height,
             0, 0, PICTURE_SIZE, PICTURE_SIZE, TEXTURE_BLEND, 0.86, 0.89, 0.92, alpha)
     end
 end

@@ -1,0 +1,196 @@
+// A floor at rest whose frame differs from the one before in a few small places close together
+// (creatures stirring side by side), drawn again by the software canvas: once where only those
+// places are told apart (`BM_Places`), once where a translucent veil over the box around them
+// changes as well, so that the whole box must be drawn again (`BM_Box`). Both frames make the
+// same draws over the same pixels; only the parts the canvas draws again differ. Drawing the
+// places apart must never cost more than drawing the box.
+//
+// The frame: three layers of 32 x 32 tiles over the 800 x 600 screen (an opaque floor, walls
+// with cut-out alpha, a soft shadow), 60 creatures spread over it, `places` creatures in a
+// square cluster whose pictures turn over every frame, the veil (alpha 0, so it shows nothing)
+// over the cluster's box, and 120 small glyph-sized copies of a status line. Arguments: the
+// places and the gap in pixels between neighbouring creatures of the cluster.
+//
+// The figure to read is each pair's time per frame: BM_Places/N/G <= BM_Box/N/G.
+#include "platform/graphics/Canvas.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+using namespace Tavrin::Platform;
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+constexpr int kTile = 32;
+constexpr int kCreatures = 60;
+constexpr int kGlyphs = 120;
+constexpr int kClusterX = 260;
+constexpr int kClusterY = 180;
+
+// Deterministic noise, so every run draws the same frame.
+struct Noise {
+    uint32_t state = 12345;
+    uint32_t next() {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    }
+};
+
+struct Floor {
+    std::unique_ptr<Canvas> canvas = Canvas::create();
+    CanvasTexture* target = nullptr;
+    CanvasTexture* floor = nullptr;
+    CanvasTexture* wall = nullptr;
+    CanvasTexture* shadow = nullptr;
+    // Two 32 x 32 pictures side by side: a creature's idle animation.
+    CanvasTexture* creature = nullptr;
+    CanvasTexture* glyphs = nullptr;
+    std::vector<CanvasCopy> spread;
+
+    Floor() {
+        target = canvas ? canvas->createTexture(kWidth, kHeight, CanvasTextureKind::Screen) : nullptr;
+        if (!target || !canvas->setTarget(target)) {
+            std::abort();
+        }
+        floor =
+            picture(kTile, kTile, [](int x, int y) { return 0xFF000000u | uint32_t(x * 6 << 16 | y * 6); });
+        wall = picture(kTile, kTile, [](int x, int y) { return (x + y) % 11 < 4 ? 0xFF806040u : 0u; });
+        shadow = picture(kTile, kTile, [](int x, int) { return uint32_t(x * 4) << 24; });
+        creature = picture(2 * kTile, kTile, [](int x, int y) {
+            const int dx = x % kTile - 16 + x / kTile, dy = y - 16;
+            return dx * dx + dy * dy < 120 ? 0xFF30A050u + uint32_t(x << 8) : 0u;
+        });
+        glyphs = picture(64, 16, [](int x, int y) { return (x * 3 + y) % 5 < 2 ? 0xFFFFFFFFu : 0u; });
+        Noise noise;
+        for (int i = 0; i < kCreatures; ++i) {
+            CanvasCopy copy;
+            copy.srcW = copy.srcH = kTile;
+            copy.dst = {float(noise.next() % (kWidth - kTile)), float(noise.next() % (kHeight - kTile)),
+                        kTile, kTile};
+            spread.push_back(copy);
+        }
+    }
+    ~Floor() {
+        for (CanvasTexture* texture : {floor, wall, shadow, creature, glyphs, target}) {
+            canvas->destroyTexture(texture);
+        }
+    }
+
+    CanvasTexture* picture(int width, int height, auto texel) {
+        std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+        bool opaque = true;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const uint32_t value = texel(x, y);
+                opaque = opaque && (value >> 24) == 255;
+                pixels[static_cast<size_t>(y * width + x)] = value;
+            }
+        }
+        CanvasTexture* texture = canvas->createTexture(width, height, CanvasTextureKind::Streaming);
+        if (!texture || !canvas->upload(texture, pixels.data(), width * 4, opaque)) {
+            std::abort();
+        }
+        return texture;
+    }
+
+    void layer(CanvasTexture* tile) {
+        for (int row = 0; row * kTile < kHeight; ++row) {
+            for (int column = 0; column * kTile < kWidth; ++column) {
+                CanvasCopy copy;
+                copy.srcW = copy.srcH = kTile;
+                copy.dst = {float(column * kTile), float(row * kTile), kTile, kTile};
+                canvas->copy(tile, copy);
+            }
+        }
+    }
+
+    // One frame; `phase` turns the cluster's pictures over, `veil` is the veil's colour.
+    void draw(int places, int gap, int phase, uint32_t veil) {
+        canvas->clear(0xFF000000u);
+        layer(floor);
+        layer(wall);
+        layer(shadow);
+        for (const CanvasCopy& copy : spread) {
+            canvas->copy(creature, copy);
+        }
+        int side = 1;
+        while (side * side < places) {
+            ++side;
+        }
+        for (int i = 0; i < places; ++i) {
+            CanvasCopy copy;
+            copy.srcX = (phase + i) % 2 * kTile;
+            copy.srcW = copy.srcH = kTile;
+            copy.dst = {float(kClusterX + i % side * (kTile + gap)),
+                        float(kClusterY + i / side * (kTile + gap)), kTile, kTile};
+            canvas->copy(creature, copy);
+        }
+        const int rows = (places + side - 1) / side;
+        canvas->fill(
+            {kClusterX, kClusterY, float(side * (kTile + gap) - gap), float(rows * (kTile + gap) - gap)},
+            veil, CanvasBlend::Blend);
+        for (int i = 0; i < kGlyphs; ++i) {
+            CanvasCopy glyph;
+            glyph.srcX = i % 8 * 8;
+            glyph.srcW = 8;
+            glyph.srcH = 16;
+            glyph.dst = {float(8 + i * 6), float(kHeight - 24), 8, 16};
+            canvas->copy(glyphs, glyph);
+        }
+    }
+};
+
+void run(benchmark::State& state, bool box) {
+    Floor floor;
+    const int places = static_cast<int>(state.range(0));
+    const int gap = static_cast<int>(state.range(1));
+    int phase = 0;
+    const auto frame = [&] {
+        floor.draw(places, gap, phase, box && phase % 2 ? 0x00FFFFFFu : 0x00000000u);
+        // The mark makes the frame's pixels what its draws give.
+        floor.canvas->markContent(floor.target);
+        ++phase;
+    };
+    frame();
+    frame();
+    for (auto _ : state) {
+        frame();
+    }
+    // A frame left undrawn would time nothing.
+    std::vector<uint32_t> before, after;
+    floor.canvas->readPixels(floor.target, before);
+    frame();
+    floor.canvas->readPixels(floor.target, after);
+    if (before == after) {
+        state.SkipWithError("the frames did not change");
+    }
+}
+
+void BM_Places(benchmark::State& state) {
+    run(state, false);
+}
+
+void BM_Box(benchmark::State& state) {
+    run(state, true);
+}
+
+void clusters(benchmark::internal::Benchmark* b) {
+    for (const int places : {2, 4, 9, 16}) {
+        for (const int gap : {1, 8, 32}) {
+            b->Args({places, gap});
+        }
+    }
+    b->ArgNames({"places", "gap"})->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_Places)->Apply(clusters);
+BENCHMARK(BM_Box)->Apply(clusters);
+
+} // namespace
+
+BENCHMARK_MAIN();
