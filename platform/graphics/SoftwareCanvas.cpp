@@ -499,19 +499,23 @@ private:
                 if (!overlap(boxDraw.area, area)) {
                     continue;
                 }
-                const RecordedDraw& draw = draws[boxDraw.index];
-                if (draw.kind == RecordedDraw::Kind::Fill) {
-                    rasterFill(visibleArea(snapRect(draw.copy.dst)), draw.argb, draw.copy.blend);
-                } else if (draw.kind == RecordedDraw::Kind::Copy) {
-                    // A source changes only after the draws that read it are done.
-                    rasterCopy(*const_cast<CanvasTexture*>(draw.source), draw.copy);
-                }
+                drawRecorded(draws[boxDraw.index]);
             }
         }
         m_clipped = false;
         m_target = previous;
         if (m_checkRedraw && (partial || clearLeftOut)) {
             compareWithFullRedraw(texture, draws);
+        }
+    }
+
+    // One recorded draw again, into the current target (and part, while one is drawn again).
+    void drawRecorded(const RecordedDraw& draw) {
+        if (draw.kind == RecordedDraw::Kind::Fill) {
+            rasterFill(visibleArea(snapRect(draw.copy.dst)), draw.argb, draw.copy.blend);
+        } else if (draw.kind == RecordedDraw::Kind::Copy) {
+            // A source changes only after the draws that read it are done.
+            rasterCopy(*const_cast<CanvasTexture*>(draw.source), draw.copy);
         }
     }
 
@@ -531,12 +535,7 @@ private:
         m_target = &whole;
         std::fill(whole.pixels.begin(), whole.pixels.end(), draws.front().argb);
         for (size_t i = 1; i < draws.size(); ++i) {
-            const RecordedDraw& draw = draws[i];
-            if (draw.kind == RecordedDraw::Kind::Fill) {
-                rasterFill(visibleArea(snapRect(draw.copy.dst)), draw.argb, draw.copy.blend);
-            } else if (draw.kind == RecordedDraw::Kind::Copy) {
-                rasterCopy(*const_cast<CanvasTexture*>(draw.source), draw.copy);
-            }
+            drawRecorded(draws[i]);
         }
         m_target = previous;
         // A screen has no alpha channel to show.
