@@ -25,6 +25,8 @@
 #include "engine/graphics/TavrinGraphics.h"
 #include "platform/FrameMailbox.h"
 
+#include "bench/Noise.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -52,15 +54,6 @@ constexpr int kStepX = 4;
 constexpr int kStepY = 2;
 // The pictures of an actor's animation, one after another on its sheet.
 constexpr uint32_t kAnimationFrames = 4;
-
-// Deterministic noise, so every run draws the same frame.
-struct Noise {
-    uint32_t state = 12345;
-    uint32_t next() {
-        state = state * 1664525u + 1013904223u;
-        return state >> 8;
-    }
-};
 
 // Creates a dynamic texture filled by `texel(x, y)`; opaque textures are uploaded as such.
 TvTexturePtr makeTexture(ITavrinRenderer* renderer, int width, int height, bool opaque, auto texel) {

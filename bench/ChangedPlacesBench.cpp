@@ -14,6 +14,8 @@
 // The figure to read is each pair's time per frame: BM_Places/N/G <= BM_Box/N/G.
 #include "platform/graphics/Canvas.h"
 
+#include "bench/Noise.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -31,15 +33,6 @@ constexpr int kCreatures = 60;
 constexpr int kGlyphs = 120;
 constexpr int kClusterX = 260;
 constexpr int kClusterY = 180;
-
-// Deterministic noise, so every run draws the same frame.
-struct Noise {
-    uint32_t state = 12345;
-    uint32_t next() {
-        state = state * 1664525u + 1013904223u;
-        return state >> 8;
-    }
-};
 
 struct Floor {
     std::unique_ptr<Canvas> canvas = Canvas::create();

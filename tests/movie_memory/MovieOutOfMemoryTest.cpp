@@ -4,6 +4,7 @@
 // opens never leaves the open by an exception.
 #include "engine/graphics/TavrinGraphics.h"
 #include "engine/movie/TheoraPlayer.h"
+#include "tests/movie_memory/OffscreenRenderer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MemoryArchive.h"
 #include "tests/support/memory/MemoryBudget.h"
@@ -43,14 +44,9 @@ bool saidOnTheErrorLog(const Tavrin::Test::LogCapture& log, const std::string& f
 }
 
 TEST(MovieOutOfMemory, EachFailingAllocationOfTheOpenLeavesTheMovieUnopenedWithALineOrOpened) {
-    ITavrinGraphics* graphics = createTavrinGraphics(kTavrinGraphicsVersion);
-    ASSERT_NE(graphics, nullptr);
-    TvDeviceParameters parameters;
-    parameters.backBufferWidth = 800;
-    parameters.backBufferHeight = 600;
-    ASSERT_EQ(graphics->initialize(parameters), kTvOk);
-    ITavrinRenderer* renderer = nullptr;
-    ASSERT_EQ(graphics->createRenderer(nullptr, &renderer), kTvOk);
+    const Tavrin::Test::OffscreenRenderer screen(800, 600);
+    ASSERT_NE(screen.renderer, nullptr);
+    ITavrinRenderer* renderer = screen.renderer;
     const std::vector<uint8_t> bytes = pictureOnlyMovie();
     const std::u16string path = u"Movie/Promotion.ogv";
 
@@ -83,8 +79,6 @@ TEST(MovieOutOfMemory, EachFailingAllocationOfTheOpenLeavesTheMovieUnopenedWithA
     }
     EXPECT_GE(lost, 3); // the picture's buffer, its texture, its threads at least
     EXPECT_GE(opened, 10);
-    renderer->release();
-    graphics->release();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // of the suite finds one.
 #include "engine/graphics/TavrinGraphics.h"
 #include "tests/graphics/GraphicsTestSupport.h"
+#include "tests/movie_memory/OffscreenRenderer.h"
 #include "tests/support/memory/MemoryBudget.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +17,9 @@ using namespace Tavrin::Graphics;
 namespace MemoryBudget = Tavrin::Test::MemoryBudget;
 
 TEST(TextureOutOfMemory, EachFailingAllocationOfAPicturesTextureLeavesNoPictureBehind) {
-    ITavrinGraphics* graphics = createTavrinGraphics(kTavrinGraphicsVersion);
-    ASSERT_NE(graphics, nullptr);
-    TvDeviceParameters parameters;
-    parameters.backBufferWidth = 64;
-    parameters.backBufferHeight = 64;
-    ASSERT_EQ(graphics->initialize(parameters), kTvOk);
-    ITavrinRenderer* renderer = nullptr;
-    ASSERT_EQ(graphics->createRenderer(nullptr, &renderer), kTvOk);
+    const Tavrin::Test::OffscreenRenderer screen(64, 64);
+    ASSERT_NE(screen.renderer, nullptr);
+    ITavrinRenderer* renderer = screen.renderer;
 
     // A DDS picture decodes on the calling thread and becomes its texture at once (the other
     // formats decode aside and take their canvas picture later, on first use).
@@ -54,8 +50,6 @@ TEST(TextureOutOfMemory, EachFailingAllocationOfAPicturesTextureLeavesNoPictureB
     }
     EXPECT_GE(refused, 2); // the decoding and the texture's object at least
     EXPECT_GE(made, 10);
-    renderer->release();
-    graphics->release();
 }
 
 } // namespace
