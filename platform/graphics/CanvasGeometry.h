@@ -11,6 +11,7 @@ namespace Tavrin::Platform {
 struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
     bool empty() const { return w <= 0 || h <= 0; }
+    bool operator==(const PixelRect&) const = default;
 };
 
 // Pixel edges of a rectangle: each edge is rounded on its own, so rectangles that share an

@@ -560,6 +560,33 @@ private:
         if (areas.size() < 2) {
             return;
         }
+        // At rest the same places change frame after frame over the same draws (a creature's
+        // idle picture turning over): what was decided for them last time holds, and deciding
+        // again costs more than most of what it saves.
+        m_nextEdges.assign(m_boxDraws);
+        if (m_decision.valid && areas == m_decision.areas && m_nextEdges == m_decision.edges) {
+            areas = m_decision.merged;
+            return;
+        }
+        m_decision.valid = false;
+        std::swap(m_decision.edges, m_nextEdges);
+        m_decision.areas = areas;
+        decideMerges(areas, box);
+        m_decision.merged = areas;
+        m_decision.valid = true;
+    }
+
+    void decideMerges(std::vector<PixelRect>& areas, const PixelRect& box) {
+        // Areas that already fill 7/8 of their box save too few pixels apart to pay for setting
+        // each draw up again in every one of them: the box, without costing the draws.
+        int64_t areaPixels = 0;
+        for (const PixelRect& area : areas) {
+            areaPixels += pixels(area);
+        }
+        if (areaPixels * 8 >= pixels(box) * 7) {
+            areas.assign(1, box);
+            return;
+        }
         // The estimate is rough and the areas' own bookkeeping costs too: the areas stay apart
         // only where they cost clearly less (under 7/8 of the box). Once they cost as much
         // together, the box is drawn without looking further.
@@ -632,18 +659,22 @@ private:
     // costs about kSetUpCost pixels and each of its rows kRowCost, and passing over a draw of
     // the box that falls outside kPassCost.
     int64_t redrawCost(const PixelRect& area) const {
-        constexpr int64_t kSetUpCost = 160, kRowCost = 12, kPassCost = 3;
+        constexpr int kSetUpCost = 160, kRowCost = 12, kPassCost = 3;
+        const int ax0 = area.x, ay0 = area.y, ax1 = area.x + area.w, ay1 = area.y + area.h;
+        const DrawEdges& edges = m_decision.edges;
+        const int* const x0s = edges.x0.data();
+        const int* const y0s = edges.y0.data();
+        const int* const x1s = edges.x1.data();
+        const int* const y1s = edges.y1.data();
         int64_t cost = pixels(area); // the clear
-        for (const BoxDraw& boxDraw : m_boxDraws) {
-            const PixelRect& drawn = boxDraw.area;
-            const int x0 = std::max(drawn.x, area.x), y0 = std::max(drawn.y, area.y);
-            const int x1 = std::min(drawn.x + drawn.w, area.x + area.w);
-            const int y1 = std::min(drawn.y + drawn.h, area.y + area.h);
-            if (x1 <= x0 || y1 <= y0) {
-                cost += kPassCost;
-                continue;
-            }
-            cost += kSetUpCost + int64_t{y1 - y0} * (kRowCost + (x1 - x0));
+        // Without branches, over edges kept apart, so that the compiler takes several draws a
+        // step: an area meets the draws in no order a branch could learn. Every edge lies in the
+        // target, so even the product of a draw the area misses stays well inside an int.
+        for (size_t i = 0, n = edges.x0.size(); i < n; ++i) {
+            const int w = std::min(x1s[i], ax1) - std::max(x0s[i], ax0);
+            const int h = std::min(y1s[i], ay1) - std::max(y0s[i], ay0);
+            const bool meets = (w > 0) & (h > 0);
+            cost += meets ? kSetUpCost + h * (kRowCost + w) : kPassCost;
         }
         return cost;
     }
@@ -1110,6 +1141,29 @@ private:
     std::vector<BoxDraw> m_boxDraws;
     std::vector<int64_t> m_areaCosts;
     std::vector<bool> m_merged;
+    // The edges of the draws in the box, each kind in a list of its own.
+    struct DrawEdges {
+        std::vector<int> x0, y0, x1, y1;
+        void assign(const std::vector<BoxDraw>& draws) {
+            x0.clear(), y0.clear(), x1.clear(), y1.clear();
+            for (const BoxDraw& draw : draws) {
+                x0.push_back(draw.area.x);
+                y0.push_back(draw.area.y);
+                x1.push_back(draw.area.x + draw.area.w);
+                y1.push_back(draw.area.y + draw.area.h);
+            }
+        }
+        bool operator==(const DrawEdges&) const = default;
+    };
+    DrawEdges m_nextEdges;
+    // The last areas mergeWhereCheaper was given, the draws they lay over, and what it made of
+    // them; valid only once all of it is written.
+    struct MergeDecision {
+        bool valid = false;
+        std::vector<PixelRect> areas;
+        DrawEdges edges;
+        std::vector<PixelRect> merged;
+    } m_decision;
     uint64_t m_versions = 0;
     // The check against full redraws (setRedrawCheck) and the picture it draws into.
     bool m_checkRedraw = false;

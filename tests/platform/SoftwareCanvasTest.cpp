@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <ostream>
 
@@ -802,6 +803,56 @@ INSTANTIATE_TEST_SUITE_P(Frames, CoveredEdge,
                          [](const ::testing::TestParamInfo<EdgeCase>& info) {
                              return Test::caseName(info.param.name);
                          });
+
+// Places that change frame after frame, then others over the same draws: each frame shows what
+// drawing it whole shows, whether the canvas decides anew how to draw its places or keeps what
+// it decided for the frame before.
+TEST(SoftwareCanvas, OtherPlacesOverTheSameDrawsAreDrawnAgainThemselves) {
+    constexpr int kWidth = 40, kHeight = 30;
+    // Four small creatures at the corners of one square: any two opposite ones share a box.
+    const CanvasRect corners[4] = {{5, 5, 2, 2}, {25, 20, 2, 2}, {25, 5, 2, 2}, {5, 20, 2, 2}};
+    const auto drawFrame = [&](Canvas& canvas, const std::array<bool, 4>& turned) {
+        canvas.clear(0xFF000000u);
+        canvas.fill({0, 0, kWidth, kHeight}, 0xFF406080u, CanvasBlend::None);
+        for (int i = 0; i < 4; ++i) {
+            canvas.fill(corners[i], turned[static_cast<size_t>(i)] ? 0xFFFF0000u : 0xFF00FF00u,
+                        CanvasBlend::None);
+        }
+    };
+    const auto drawnWhole = [&](const std::array<bool, 4>& turned) {
+        auto fresh = Canvas::create(scalarBlitters());
+        CanvasTexture* target = fresh->createTexture(kWidth, kHeight, CanvasTextureKind::Screen);
+        std::vector<uint32_t> pixels;
+        if (fresh->setTarget(target)) {
+            drawFrame(*fresh, turned);
+            fresh->readPixels(target, pixels);
+        }
+        fresh->destroyTexture(target);
+        return pixels;
+    };
+    auto canvas = Canvas::create(scalarBlitters());
+    CanvasTexture* target = canvas->createTexture(kWidth, kHeight, CanvasTextureKind::Screen);
+    ASSERT_TRUE(canvas->setTarget(target));
+    canvas->setRedrawCheck(true);
+    std::array<bool, 4> turned{};
+    canvas->markContent(target);
+    drawFrame(*canvas, turned);
+    canvas->markContent(target);
+    // Two opposite corners stir three times, then the other two, then the first two again.
+    for (const int first : {0, 0, 0, 2, 2, 0}) {
+        turned[static_cast<size_t>(first)] = !turned[static_cast<size_t>(first)];
+        turned[static_cast<size_t>(first + 1)] = !turned[static_cast<size_t>(first + 1)];
+        drawFrame(*canvas, turned);
+        canvas->markContent(target);
+        std::vector<uint32_t> pixels;
+        ASSERT_TRUE(canvas->readPixels(target, pixels));
+        EXPECT_EQ(pixels, drawnWhole(turned)) << "corners " << first << " and " << first + 1;
+    }
+    const RedrawCheck check = canvas->redrawCheck();
+    EXPECT_EQ(check.checkedFrames, 6u);
+    EXPECT_EQ(check.differingPixels, 0u);
+    canvas->destroyTexture(target);
+}
 
 // A draw put off reads its picture as it was when the draw was asked for: a picture that
 // changes afterwards (an upload, a draw into it, its end) makes the waiting draws happen first.
