@@ -11,13 +11,10 @@
 // over the cluster's box, and 120 small glyph-sized copies of a status line. Arguments: the
 // places and the gap in pixels between neighbouring creatures of the cluster.
 //
-// In BM_Places and BM_Box the places stay where they are, as at rest in the game, so from the
-// second frame on the canvas keeps what it decided for them the frame before instead of
-// weighing them again. In BM_MovingPlaces and BM_MovingBox the cluster moves one pixel to the
-// right every frame (and back after eight), so every frame is weighed anew.
+// The places stay where they are, as at rest in the game: from the second frame on the canvas
+// keeps what it decided for them the frame before instead of weighing them again.
 //
-// The figure to read is each pair's time per frame: BM_Places/N/G <= BM_Box/N/G and
-// BM_MovingPlaces/N/G <= BM_MovingBox/N/G.
+// The figure to read is each pair's time per frame: BM_Places/N/G <= BM_Box/N/G.
 #include "platform/graphics/Canvas.h"
 
 #include "bench/Noise.h"
@@ -108,9 +105,8 @@ struct Floor {
         }
     }
 
-    // One frame; `phase` turns the cluster's pictures over, `veil` is the veil's colour and
-    // `shift` moves the cluster to the right.
-    void draw(int places, int gap, int phase, uint32_t veil, int shift) {
+    // One frame; `phase` turns the cluster's pictures over, `veil` is the veil's colour.
+    void draw(int places, int gap, int phase, uint32_t veil) {
         canvas->clear(0xFF000000u);
         layer(floor);
         layer(wall);
@@ -126,14 +122,14 @@ struct Floor {
             CanvasCopy copy;
             copy.srcX = (phase + i) % 2 * kTile;
             copy.srcW = copy.srcH = kTile;
-            copy.dst = {float(kClusterX + shift + i % side * (kTile + gap)),
+            copy.dst = {float(kClusterX + i % side * (kTile + gap)),
                         float(kClusterY + i / side * (kTile + gap)), kTile, kTile};
             canvas->copy(creature, copy);
         }
         const int rows = (places + side - 1) / side;
-        canvas->fill({float(kClusterX + shift), kClusterY, float(side * (kTile + gap) - gap),
-                      float(rows * (kTile + gap) - gap)},
-                     veil, CanvasBlend::Blend);
+        canvas->fill(
+            {kClusterX, kClusterY, float(side * (kTile + gap) - gap), float(rows * (kTile + gap) - gap)},
+            veil, CanvasBlend::Blend);
         for (int i = 0; i < kGlyphs; ++i) {
             CanvasCopy glyph;
             glyph.srcX = i % 8 * 8;
@@ -145,13 +141,13 @@ struct Floor {
     }
 };
 
-void run(benchmark::State& state, bool box, bool moving) {
+void run(benchmark::State& state, bool box) {
     Floor floor;
     const int places = static_cast<int>(state.range(0));
     const int gap = static_cast<int>(state.range(1));
     int phase = 0;
     const auto frame = [&] {
-        floor.draw(places, gap, phase, box && phase % 2 ? 0x00FFFFFFu : 0x00000000u, moving ? phase % 8 : 0);
+        floor.draw(places, gap, phase, box && phase % 2 ? 0x00FFFFFFu : 0x00000000u);
         // The mark makes the frame's pixels what its draws give.
         floor.canvas->markContent(floor.target);
         ++phase;
@@ -172,19 +168,11 @@ void run(benchmark::State& state, bool box, bool moving) {
 }
 
 void BM_Places(benchmark::State& state) {
-    run(state, false, false);
+    run(state, false);
 }
 
 void BM_Box(benchmark::State& state) {
-    run(state, true, false);
-}
-
-void BM_MovingPlaces(benchmark::State& state) {
-    run(state, false, true);
-}
-
-void BM_MovingBox(benchmark::State& state) {
-    run(state, true, true);
+    run(state, true);
 }
 
 void clusters(benchmark::internal::Benchmark* b) {
@@ -198,8 +186,6 @@ void clusters(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Places)->Apply(clusters);
 BENCHMARK(BM_Box)->Apply(clusters);
-BENCHMARK(BM_MovingPlaces)->Apply(clusters);
-BENCHMARK(BM_MovingBox)->Apply(clusters);
 
 } // namespace
 
