@@ -563,13 +563,12 @@ private:
         // At rest the same places change frame after frame over the same draws (a creature's
         // idle picture turning over): what was decided for them last time holds, and deciding
         // again costs more than most of what it saves.
-        m_nextEdges.assign(m_boxDraws);
-        if (m_decision.valid && areas == m_decision.areas && m_nextEdges == m_decision.edges) {
+        if (m_decision.valid && areas == m_decision.areas && m_decision.edges.sameAs(m_boxDraws)) {
             areas = m_decision.merged;
             return;
         }
         m_decision.valid = false;
-        std::swap(m_decision.edges, m_nextEdges);
+        m_decision.edges.assign(m_boxDraws);
         m_decision.areas = areas;
         decideMerges(areas, box);
         m_decision.merged = areas;
@@ -1153,9 +1152,20 @@ private:
                 y1.push_back(draw.area.y + draw.area.h);
             }
         }
-        bool operator==(const DrawEdges&) const = default;
+        bool sameAs(const std::vector<BoxDraw>& draws) const {
+            if (draws.size() != x0.size()) {
+                return false;
+            }
+            for (size_t i = 0; i < draws.size(); ++i) {
+                const PixelRect& area = draws[i].area;
+                if (area.x != x0[i] || area.y != y0[i] || area.x + area.w != x1[i] ||
+                    area.y + area.h != y1[i]) {
+                    return false;
+                }
+            }
+            return true;
+        }
     };
-    DrawEdges m_nextEdges;
     // The last areas mergeWhereCheaper was given, the draws they lay over, and what it made of
     // them; valid only once all of it is written.
     struct MergeDecision {
