@@ -12,6 +12,7 @@
 #pragma GCC target("avx2")
 #endif
 
+#include "platform/graphics/RedrawCost.inl"
 #include "platform/graphics/VectorBlitters.inl"
 
 namespace Tavrin::Platform {
@@ -88,7 +89,8 @@ const BlitterTable kTable{"avx2",
                            blendRect<Avx2, CanvasBlend::Multiply>},
                           blendColourRow<Avx2>,
                           gatherRow,
-                          sse2LinearRow};
+                          sse2LinearRow,
+                          redrawCost};
 
 } // namespace
 

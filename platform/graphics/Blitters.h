@@ -20,8 +20,19 @@ struct LinearTap {
     float weight = 0.0f;
 };
 
+// The edges of `count` rectangles of one target, each kind in a list of its own (x0 <= x1,
+// y0 <= y1), all of them inside the target.
+struct EdgeLists {
+    const int32_t* x0;
+    const int32_t* y0;
+    const int32_t* x1;
+    const int32_t* y1;
+    size_t count;
+};
+
 // The pixel loops of the software canvas, one table per instruction set. Every entry of every
-// table gives exactly the pixels of the scalar table, which is the reference: a drawn pixel S
+// table gives exactly the pixels (and the figures) of the scalar table, which is the reference:
+// a drawn pixel S
 // meets the target pixel D as CanvasBlend describes, in whole numbers, each product divided by
 // 255 and cut towards zero, in this order:
 //   S.rgb = S.rgb * mod.rgb / 255, S.a = S.a * mod.a / 255 (colour and alpha modulation);
@@ -50,6 +61,9 @@ struct BlitterTable {
     // returns to straight alpha, rounded to nearest.
     void (*linearRow)(uint32_t* out, const uint32_t* row0, const uint32_t* row1, float rowWeight,
                       const LinearTap* taps, int count);
+    // A rough cost, in pixels drawn, of drawing again inside [x0, x1) x [y0, y1) the draws whose
+    // edges are given, the part inside the target (RedrawCost.inl tells how it is counted).
+    int64_t (*redrawCost)(const EdgeLists& draws, int x0, int y0, int x1, int y1);
 };
 
 // The reference, plain C++.

@@ -1,4 +1,5 @@
 #include "platform/graphics/Blitters.h"
+#include "platform/graphics/RedrawCost.inl"
 #include "platform/graphics/ScalarPixel.h"
 
 #include <algorithm>
@@ -84,7 +85,8 @@ const BlitterTable& scalarBlitters() {
          blendRect<CanvasBlend::Modulate>, blendRect<CanvasBlend::Multiply>},
         blendColourRow,
         gatherRow,
-        linearRow};
+        linearRow,
+        redrawCost};
     return table;
 }
 

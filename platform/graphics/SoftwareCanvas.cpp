@@ -654,28 +654,14 @@ private:
 
     static int64_t pixels(const PixelRect& rect) { return int64_t{rect.w} * rect.h; }
 
-    // A rough cost of drawing the frame again inside `area`, in pixels drawn: setting a draw up
-    // costs about kSetUpCost pixels and each of its rows kRowCost, and passing over a draw of
-    // the box that falls outside kPassCost.
+    // A rough cost of drawing the frame again inside `area`, in pixels drawn: its clear, and
+    // the draws of the box (the blitters' redrawCost, which the processor's widest registers
+    // take several draws at a time).
     int64_t redrawCost(const PixelRect& area) const {
-        constexpr int kSetUpCost = 160, kRowCost = 12, kPassCost = 3;
-        const int ax0 = area.x, ay0 = area.y, ax1 = area.x + area.w, ay1 = area.y + area.h;
         const DrawEdges& edges = m_decision.edges;
-        const int* const x0s = edges.x0.data();
-        const int* const y0s = edges.y0.data();
-        const int* const x1s = edges.x1.data();
-        const int* const y1s = edges.y1.data();
-        int64_t cost = pixels(area); // the clear
-        // Without branches, over edges kept apart, so that the compiler takes several draws a
-        // step: an area meets the draws in no order a branch could learn. Every edge lies in the
-        // target, so even the product of a draw the area misses stays well inside an int.
-        for (size_t i = 0, n = edges.x0.size(); i < n; ++i) {
-            const int w = std::min(x1s[i], ax1) - std::max(x0s[i], ax0);
-            const int h = std::min(y1s[i], ay1) - std::max(y0s[i], ay0);
-            const bool meets = (w > 0) & (h > 0);
-            cost += meets ? kSetUpCost + h * (kRowCost + w) : kPassCost;
-        }
-        return cost;
+        const EdgeLists lists{edges.x0.data(), edges.y0.data(), edges.x1.data(), edges.y1.data(),
+                              edges.x0.size()};
+        return pixels(area) + m_blitters.redrawCost(lists, area.x, area.y, area.x + area.w, area.y + area.h);
     }
 
     // Whether a draw sets every pixel of `area` without reading what lies under it: an upright,
@@ -1142,7 +1128,7 @@ private:
     std::vector<bool> m_merged;
     // The edges of the draws in the box, each kind in a list of its own.
     struct DrawEdges {
-        std::vector<int> x0, y0, x1, y1;
+        std::vector<int32_t> x0, y0, x1, y1;
         void assign(const std::vector<BoxDraw>& draws) {
             x0.clear(), y0.clear(), x1.clear(), y1.clear();
             for (const BoxDraw& draw : draws) {

@@ -2,6 +2,7 @@
 
 #include <emmintrin.h>
 
+#include "platform/graphics/RedrawCost.inl"
 #include "platform/graphics/VectorBlitters.inl"
 
 namespace Tavrin::Platform {
@@ -137,7 +138,8 @@ const BlitterTable& sse2Blitters() {
                                      blendRect<Sse2, CanvasBlend::Multiply>},
                                     blendColourRow<Sse2>,
                                     gatherRow,
-                                    linearRow};
+                                    linearRow,
+                                    redrawCost};
     return table;
 }
 

@@ -198,10 +198,47 @@ TEST_P(VectorTable, WholeDrawsMatchTheReferenceAtTheTargetsEdges) {
     }
 }
 
+// The estimate of drawing a part of a frame again, over lists of every length up to a few
+// registers and parts that meet none, some or all of the draws.
+TEST_P(VectorTable, RedrawCostsMatchTheReference) {
+    const BlitterTable& table = *GetParam();
+    std::mt19937 random(29);
+    auto edge = [&](int limit) { return static_cast<int32_t>(random() % static_cast<unsigned>(limit + 1)); };
+    for (size_t count = 0; count <= 40; ++count) {
+        std::vector<int32_t> x0(count), y0(count), x1(count), y1(count);
+        for (size_t i = 0; i < count; ++i) {
+            x0[i] = edge(800), x1[i] = x0[i] + edge(800 - x0[i]);
+            y0[i] = edge(600), y1[i] = y0[i] + edge(600 - y0[i]);
+        }
+        const EdgeLists draws{x0.data(), y0.data(), x1.data(), y1.data(), count};
+        for (int part = 0; part < 20; ++part) {
+            const int px0 = edge(800), px1 = px0 + edge(800 - px0);
+            const int py0 = edge(600), py1 = py0 + edge(600 - py0);
+            ASSERT_EQ(table.redrawCost(draws, px0, py0, px1, py1),
+                      scalarBlitters().redrawCost(draws, px0, py0, px1, py1))
+                << count << " draws, part " << px0 << "," << py0 << " to " << px1 << "," << py1;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Tables, VectorTable, ::testing::ValuesIn(vectorTables()),
                          [](const ::testing::TestParamInfo<const BlitterTable*>& info) {
                              return std::string(info.param->name);
                          });
+
+// The reference's estimate, worked by hand: a draw that meets the part costs its set-up and
+// the rows it has there, each row its own cost and its pixels; one that misses it, or only
+// touches its edge, the pass over it.
+TEST(BlitterReference, RedrawCostCountsSetUpRowsAndPixelsOfTheDrawsMet) {
+    const int32_t x0[] = {0, 30, 40, 10}, y0[] = {0, 0, 0, 20};
+    const int32_t x1[] = {20, 40, 50, 15}, y1[] = {10, 10, 10, 30};
+    const EdgeLists draws{x0, y0, x1, y1, 4};
+    // The part [10, 40) x [5, 25): the first draw meets it in 10 x 5, the second in 10 x 5, the
+    // third only touches its right edge, the fourth meets it in 5 x 5.
+    EXPECT_EQ(scalarBlitters().redrawCost(draws, 10, 5, 40, 25),
+              (160 + 5 * (12 + 10)) + (160 + 5 * (12 + 10)) + 3 + (160 + 5 * (12 + 5)));
+    EXPECT_EQ(scalarBlitters().redrawCost(draws, 0, 0, 0, 0), 4 * 3);
+}
 
 // The reference's whole-number rules, pinned by hand-worked pixels.
 TEST(BlitterReference, EachModeRoundsAsDocumented) {
