@@ -71,6 +71,8 @@ public:
     // process dies, the disk holds the old pair, or the new game data beside the floor state's
     // whole temporary (which the next load finishes), or the new pair.
     bool saveDungeonData(int32_t slot, Dungeon::CDungeon& dungeon);
+    // Every refusal keeps the floor state aside before a save replaces it, and so the game data
+    // when it is refused as the title would refuse it.
     bool loadDungeonData(int32_t slot, Dungeon::CDungeon& dungeon);
     // After the slot's game data was read: a floor state temporary that carries the game data's
     // token replaces a floor state that does not; any other temporary of the slot is dropped.
