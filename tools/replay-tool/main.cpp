@@ -106,9 +106,6 @@ std::string refusal(const std::vector<uint8_t>& bytes) {
     if (error != SaveContainer::DecodeError::None) {
         return SaveContainer::describe(error);
     }
-    if (!header.hasMagic()) {
-        return "the header does not start with \"PLYR\"";
-    }
     Tavrin::Serialization::TvSerializer serializer;
     serializer.setMode(false);
     serializer.getBuffer() = std::move(payload);

@@ -103,14 +103,12 @@ int decode(const std::string& input, const std::string& output) {
         error = SaveContainer::decode(file.data(), file.size(), header, payload, version,
                                       SaveContainer::Trailing::Ignore);
     } else {
+        // As the game reads it: the current format needs its magic, which the older readers
+        // never compared.
         error = SaveContainer::decode(file.data(), file.size(), header, payload);
     }
     if (error != SaveContainer::DecodeError::None) {
         return fail(input + ": " + SaveContainer::describe(error));
-    }
-    // The game's readers of the older formats never compared the magic; the current one does.
-    if (version == SaveHeader::kCurrentVersion && !header.hasMagic()) {
-        return fail(input + ": the header does not start with \"PLYR\"");
     }
     if (!Tavrin::Tools::writeFileReplacing(output, payload.data(), payload.size())) {
         return fail("cannot write " + output);

@@ -245,6 +245,8 @@ const char* describe(DecodeError error) {
         return "the file is shorter than its 16-byte header";
     case DecodeError::BadVersion:
         return "the header's format version is not one this program knows";
+    case DecodeError::BadMagic:
+        return "the header does not start with \"PLYR\"";
     case DecodeError::LegacyVersion:
         return "the file is in an older save format (versions 1 to 5)";
     case DecodeError::WrongVersion:
@@ -276,6 +278,16 @@ SaveHeader readHeader(const uint8_t* scrambled) {
     SaveHeader header;
     std::memcpy(&header, bytes, kHeaderSize);
     return header;
+}
+
+DecodeError checkHeader(const SaveHeader& header) {
+    if (header.version == 0 || header.version > SaveHeader::kCurrentVersion) {
+        return DecodeError::BadVersion;
+    }
+    if (header.version != SaveHeader::kCurrentVersion) {
+        return DecodeError::LegacyVersion;
+    }
+    return header.hasMagic() ? DecodeError::None : DecodeError::BadMagic;
 }
 
 bool encode(const SaveHeader& header, const std::vector<uint8_t>& payload, std::vector<uint8_t>& file) {
@@ -361,13 +373,12 @@ DecodeError decode(const uint8_t* file, size_t size, SaveHeader& header, std::ve
         return DecodeError::ShortHeader;
     }
     header = readHeader(file);
-    if (header.version != expectedVersion) {
-        if (expectedVersion != SaveHeader::kCurrentVersion) {
-            return DecodeError::WrongVersion;
+    if (expectedVersion == SaveHeader::kCurrentVersion) {
+        if (const DecodeError error = checkHeader(header); error != DecodeError::None) {
+            return error;
         }
-        return header.version == 0 || header.version > SaveHeader::kCurrentVersion
-                   ? DecodeError::BadVersion
-                   : DecodeError::LegacyVersion;
+    } else if (header.version != expectedVersion) {
+        return DecodeError::WrongVersion;
     }
     return decodeBody(file + kHeaderSize, size - kHeaderSize, payload, kMaxPayloadSize, trailing);
 }

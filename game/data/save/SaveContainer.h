@@ -21,6 +21,7 @@ enum class DecodeError {
     None,
     ShortHeader,     // fewer than 16 bytes
     BadVersion,      // version 0 or above 6
+    BadMagic,        // version 6 without the magic "PLYR"
     LegacyVersion,   // versions 1 to 5: another reader's format
     WrongVersion,    // not the version the reader of an older format expects
     BodyTooLarge,    // more units than any payload within the cap can need
@@ -49,6 +50,12 @@ const char* describe(DecodeError error);
 void scrambleHeader(uint8_t (&bytes)[kHeaderSize]);
 SaveHeader readHeader(const uint8_t* scrambled);
 
+// Whether a header belongs to a save of the current format: None for the magic and version 6,
+// LegacyVersion for versions 1 to 5 (whose readers never compared the magic), BadVersion for
+// any other version and BadMagic for version 6 without the magic. Every reader of a save asks
+// this, so that no reader takes a file that another one refuses.
+DecodeError checkHeader(const SaveHeader& header);
+
 // The whole container for the header and payload; false only if the compressor fails. Throws
 // std::bad_alloc where there is no memory for the container or the compressor.
 bool encode(const SaveHeader& header, const std::vector<uint8_t>& payload, std::vector<uint8_t>& file);
@@ -60,9 +67,10 @@ bool encode(const SaveHeader& header, const std::vector<uint8_t>& payload, std::
 DecodeError decodeBody(const uint8_t* body, size_t size, std::vector<uint8_t>& payload,
                        size_t maxPayload = kMaxPayloadSize, Trailing trailing = Trailing::Refuse);
 
-// A whole container of the expected version: the header, then the body as above. Versions 2 to
-// 5 used the same container as the current one; expecting one of them, any other version byte
-// is WrongVersion. The magic is never compared.
+// A whole container of the expected version: the header, then the body as above. Expecting the
+// current version, the header is refused as checkHeader says. Versions 2 to 5 used the same
+// container as the current one; expecting one of them, any other version byte is WrongVersion,
+// and the magic is not compared.
 DecodeError decode(const uint8_t* file, size_t size, SaveHeader& header, std::vector<uint8_t>& payload,
                    uint8_t expectedVersion = SaveHeader::kCurrentVersion,
                    Trailing trailing = Trailing::Refuse);

@@ -119,11 +119,50 @@ std::optional<std::vector<uint8_t>> readPayload(const std::u16string& path) {
     SaveHeader header;
     std::vector<uint8_t> payload;
     if (SaveContainer::decode(bytes.data(), bytes.size(), header, payload) !=
-            SaveContainer::DecodeError::None ||
-        !header.hasMagic()) {
+        SaveContainer::DecodeError::None) {
         return std::nullopt;
     }
     return payload;
+}
+
+enum class HeaderRead { Read, CannotOpen, Short };
+
+// The unscrambled header at the start of the file; the file is closed in every case. Where it
+// cannot be opened, the system's reason is kept in `openError`.
+HeaderRead readHeaderOf(const std::u16string& path, SaveHeader& header, int* openError = nullptr) {
+    TvFileStreamIO file;
+    if (!file.openReadOnly(path)) {
+        if (openError != nullptr) {
+            *openError = errno;
+        }
+        return HeaderRead::CannotOpen;
+    }
+    uint8_t bytes[SaveContainer::kHeaderSize];
+    uint32_t count = 0;
+    const bool read = file.read(bytes, sizeof bytes, &count) && count == sizeof bytes;
+    file.close();
+    if (!read) {
+        return HeaderRead::Short;
+    }
+    header = SaveContainer::readHeader(bytes);
+    return HeaderRead::Read;
+}
+
+// Why a reader of the current format refuses a file with this header; empty when it takes it.
+std::string refusalOf(const SaveHeader& header) {
+    const SaveContainer::DecodeError error = SaveContainer::checkHeader(header);
+    if (error == SaveContainer::DecodeError::BadVersion) {
+        return "unknown format version " + std::to_string(header.version);
+    }
+    return SaveContainer::describe(error);
+}
+
+// A game data of an older format: the title reads it with that format's reader, and the next
+// save writes it in the current one.
+bool isOlderFormat(const std::u16string& path) {
+    SaveHeader header;
+    return readHeaderOf(path, header) == HeaderRead::Read &&
+           SaveContainer::checkHeader(header) == SaveContainer::DecodeError::LegacyVersion;
 }
 
 // The suspend token a floor state payload begins with.
@@ -192,29 +231,24 @@ bool CSaveDataController::createHeader() {
 }
 
 bool CSaveDataController::isValidFile(const std::u16string& path) const {
-    TvFileStreamIO file;
-    if (!file.openReadOnly(path)) {
-        return false;
-    }
-    uint8_t bytes[SaveContainer::kHeaderSize];
-    uint32_t count = 0;
-    const bool read = file.read(bytes, sizeof bytes, &count) && count == sizeof bytes;
-    file.close();
-    if (!read) {
-        return false;
-    }
-    const SaveHeader header = SaveContainer::readHeader(bytes);
-    return header.hasMagic() && header.version == SaveHeader::kCurrentVersion;
+    SaveHeader header;
+    return readHeaderOf(path, header) == HeaderRead::Read &&
+           SaveContainer::checkHeader(header) == SaveContainer::DecodeError::None;
 }
 
 bool CSaveDataController::checkCurrentFormat(const std::u16string& path) {
-    if (isValidFile(path)) {
-        return true;
+    SaveHeader header;
+    int openError = 0;
+    switch (readHeaderOf(path, header, &openError)) {
+    case HeaderRead::CannotOpen:
+        return fail(path, std::string("cannot open: ") + std::strerror(openError));
+    case HeaderRead::Short:
+        return fail(path, SaveContainer::describe(SaveContainer::DecodeError::ShortHeader));
+    case HeaderRead::Read:
+        break;
     }
-    if (!Tavrin::IO::isFileExist(path)) {
-        return fail(path, "cannot open: No such file or directory");
-    }
-    return fail(path, "not a save of the current format (its magic or format version differs)");
+    const std::string refusal = refusalOf(header);
+    return refusal.empty() || fail(path, refusal);
 }
 
 bool CSaveDataController::encodeFile(const TvSerializer& serializer, const std::u16string& path,
@@ -378,11 +412,13 @@ bool CSaveDataController::readFile(TvSerializer& serializer, const std::u16strin
         return fail(path, SaveContainer::describe(SaveContainer::DecodeError::ShortHeader));
     }
     m_header = SaveContainer::readHeader(headerBytes);
-    // The magic is not compared here: the older readers check their own files.
-    if (m_header.version == 0 || m_header.version > SaveHeader::kCurrentVersion) {
-        return fail(path, "unknown format version " + std::to_string(m_header.version));
+    // The same test as isValidFile's, so that the title never takes a game data that the resume
+    // refuses. An older format's magic is left to its reader, which never compared it.
+    const SaveContainer::DecodeError format = SaveContainer::checkHeader(m_header);
+    if (format != SaveContainer::DecodeError::None && format != SaveContainer::DecodeError::LegacyVersion) {
+        return fail(path, refusalOf(m_header));
     }
-    if (m_header.version != SaveHeader::kCurrentVersion) {
+    if (format == SaveContainer::DecodeError::LegacyVersion) {
         file.close();
         if (!m_context.loadLegacyGameData(m_header.version, path)) {
             // Named after the file the old reader read, which is not always the slot's own.
@@ -573,7 +609,13 @@ bool CSaveDataController::loadDungeonData(int32_t slot, Dungeon::CDungeon& dunge
         return refuseFloorState();
     }
     if (!checkCurrentFormat(gameDataPath)) {
-        return reportFailure();
+        // The floor resumes only beside its game data. A game data of an older format, which
+        // the title read, is written in the current one by the next save; any other one is kept
+        // aside too, as the title keeps what it refuses.
+        if (!isOlderFormat(gameDataPath)) {
+            markUnread(gameDataPath);
+        }
+        return refuseFloorState();
     }
     if (!loadGameData(slot)) {
         return false;
@@ -594,7 +636,13 @@ bool CSaveDataController::loadDungeonData(int32_t slot, Dungeon::CDungeon& dunge
         return refuseFloorState();
     }
     m_context.setGlobalInteger(kSuspendTokenInteger, 0);
-    return saveGameData(slot);
+    if (!saveGameData(slot)) {
+        // The game data on disk still asks for this floor, which the expedition started afresh
+        // would save over.
+        markUnread(floorStatePath);
+        return false;
+    }
+    return true;
 }
 
 bool CSaveDataController::saveReplay(ISaveRecord& replay, const std::u16string& path) {

@@ -42,7 +42,8 @@ public:
 
     // Magic, version 6, the low byte of the millisecond clock, zeros.
     bool createHeader();
-    // True when the file starts with a header of magic "PLYR" and version 6.
+    // True when the file starts with a header of magic "PLYR" and version 6
+    // (SaveContainer::checkHeader, which readFile asks too).
     bool isValidFile(const std::u16string& path) const;
 
     // Writes the header and the serializer's bytes as a container: to "<path>.tmp" first,
@@ -51,7 +52,8 @@ public:
     // this process failed to read is kept under a new name before it is replaced.
     bool writeFile(const Tavrin::Serialization::TvSerializer& serializer, const std::u16string& path);
     // Reads a container into the header and the serializer (reading mode, position 0). A file
-    // of versions 1 to 5 is handed to that version's reader instead; the serializer stays empty.
+    // of versions 1 to 5 is handed to that version's reader instead, whatever its magic; the
+    // serializer stays empty. Version 6 needs the magic, as isValidFile does.
     bool readFile(Tavrin::Serialization::TvSerializer& serializer, const std::u16string& path);
 
     // The slot operations report a failure on stderr in one line, the file and the reason
@@ -69,6 +71,8 @@ public:
     // process dies, the disk holds the old pair, or the new game data beside the floor state's
     // whole temporary (which the next load finishes), or the new pair.
     bool saveDungeonData(int32_t slot, Dungeon::CDungeon& dungeon);
+    // Every refusal keeps the floor state aside before a save replaces it, and so the game data
+    // when it is refused as the title would refuse it.
     bool loadDungeonData(int32_t slot, Dungeon::CDungeon& dungeon);
     // After the slot's game data was read: a floor state temporary that carries the game data's
     // token replaces a floor state that does not; any other temporary of the slot is dropped.
@@ -125,7 +129,7 @@ private:
     static std::string keepUnreadAside(const std::u16string& path);
     // The file is one this process refused: a save keeps it aside before replacing it.
     static void markUnread(const std::u16string& path);
-    // True when the file is a current-format container; sets the failure otherwise.
+    // True when the file is a current-format container; sets the failure (why not) otherwise.
     bool checkCurrentFormat(const std::u16string& path);
 
     bool fail(const std::u16string& path, const std::string& reason);

@@ -122,6 +122,7 @@ const Damage kDamages[] = {
     {"version 0", [](std::vector<uint8_t>& f) { setVersion(f, 0); }, DecodeError::BadVersion},
     {"version 7", [](std::vector<uint8_t>& f) { setVersion(f, 7); }, DecodeError::BadVersion},
     {"version 5", [](std::vector<uint8_t>& f) { setVersion(f, 5); }, DecodeError::LegacyVersion},
+    {"one bit of the magic", [](std::vector<uint8_t>& f) { f[0] ^= 0x01; }, DecodeError::BadMagic},
     {"garbage after the stream's end",
      [](std::vector<uint8_t>& f) {
          // A well-formed unit holding the byte 0.

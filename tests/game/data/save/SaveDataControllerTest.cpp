@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -227,8 +228,10 @@ TEST_F(SaveFiles, ReadFileRefusesBadVersionsDamageAndShortFiles) {
     directory.write("cut.bin", cut);
     directory.write("short.bin", {1, 2, 3});
 
+    writeContainer("magic.bin", {1}, 6, {'P', 'L', 'Y', 'Q'});
+
     for (const char16_t* name :
-         {u"v0.bin", u"v7.bin", u"flipped.bin", u"cut.bin", u"short.bin", u"none.bin"}) {
+         {u"v0.bin", u"v7.bin", u"magic.bin", u"flipped.bin", u"cut.bin", u"short.bin", u"none.bin"}) {
         TvSerializer in;
         in.write(uint32_t{1});
         EXPECT_FALSE(controller.readFile(in, name)) << Tavrin::Test::caseName(std::u16string_view(name));
@@ -530,7 +533,7 @@ INSTANTIATE_TEST_SUITE_P(
                         f.writeContainer("c.bin000.bin", {1}, 6, {'P', 'L', 'Y', 'Q'});
                     },
                     [](CSaveDataController& c, Dungeon::CDungeon& d) { return c.loadDungeonData(0, d); },
-                    "c.bin000.bin: not a save of the current format (its magic or format version differs)"},
+                    "c.bin000.bin: the header does not start with \"PLYR\""},
         FailureCase{
             "CannotWrite",
             [](SaveFiles& f) { std::filesystem::create_directory(f.directory.path() / "c.bin000.bin.tmp"); },
@@ -612,6 +615,140 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     ""}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// A suspend point whose game data alone is damaged. The title and the resume judge the game
+// data alike; whichever refuses it, neither file of the pair is lost to the saves that follow.
+struct DamagedGameData {
+    const char* name;
+    void (*damage)(std::vector<uint8_t>& gameData); // the bytes of c.bin000.bin as stored
+    std::string refusal;                            // the stderr line, empty where the title reads it
+};
+
+void PrintTo(const DamagedGameData& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DamagedGameDataBesideASuspendPoint : public SaveFiles,
+                                           public testing::WithParamInterface<DamagedGameData> {
+public:
+    void SetUp() override {
+        context.floor = 2;
+        ASSERT_TRUE(controller.saveDungeonData(0, dungeon));
+        gameData = directory.read("c.bin000.bin");
+        GetParam().damage(gameData);
+        floorState = directory.read("c.bin001.bin");
+    }
+    void putThePairBack() {
+        std::filesystem::remove(directory.path() / "c.bin000.bin.unread");
+        std::filesystem::remove(directory.path() / "c.bin001.bin.unread");
+        directory.write("c.bin000.bin", gameData);
+        directory.write("c.bin001.bin", floorState);
+    }
+    std::vector<std::string> errorsIn(const Tavrin::Test::LogCapture& log) const {
+        std::vector<std::string> errors;
+        for (const auto& line : log.lines()) {
+            if (line.category == Tavrin::Platform::LogCategory::Error) {
+                errors.push_back(line.text);
+            }
+        }
+        return errors;
+    }
+
+    Dungeon::CDungeon dungeon;
+    std::vector<uint8_t> gameData;
+    std::vector<uint8_t> floorState;
+};
+
+TEST_P(DamagedGameDataBesideASuspendPoint, IsRefusedAlikeAndThePairIsKeptByteForByte) {
+    const DamagedGameData& c = GetParam();
+    const bool titleReadsIt = c.refusal.empty();
+    putThePairBack();
+
+    // The title: where it refuses the game data, はじめから keeps the floor aside and the new
+    // game's first save the game data.
+    {
+        Tavrin::Test::LogCapture log;
+        FakeSaveContext title;
+        CSaveDataController titleController(title);
+        EXPECT_EQ(titleController.loadGameData(0), titleReadsIt);
+        if (!titleReadsIt) {
+            EXPECT_EQ(errorsIn(log), std::vector<std::string>{c.refusal});
+            ASSERT_TRUE(CSaveDataController::discardDungeonData(0));
+            ASSERT_TRUE(titleController.saveGameData(0));
+            EXPECT_EQ(directory.read("c.bin000.bin.unread"), gameData);
+            EXPECT_EQ(directory.read("c.bin001.bin.unread"), floorState);
+        }
+    }
+
+    // The resume, on the same pair: it refuses the game data as the title does (an older format
+    // too, whose reader never runs on the loader), and the floor set up afresh saves over
+    // neither file before it is kept.
+    putThePairBack();
+    Tavrin::Test::LogCapture log;
+    FakeSaveContext resume;
+    resume.integers[16] = 4242;
+    CSaveDataController loader(resume);
+    EXPECT_FALSE(loader.loadDungeonData(0, dungeon));
+    const std::vector<std::string> errors = errorsIn(log);
+    ASSERT_EQ(errors.size(), 1u);
+    if (!titleReadsIt) {
+        EXPECT_EQ(errors[0], c.refusal);
+    }
+    EXPECT_TRUE(resume.legacyLoads.empty());
+    EXPECT_EQ(resume.gameDataLoads, 0);
+    EXPECT_EQ(directory.read("c.bin000.bin"), gameData);
+    EXPECT_EQ(directory.read("c.bin001.bin"), floorState);
+
+    ASSERT_TRUE(loader.saveDungeonData(0, dungeon));
+    EXPECT_EQ(directory.read("c.bin001.bin.unread"), floorState);
+    // An older game data the title read goes on in the current format, as every save of it.
+    EXPECT_EQ(exists("c.bin000.bin.unread"), !titleReadsIt);
+    if (!titleReadsIt) {
+        EXPECT_EQ(directory.read("c.bin000.bin.unread"), gameData);
+    }
+    EXPECT_TRUE(controller.isValidFile(u"c.bin000.bin"));
+}
+
+// The header is stored XORed byte by byte: flipping a stored bit flips the same bit of the field.
+void flipStoredBit(std::vector<uint8_t>& bytes, size_t offset) {
+    bytes[offset] ^= 0x01;
+}
+
+void storeVersion(std::vector<uint8_t>& bytes, uint8_t version) {
+    bytes[4] ^= static_cast<uint8_t>(SaveHeader::kCurrentVersion ^ version);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedGameDataBesideASuspendPoint,
+    testing::Values(
+        DamagedGameData{"MagicDiffersInOneBit", [](std::vector<uint8_t>& b) { flipStoredBit(b, 0); },
+                        "c.bin000.bin: the header does not start with \"PLYR\""},
+        DamagedGameData{"MagicDiffersInItsLastByte", [](std::vector<uint8_t>& b) { flipStoredBit(b, 3); },
+                        "c.bin000.bin: the header does not start with \"PLYR\""},
+        DamagedGameData{"VersionSeven", [](std::vector<uint8_t>& b) { storeVersion(b, 7); },
+                        "c.bin000.bin: unknown format version 7"},
+        DamagedGameData{"VersionZero", [](std::vector<uint8_t>& b) { storeVersion(b, 0); },
+                        "c.bin000.bin: unknown format version 0"},
+        DamagedGameData{"DamagedUnit",
+                        [](std::vector<uint8_t>& b) { b[SaveContainer::kHeaderSize + 2] ^= 0x40; },
+                        "c.bin000.bin: a 4-byte unit of the body is damaged"},
+        // Not damage: a version the title hands to its older reader, which it still does.
+        DamagedGameData{"OlderVersion", [](std::vector<uint8_t>& b) { storeVersion(b, 3); }, ""}),
+    [](const testing::TestParamInfo<DamagedGameData>& info) { return std::string(info.param.name); });
+
+// The floor was read, but the game data that uses its token up could not be saved: the resume
+// fails, and the floor the game data on disk still asks for outlives the fresh floor's save.
+TEST_F(SaveFiles, AResumeWhoseTokenCannotBeUsedUpKeepsItsFloorAside) {
+    Dungeon::CDungeon dungeon;
+    ASSERT_TRUE(controller.saveDungeonData(0, dungeon));
+    const std::vector<uint8_t> floorState = directory.read("c.bin001.bin");
+    InterruptedController interrupted(context);
+    Tavrin::Test::LogCapture log;
+    EXPECT_FALSE(interrupted.loadDungeonData(0, dungeon));
+    EXPECT_TRUE(log.contains("c.bin000.bin: cannot write: cannot replace it"));
+    ASSERT_TRUE(controller.saveDungeonData(0, dungeon));
+    EXPECT_EQ(directory.read("c.bin001.bin.unread"), floorState);
+}
 
 TEST_F(SaveFiles, AFloorStateThatWasReadIsRemovedWhenTheExpeditionEnds) {
     Dungeon::CDungeon dungeon;
