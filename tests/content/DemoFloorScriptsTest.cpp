@@ -131,7 +131,7 @@ TEST_F(DemoFloorScripts, TheFloorsShopHouseAttackAndLoadingScreenRunOverAFloor) 
     for (const auto& [name, message] : result.failures) {
         ADD_FAILURE() << "case \"" << name << "\":\n" << message;
     }
-    EXPECT_EQ(result.caseCount, 22);
+    EXPECT_EQ(result.caseCount, 23);
 }
 
 } // namespace

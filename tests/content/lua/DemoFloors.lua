@@ -944,3 +944,64 @@ case("unpaid goods put down in the shop are the shop's again: nothing owed, noth
     expect_eq(Dungeon.Shop.getTotalSellPrice(), 0, "nothing owed")
     expect_eq(Dungeon.Shop.getTotalBuyPrice(), 0, "not hers to sell")
 end)
+
+-- Floor 2's goods with this item id.
+local function goodsOf(id)
+    for _, item in ipairs(Dungeon.getItemList(true)) do
+        if Item.Status.getShopItemID(item) ~= -1 and Item.getItemID(item) == id then
+            return item
+        end
+    end
+    expect_true(false, "the shop sells " .. id)
+end
+
+case("goods that lost their tag outside are still asked for on the way out, never on a later purchase", function()
+    Test.useGameData()
+    Test.setDungeon(true)
+    Lua.dofile(FLOORS[2])
+    generate()
+    pointCellsToRooms()
+    local player = Test.newScriptedActor("Actor/Player/PLYR/", 1)
+    Test.setDungeonPlayer(player)
+    local startX, startY = startOf(FLOORS[2])
+    Test.putOnCell(player, startX, startY)
+    setup()
+    local shield = goodsOf(120011)
+    local potion = goodsOf(20001)
+    local shieldPrice, potionPrice = Item.getPrice(shield), Item.getPrice(potion)
+    local function lastMessage()
+        local messages = Test.messages()
+        return messages[#messages] or ""
+    end
+    local function leave()
+        Test.clearLog()
+        Actor.callEvent(player, "onRoomOut")
+        return lastMessage()
+    end
+
+    -- Taken in the shop and carried out with too little to pay: she is asked.
+    Game.Data.setPlayerMoney(0)
+    Test.putOnCell(player, Item.getCellPoint(shield))
+    Dungeon.toPlayerItem(shield)
+    Test.putOnCell(player, startX, startY)
+    expect_true(leave():find("代金" .. shieldPrice .. "ゴールドをお支払いください") ~= nil, lastMessage())
+
+    -- Put down out here and taken back: the tag is gone, the debt is not.
+    putFromMenu(player, shield)
+    Dungeon.toPlayerItem(shield)
+    expect_eq(Item.Status.getShopItemID(shield), -1, "taken outside the shop: no tag")
+    expect_eq(Dungeon.Shop.getTotalSellPrice(), shieldPrice, "still owed")
+    expect_true(leave():find("代金" .. shieldPrice .. "ゴールドをお支払いください") ~= nil,
+        "asked again without a tagged good: " .. lastMessage())
+    Game.Data.setPlayerMoney(1000)
+    expect_eq(leave(), "1 代金" .. shieldPrice .. "ゴールドを支払った。")
+    expect_eq(Game.Data.getPlayerMoney(), 1000 - shieldPrice)
+    expect_eq(Dungeon.Shop.getTotalSellPrice(), 0, "paid")
+
+    -- A purchase after that costs its own price.
+    Test.putOnCell(player, Item.getCellPoint(potion))
+    Dungeon.toPlayerItem(potion)
+    Test.putOnCell(player, startX, startY)
+    expect_eq(leave(), "1 代金" .. potionPrice .. "ゴールドを支払った。")
+    expect_eq(Game.Data.getPlayerMoney(), 1000 - shieldPrice - potionPrice)
+end)

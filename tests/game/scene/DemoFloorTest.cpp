@@ -443,6 +443,102 @@ TEST_F(DemoFloor, UnpaidGoodsWornAndPutDownInTheShopAreTheShopsAgain) {
     leave();
 }
 
+// Floor 2's shop, walked by the keys: the wooden shield taken unpaid and carried out with an
+// empty purse (the keeper asks), then put down outside and taken up again, which takes its tag
+// but not its price. Back into the shop and out again with money, she is asked and pays for it;
+// a potion bought after that costs its own price only.
+TEST_F(DemoFloor, GoodsThatLostTheirTagOutsideArePaidOnTheWayOutNotWithTheNextPurchase) {
+    constexpr uint32_t kShield = 120011;
+    constexpr uint32_t kPotion = 20001;
+    constexpr int64_t kPurse = 1000;
+    std::shared_ptr<Dungeon::CDungeon> dungeon = enter(false, u"Dungeon/T01/002.lua");
+    ASSERT_NE(dungeon, nullptr);
+    Actor::CActor& player = *dungeon->getPlayer();
+    const auto settle = [&] { settleActions(*dungeon); };
+    // Alone on the floor: a creature would stand in her way or take her turns.
+    std::vector<Actor::CActor*> creatures;
+    for (const auto& actor : dungeon->getTurnController()->getActorList()) {
+        if (actor && actor.get() != &player) {
+            creatures.push_back(actor.get());
+        }
+    }
+    for (Actor::CActor* creature : creatures) {
+        dungeon->removeActor(creature);
+    }
+    std::shared_ptr<Item::CItem> shield; // held here, so that a lost item can still be looked at
+    std::shared_ptr<Item::CItem> potion;
+    for (const auto& item : dungeon->getFloorItems()) {
+        if (item && item->getItemStatus().getShopItemID() != Item::CItemStatus::kNoShopItem) {
+            shield = item->getItemID() == kShield ? item : shield;
+            potion = item->getItemID() == kPotion ? item : potion;
+        }
+    }
+    ASSERT_NE(shield, nullptr);
+    ASSERT_NE(potion, nullptr);
+    const int32_t shieldPrice = shield->getPrice();
+    const int32_t potionPrice = potion->getPrice();
+    Dungeon::CShopInfo* shop = Dungeon::CDungeon::getShopInfo();
+    ASSERT_NE(shop, nullptr);
+    const Dungeon::CRoom* shopRoom = shield->getCell()->getRoom();
+    ASSERT_NE(shopRoom, nullptr);
+    const auto inShop = [&] { return player.getCell()->getRoom() == shopRoom; };
+    // One step a time, until she is in the shop or out of it as asked.
+    const auto walk = [&](uint32_t key, bool intoShop) {
+        for (int steps = 0; steps < 8 && inShop() != intoShop; ++steps) {
+            play({{8, {key}}, {30, {}}});
+            settle();
+        }
+        ASSERT_EQ(inShop(), intoShop);
+    };
+    const auto takeUnderfoot = [&] {
+        std::vector<HeldKeys> keys;
+        menuKeys(keys, {1, 0, 0}); // 足元, the item, 拾う
+        play(keys);
+        settle();
+    };
+    const auto seen = [&](const std::string& line) {
+        return logLines(*dungeon).find(line) != std::string::npos;
+    };
+    const std::string shieldOwed = "代金" + std::to_string(shieldPrice) + "ゴールド";
+
+    data->setPlayerMoney(0);
+    ASSERT_TRUE(dungeon->forcePutCellObject(&player, shield->getCell()->getPoint()));
+    settle();
+    takeUnderfoot();
+    ASSERT_NE(player.findItem(shield.get()), nullptr) << "taken up";
+    walk(1, false); // east, out of the gate
+    EXPECT_TRUE(seen("「お客さん、" + shieldOwed + "をお支払いください！」")) << logLines(*dungeon);
+
+    std::vector<HeldKeys> keys;
+    menuKeys(keys, {0, 0, 1}); // 持ち物, 木の盾, 置く (after 装備)
+    play(keys);
+    settle();
+    ASSERT_EQ(player.findItem(shield.get()), nullptr) << "put down outside";
+    takeUnderfoot();
+    ASSERT_NE(player.findItem(shield.get()), nullptr) << "taken up again";
+    EXPECT_EQ(shield->getItemStatus().getShopItemID(), Item::CItemStatus::kNoShopItem) << "taken outside";
+    EXPECT_EQ(shop->getTotalSellPrice(), shieldPrice) << "still owed";
+
+    data->setPlayerMoney(kPurse);
+    walk(3, true); // west, back in
+    const Dungeon::CPoint inside = player.getCell()->getPoint();
+    walk(1, false);
+    EXPECT_TRUE(seen(shieldOwed + "を支払った。")) << logLines(*dungeon);
+    EXPECT_EQ(data->getPlayerMoney(), kPurse - shieldPrice) << "asked for it without a tagged good";
+    EXPECT_EQ(shop->getTotalSellPrice(), 0) << "paid";
+
+    walk(3, true);
+    ASSERT_TRUE(dungeon->forcePutCellObject(&player, potion->getCell()->getPoint()));
+    takeUnderfoot();
+    ASSERT_NE(player.findItem(potion.get()), nullptr) << "the potion taken up";
+    ASSERT_TRUE(dungeon->forcePutCellObject(&player, inside));
+    walk(1, false);
+    EXPECT_TRUE(seen("代金" + std::to_string(potionPrice) + "ゴールドを支払った。")) << logLines(*dungeon);
+    EXPECT_EQ(data->getPlayerMoney(), kPurse - shieldPrice - potionPrice) << "the potion's own price";
+    dungeon.reset();
+    leave();
+}
+
 // A creature that fights her must be on the screen. Wherever she can stand on each demo floor
 // (in a room, on a gate, in a corridor beside a doorway), the map renderer draws what stands on
 // every walkable cell around her: on a dark floor it draws only the cells in her view, and from a

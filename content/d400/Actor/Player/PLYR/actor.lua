@@ -93,8 +93,10 @@ function Actor.Command.doActorShoot()
 end
 
 -- Shops. Coming into one, the keeper greets her. Going out of a room, what she put down in a
--- shop is bought from her, then what she carries unpaid is paid from her purse when it holds
--- enough (otherwise the keeper asks for it, and asks again at the next room she leaves).
+-- shop is bought from her, then what she owes the shop is paid from her purse when it holds
+-- enough (otherwise the keeper asks for it, and asks again at the next room she leaves). What
+-- she owes is the shop's own sum, not what she carries tagged: goods put down outside and taken
+-- up again lose their tag but are still owed, and would otherwise be added to her next purchase.
 local ROOM_SHOP = 2
 
 Actor.Event = Actor.Event or {}
@@ -124,7 +126,7 @@ function Actor.Event.onRoomOut()
         Dungeon.addLogMessage("置いていった品物を" .. offered .. "ゴールドで買い取ってもらった。")
     end
     local owed = Dungeon.Shop.getTotalSellPrice()
-    if owed > 0 and Actor.Item.hasShopItem(player) then
+    if owed > 0 then
         if Game.Data.getPlayerMoney() >= owed then
             Dungeon.Shop.sellItem()
             Dungeon.addLogMessage("代金" .. owed .. "ゴールドを支払った。")
