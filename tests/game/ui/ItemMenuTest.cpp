@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,10 @@ struct EndCase {
     std::vector<Press> presses;
     int chosen; // the item the cursor ends on
 };
+
+void PrintTo(const EndCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DemoItemMenuEnds : public DemoItemMenu, public testing::WithParamInterface<EndCase> {};
 
