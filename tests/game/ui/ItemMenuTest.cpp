@@ -5,6 +5,7 @@
 #include "engine/graphics/RenderQueue.h"
 #include "engine/input/VirtualKey.h"
 #include "engine/thread/Singleton.h"
+#include "game/core/common/CommonDataManager.h"
 #include "game/core/script/ScriptError.h"
 #include "game/dungeon/ItemAction.h"
 #include "game/dungeon/TakeItemAction.h"
@@ -15,9 +16,11 @@
 #include "game/ui/GameSceneSide.h"
 #include "game/ui/ItemMenuLayer.h"
 #include "tests/game/ui/ItemMenuStage.h"
+#include "tests/support/CountingAudio.h"
 #include "tests/support/FloorKit/FloorKit.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/HeldKeys.h"
+#include "tests/support/MemoryArchive.h"
 #include "tests/support/TestPaths.h"
 #include "tools/lua-check/FolderReaderProvider.h"
 
@@ -266,6 +269,31 @@ INSTANTIATE_TEST_SUITE_P(Bags, DemoItemMenuEnds, testing::ValuesIn(kEndCases),
                          [](const testing::TestParamInfo<EndCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// Each step of the cursor sounds the window's cursor sound once; a held key stopped at an end
+// is silent.
+TEST_F(DemoItemMenu, EachStepOfTheCursorSoundsAndAStopIsSilent) {
+    std::vector<std::string> errors;
+    CScopedScriptErrorHandler recorder(
+        [&errors](const ScriptError& error) { errors.push_back(error.message); });
+    auto sounds = std::make_shared<CCountingDevice>();
+    auto common = std::make_unique<CCommonDataManager>();
+    ASSERT_TRUE(common->load(std::make_shared<Tavrin::Test::MemoryArchive>(std::vector<uint8_t>{1}), nullptr,
+                             sounds));
+    ASSERT_GT(sounds->sources.size(), 2u);
+    game->setCommonData(std::move(common));
+    const auto cursorSounds = [&sounds] { return sounds->sources[2]->playedNew; };
+    fillBag(3);
+    openBag();
+    press(kDown, 90); // two steps, then stopped at the last
+    EXPECT_EQ(cursorSounds(), 2);
+    press(kDown); // round to the first
+    EXPECT_EQ(cursorSounds(), 3);
+    EXPECT_EQ(sounds->sources[0]->playedNew, 0) << "nothing was decided";
+    side->clearLayers();
+    game->setCommonData(nullptr);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
 
 // The pixels drawn beyond the game's 800 x 600 screen on a larger canvas.
 int drawnOffScreen(const Tavrin::Platform::Frame& frame) {
