@@ -72,10 +72,17 @@ protected:
         player->addItem(item);
         return item.get();
     }
-    // One frame of the layers with these keys pushed.
-    void frame(std::initializer_list<uint32_t> pushed = {}) {
-        update(pushed);
+    // One frame of the layers with these keys held.
+    void frame(std::initializer_list<uint32_t> held = {}) {
+        update(held);
         game->getRenderQueue()->clear();
+    }
+    // A key pushed and still down in the next frame, the frame of its first repeat (the
+    // shortest press a person makes), then let go.
+    void tap(uint32_t key) {
+        frame({key});
+        frame({key});
+        frame();
     }
     // Opens the bag, chooses the inventory's item at `row`, and its command at `command`, each
     // a step down from the first; the menu closes.
@@ -83,17 +90,13 @@ protected:
         ASSERT_TRUE(side->pushLayer(std::make_shared<CItemMenuLayer>(player, u"Script/UI/ItemMenu.lua")));
         frame();
         for (int i = 0; i < row; ++i) {
-            frame({kKeyDown});
-            frame();
+            tap(kKeyDown);
         }
-        frame({kKeyDecide});
-        frame();
+        tap(kKeyDecide);
         for (int i = 0; i < command; ++i) {
-            frame({kKeyDown});
-            frame();
+            tap(kKeyDown);
         }
-        frame({kKeyDecide});
-        frame();
+        tap(kKeyDecide);
         EXPECT_EQ(side->getLayerCount(), 0) << "the command closes the menu";
     }
 

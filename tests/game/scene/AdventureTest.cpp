@@ -67,6 +67,7 @@ protected:
         scripts->add(CAdventureLayer::kSystemScriptPath, kSystemScript);
         scripts->add(kScenarioPath, kScenario);
         data->setPlayerObject(nullptr); // no player: nobody can die
+        useHands();
     }
 
     // A layer pushed and started: its scenario ran to its first yield.
@@ -89,8 +90,8 @@ protected:
     static void run(const CAdventureLayer& layer, const char* code) {
         ASSERT_EQ(luaL_dostring(layer.getScriptController()->getLuaState(), code), 0);
     }
-    // Keys held (and pushed, when they were not held before) for the next frame.
-    void hold(std::initializer_list<uint32_t> held) { holdOnly(*keys, held); }
+    // Keys held from the next frame on (and pushed in it, when they were not held before).
+    void hold(std::initializer_list<uint32_t> held) { hands->hold(held); }
 };
 
 TEST_F(Adventure, SetupHandsTheTwoPointersOverAndTheScenarioRunsToItsFirstYield) {
@@ -154,6 +155,8 @@ TEST_F(Adventure, HoldingKey10BlocksTheDecideKeyAndSkipping) {
     }
     EXPECT_FALSE(layer->isSkipping());
     EXPECT_EQ(global(*layer, "proceeds"), 0.0);
+    hold({});
+    frame(0.125f);
     hold({5});
     frame(0.125f);
     EXPECT_EQ(global(*layer, "proceeds"), 1.0);

@@ -55,20 +55,20 @@ constexpr const char16_t* kFirstFloor = u"Dungeon/T01/001.lua";
 constexpr float kFrame = 1.0f / 60.0f;
 
 // One line of a key file: the game keys held for a number of frames.
-struct HeldKeys {
+struct KeyLine {
     int frames = 0;
     std::vector<uint32_t> keys;
 };
 
 // "<frames> <key> <key> ..." a line; '#' starts a comment.
-std::vector<HeldKeys> readKeyFile(const std::filesystem::path& path) {
-    std::vector<HeldKeys> lines;
+std::vector<KeyLine> readKeyFile(const std::filesystem::path& path) {
+    std::vector<KeyLine> lines;
     std::ifstream in(path);
     EXPECT_TRUE(in) << path;
     for (std::string line; std::getline(in, line);) {
         line = line.substr(0, line.find('#'));
         std::istringstream fields(line);
-        HeldKeys held;
+        KeyLine held;
         if (!(fields >> held.frames)) {
             continue;
         }
@@ -140,6 +140,7 @@ protected:
         game->setSignFactory(signs);
         data->reset();
         ASSERT_NE(data->getPlayer(), nullptr);
+        useHands();
         useScenes({Types::Dungeon});
     }
     void TearDown() override {
@@ -181,10 +182,10 @@ protected:
         frame(kFrame);
     }
     // Frames with the keys of the file held, each pushed in its first frame only.
-    void play(const std::vector<HeldKeys>& lines) {
-        for (const HeldKeys& held : lines) {
+    void play(const std::vector<KeyLine>& lines) {
+        for (const KeyLine& held : lines) {
             for (int i = 0; i < held.frames; ++i) {
-                holdOn(*keys, held.keys, static_cast<uint32_t>(i + 1));
+                hands->hold(held.keys);
                 frame(kFrame);
             }
         }
@@ -308,7 +309,7 @@ TEST_F(DemoFloor, StepsEastFromTheStartTakeTheKnifeAndTheGold) {
 // Through the menus by keys as a person presses them (each held eight frames, then let go):
 // the menu key opens the root menu; then, for each window in turn, the down key as often as
 // given and the decide key.
-void menuKeys(std::vector<HeldKeys>& keys, std::initializer_list<int> downs) {
+void menuKeys(std::vector<KeyLine>& keys, std::initializer_list<int> downs) {
     keys.push_back({8, {4}});
     keys.push_back({30, {}});
     for (const int down : downs) {
@@ -367,7 +368,7 @@ TEST_F(DemoFloor, AnItemPutDownFromTheBagLiesAtHerFeetAndIsTakenAgainByStepping)
     ASSERT_EQ(knife->getItemID(), kKnife);
     const Dungeon::CPoint at = player.getCell()->getPoint();
 
-    std::vector<HeldKeys> keys;
+    std::vector<KeyLine> keys;
     menuKeys(keys, {0, 0, 0}); // 持ち物, 投げナイフ, 置く
     play(keys);
     settle();
@@ -412,7 +413,7 @@ TEST_F(DemoFloor, UnpaidGoodsWornAndPutDownInTheShopAreTheShopsAgain) {
     ASSERT_TRUE(player.getItemList().empty());
     settle();
 
-    std::vector<HeldKeys> keys;
+    std::vector<KeyLine> keys;
     menuKeys(keys, {1, 0, 0}); // 足元, 木の盾, 拾う
     play(keys);
     settle();

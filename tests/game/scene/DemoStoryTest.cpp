@@ -30,6 +30,7 @@ protected:
         ScriptSceneTest::SetUp();
         useDemoScript(CAdventureLayer::kSystemScriptPath);
         useDemoScript(kPrologue);
+        useHands();
         factory = useScenes({Types::Adventure});
         game->setSceneJumpCheck(std::make_shared<Scene::CSceneFactory>());
     }
@@ -45,7 +46,7 @@ protected:
         int frames = 0;
         while (controller().getCurrentSceneID() == Types::Adventure && frames < limit) {
             const std::vector<uint32_t> held = press(frames);
-            holdOnly(*keys, held);
+            hands->hold(held);
             frame(1.0f / 60.0f);
             ++frames;
         }
@@ -92,6 +93,7 @@ protected:
     void SetUp() override {
         ScriptSceneTest::SetUp();
         useDemoScript(Scene::CWorldMap::kScriptPath);
+        useHands();
         useScenes({Types::WorldMap});
         controller().jumpScene(Types::WorldMap);
         frame(0.125f);

@@ -40,6 +40,7 @@ protected:
         keys = std::make_shared<Tavrin::InputSystem::TvVirtualKey>();
         keys->bind(CGameManager::kGameKeyCount - 1, 0, 0); // grows the keys; there is no device
         CGameManager::getInstance()->setVirtualKey(keys);
+        hands = std::make_unique<Hands>(keys);
         graphics = Graphics::createTavrinGraphics(Graphics::kTavrinGraphicsVersion);
         Graphics::TvDeviceParameters parameters;
         parameters.backBufferWidth = 800;
@@ -60,10 +61,17 @@ protected:
         EXPECT_TRUE(window->initialize(std::make_shared<Tavrin::FontLib::TvFontRenderer>(renderer, nullptr)));
         return window;
     }
-    // One frame with these keys pushed (pressed this frame and not the one before).
-    void frame(IGeneralWindow& window, std::initializer_list<uint32_t> pushed, float dt = 0.0f) {
-        holdOnly(*keys, pushed);
+    // One frame with these keys held.
+    void frame(IGeneralWindow& window, std::initializer_list<uint32_t> held, float dt = 0.0f) {
+        hands->frame(held);
         window.update(dt);
+    }
+    // The shortest press a person makes: the key is pushed in one frame and still down in the
+    // next, the frame of its first repeat (the first `dt` passes in the second), then let go.
+    void press(IGeneralWindow& window, uint32_t key, float dt = 0.0f) {
+        frame(window, {key});
+        frame(window, {key}, dt);
+        frame(window, {});
     }
     const std::vector<RecordingSprite::Call>& drawn(IGeneralWindow& window) {
         renderer->sprite.calls.clear();
@@ -72,6 +80,7 @@ protected:
     }
 
     std::shared_ptr<Tavrin::InputSystem::TvVirtualKey> keys;
+    std::unique_ptr<Hands> hands;
     Graphics::ITavrinGraphics* graphics = nullptr;
     RecordingRenderer* renderer = nullptr;
 };
@@ -106,7 +115,7 @@ TEST_P(GeneralWindowListInput, MovesWrapsAndDecides) {
         window->setSelectItemIndex(c.selected);
     }
     frame(*window, {}, 0.5f);
-    frame(*window, {c.key});
+    press(*window, c.key);
     EXPECT_EQ(window->getSelectedItemIndex(), c.index);
     EXPECT_FLOAT_EQ(window->getCursorAlpha(), c.alpha);
     EXPECT_EQ(window->sounds, c.sounds);
@@ -140,10 +149,10 @@ TEST_F(GeneralWindowTest, DecideAfterTheEntriesWentDoesNothing) {
     window->addListItemEx(
         u"clearing", [&](int32_t) { window->clearListItem(); }, 0);
     window->setSelectItemIndex(3);
-    frame(*window, {5});
+    press(*window, 5);
     EXPECT_EQ(window->getListItemCount(), 0);
     EXPECT_EQ(window->sounds, std::vector<int32_t>{0});
-    frame(*window, {5});
+    press(*window, 5);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(window->sounds, std::vector<int32_t>{0}) << "no sound for a stale index";
 }
@@ -160,7 +169,7 @@ TEST_F(GeneralWindowTest, TheHighlightPulsesBetweenItsBoundsAndRestartsOnAWrap) 
     EXPECT_FLOAT_EQ(window->getCursorAlpha(), 0.3f) << "held at the low bound, now rising";
     frame(*window, {}, 0.25f);
     EXPECT_FLOAT_EQ(window->getCursorAlpha(), 0.4f);
-    frame(*window, {0}, 0.25f);
+    press(*window, 0, 0.25f);
     EXPECT_FLOAT_EQ(window->getCursorAlpha(), 0.6f) << "up wrapped to the last entry";
     EXPECT_EQ(window->getSelectedItemIndex(), 1);
 }
@@ -179,7 +188,7 @@ TEST_F(GeneralWindowTest, InputDisabledIgnoresKeysAndDrawsTheBarGreyAtFullAlpha)
     frame(*window, {}, 0.5f);
     window->setInputEnabled(false);
     for (uint32_t key : {0u, 2u, 5u}) {
-        frame(*window, {key}, 0.5f);
+        press(*window, key, 0.5f);
     }
     EXPECT_EQ(window->getSelectedItemIndex(), 0);
     EXPECT_EQ(calls, 0);

@@ -50,6 +50,7 @@ public:
         keys = std::make_shared<Tavrin::InputSystem::TvVirtualKey>();
         keys->bind(CGameManager::kGameKeyCount - 1, 0, 0);
         game->setVirtualKey(keys);
+        hands = std::make_unique<Hands>(keys);
         game->createRenderQueue();
         items = std::make_shared<Item::CItemFactory>();
         game->setItemFactory(items);
@@ -70,13 +71,28 @@ public:
         setScriptHost(m_previousHost);
         uninstallScriptBindings();
         canvas.reset();
+        hands.reset();
         Tavrin::System::singleton<CGameManager>::release();
     }
 
-    // The layers' update of one frame with these keys pushed (and no other held).
-    void update(std::initializer_list<uint32_t> pushed) {
-        holdOnly(*keys, pushed);
+    // The layers' update of one frame with exactly these keys held.
+    void update(std::initializer_list<uint32_t> held) {
+        hands->frame(held);
         side->updateLayers();
+    }
+    // A key as a person's hand works it, frame by frame: held for `frames` frames (pushed in the
+    // first, its first repeat in the second, then repeating as a held key does), then let go for
+    // a frame. Two frames are the shortest press that moves a cursor.
+    void press(uint32_t key, uint32_t frames = 2) {
+        for (uint32_t i = 0; i < frames; ++i) {
+            update({key});
+        }
+        update({});
+    }
+    void press(std::initializer_list<uint32_t> keysInTurn) {
+        for (uint32_t key : keysInTurn) {
+            press(key);
+        }
     }
 
     std::unique_ptr<WindowCanvas> canvas;
@@ -84,6 +100,7 @@ public:
     CGameManager* game = nullptr;
     SceneLayer::CGameSceneSide* side = nullptr;
     std::shared_ptr<Tavrin::InputSystem::TvVirtualKey> keys;
+    std::unique_ptr<Hands> hands;
     std::shared_ptr<Item::CItemFactory> items;
     CFakeActor* player = nullptr;
 

@@ -5,6 +5,7 @@
 #include "engine/graphics/RenderQueue.h"
 #include "engine/input/VirtualKey.h"
 #include "engine/thread/Singleton.h"
+#include "game/core/common/CommonDataManager.h"
 #include "game/core/script/ScriptError.h"
 #include "game/dungeon/ItemAction.h"
 #include "game/dungeon/TakeItemAction.h"
@@ -15,9 +16,11 @@
 #include "game/ui/GameSceneSide.h"
 #include "game/ui/ItemMenuLayer.h"
 #include "tests/game/ui/ItemMenuStage.h"
+#include "tests/support/CountingAudio.h"
 #include "tests/support/FloorKit/FloorKit.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/HeldKeys.h"
+#include "tests/support/MemoryArchive.h"
 #include "tests/support/TestPaths.h"
 #include "tools/lua-check/FolderReaderProvider.h"
 
@@ -25,6 +28,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,21 +61,6 @@ protected:
         return canvas->paint([&queue] { queue.execute(); });
     }
 
-    // The keys as a person's hands work them, frame by frame: `key` pushed (or held on for
-    // `frames` frames, repeating as a held key does), then let go for a frame.
-    void press(uint32_t key, uint32_t frames = 1) {
-        for (uint32_t held = 1; held <= frames; ++held) {
-            holdOn(*keys, std::initializer_list<uint32_t>{key}, held);
-            side->updateLayers();
-        }
-        holdOn(*keys, std::initializer_list<uint32_t>{}, 0);
-        side->updateLayers();
-    }
-    void press(std::initializer_list<uint32_t> keysInTurn) {
-        for (uint32_t key : keysInTurn) {
-            press(key);
-        }
-    }
     // A bag of `count` items of the four kinds in turn (their command windows differ).
     std::vector<std::shared_ptr<Item::CItem>> fillBag(int count) {
         static constexpr uint32_t kKinds[] = {100, 110011, 300, 120011};
@@ -203,26 +192,106 @@ TEST_F(DemoItemMenu, TheLastOfTwentyItemsWithItsCommands) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-// A held arrow key runs through the list, scrolling it, and stops at the end; a new press there
-// goes round to the other end.
-TEST_F(DemoItemMenu, AHeldArrowStopsAtTheEndAndANewPressGoesRound) {
+// A long bag with the cursor on a middle item: the list has scrolled by three rows, so that
+// items lie above and below what it shows, with ▲ beside its title and ▼ under its last row.
+TEST_F(DemoItemMenu, AMiddleItemOfALongBagWithBothMarks) {
     std::vector<std::string> errors;
     CScopedScriptErrorHandler recorder(
         [&errors](const ScriptError& error) { errors.push_back(error.message); });
-    const auto bag = fillBag(25);
-
+    fillBag(25);
     openBag();
-    press(kDown, 300); // long enough to run past the end several times over, were it to go round
-    EXPECT_EQ(putChosenItem(), bag.back().get()) << "held down";
+    for (int i = 0; i < 12; ++i) {
+        press(kDown);
+    }
+    EXPECT_TRUE(Tavrin::Test::matchesGolden(frame(), "item_menu_long_bag_middle"));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
 
-    openBag();
-    press(kDown, 300);
-    press(kDown);
-    EXPECT_EQ(putChosenItem(), bag.front().get()) << "held down, then pressed again";
+// Presses as a person makes them: a key held for some frames, then let go.
+struct Press {
+    uint32_t key;
+    uint32_t frames;
+};
 
+struct EndCase {
+    const char* name;
+    int items;
+    std::vector<Press> presses;
+    int chosen; // the item the cursor ends on
+};
+
+void PrintTo(const EndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DemoItemMenuEnds : public DemoItemMenu, public testing::WithParamInterface<EndCase> {};
+
+// At the first item Up, and at the last Down, goes round to the other end when the key is newly
+// pressed (a tap of two frames, one of 100 ms, or the first step of a long hold); a held key's
+// later repeats stop there, and a new press after them goes round again.
+TEST_P(DemoItemMenuEnds, ANewPressGoesRoundAndAHeldKeyStops) {
+    std::vector<std::string> errors;
+    CScopedScriptErrorHandler recorder(
+        [&errors](const ScriptError& error) { errors.push_back(error.message); });
+    const EndCase& c = GetParam();
+    const auto bag = fillBag(c.items);
     openBag();
-    press(kUp, 30); // the push goes round to the last, the repeats walk up from it
-    EXPECT_EQ(putChosenItem(), bag[bag.size() - 3].get()) << "held up";
+    for (const Press& p : c.presses) {
+        press(p.key, p.frames);
+    }
+    EXPECT_EQ(putChosenItem(), bag[static_cast<size_t>(c.chosen)].get());
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+constexpr uint32_t kUpKey = 0;
+constexpr uint32_t kDownKey = 2;
+// 90 frames (1.5 s) hold a key through its first step and the repeats at hold counts 24, 32, ...,
+// 88: ten steps, more than the small bags have items, so a held key that went round at an end
+// would not end where it stopped.
+constexpr uint32_t kLongHold = 90;
+
+const EndCase kEndCases[] = {
+    {"UpOnTheFirstOfThreeGoesToTheLast", 3, {{kUpKey, 2}}, 2},
+    {"AHundredMillisecondUpOnTheFirstGoesToTheLast", 3, {{kUpKey, 6}}, 2},
+    {"DownOnTheLastOfThreeGoesToTheFirst", 3, {{kDownKey, 2}, {kDownKey, 2}, {kDownKey, 2}}, 0},
+    {"AHundredMillisecondDownOnTheLastGoesToTheFirst", 3, {{kDownKey, 2}, {kDownKey, 2}, {kDownKey, 6}}, 0},
+    {"AHeldDownStopsAtTheLast", 3, {{kDownKey, kLongHold}}, 2},
+    {"AHeldUpStopsAtTheFirst", 3, {{kDownKey, 2}, {kDownKey, 2}, {kUpKey, kLongHold}}, 0},
+    {"AHeldUpOnTheFirstGoesRoundOnceThenStops", 3, {{kUpKey, kLongHold}}, 0},
+    {"ANewDownAfterAHeldOneGoesRound", 3, {{kDownKey, kLongHold}, {kDownKey, 2}}, 0},
+    {"ANewUpAfterAHeldOneGoesRound", 3, {{kDownKey, 2}, {kUpKey, kLongHold}, {kUpKey, 2}}, 2},
+    {"AHeldDownRunsThroughALongBagAndStops", 25, {{kDownKey, 300}}, 24},
+    {"AHeldUpGoesRoundAndWalksUpALongBag", 25, {{kUpKey, 30}}, 23},
+    {"ANewDownAtTheEndOfALongBagGoesRound", 25, {{kDownKey, 300}, {kDownKey, 2}}, 0},
+    {"OneItemStaysChosen", 1, {{kUpKey, 2}, {kDownKey, 2}, {kDownKey, kLongHold}}, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Bags, DemoItemMenuEnds, testing::ValuesIn(kEndCases),
+                         [](const testing::TestParamInfo<EndCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Each step of the cursor sounds the window's cursor sound once; a held key stopped at an end
+// is silent.
+TEST_F(DemoItemMenu, EachStepOfTheCursorSoundsAndAStopIsSilent) {
+    std::vector<std::string> errors;
+    CScopedScriptErrorHandler recorder(
+        [&errors](const ScriptError& error) { errors.push_back(error.message); });
+    auto sounds = std::make_shared<CCountingDevice>();
+    auto common = std::make_unique<CCommonDataManager>();
+    ASSERT_TRUE(common->load(std::make_shared<Tavrin::Test::MemoryArchive>(std::vector<uint8_t>{1}), nullptr,
+                             sounds));
+    ASSERT_GT(sounds->sources.size(), 2u);
+    game->setCommonData(std::move(common));
+    const auto cursorSounds = [&sounds] { return sounds->sources[2]->playedNew; };
+    fillBag(3);
+    openBag();
+    press(kDown, 90); // two steps, then stopped at the last
+    EXPECT_EQ(cursorSounds(), 2);
+    press(kDown); // round to the first
+    EXPECT_EQ(cursorSounds(), 3);
+    EXPECT_EQ(sounds->sources[0]->playedNew, 0) << "nothing was decided";
+    side->clearLayers();
+    game->setCommonData(nullptr);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

@@ -6,6 +6,7 @@
 #include "game/dungeon/Turn.h"
 #include "game/ui/PlayerLayer.h"
 #include "tests/support/FloorKit/FloorKit.h"
+#include "tests/support/HeldKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -16,30 +17,6 @@
 #include <vector>
 
 namespace Fenmoor::Test {
-
-// A keyboard whose keys are held while the test says so; key n drives game key n.
-class HeldKeys final : public Tavrin::InputSystem::ITavrinKeyBase {
-public:
-    void resetAll() override {}
-    void reset(uint32_t) override {}
-    bool isPress(uint32_t key) const override { return held.count(key) != 0; }
-    bool isPush(uint32_t) const override { return false; }
-    bool isRelease(uint32_t) const override { return false; }
-    uint32_t getKeyCount() const override { return CGameManager::kGameKeyCount; }
-
-    std::set<uint32_t> held;
-};
-
-// The game's twelve keys over a held-keys device, repeating as the game's.
-inline std::shared_ptr<Tavrin::InputSystem::TvVirtualKey> makeKeys(HeldKeys& device) {
-    auto keys = std::make_shared<Tavrin::InputSystem::TvVirtualKey>();
-    keys->setRepeatInterval(CGameManager::kKeyRepeatInterval);
-    keys->addDevice(&device);
-    for (uint32_t key = 0; key < CGameManager::kGameKeyCount; ++key) {
-        keys->bind(key, 0, key);
-    }
-    return keys;
-}
 
 // A floor of the kit with the real player layer over its fake player: each `turn` holds the
 // keys for one frame of the player's turn (the turn controller's part: the player waits for a

@@ -41,6 +41,7 @@ protected:
         keys = std::make_shared<Tavrin::InputSystem::TvVirtualKey>();
         keys->bind(CGameManager::kGameKeyCount - 1, 0, 0);
         game->setVirtualKey(keys);
+        hands = std::make_unique<Hands>(keys);
         game->createRenderQueue();
     }
     void TearDown() override {
@@ -49,9 +50,10 @@ protected:
         uninstallScriptBindings();
         Tavrin::System::singleton<CGameManager>::release();
     }
-    // One frame: the layers' update, then their draw and the queue they filled.
-    void frame(std::initializer_list<uint32_t> pushed = {}) {
-        holdOnly(*keys, pushed);
+    // One frame with these keys held: the layers' update, then their draw and the queue they
+    // filled.
+    void frame(std::initializer_list<uint32_t> held = {}) {
+        hands->frame(held);
         side->updateLayers();
         Tavrin::Graphics::TvRenderQueue& queue = *game->getRenderQueue();
         queue.clear();
@@ -81,6 +83,7 @@ protected:
     CGameManager* game = nullptr;
     CGameSceneSide* side = nullptr;
     std::shared_ptr<Tavrin::InputSystem::TvVirtualKey> keys;
+    std::unique_ptr<Hands> hands;
 
 private:
     std::shared_ptr<IScriptReaderProvider> m_previous;

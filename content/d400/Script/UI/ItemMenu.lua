@@ -5,9 +5,12 @@
 --
 -- The list shows at most VISIBLE_ROWS items and scrolls with the cursor, with ▲ and ▼ at its
 -- right edge while items lie above or below what it shows; the command window stands beside
--- the chosen row as far as the screen lets it.
+-- the chosen row as far as the screen lets it. A new press of Up at the first item, or of Down
+-- at the last, goes round to the other end; a held key stops at either end.
 
 local kKeyUp, kKeyDown, kKeyCancel = 0, 2, 6
+-- The system sound of a cursor step (Game.CommonData.getSystemSE), as a window plays it.
+local kSoundCursor = 2
 -- Putting an item down: no demo item has a put script of its own.
 local PUT_SCRIPT = "Script/Item/Put.lua"
 local kPriorityNone = 0
@@ -39,8 +42,16 @@ local commandWindow = nil
 local moreAbove = nil   -- the ▲ beside the title while items lie above the shown rows
 local moreBelow = nil   -- the ▼ under the last row while items lie below them
 local first = 0         -- the index of the first item shown (0-based)
+local cursor = 0        -- the index of the chosen item (0-based)
 local open = true
 local keys = nil
+-- The arrow keys pushed in the frame before: a repeat that follows its push is the first step of
+-- a new press (the engine reports a press's first frame as a push and the frame after it as its
+-- first repeat); later repeats are a held key's.
+local pushedBefore = {}
+-- The time that passed in frames in which the list window was not updated; its highlight's pulse
+-- gets it at the next update.
+local windowTime = 0
 
 local function isEquipment(item)
     local kind = Item.getItemType(item)
@@ -184,8 +195,8 @@ local function listedItems()
     return listed
 end
 
--- The rows from the item `first` on, the cursor on the item `cursor` (both 0-based).
-local function showRows(cursor)
+-- The rows from the item `first` on, with the window's cursor on the chosen item.
+local function showRows()
     GeneralWindow.clearListItem(listWindow)
     for i = first + 1, math.min(#items, first + VISIBLE_ROWS) do
         local item = items[i]
@@ -210,10 +221,9 @@ local function newMark(text, x, y)
     return mark
 end
 
--- Moves the cursor by `step` rows over all items, going round at the ends, and scrolls the rows
--- so that it stays among them.
-local function moveCursor(cursor, step)
-    cursor = (cursor + step) % #items
+-- Chooses the item `index` and scrolls the rows so that it stays among them.
+local function moveCursor(index)
+    cursor = index
     local shownFirst = first
     if cursor < first then
         first = cursor
@@ -221,34 +231,39 @@ local function moveCursor(cursor, step)
         first = cursor - VISIBLE_ROWS + 1
     end
     if first ~= shownFirst then
-        showRows(cursor)
+        showRows()
     else
         GeneralWindow.setSelectItemIndex(listWindow, cursor - first)
     end
 end
 
--- The list's frame of the cursor keys. The window moves its cursor among the rows it shows
--- (with its sound); this puts it where it belongs among all the items. A held key stops at the
--- first and the last item; a new press there goes round to the other end.
+-- The list's frame. The list keeps its cursor over all the items itself: a step of an arrow key
+-- moves it by one item and then shows the rows around it. At the first item Up, and at the last
+-- Down, goes round to the other end when the key is newly pressed; a held key stops there. The
+-- window is updated (its highlight, the decide key) only in frames without a step, since it would
+-- move a cursor of its own among the rows it shows.
 local function updateList(dt)
-    local step = 0
+    local step, key = 0, nil
     if InputSystem.isRepeat(keys, kKeyUp) then
-        step = -1
+        step, key = -1, kKeyUp
     elseif InputSystem.isRepeat(keys, kKeyDown) then
-        step = 1
+        step, key = 1, kKeyDown
     end
-    local cursor = first + GeneralWindow.getSelectedItemIndex(listWindow)
-    if step ~= 0 and #items >= 2 then
-        local key = step < 0 and kKeyUp or kKeyDown
-        local atEnd = (step < 0 and cursor == 0) or (step > 0 and cursor == #items - 1)
-        if atEnd and not InputSystem.isPush(keys, key) then
+    if step == 0 or #items < 2 then
+        GeneralWindow.update(listWindow, windowTime + dt)
+        windowTime = 0
+        return
+    end
+    windowTime = windowTime + dt
+    local target = cursor + step
+    if target < 0 or target >= #items then
+        if not pushedBefore[key] then
             return
         end
+        target = target % #items
     end
-    GeneralWindow.update(listWindow, dt)
-    if step ~= 0 and #items >= 2 and commandWindow == nil then
-        moveCursor(cursor, step)
-    end
+    moveCursor(target)
+    Audio.playNew(Game.CommonData.getSystemSE(kSoundCursor))
 end
 
 -- owner: the actor whose items are shown, a null handle for the items underfoot; extra: unused.
@@ -266,7 +281,8 @@ function setup(menuOwner, extra)
     GeneralWindow.setLocation(listWindow, LIST_X, LIST_Y)
     items = listedItems()
     first = 0
-    showRows(0)
+    cursor = 0
+    showRows()
     local rows = math.min(math.max(#items, 1), VISIBLE_ROWS)
     local height = LIST_PADDING + ROW_HEIGHT * rows
     if #items > VISIBLE_ROWS then
@@ -280,22 +296,30 @@ function setup(menuOwner, extra)
     GeneralWindow.setWindowSize(listWindow, LIST_WIDTH, height)
 end
 
-function update(dt)
-    if not open then
-        return false
-    end
+local function updateMenu(dt)
     if keys ~= nil and InputSystem.isPush(keys, kKeyCancel) then
         if commandWindow ~= nil then
             closeCommands()
-            return true
+            return
         end
         open = false
-        return false
+        return
     end
     if commandWindow ~= nil then
         GeneralWindow.update(commandWindow, dt)
     elseif listWindow ~= nil then
         updateList(dt)
+    end
+end
+
+function update(dt)
+    if not open then
+        return false
+    end
+    updateMenu(dt)
+    if keys ~= nil then
+        pushedBefore[kKeyUp] = InputSystem.isPush(keys, kKeyUp)
+        pushedBefore[kKeyDown] = InputSystem.isPush(keys, kKeyDown)
     end
     return open
 end
