@@ -492,7 +492,7 @@ TEST_F(DemoFloor, GoodsThatLostTheirTagOutsideArePaidOnTheWayOutNotWithTheNextPu
         ASSERT_EQ(inShop(), intoShop);
     };
     const auto takeUnderfoot = [&] {
-        std::vector<HeldKeys> keys;
+        std::vector<KeyLine> keys;
         menuKeys(keys, {1, 0, 0}); // 足元, the item, 拾う
         play(keys);
         settle();
@@ -510,7 +510,7 @@ TEST_F(DemoFloor, GoodsThatLostTheirTagOutsideArePaidOnTheWayOutNotWithTheNextPu
     walk(1, false); // east, out of the gate
     EXPECT_TRUE(seen("「お客さん、" + shieldOwed + "をお支払いください！」")) << logLines(*dungeon);
 
-    std::vector<HeldKeys> keys;
+    std::vector<KeyLine> keys;
     menuKeys(keys, {0, 0, 1}); // 持ち物, 木の盾, 置く (after 装備)
     play(keys);
     settle();
