@@ -62,10 +62,11 @@ void RedrawPlan::plan(const std::vector<RecordedDraw>& draws, const std::vector<
     if (m_areas.size() < 2) {
         return;
     }
-    // Areas whose box is the whole target, or that fill most of their box, are drawn as the
-    // box: the frame's draws are neither listed nor weighed (a busy frame that moves all over).
+    // Areas that fill most of their box are drawn as the box, as are areas whose box is the
+    // target (changedAreas gives the target then): the frame's draws are neither listed nor
+    // weighed.
     const PixelRect box = boxAround(m_areas);
-    if (box == PixelRect{0, 0, width, height} || fillTheirBox(m_areas, box)) {
+    if (fillTheirBox(m_areas, box)) {
         m_areas.assign(1, box);
         return;
     }
@@ -189,7 +190,8 @@ void RedrawPlan::decideMerges(std::vector<PixelRect>& areas, const PixelRect& bo
             return;
         }
     }
-    while (areas.size() > 2 && total < boxCost) {
+    // From here on a merge only lowers the total: the box stays dearer.
+    while (areas.size() > 2) {
         // The pair whose box adds the fewest pixels to theirs.
         size_t first = 0, second = 1;
         int64_t fewest = std::numeric_limits<int64_t>::max();
@@ -234,10 +236,6 @@ void RedrawPlan::decideMerges(std::vector<PixelRect>& areas, const PixelRect& bo
         m_areaCosts.resize(kept);
         areas.push_back(merged);
         m_areaCosts.push_back(together);
-        total += together - apart;
-    }
-    if (total >= boxCost) {
-        areas.assign(1, box);
     }
 }
 

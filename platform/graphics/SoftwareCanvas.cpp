@@ -4,6 +4,7 @@
 #include "platform/graphics/CanvasGeometry.h"
 #include "platform/graphics/DrawHistory.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/RedrawChecker.h"
 #include "platform/graphics/RedrawPlan.h"
 
 #include <algorithm>
@@ -342,13 +343,13 @@ public:
     }
 
     void setRedrawCheck(bool on) override {
-        m_checkRedraw = on;
+        m_redrawCheck.setOn(on);
         if (!on) {
             m_redrawPicture.reset();
         }
     }
 
-    RedrawCheck redrawCheck() const override { return m_redrawCheck; }
+    RedrawCheck redrawCheck() const override { return m_redrawCheck.counts(); }
 
 private:
     // A texture of uninitialised pixels, or null.
@@ -455,13 +456,9 @@ private:
             return;
         }
         const std::vector<PixelRect>& areas = m_plan.areas();
-        const PixelRect whole{0, 0, texture.width, texture.height};
-        // The check against a full redraw looks at frames drawn again in part, or whose clear
-        // was left out under a covering picture: a frame drawn whole has nothing to compare.
-        const bool partial = areas.size() != 1 || areas.front() != whole;
         CanvasTexture* const previous = m_target;
         m_target = &texture;
-        m_clipped = partial;
+        m_clipped = areas.size() != 1 || areas.front() != PixelRect{0, 0, texture.width, texture.height};
         bool clearLeftOut = false;
         for (const PixelRect& area : areas) {
             m_clip = area;
@@ -486,8 +483,10 @@ private:
         }
         m_clipped = false;
         m_target = previous;
-        if (m_checkRedraw && (partial || clearLeftOut)) {
-            compareWithFullRedraw(texture, draws);
+        if (m_redrawCheck.wants(areas, texture.width, texture.height, clearLeftOut) &&
+            drawWhole(texture, draws)) {
+            m_redrawCheck.count(texture.pixels.data(), m_redrawPicture->pixels.data(), texture.pixels.size(),
+                                texture.kind == CanvasTextureKind::Screen);
         }
     }
 
@@ -501,14 +500,14 @@ private:
         }
     }
 
-    // Draws the whole list into a picture of its own, with no shortcut, and compares it with
-    // what the target holds.
-    void compareWithFullRedraw(const CanvasTexture& texture, const std::vector<RecordedDraw>& draws) {
+    // Draws the whole list into the check's picture, with no shortcut; false without memory
+    // for the picture.
+    bool drawWhole(const CanvasTexture& texture, const std::vector<RecordedDraw>& draws) {
         if (!m_redrawPicture || m_redrawPicture->width != texture.width ||
             m_redrawPicture->height != texture.height) {
             m_redrawPicture.reset(makeTexture(texture.width, texture.height, texture.kind));
             if (!m_redrawPicture) {
-                return;
+                return false;
             }
         }
         CanvasTexture& whole = *m_redrawPicture;
@@ -520,17 +519,7 @@ private:
             drawRecorded(draws[i]);
         }
         m_target = previous;
-        // A screen has no alpha channel to show.
-        const uint32_t seen = texture.kind == CanvasTextureKind::Screen ? 0x00FFFFFFu : 0xFFFFFFFFu;
-        uint64_t differing = 0;
-        for (size_t i = 0, n = whole.pixels.size(); i < n; ++i) {
-            differing += ((whole.pixels.data()[i] ^ texture.pixels.data()[i]) & seen) != 0 ? 1 : 0;
-        }
-        ++m_redrawCheck.checkedFrames;
-        if (differing != 0) {
-            ++m_redrawCheck.differingFrames;
-            m_redrawCheck.differingPixels += differing;
-        }
+        return true;
     }
 
     // Whether a draw sets every pixel of `area` without reading what lies under it: an upright,
@@ -867,11 +856,11 @@ private:
     // While a part of a frame is drawn again: that part, which no draw goes outside.
     PixelRect m_clip;
     bool m_clipped = false;
+    // Where a frame put off is drawn again; it keeps its decision from frame to frame.
     RedrawPlan m_plan{m_blitters};
     uint64_t m_versions = 0;
     // The check against full redraws (setRedrawCheck) and the picture it draws into.
-    bool m_checkRedraw = false;
-    RedrawCheck m_redrawCheck;
+    RedrawChecker m_redrawCheck;
     std::unique_ptr<CanvasTexture> m_redrawPicture;
     // Working rows, kept between draws.
     std::vector<int32_t> m_rows;
