@@ -57,6 +57,18 @@ void nearestTexels(int texels, int length, StretchSampling sampling, bool mirror
     }
 }
 
+PixelRect unite(const PixelRect& a, const PixelRect& b) {
+    if (a.empty()) {
+        return b;
+    }
+    if (b.empty()) {
+        return a;
+    }
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return PixelRect{x0, y0, x1 - x0, y1 - y0};
+}
+
 void linearTaps(int texels, int length, bool mirrored, int first, int count, LinearTap* out) {
     for (int i = 0; i < count; ++i) {
         const int pixel = mirrored ? length - 1 - (first + i) : first + i;
@@ -217,6 +229,42 @@ void RotationMap::place(int x, int y, double& u, double& v) const {
     if (m_mirrorY) {
         v = m_picture.h - v;
     }
+}
+
+namespace {
+
+// A rotated picture's corner and sides are held within this many pixels (2^25) of the origin
+// before they become ints. A picture that fits kMaxRotatedPixels and covers any pixel is at most
+// 2^24 pixels long, so turned about its centre one whose corner lies beyond this limit reaches
+// no target either way.
+constexpr float kRotatedEdgeLimit = 33554432.0f;
+
+int rotatedEdge(float edge) {
+    return static_cast<int>(std::clamp(edge, -kRotatedEdgeLimit, kRotatedEdgeLimit));
+}
+
+} // namespace
+
+bool rotationFits(const CanvasCopy& c) {
+    return std::fabs(static_cast<double>(c.dst.w)) * std::fabs(static_cast<double>(c.dst.h)) <=
+           static_cast<double>(kMaxRotatedPixels);
+}
+
+bool rotatedPicture(const CanvasCopy& c, PixelRect& picture) {
+    if (!rotationFits(c) || std::isnan(c.dst.x) || std::isnan(c.dst.y)) {
+        return false;
+    }
+    const float width = std::clamp(c.dst.w, 0.0f, kRotatedEdgeLimit);
+    const float height = std::clamp(c.dst.h, 0.0f, kRotatedEdgeLimit);
+    picture = PixelRect{rotatedEdge(c.dst.x), rotatedEdge(c.dst.y), rotatedEdge(width), rotatedEdge(height)};
+    return !picture.empty();
+}
+
+RotationMap copyRotation(const CanvasCopy& c, const PixelRect& picture) {
+    const float width = std::clamp(c.dst.w, 0.0f, kRotatedEdgeLimit);
+    const float height = std::clamp(c.dst.h, 0.0f, kRotatedEdgeLimit);
+    return RotationMap(picture, width / 2.0f, height / 2.0f, c.angleDegrees, c.flipHorizontal,
+                       c.flipVertical);
 }
 
 } // namespace Tavrin::Platform

@@ -22,6 +22,15 @@ struct PixelRect {
 PixelRect snapRect(const CanvasRect& rect);
 // The part of `rect` inside a width x height target.
 PixelRect clipRect(const PixelRect& rect, int width, int height);
+// The box around two rectangles (an empty one adds nothing).
+PixelRect unite(const PixelRect& a, const PixelRect& b);
+// Whether two rectangles share a pixel.
+inline bool overlap(const PixelRect& a, const PixelRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+inline int64_t pixelCount(const PixelRect& rect) {
+    return int64_t{rect.w} * rect.h;
+}
 
 // How a nearest-texel stretch of `texels` onto `length` pixels picks the texel of a pixel.
 enum class StretchSampling {
@@ -90,5 +99,15 @@ private:
     int m_isin = 0, m_icos = 65536;
     bool m_mirrorX, m_mirrorY;
 };
+
+// A rotation is refused when its destination is larger than this (4096 x 4096 pixels): the
+// limit a script's runaway scale meets.
+constexpr int64_t kMaxRotatedPixels = int64_t{4096} * 4096;
+bool rotationFits(const CanvasCopy& c);
+// The destination of a rotated copy in whole pixels: its corner and size cut to whole pixels.
+// False when the copy draws nothing.
+bool rotatedPicture(const CanvasCopy& c, PixelRect& picture);
+// The rotated copy's map: the picture turns about its exact centre.
+RotationMap copyRotation(const CanvasCopy& c, const PixelRect& picture);
 
 } // namespace Tavrin::Platform

@@ -4,13 +4,14 @@
 #include "platform/graphics/CanvasGeometry.h"
 #include "platform/graphics/DrawHistory.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/RedrawChecker.h"
+#include "platform/graphics/RedrawPlan.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <new>
 #include <utility>
@@ -65,18 +66,6 @@ int canvasTextureHeight(const CanvasTexture* texture) {
 
 namespace {
 
-// A rotation is refused when its destination is larger than this (4096 x 4096 pixels): the
-// limit a script's runaway scale meets.
-constexpr int64_t kMaxRotatedPixels = int64_t{4096} * 4096;
-// A rotated picture's corner and sides are held within this many pixels (2^25) of the origin
-// before they become ints. A picture that fits kMaxRotatedPixels and covers any pixel is at most
-// 2^24 pixels long, so turned about its centre one whose corner lies beyond this limit reaches
-// no target either way.
-constexpr float kRotatedEdgeLimit = 33554432.0f;
-
-int rotatedEdge(float edge) {
-    return static_cast<int>(std::clamp(edge, -kRotatedEdgeLimit, kRotatedEdgeLimit));
-}
 // Above this a stretch samples its texels by exact ratios, which 16.16 steps cannot give.
 constexpr int64_t kMaxSteppedPixels = int64_t{4096} * 4096;
 // Source regions at least this large (64 x 64 texels) are trimmed to their visible texels;
@@ -354,13 +343,13 @@ public:
     }
 
     void setRedrawCheck(bool on) override {
-        m_checkRedraw = on;
+        m_redrawCheck.setOn(on);
         if (!on) {
             m_redrawPicture.reset();
         }
     }
 
-    RedrawCheck redrawCheck() const override { return m_redrawCheck; }
+    RedrawCheck redrawCheck() const override { return m_redrawCheck.counts(); }
 
 private:
     // A texture of uninitialised pixels, or null.
@@ -455,57 +444,49 @@ private:
     }
 
     // The clear and the draws put off since, into the texture's pixels, which still show the
-    // marked picture: only where the two frames' draws differ.
+    // marked picture: only where the two frames' draws differ. The plan is made first: one that
+    // finds no memory leaves the draws waiting.
     void drawPutOff(CanvasTexture& texture) {
-        stopShowingMark(texture);
         const std::vector<RecordedDraw>& draws = texture.history.draws();
-        if (draws.empty()) {
+        if (!draws.empty()) {
+            m_plan.plan(draws, texture.history.markedDraws(), texture.width, texture.height);
+        }
+        stopShowingMark(texture);
+        if (draws.empty() || m_plan.areas().empty()) {
             return;
         }
-        changedAreas(texture, m_areas);
-        if (m_areas.empty()) {
-            return;
-        }
-        // The draws that fall in the box around the areas, and where: each area passes over
-        // these alone, and the rest of the frame (a floor's tiles) is looked at once.
-        PixelRect box;
-        for (const PixelRect& area : m_areas) {
-            box = unite(box, area);
-        }
-        m_boxDraws.clear();
-        for (size_t i = 1; i < draws.size(); ++i) {
-            const PixelRect drawn = drawnArea(draws[i], texture.width, texture.height);
-            if (overlap(drawn, box)) {
-                m_boxDraws.push_back({drawn, i});
-            }
-        }
-        mergeWhereCheaper(m_areas, box);
+        const std::vector<PixelRect>& areas = m_plan.areas();
         CanvasTexture* const previous = m_target;
         m_target = &texture;
-        m_clipped = true;
-        // The check against a full redraw looks at frames drawn again in part, or whose clear
-        // was left out under a covering picture: a frame drawn whole has nothing to compare.
-        const bool partial = m_areas.size() != 1 || m_areas.front().x != 0 || m_areas.front().y != 0 ||
-                             m_areas.front().w != texture.width || m_areas.front().h != texture.height;
+        m_clipped = areas.size() != 1 || areas.front() != PixelRect{0, 0, texture.width, texture.height};
         bool clearLeftOut = false;
-        for (const PixelRect& area : m_areas) {
+        for (const PixelRect& area : areas) {
             m_clip = area;
             if (draws.size() < 2 || !replacesArea(draws[1], area)) {
                 rasterFill(area, draws.front().argb, CanvasBlend::None);
             } else {
                 clearLeftOut = true;
             }
-            for (const BoxDraw& boxDraw : m_boxDraws) {
-                if (!overlap(boxDraw.area, area)) {
-                    continue;
+            if (!m_plan.passesOverBoxDraws()) {
+                for (size_t i = 1; i < draws.size(); ++i) {
+                    drawRecorded(draws[i]);
                 }
-                drawRecorded(draws[boxDraw.index]);
+                continue;
+            }
+            const std::vector<size_t>& boxDraws = m_plan.boxDraws();
+            const DrawEdges& edges = m_plan.boxDrawEdges();
+            for (size_t k = 0; k < boxDraws.size(); ++k) {
+                if (edges.meets(k, area)) {
+                    drawRecorded(draws[boxDraws[k]]);
+                }
             }
         }
         m_clipped = false;
         m_target = previous;
-        if (m_checkRedraw && (partial || clearLeftOut)) {
-            compareWithFullRedraw(texture, draws);
+        if (m_redrawCheck.wants(areas, texture.width, texture.height, clearLeftOut) &&
+            drawWhole(texture, draws)) {
+            m_redrawCheck.count(texture.pixels.data(), m_redrawPicture->pixels.data(), texture.pixels.size(),
+                                texture.kind == CanvasTextureKind::Screen);
         }
     }
 
@@ -519,14 +500,14 @@ private:
         }
     }
 
-    // Draws the whole list into a picture of its own, with no shortcut, and compares it with
-    // what the target holds.
-    void compareWithFullRedraw(const CanvasTexture& texture, const std::vector<RecordedDraw>& draws) {
+    // Draws the whole list into the check's picture, with no shortcut; false without memory
+    // for the picture.
+    bool drawWhole(const CanvasTexture& texture, const std::vector<RecordedDraw>& draws) {
         if (!m_redrawPicture || m_redrawPicture->width != texture.width ||
             m_redrawPicture->height != texture.height) {
             m_redrawPicture.reset(makeTexture(texture.width, texture.height, texture.kind));
             if (!m_redrawPicture) {
-                return;
+                return false;
             }
         }
         CanvasTexture& whole = *m_redrawPicture;
@@ -538,130 +519,7 @@ private:
             drawRecorded(draws[i]);
         }
         m_target = previous;
-        // A screen has no alpha channel to show.
-        const uint32_t seen = texture.kind == CanvasTextureKind::Screen ? 0x00FFFFFFu : 0xFFFFFFFFu;
-        uint64_t differing = 0;
-        for (size_t i = 0, n = whole.pixels.size(); i < n; ++i) {
-            differing += ((whole.pixels.data()[i] ^ texture.pixels.data()[i]) & seen) != 0 ? 1 : 0;
-        }
-        ++m_redrawCheck.checkedFrames;
-        if (differing != 0) {
-            ++m_redrawCheck.differingFrames;
-            m_redrawCheck.differingPixels += differing;
-        }
-    }
-
-    // Drawing a frame again in several areas sets up each draw that falls in an area once for
-    // each, and walks its rows there: small areas close together can cost more than their box.
-    // Neighbours are merged while their box costs less than they do apart (the closest first),
-    // and all of them become their box when that is cheaper still, so drawing the parts never
-    // costs more than drawing the box around them.
-    void mergeWhereCheaper(std::vector<PixelRect>& areas, const PixelRect& box) {
-        if (areas.size() < 2) {
-            return;
-        }
-        // At rest the same places change frame after frame over the same draws (a creature's
-        // idle picture turning over): what was decided for them last time holds, and deciding
-        // again costs more than most of what it saves.
-        if (m_decision.valid && areas == m_decision.areas && m_decision.edges.sameAs(m_boxDraws)) {
-            areas = m_decision.merged;
-            return;
-        }
-        m_decision.valid = false;
-        m_decision.edges.assign(m_boxDraws);
-        m_decision.areas = areas;
-        decideMerges(areas, box);
-        m_decision.merged = areas;
-        m_decision.valid = true;
-    }
-
-    void decideMerges(std::vector<PixelRect>& areas, const PixelRect& box) {
-        // Areas that already fill 7/8 of their box save too few pixels apart to pay for setting
-        // each draw up again in every one of them: the box, without costing the draws.
-        int64_t areaPixels = 0;
-        for (const PixelRect& area : areas) {
-            areaPixels += pixels(area);
-        }
-        if (areaPixels * 8 >= pixels(box) * 7) {
-            areas.assign(1, box);
-            return;
-        }
-        // The estimate is rough and the areas' own bookkeeping costs too: the areas stay apart
-        // only where they cost clearly less (under 7/8 of the box). Once they cost as much
-        // together, the box is drawn without looking further.
-        const int64_t boxCost = redrawCost(box) * 7 / 8;
-        m_areaCosts.clear();
-        int64_t total = 0;
-        for (const PixelRect& area : areas) {
-            m_areaCosts.push_back(redrawCost(area));
-            total += m_areaCosts.back();
-            if (total >= boxCost) {
-                areas.assign(1, box);
-                return;
-            }
-        }
-        while (areas.size() > 2 && total < boxCost) {
-            // The pair whose box adds the fewest pixels to theirs.
-            size_t first = 0, second = 1;
-            int64_t fewest = std::numeric_limits<int64_t>::max();
-            for (size_t i = 0; i < areas.size(); ++i) {
-                for (size_t j = i + 1; j < areas.size(); ++j) {
-                    const int64_t added =
-                        pixels(unite(areas[i], areas[j])) - pixels(areas[i]) - pixels(areas[j]);
-                    if (added < fewest) {
-                        fewest = added, first = i, second = j;
-                    }
-                }
-            }
-            // Their box takes in every other area it overlaps.
-            PixelRect merged = unite(areas[first], areas[second]);
-            m_merged.assign(areas.size(), false);
-            m_merged[first] = m_merged[second] = true;
-            for (bool grown = true; grown;) {
-                grown = false;
-                for (size_t k = 0; k < areas.size(); ++k) {
-                    if (!m_merged[k] && overlap(areas[k], merged)) {
-                        merged = unite(merged, areas[k]);
-                        m_merged[k] = grown = true;
-                    }
-                }
-            }
-            int64_t apart = 0;
-            for (size_t k = 0; k < areas.size(); ++k) {
-                apart += m_merged[k] ? m_areaCosts[k] : 0;
-            }
-            const int64_t together = redrawCost(merged);
-            if (together >= apart) {
-                break;
-            }
-            size_t kept = 0;
-            for (size_t k = 0; k < areas.size(); ++k) {
-                if (!m_merged[k]) {
-                    areas[kept] = areas[k];
-                    m_areaCosts[kept++] = m_areaCosts[k];
-                }
-            }
-            areas.resize(kept);
-            m_areaCosts.resize(kept);
-            areas.push_back(merged);
-            m_areaCosts.push_back(together);
-            total += together - apart;
-        }
-        if (total >= boxCost) {
-            areas.assign(1, box);
-        }
-    }
-
-    static int64_t pixels(const PixelRect& rect) { return int64_t{rect.w} * rect.h; }
-
-    // A rough cost of drawing the frame again inside `area`, in pixels drawn: its clear, and
-    // the draws of the box (the blitters' redrawCost, which the processor's widest registers
-    // take several draws at a time).
-    int64_t redrawCost(const PixelRect& area) const {
-        const DrawEdges& edges = m_decision.edges;
-        const EdgeLists lists{edges.x0.data(), edges.y0.data(), edges.x1.data(), edges.y1.data(),
-                              edges.x0.size()};
-        return pixels(area) + m_blitters.redrawCost(lists, area.x, area.y, area.x + area.w, area.y + area.h);
+        return true;
     }
 
     // Whether a draw sets every pixel of `area` without reading what lies under it: an upright,
@@ -679,97 +537,6 @@ private:
                dst.x + dst.w >= area.x + area.w && dst.y + dst.h >= area.y + area.h;
     }
 
-    // The target pixels a recorded draw may change (empty when it changes none).
-    static PixelRect drawnArea(const RecordedDraw& draw, int width, int height) {
-        switch (draw.kind) {
-        case RecordedDraw::Kind::Clear:
-            return PixelRect{0, 0, width, height};
-        case RecordedDraw::Kind::Fill:
-            return clipRect(snapRect(draw.copy.dst), width, height);
-        case RecordedDraw::Kind::Copy:
-            if (draw.copy.angleDegrees != 0.0) {
-                PixelRect picture;
-                if (!rotatedPicture(draw.copy, picture)) {
-                    return PixelRect{};
-                }
-                return clipRect(rotation(draw.copy, picture).bounds(), width, height);
-            }
-            return clipRect(snapRect(draw.copy.dst), width, height);
-        }
-        return PixelRect{};
-    }
-
-    static PixelRect unite(const PixelRect& a, const PixelRect& b) {
-        if (a.empty()) {
-            return b;
-        }
-        if (b.empty()) {
-            return a;
-        }
-        const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-        const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-        return PixelRect{x0, y0, x1 - x0, y1 - y0};
-    }
-
-    static bool overlap(const PixelRect& a, const PixelRect& b) {
-        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-    }
-
-    // Adds a rectangle to a few that do not overlap, merging it with every one it overlaps (a
-    // pixel in two of them would be drawn twice). Past kMaxAreas they become their union.
-    static void addArea(std::vector<PixelRect>& areas, PixelRect rect) {
-        for (size_t i = 0; i < areas.size();) {
-            if (overlap(areas[i], rect)) {
-                rect = unite(rect, areas[i]);
-                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
-                i = 0;
-            } else {
-                ++i;
-            }
-        }
-        areas.push_back(rect);
-        if (areas.size() > kMaxAreas) {
-            PixelRect all;
-            for (const PixelRect& area : areas) {
-                all = unite(all, area);
-            }
-            areas.assign(1, all);
-        }
-    }
-
-    // Where the draws of a target that shows its marked picture make other pixels than the
-    // mark's: the two lists agree in a run of draws at their start and another at their end,
-    // and the draws between, in either list, mark the areas. A pixel outside them meets the same
-    // draws in the same order in both frames. Lists of one length are compared draw by draw, so
-    // that only the draws that differ mark areas: two creatures stirring in two corners are
-    // drawn again there, not over the whole box between them.
-    static void changedAreas(const CanvasTexture& texture, std::vector<PixelRect>& areas) {
-        areas.clear();
-        const std::vector<RecordedDraw>& draws = texture.history.draws();
-        const std::vector<RecordedDraw>& marked = texture.history.markedDraws();
-        const size_t shorter = std::min(draws.size(), marked.size());
-        size_t head = 0;
-        while (head < shorter && draws[head] == marked[head]) {
-            ++head;
-        }
-        size_t tail = 0;
-        while (tail < shorter - head && draws[draws.size() - 1 - tail] == marked[marked.size() - 1 - tail]) {
-            ++tail;
-        }
-        const bool aligned = draws.size() == marked.size();
-        for (const std::vector<RecordedDraw>* list : {&draws, &marked}) {
-            for (size_t i = head; i < list->size() - tail; ++i) {
-                if (aligned && draws[i] == marked[i]) {
-                    continue;
-                }
-                const PixelRect drawn = drawnArea((*list)[i], texture.width, texture.height);
-                if (!drawn.empty()) {
-                    addArea(areas, drawn);
-                }
-            }
-        }
-    }
-
     // A rectangle of the target cut to the target and, while a part of a frame is drawn
     // again, to that part.
     PixelRect visibleArea(const PixelRect& rect) const {
@@ -784,11 +551,6 @@ private:
             return PixelRect{};
         }
         return PixelRect{x0, y0, x1 - x0, y1 - y0};
-    }
-
-    static bool rotationFits(const CanvasCopy& c) {
-        return std::fabs(static_cast<double>(c.dst.w)) * std::fabs(static_cast<double>(c.dst.h)) <=
-               static_cast<double>(kMaxRotatedPixels);
     }
 
     void copyUpright(CanvasTexture& texture, const CanvasCopy& c, const BlitModulation& mod,
@@ -1000,27 +762,6 @@ private:
         }
     }
 
-    // The destination of a rotated copy in whole pixels: its corner and size cut to whole
-    // pixels. False when the copy draws nothing.
-    static bool rotatedPicture(const CanvasCopy& c, PixelRect& picture) {
-        if (!rotationFits(c) || std::isnan(c.dst.x) || std::isnan(c.dst.y)) {
-            return false;
-        }
-        const float width = std::clamp(c.dst.w, 0.0f, kRotatedEdgeLimit);
-        const float height = std::clamp(c.dst.h, 0.0f, kRotatedEdgeLimit);
-        picture =
-            PixelRect{rotatedEdge(c.dst.x), rotatedEdge(c.dst.y), rotatedEdge(width), rotatedEdge(height)};
-        return !picture.empty();
-    }
-
-    // The picture turns about its exact centre.
-    static RotationMap rotation(const CanvasCopy& c, const PixelRect& picture) {
-        const float width = std::clamp(c.dst.w, 0.0f, kRotatedEdgeLimit);
-        const float height = std::clamp(c.dst.h, 0.0f, kRotatedEdgeLimit);
-        return RotationMap(picture, width / 2.0f, height / 2.0f, c.angleDegrees, c.flipHorizontal,
-                           c.flipVertical);
-    }
-
     bool copyRotated(CanvasTexture& texture, const CanvasCopy& c, const BlitModulation& mod,
                      CanvasBlend blend) {
         if (!rotationFits(c)) {
@@ -1030,7 +771,7 @@ private:
         if (!rotatedPicture(c, picture)) {
             return true;
         }
-        const RotationMap map = rotation(c, picture);
+        const RotationMap map = copyRotation(c, picture);
         // Each pixel's texel follows from its own place (the walk along a row starts from the
         // box's first column whatever pixel it is asked for first), so a part of a frame drawn
         // again gives the very pixels of the whole draw.
@@ -1115,55 +856,11 @@ private:
     // While a part of a frame is drawn again: that part, which no draw goes outside.
     PixelRect m_clip;
     bool m_clipped = false;
-    // The areas of a frame drawn again, kept between frames.
-    static constexpr size_t kMaxAreas = 16;
-    std::vector<PixelRect> m_areas;
-    // The draws of a frame drawn again that fall in the box around its changed areas.
-    struct BoxDraw {
-        PixelRect area; // the pixels it may change
-        size_t index;   // in the frame's draws
-    };
-    std::vector<BoxDraw> m_boxDraws;
-    std::vector<int64_t> m_areaCosts;
-    std::vector<bool> m_merged;
-    // The edges of the draws in the box, each kind in a list of its own.
-    struct DrawEdges {
-        std::vector<int32_t> x0, y0, x1, y1;
-        void assign(const std::vector<BoxDraw>& draws) {
-            x0.clear(), y0.clear(), x1.clear(), y1.clear();
-            for (const BoxDraw& draw : draws) {
-                x0.push_back(draw.area.x);
-                y0.push_back(draw.area.y);
-                x1.push_back(draw.area.x + draw.area.w);
-                y1.push_back(draw.area.y + draw.area.h);
-            }
-        }
-        bool sameAs(const std::vector<BoxDraw>& draws) const {
-            if (draws.size() != x0.size()) {
-                return false;
-            }
-            for (size_t i = 0; i < draws.size(); ++i) {
-                const PixelRect& area = draws[i].area;
-                if (area.x != x0[i] || area.y != y0[i] || area.x + area.w != x1[i] ||
-                    area.y + area.h != y1[i]) {
-                    return false;
-                }
-            }
-            return true;
-        }
-    };
-    // The last areas mergeWhereCheaper was given, the draws they lay over, and what it made of
-    // them; valid only once all of it is written.
-    struct MergeDecision {
-        bool valid = false;
-        std::vector<PixelRect> areas;
-        DrawEdges edges;
-        std::vector<PixelRect> merged;
-    } m_decision;
+    // Where a frame put off is drawn again; it keeps its decision from frame to frame.
+    RedrawPlan m_plan{m_blitters};
     uint64_t m_versions = 0;
     // The check against full redraws (setRedrawCheck) and the picture it draws into.
-    bool m_checkRedraw = false;
-    RedrawCheck m_redrawCheck;
+    RedrawChecker m_redrawCheck;
     std::unique_ptr<CanvasTexture> m_redrawPicture;
     // Working rows, kept between draws.
     std::vector<int32_t> m_rows;

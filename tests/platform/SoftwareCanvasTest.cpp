@@ -804,6 +804,111 @@ INSTANTIATE_TEST_SUITE_P(Frames, CoveredEdge,
                              return Test::caseName(info.param.name);
                          });
 
+// The scalar pixel loops, but the next g_spoiledDraws calls of any of them leave their first
+// pixel in another colour: a frame drawn wrong on purpose.
+int g_spoiledDraws = 0;
+BlitterTable g_spoiling;
+
+void spoil(uint32_t* pixel) {
+    if (g_spoiledDraws > 0) {
+        --g_spoiledDraws;
+        *pixel ^= 0x00FFFFFFu;
+    }
+}
+
+template <int Blend> void spoiledRow(uint32_t* dst, const uint32_t* src, int count, BlitModulation mod) {
+    scalarBlitters().blendRow[Blend](dst, src, count, mod);
+    spoil(dst);
+}
+
+template <int Blend>
+void spoiledRect(uint32_t* dst, ptrdiff_t dstPitch, const uint32_t* src, ptrdiff_t srcPitch, int count,
+                 int rows, BlitModulation mod) {
+    scalarBlitters().blendRect[Blend](dst, dstPitch, src, srcPitch, count, rows, mod);
+    spoil(dst);
+}
+
+const BlitterTable& spoilingBlitters() {
+    g_spoiling = scalarBlitters();
+    g_spoiling.name = "spoiling";
+    g_spoiling.blendRow[0] = spoiledRow<0>;
+    g_spoiling.blendRow[1] = spoiledRow<1>;
+    g_spoiling.blendRow[2] = spoiledRow<2>;
+    g_spoiling.blendRow[3] = spoiledRow<3>;
+    g_spoiling.blendRow[4] = spoiledRow<4>;
+    g_spoiling.blendRect[0] = spoiledRect<0>;
+    g_spoiling.blendRect[1] = spoiledRect<1>;
+    g_spoiling.blendRect[2] = spoiledRect<2>;
+    g_spoiling.blendRect[3] = spoiledRect<3>;
+    g_spoiling.blendRect[4] = spoiledRect<4>;
+    g_spoiling.blendColourRow = [](uint32_t* dst, int count, uint32_t argb) {
+        scalarBlitters().blendColourRow(dst, count, argb);
+        spoil(dst);
+    };
+    return g_spoiling;
+}
+
+struct WrongCase {
+    const char* name;
+    bool pictureChanges; // else the fill beside it
+};
+
+void PrintTo(const WrongCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WronglyDrawnFrame : public ::testing::TestWithParam<WrongCase> {};
+
+// The check against full redraws counts a frame drawn wrong: one drawn again in part, and one
+// drawn whole over a clear left out under a picture that covers the target (a movie under the
+// title, whose every frame is a new picture). Its first pixel drawn is spoiled on purpose.
+TEST_P(WronglyDrawnFrame, IsCountedByTheRedrawCheck) {
+    constexpr int kWidth = 8, kHeight = 4;
+    const std::vector<uint32_t> red(kWidth * kHeight, 0xFFC00000u), blue(kWidth * kHeight, 0xFF0000C0u);
+    const auto drawFrame = [&](Canvas& canvas, CanvasTexture* picture, uint32_t fillColour) {
+        canvas.clear(0xFF808080u);
+        CanvasCopy whole;
+        whole.srcW = kWidth;
+        whole.srcH = kHeight;
+        whole.dst = {0, 0, kWidth, kHeight};
+        canvas.copy(picture, whole);
+        canvas.fill({1, 1, 2, 2}, fillColour, CanvasBlend::Blend);
+    };
+    auto canvas = Canvas::create(spoilingBlitters());
+    CanvasTexture* target = canvas->createTexture(kWidth, kHeight, CanvasTextureKind::Screen);
+    CanvasTexture* picture = canvas->createTexture(kWidth, kHeight, CanvasTextureKind::Streaming);
+    ASSERT_TRUE(canvas->upload(picture, red.data(), kWidth * 4, true));
+    ASSERT_TRUE(canvas->setTarget(target));
+    canvas->markContent(target);
+    drawFrame(*canvas, picture, 0x80FFFFFFu);
+    canvas->markContent(target);
+
+    canvas->setRedrawCheck(true);
+    const bool pictureChanges = GetParam().pictureChanges;
+    canvas->clear(0xFF808080u);
+    if (pictureChanges) {
+        ASSERT_TRUE(canvas->upload(picture, blue.data(), kWidth * 4, true));
+    }
+    drawFrame(*canvas, picture, pictureChanges ? 0x80FFFFFFu : 0x8000FF00u);
+    g_spoiledDraws = 1;
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(canvas->readPixels(target, pixels));
+    EXPECT_EQ(g_spoiledDraws, 0);
+    const RedrawCheck check = canvas->redrawCheck();
+    EXPECT_EQ(check.checkedFrames, 1u);
+    EXPECT_EQ(check.differingFrames, 1u);
+    EXPECT_EQ(check.differingPixels, 1u);
+    canvas->destroyTexture(picture);
+    canvas->destroyTexture(target);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, WronglyDrawnFrame,
+                         ::testing::Values(WrongCase{"drawn again in part", false},
+                                           WrongCase{"drawn whole over a clear left out", true}),
+                         [](const ::testing::TestParamInfo<WrongCase>& info) {
+                             return Test::caseName(info.param.name);
+                         });
+
 // Places that change frame after frame, then others over the same draws: each frame shows what
 // drawing it whole shows, whether the canvas decides anew how to draw its places or keeps what
 // it decided for the frame before.
