@@ -12,6 +12,7 @@
 #include "tests/game/data/serializer/SerializerFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScratchDirectory.h"
+#include "tests/support/memory/LuaAllocators.h"
 #include "tests/support/memory/MemoryBudget.h"
 
 #include <gtest/gtest.h>
@@ -29,26 +30,8 @@ namespace {
 
 namespace MemoryBudget = Tavrin::Test::MemoryBudget;
 
-// Lua allocators for the game's states: one that has no memory at all, so no state can be made,
-// and one that refuses any block above 64 KiB, which leaves every state, table and call of the
-// load its room but not the compiler's buffer for a long text in a script.
-void* refuseEverything(void*, void* block, size_t, size_t newSize) {
-    if (newSize == 0) {
-        std::free(block);
-    }
-    return nullptr;
-}
-
-void* refuseLargeBlocks(void*, void* block, size_t oldSize, size_t newSize) {
-    if (newSize == 0) {
-        std::free(block);
-        return nullptr;
-    }
-    if (newSize > oldSize && newSize > 65536) {
-        return nullptr;
-    }
-    return std::realloc(block, newSize);
-}
+using Tavrin::Test::refuseEverything;
+using Tavrin::Test::refuseLargeBlocks;
 
 class GameDataLoadOutOfMemory : public SerializerFixture {
 protected:
