@@ -68,8 +68,9 @@ public:
 
 protected:
     Window();
-    // Sends Message::Destroy to the procedure; back ends call it first in their destructor.
-    void sendDestroy();
+    // Sends Message::Destroy to the procedure; back ends call it first in their destructor. An
+    // exception of the procedure ends the message with a line on stderr, never the destructor.
+    void sendDestroy() noexcept;
 
 private:
     friend int64_t dispatchMessage(const WindowMessage& message);

@@ -35,6 +35,7 @@ constexpr uint64_t kSteppedSoundLeadMicros = 250'000;
 constexpr uint32_t kMaxCodedFrameSize = TheoraDecoder::kMaxPictureSize + 256 + 16;
 
 std::atomic<TheoraDecoder::SoundStoreAllocator> g_soundStoreAllocator{&std::malloc};
+std::atomic<TheoraDecoder::ChunkBufferSource> g_chunkBufferSource{&ogg_sync_buffer};
 
 // More than reading a sound header takes: the comments' texts, or the code books of the setup
 // header, which unpack to a few times the packet's size.
@@ -52,6 +53,10 @@ void TheoraDecoder::reportNoMemoryForSound(const std::u16string& name) {
     Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Error,
                                "movie " + Tavrin::Utility::narrow(name) +
                                    ": no memory for its sound; it plays without it");
+}
+
+void TheoraDecoder::setChunkBufferSource(ChunkBufferSource source) {
+    g_chunkBufferSource.store(source != nullptr ? source : &ogg_sync_buffer);
 }
 
 void TheoraDecoder::setSoundStoreAllocator(SoundStoreAllocator allocate) {
@@ -201,9 +206,16 @@ void TheoraDecoder::releaseCodecs() {
 }
 
 bool TheoraDecoder::readChunk() {
-    char* buffer = ogg_sync_buffer(&m_sync, kChunkSize);
+    char* buffer = g_chunkBufferSource.load()(&m_sync, kChunkSize);
     if (buffer == nullptr) {
-        m_foundNoMemory = true; // the library found none for the chunk
+        // The library found none for the chunk. While the movie plays that ends it as the end
+        // of its data would, which is no end a player should meet without a word.
+        if (!m_opened) {
+            m_foundNoMemory = true;
+        } else if (!m_readFoundNoMemory) {
+            m_readFoundNoMemory = true;
+            endForWantOfMemory("reading");
+        }
         return false;
     }
     uint32_t count = 0;
@@ -220,6 +232,7 @@ bool TheoraDecoder::open(const std::u16string& name,
         return false;
     }
     m_foundNoMemory = false;
+    m_readFoundNoMemory = false;
     // The movie is the entry named here: a reader already open on some entry refuses to
     // open another, and the movie fails to open without touching it.
     if (!reader->open(name)) {

@@ -95,6 +95,11 @@ public:
     // log.
     using SoundStoreAllocator = void* (*)(size_t);
     static void setSoundStoreAllocator(SoundStoreAllocator allocate);
+    // Where the data read from the file goes before its pages are taken apart: the reading
+    // buffer of the Ogg library (ogg_sync_buffer by default; a test gives one that runs out).
+    // A playing movie whose buffer finds no memory ends, and says so on the error log.
+    using ChunkBufferSource = char* (*)(ogg_sync_state*, long);
+    static void setChunkBufferSource(ChunkBufferSource source);
     // True while every sound packet decoded so far fitted in the store made at open (read once
     // the movie has stopped).
     bool isSoundDecodedInItsStore() const;
@@ -142,6 +147,8 @@ private:
     bool m_hasVideo = false;
     bool m_hasAudio = false;
     bool m_foundNoMemory = false;
+    // A read while playing found no memory for its buffer (said once; under the decode lock).
+    bool m_readFoundNoMemory = false;
     int m_frameWidth = 0;
     int m_frameHeight = 0;
 

@@ -35,8 +35,15 @@ private:
     bool callHooks(TvWindowHandle window, Platform::Message message, uint64_t wParam, int64_t lParam,
                    TvLResult& answer);
 
+    // Outside a walk, drops the places of removed hooks.
+    void compact();
+
     Thread::TvCriticalSection m_section;
+    // While a walk runs (walks nest when a hook sends a message), a removed hook's place is
+    // emptied (null) instead of erased, so the walk goes on over the list itself and needs no
+    // memory: the destroy message is sent from a window's destructor, which cannot fail.
     std::list<ITavrinWinHook*> m_hooks;
+    int m_walks = 0;
 };
 
 } // namespace Tavrin::Window

@@ -5,6 +5,7 @@
 #include "game/core/script/LuaApi.h"
 #include "game/core/script/LuaInteger.h"
 #include "game/core/script/ScriptController.h"
+#include "game/core/script/ScriptError.h"
 #include "game/core/script/ScriptFunctions.h"
 #include "game/script/ArchiveLoading.h"
 #include "game/script/DirectoryPattern.h"
@@ -107,7 +108,9 @@ int print(lua_State* L) {
 
 // Pushes the chunk stored as "<name>.lcd" as a function (returns 1), or nil and a message
 // (returns 2) when it cannot be opened or read, or the compiler's message (returns 1, the
-// message at the top) when it does not compile; *compiled tells the two 1-results apart.
+// message at the top) when it does not compile; *compiled tells the two 1-results apart. A
+// compile that finds no memory is no chunk that does not compile: the script has run out of
+// memory, and Lua's memory error ends it as any allocation of its own that failed would.
 int loadChunk(lua_State* L, const char* name, bool* compiled) {
     *compiled = false;
     CLuaCommand* self = CLuaCommand::getInstance(L);
@@ -137,6 +140,9 @@ int loadChunk(lua_State* L, const char* name, bool* compiled) {
         }
     }
     if (result == ArchiveLoadResult::Loaded) {
+        if (failure == ScriptChunkFailure::NoMemory) {
+            return raiseScriptMemoryError(L);
+        }
         if (failure == ScriptChunkFailure::None) {
             *compiled = true;
             return 1;

@@ -63,9 +63,14 @@ bool loadChunk(CLuaApi& api, const std::string& name, ScriptChunkFailure& failur
     return lua_gettop(L) == top + 1;
 }
 
-// A chunk that does not compile is a script error naming it; one that is not there (or cannot
-// be read) is skipped with a debug line.
+// A chunk that does not compile is a script error naming it, and one the compiler found no
+// memory for is the story's memory error; one that is not there (or cannot be read) is skipped
+// with a debug line.
 void reportLoadFailure(const std::string& name, ScriptChunkFailure failure) {
+    if (failure == ScriptChunkFailure::NoMemory) {
+        reportScriptMemoryError(name.c_str());
+        return;
+    }
     if (failure == ScriptChunkFailure::Compile) {
         reportScriptError({"the story script " + name + " does not compile", ""});
         return;

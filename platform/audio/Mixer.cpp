@@ -1,7 +1,9 @@
 #include "platform/audio/Mixer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace Tavrin::Platform::Audio {
 
@@ -14,6 +16,20 @@ float readSample(const uint8_t* frame, uint16_t bits, uint16_t channel) {
         return static_cast<float>(v) * (1.0f / 32768.0f);
     }
     return (static_cast<float>(frame[channel]) - 128.0f) * (1.0f / 128.0f);
+}
+
+// Room in `events` for `room` more, growing it ahead by doubling; false where that finds no
+// memory.
+template <typename Event> bool makeRoom(std::vector<Event>& events, size_t room) noexcept {
+    if (events.capacity() - events.size() >= room) {
+        return true;
+    }
+    try {
+        events.reserve(std::max(events.capacity() * 2, events.size() + room));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -95,8 +111,8 @@ bool Mixer::addVoice(VoiceData* voice) {
 
 void Mixer::removeVoice(VoiceData* voice) {
     std::lock_guard callbacks(m_callbackMutex);
-    for (auto* list : m_delivering) {
-        for (auto& event : *list) {
+    for (Delivery* delivery = m_delivering; delivery != nullptr; delivery = delivery->outer) {
+        for (auto& event : *delivery->events) {
             if (event.voice == voice) {
                 event.voice = nullptr;
             }
@@ -201,7 +217,7 @@ float Mixer::getVolume(const VoiceData& voice) const {
     return voice.volume;
 }
 
-void Mixer::mixVoice(VoiceData& voice, float* out, uint32_t frames, std::vector<Event>& events) {
+bool Mixer::mixVoice(VoiceData& voice, float* out, uint32_t frames, std::vector<Event>& events) {
     const WaveFormat& fmt = voice.format;
     const uint16_t srcChannels = fmt.channels;
     const uint16_t dstChannels = m_channels;
@@ -216,7 +232,15 @@ void Mixer::mixVoice(VoiceData& voice, float* out, uint32_t frames, std::vector<
         return (q.infinite || q.loopsLeft > 0) ? q.loopEnd : q.playEnd;
     };
 
+    // What one frame can report: each pass of the loop at its end moves the position back by a
+    // whole frame at least (a loop or a buffer is never empty), so a frame passes at most
+    // step + 1 ends, each with a buffer's end, its stream's end and the next buffer's start.
+    const size_t frameEvents = 3 * (static_cast<size_t>(step) + 2);
+
     for (uint32_t f = 0; f < frames && !voice.queue.empty(); ++f) {
+        if (!makeRoom(events, frameEvents)) {
+            return false;
+        }
         VoiceData::Queued* q = &voice.queue.front();
         if (!q->started) {
             q->started = true;
@@ -297,11 +321,13 @@ void Mixer::mixVoice(VoiceData& voice, float* out, uint32_t frames, std::vector<
             end = currentEnd(*q);
         }
     }
+    return true;
 }
 
-void Mixer::mix(float* out, uint32_t frames) {
+void Mixer::mix(float* out, uint32_t frames) noexcept {
     std::lock_guard callbacks(m_callbackMutex);
     m_events.clear();
+    bool skipped = false;
     {
         std::lock_guard lock(m_stateMutex);
         const size_t samples = static_cast<size_t>(frames) * (m_channels == 0 ? 1 : m_channels);
@@ -310,8 +336,8 @@ void Mixer::mix(float* out, uint32_t frames) {
             return;
         }
         for (VoiceData* voice : m_voices) {
-            if (voice->running) {
-                mixVoice(*voice, out, frames, m_events);
+            if (voice->running && !mixVoice(*voice, out, frames, m_events)) {
+                skipped = true;
             }
         }
         const float master = m_masterVolume;
@@ -320,10 +346,21 @@ void Mixer::mix(float* out, uint32_t frames) {
         }
     }
     deliver(m_events);
+    if (skipped && !m_saidNoMemory) {
+        m_saidNoMemory = true;
+        std::fputs("sound: no memory to mix it; some of it is skipped\n", stderr);
+    }
 }
 
 void Mixer::deliver(std::vector<Event>& events) {
-    m_delivering.push_back(&events);
+    struct Chained {
+        Delivery*& innermost;
+        Delivery delivery;
+        Chained(Delivery*& chain, std::vector<Event>* list) : innermost(chain), delivery{list, chain} {
+            innermost = &delivery;
+        }
+        ~Chained() { innermost = delivery.outer; }
+    } chained(m_delivering, &events);
     for (size_t i = 0; i < events.size(); ++i) {
         const Event event = events[i];
         if (event.voice == nullptr || event.voice->callback == nullptr) {
@@ -345,7 +382,6 @@ void Mixer::deliver(std::vector<Event>& events) {
             break;
         }
     }
-    m_delivering.pop_back();
 }
 
 void Mixer::shutdown() {

@@ -73,8 +73,12 @@ public:
     float getVolume(const VoiceData& voice) const;
 
     // Renders `frames` frames of interleaved float samples in the output's format, then runs
-    // the callbacks of what happened. Called from the output's thread.
-    void mix(float* out, uint32_t frames);
+    // the callbacks of what happened. Called from the output's thread (SDL's callback, a thread
+    // of the paced output), which has nobody to hand a failure to: it takes no memory but for
+    // its list of what happened, and a voice whose events find no room for their next frame is
+    // left where it stands, silent for the rest of this mix, to go on at the next one. Nothing
+    // it has played is lost and no end goes unreported; the first such mix says so on stderr.
+    void mix(float* out, uint32_t frames) noexcept;
 
     void shutdown();
 
@@ -88,7 +92,16 @@ private:
         void* context;
     };
 
-    void mixVoice(VoiceData& voice, float* out, uint32_t frames, std::vector<Event>& events);
+    // A list of events being delivered, on the deliverer's stack: the lists form a chain from
+    // the innermost out, so a delivery (nested where a callback flushes) takes no memory.
+    struct Delivery {
+        std::vector<Event>* events;
+        Delivery* outer;
+    };
+
+    // False when the voice's events had no room for one more frame (the voice is left as it was
+    // before that frame).
+    bool mixVoice(VoiceData& voice, float* out, uint32_t frames, std::vector<Event>& events);
     void deliver(std::vector<Event>& events);
     void flushLocked(VoiceData& voice, std::vector<Event>& events);
 
@@ -99,8 +112,9 @@ private:
     // Guards every voice's playing state and the list; never held while callbacks run.
     mutable std::mutex m_stateMutex;
     std::vector<VoiceData*> m_voices;
-    std::vector<Event> m_events;                   // reused by mix under the callback lock
-    std::vector<std::vector<Event>*> m_delivering; // lists being delivered, innermost last
+    std::vector<Event> m_events;      // reused by mix under the callback lock
+    Delivery* m_delivering = nullptr; // the innermost list being delivered, under the callback lock
+    bool m_saidNoMemory = false;      // under the callback lock
     bool m_hasMaster = false;
     bool m_shutDown = false;
     float m_masterVolume = 1.0f;

@@ -6,6 +6,8 @@
 #include "platform/headless/window/HeadlessWindow.h"
 
 #include <atomic>
+#include <cstdio>
+#include <exception>
 #include <mutex>
 #include <unordered_map>
 
@@ -40,13 +42,21 @@ Window::~Window() {
     registry().erase(m_id);
 }
 
-void Window::sendDestroy() {
+void Window::sendDestroy() noexcept {
     if (m_destroySent) {
         return;
     }
     m_destroySent = true;
-    if (m_procedure) {
+    if (!m_procedure) {
+        return;
+    }
+    // Sent from the back ends' destructors, which must not fail: a handler that runs out of
+    // memory (its quit message, say) loses the message, and the window closes without it.
+    try {
         m_procedure({m_id, Message::Destroy, 0, 0});
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "window: its destroy message ended by an exception: %s; it closes without it\n",
+                     e.what());
     }
 }
 

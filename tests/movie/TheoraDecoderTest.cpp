@@ -236,6 +236,39 @@ TEST(TheoraDecoder, AMovieWithoutMemoryForItsSoundPlaysWithoutItAndSaysSo) {
     }
 }
 
+// A playing movie whose reading buffer found no memory ended as at the end of its data, without
+// a word: it says so now.
+std::atomic<bool> g_readsFindNoMemory{false};
+char* readingBufferUnlessOutOfMemory(ogg_sync_state* sync, long size) {
+    return g_readsFindNoMemory.load() ? nullptr : ogg_sync_buffer(sync, size);
+}
+
+TEST(TheoraDecoder, APlayingMovieWhoseReadingFindsNoMemoryEndsAndSaysSo) {
+    Tavrin::Test::ScopedFakeClock clock(1000);
+    Tavrin::Test::LogCapture log;
+    // Noise, so that the pictures take many of the reader's chunks after those the open reads.
+    MovieDescription noise = solid(0, 60, false);
+    noise.width = 64;
+    noise.height = 48;
+    noise.pixel = [](int frame, int x, int y) {
+        return static_cast<uint32_t>((frame * 7919 + x * 104729 + y * 1299709) * 2654435761u) & 0xFFFFFFu;
+    };
+    TheoraDecoder::setChunkBufferSource(readingBufferUnlessOutOfMemory);
+    TheoraDecoder decoder;
+    ASSERT_TRUE(decoder.open(u"Movie/noise.ogv", movieReader(noise)));
+    g_readsFindNoMemory = true;
+    ASSERT_TRUE(decoder.play());
+    const bool ended = waitFor([&] { return !decoder.isPlaying(); });
+    g_readsFindNoMemory = false;
+    TheoraDecoder::setChunkBufferSource(nullptr);
+    EXPECT_TRUE(ended);
+    size_t said = 0;
+    for (const auto& line : log.lines()) {
+        said += line.text == "movie: its reading found no memory; the movie ends" ? 1 : 0;
+    }
+    EXPECT_EQ(said, 1u);
+}
+
 TEST(TheoraDecoder, StopEndsALoopingMovieAndDestructionJoinsEverything) {
     auto decoder = std::make_unique<TheoraDecoder>();
     ASSERT_TRUE(decoder->open(u"loop.ogv", movieReader(solid(0x0000FF, 6, true))));

@@ -114,6 +114,38 @@ TEST(WinHookList, HooksRunInOrderAndANonZeroAnswerHidesTheMessageFromLaterHooks)
     EXPECT_EQ(list.size(), 0u);
 }
 
+// A hook may change the list while the walk runs: the walk goes over the hooks present at its
+// start that are still there when their turn comes, and the list is whole again afterwards.
+TEST(WinHookList, HooksChangedDuringTheWalkAreSkippedOrWaitForTheNextMessage) {
+    std::vector<std::string> log;
+    TvWinHookList list;
+    RecordingHook second(log, "second", 0), added(log, "added", 0);
+    struct Changing : ITavrinWinHook {
+        TvWinHookList* list = nullptr;
+        ITavrinWinHook* remove = nullptr;
+        ITavrinWinHook* add = nullptr;
+        TvLResult onWindowMessage(TvWindowHandle, Message message, uint64_t, int64_t) override {
+            if (message == Message::User && add != nullptr) {
+                list->removeHook(this);
+                list->removeHook(remove);
+                list->addHook(add);
+                add = nullptr;
+            }
+            return 0;
+        }
+    } first;
+    first.list = &list;
+    first.remove = &second;
+    first.add = &added;
+    list.addHook(&first);
+    list.addHook(&second);
+    EXPECT_EQ(list.dispatchDialog(nullptr, Message::User, 0, 0, nullptr), 0);
+    EXPECT_TRUE(log.empty()) << "the removed hook ran, or the added one before the next message";
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_EQ(list.dispatchDialog(nullptr, Message::User, 0, 0, nullptr), 0);
+    EXPECT_EQ(log, std::vector<std::string>{"added"});
+}
+
 TEST(WindowBase, DefaultWindowHasTheClientSizeAndCentresItsWholeFrame) {
     TestWindow window;
     ASSERT_EQ(window.start(), 0);

@@ -32,7 +32,7 @@ CLuaChunkNode* CLuaChunkList::find(const char* name) const {
     return nullptr;
 }
 
-CLuaChunkNode* CLuaChunkList::append(const char* name) {
+std::unique_ptr<CLuaChunkNode> CLuaChunkList::makeNode(const char* name) {
     if (name == nullptr) {
         return nullptr;
     }
@@ -41,8 +41,13 @@ CLuaChunkNode* CLuaChunkList::append(const char* name) {
         Tavrin::Utility::debugPrint(u"LuaChunk name too long: %hs\n", name);
         return nullptr;
     }
-    auto* node = new CLuaChunkNode;
+    auto node = std::make_unique<CLuaChunkNode>();
     std::memcpy(node->name, name, length + 1);
+    return node;
+}
+
+CLuaChunkNode* CLuaChunkList::link(std::unique_ptr<CLuaChunkNode> owned) {
+    CLuaChunkNode* node = owned.release();
     if (m_first == nullptr) {
         m_first = node;
     } else {
@@ -63,7 +68,7 @@ CLuaChunkNode* CLuaChunkList::add(const char* name, const uint8_t* bytes, uint32
     if (size > 0 && bytes == nullptr) {
         return nullptr;
     }
-    CLuaChunkNode* node = append(name);
+    std::unique_ptr<CLuaChunkNode> node = makeNode(name);
     if (node == nullptr) {
         return nullptr;
     }
@@ -78,24 +83,27 @@ CLuaChunkNode* CLuaChunkList::add(const char* name, const uint8_t* bytes, uint32
     node->size = size;
     node->separate = false;
     m_used += size;
-    return node;
+    return link(std::move(node));
 }
 
 CLuaChunkNode* CLuaChunkList::addSeparate(const char* name, std::vector<uint8_t> bytes) {
     if (bytes.size() > UINT32_MAX) {
         return nullptr;
     }
-    CLuaChunkNode* node = append(name);
+    // The node and its bytes are made whole before the list points at the node: where either
+    // finds no memory the list stays as it was, with no node whose bytes are missing.
+    std::unique_ptr<CLuaChunkNode> node = makeNode(name);
     if (node == nullptr) {
         return nullptr;
     }
-    node->size = static_cast<uint32_t>(bytes.size());
-    node->data = new uint8_t[bytes.empty() ? 1 : bytes.size()];
+    std::unique_ptr<uint8_t[]> data(new uint8_t[bytes.empty() ? 1 : bytes.size()]);
     if (!bytes.empty()) {
-        std::memcpy(node->data, bytes.data(), bytes.size());
+        std::memcpy(data.get(), bytes.data(), bytes.size());
     }
+    node->data = data.release();
+    node->size = static_cast<uint32_t>(bytes.size());
     node->separate = true;
-    return node;
+    return link(std::move(node));
 }
 
 bool CLuaChunkList::isInBuffer(const CLuaChunkNode* node) const {

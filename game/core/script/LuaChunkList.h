@@ -39,6 +39,7 @@ public:
     CLuaChunkNode* add(const char* name, const uint8_t* bytes, uint32_t size);
 
     // Appends a node that owns its bytes apart from the buffer. Refused like add for a bad name.
+    // Where the node or its bytes find no memory, std::bad_alloc leaves the list as it was.
     CLuaChunkNode* addSeparate(const char* name, std::vector<uint8_t> bytes);
 
     // Removes one node. Bytes that lie in the buffer are closed up: the bytes after them move to
@@ -60,7 +61,10 @@ public:
     void detach();
 
 private:
-    CLuaChunkNode* append(const char* name);
+    // A node named `name` that no list points at yet; null for a bad name.
+    static std::unique_ptr<CLuaChunkNode> makeNode(const char* name);
+    // Appends a finished node at the tail; allocates nothing.
+    CLuaChunkNode* link(std::unique_ptr<CLuaChunkNode> node);
     bool isInBuffer(const CLuaChunkNode* node) const;
 
     CLuaChunkNode* m_first = nullptr;

@@ -51,7 +51,7 @@ uint32_t loadStored(lua_State* L, const CLuaChunkList& chunks, const CLuaChunkNo
     if (status != 0) {
         // The compiler's message stays on the stack for the script-facing loaders.
         if (failure != nullptr) {
-            *failure = ScriptChunkFailure::Compile;
+            *failure = status == LUA_ERRMEM ? ScriptChunkFailure::NoMemory : ScriptChunkFailure::Compile;
         }
         return 0;
     }

@@ -26,13 +26,15 @@ enum class ScriptChunkFailure {
     ReadFailed,  // the entry could not be read whole
     BufferShort, // the entry does not fit the free part of the chunk buffer
     Compile,     // the chunk does not compile
+    NoMemory,    // the compiler found no memory: the script ran out of it, which is no fault of the chunk
 };
 
 // Loads the chunk stored in the archives as "<name>.lcd" as a Lua function named `name`. The
 // first load of a name reads the entry into the wrapper's chunk buffer and stores it; later
 // loads of the same name use the stored bytes without reading. Returns 1 with the function
 // pushed, or 0 with an error message pushed (for a chunk that does not compile, the compiler's
-// message), so that exactly one value is pushed whenever the wrapper has a state.
+// message; for one the compiler found no memory for, Lua's "not enough memory"), so that exactly
+// one value is pushed whenever the wrapper has a state.
 uint32_t loadScriptChunk(CLuaApi& api, const char* name, Tavrin::IO::StreamIO::ITavrinStreamReader& reader,
                          ScriptChunkFailure* failure = nullptr);
 

@@ -1,7 +1,6 @@
 #include "platform/headless/audio/PacedAudioOutput.h"
 
 #include <atomic>
-#include <vector>
 
 namespace Tavrin::Platform::Audio {
 
@@ -25,6 +24,9 @@ bool PacedAudioOutput::open(Mixer* mixer, uint32_t& rate, uint16_t& channels) {
     if (m_thread.joinable() || mixer == nullptr) {
         return false;
     }
+    // The thread's buffer is made here, where a failure reaches the opener: the thread itself
+    // has nobody to hand one to.
+    m_buffer.assign(static_cast<size_t>(kBufferFrames) * kChannels, 0.0f);
     m_stop = false;
     rate = kRate;
     channels = kChannels;
@@ -48,12 +50,11 @@ void PacedAudioOutput::run(Mixer* mixer) {
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(static_cast<double>(kBufferFrames) / static_cast<double>(kRate)));
-    std::vector<float> buffer(static_cast<size_t>(kBufferFrames) * kChannels);
     auto next = Clock::now();
     std::unique_lock lock(m_mutex);
     while (!m_stop) {
         lock.unlock();
-        mixer->mix(buffer.data(), kBufferFrames);
+        mixer->mix(m_buffer.data(), kBufferFrames);
         lock.lock();
         next += period;
         // A thread that fell behind (a busy machine) goes on from now, as a device would, rather

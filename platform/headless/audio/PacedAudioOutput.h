@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace Tavrin::Platform::Audio {
 
@@ -35,7 +36,8 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    bool m_stop = false; // guarded by m_mutex
+    bool m_stop = false;         // guarded by m_mutex
+    std::vector<float> m_buffer; // the thread's, while it runs
     std::thread m_thread;
 };
 

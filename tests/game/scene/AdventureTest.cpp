@@ -1,10 +1,12 @@
 #include "game/scene/Adventure.h"
+#include "game/core/script/LuaApi.h"
 #include "game/data/setting/SettingDataManager.h"
 #include "game/scene/SceneID.h"
 #include "game/ui/AdventureLayer.h"
 #include "tests/game/scene/ScriptSceneTest.h"
 #include "tests/support/HeldKeys.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/memory/LuaAllocators.h"
 
 #include <gtest/gtest.h>
 
@@ -308,6 +310,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, AdventureErrors,
                                          BrokenScenario{"RaisesAtOnce", "error('boom')"},
                                          BrokenScenario{"DoesNotCompile", "this is not lua"}),
                          [](const testing::TestParamInfo<BrokenScenario>& info) { return info.param.name; });
+
+// A story whose compile found no memory was called a story that does not compile: it is the
+// story's memory error, as its run out of memory would be.
+TEST_F(Adventure, AStoryWhoseCompileFindsNoMemoryEndsWithTheMemoryError) {
+    failOnScriptError = false;
+    scripts->add(u"Script/ADV/Long.lua",
+                 "local notes = \"" + std::string(100000, 'n') + "\"\ncoroutine.yield()\n");
+    // The layer's state draws from the allocator it was made with.
+    CLuaApi::setStateAllocator(Tavrin::Test::refuseLargeBlocks, nullptr);
+    auto layer = std::make_shared<LateLayer>(u"Script/ADV/Long.lua");
+    const bool pushed = game->getSceneSide().pushLayer(layer);
+    CLuaApi::setStateAllocator(nullptr, nullptr);
+    ASSERT_TRUE(pushed);
+    run(*layer, "once = 1");
+    frame(0.125f);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors.front().find("Script/ADV/Long.lua: not enough memory"), std::string::npos)
+        << errors.front();
+}
 
 TEST_F(Adventure, ALayerWhoseSystemScriptIsMissingIsNotPushed) {
     scripts = std::make_shared<CMemoryScripts>();

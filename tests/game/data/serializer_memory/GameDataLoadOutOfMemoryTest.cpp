@@ -12,6 +12,7 @@
 #include "tests/game/data/serializer/SerializerFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScratchDirectory.h"
+#include "tests/support/memory/LuaAllocators.h"
 #include "tests/support/memory/MemoryBudget.h"
 
 #include <gtest/gtest.h>
@@ -29,26 +30,8 @@ namespace {
 
 namespace MemoryBudget = Tavrin::Test::MemoryBudget;
 
-// Lua allocators for the game's states: one that has no memory at all, so no state can be made,
-// and one that refuses any block above 64 KiB, which leaves every state, table and call of the
-// load its room but not the compiler's buffer for a long text in a script.
-void* refuseEverything(void*, void* block, size_t, size_t newSize) {
-    if (newSize == 0) {
-        std::free(block);
-    }
-    return nullptr;
-}
-
-void* refuseLargeBlocks(void*, void* block, size_t oldSize, size_t newSize) {
-    if (newSize == 0) {
-        std::free(block);
-        return nullptr;
-    }
-    if (newSize > oldSize && newSize > 65536) {
-        return nullptr;
-    }
-    return std::realloc(block, newSize);
-}
+using Tavrin::Test::refuseEverything;
+using Tavrin::Test::refuseLargeBlocks;
 
 class GameDataLoadOutOfMemory : public SerializerFixture {
 protected:
@@ -161,25 +144,40 @@ TEST_F(GameDataLoadOutOfMemory, EachAllocationFailingInTurnLoadsEndsOrRefusesNev
 }
 
 TEST_F(GameDataLoadOutOfMemory, ScriptsWithoutMemoryRefuseTheLoadNeverAsDamage) {
+    // A long text, as a script with a table of messages holds: the compiler's buffer for it is
+    // more than refuseLargeBlocks gives.
+    const std::string longText = "local notes = \"" + std::string(100000, 'n') + "\"\n";
+    // The player's set-up takes its look from a module, as the demo's does; each way a script
+    // loads code gives the module to it.
+    const std::string usesTheModule = "function setActor(a) end\nfunction setup() setupAnimation() end\n"
+                                      "function setupAnimation() Actor.Animation.setup() end\n";
+    const std::string module = longText + "Actor.Animation = { setup = function() end }\n";
     struct Case {
         const char* name;
         lua_Alloc allocator;
+        std::string setup;
     };
     const Case cases[] = {
-        {"no script state can be made", refuseEverything},
-        {"the player's set-up cannot be compiled", refuseLargeBlocks},
+        {"no script state can be made", refuseEverything, kActorSetup},
+        {"the player's set-up cannot be compiled", refuseLargeBlocks, kActorSetup + longText},
+        {"a module it requires cannot be compiled", refuseLargeBlocks,
+         "Lua.require(\"Script.Lib.Actor.Animation\")\n" + usesTheModule},
+        {"a file it runs cannot be compiled", refuseLargeBlocks,
+         "Lua.dofile(\"Script\\\\Lib\\\\Actor\\\\Animation.lua\")\n" + usesTheModule},
+        {"a file it loads cannot be compiled", refuseLargeBlocks,
+         "Lua.loadfile(\"Script\\\\Lib\\\\Actor\\\\Animation.lua\")()\n" + usesTheModule},
     };
-    // The player's set-up holds a long text, as a script with a table of messages does.
-    kit.scripts().add(u"Actor/Player/PLYR/setup.lua",
-                      std::string(kActorSetup) + "local notes = \"" + std::string(100000, 'n') + "\"\n");
+    kit.scripts().add(u"Script/Lib/Actor/Animation.lua", module);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        kit.scripts().add(u"Actor/Player/PLYR/setup.lua", c.setup);
         EXPECT_EQ(load([&c](bool on) { CLuaApi::setStateAllocator(on ? c.allocator : nullptr, nullptr); }),
                   Outcome::Refused);
         expectTheSlotUnmarked();
+        // With the memory, each set-up loads the save.
+        EXPECT_EQ(load([](bool) {}), Outcome::Loaded);
+        expectTheSaveLoaded();
     }
-    EXPECT_EQ(load([](bool) {}), Outcome::Loaded);
-    expectTheSaveLoaded();
 }
 
 } // namespace
