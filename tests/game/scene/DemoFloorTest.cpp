@@ -515,8 +515,12 @@ TEST_F(DemoFloor, GoodsThatLostTheirTagOutsideArePaidOnTheWayOutNotWithTheNextPu
     play(keys);
     settle();
     ASSERT_EQ(player.findItem(shield.get()), nullptr) << "put down outside";
+    // How many frames the settle above takes depends on the loader thread, and a menu key
+    // pushed too soon after the put-down is lost (one run in two without this pause): two
+    // seconds of frames pass, as between a player's two menus, before the menu opens again.
+    play({{120, {}}});
     takeUnderfoot();
-    ASSERT_NE(player.findItem(shield.get()), nullptr) << "taken up again";
+    ASSERT_NE(player.findItem(shield.get()), nullptr) << "taken up again\n" << logLines(*dungeon);
     EXPECT_EQ(shield->getItemStatus().getShopItemID(), Item::CItemStatus::kNoShopItem) << "taken outside";
     EXPECT_EQ(shop->getTotalSellPrice(), shieldPrice) << "still owed";
 
