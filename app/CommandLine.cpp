@@ -9,6 +9,9 @@ namespace Fenmoor {
 
 namespace {
 
+// A pause longer than a second would only make a playback crawl.
+constexpr uint32_t kMaxPauseAfterUpdate = 1000;
+
 // A whole number in the type's range written in decimal and nothing else (a minus sign only
 // where the type has one).
 template <typename Number> std::optional<Number> parseNumber(std::string_view text) {
@@ -59,6 +62,8 @@ bool checkCombination(const CCommandLine& options, std::string& error) {
         error = "fenmoor: --frame-hashes only goes with --record-replay or --play-replay";
     } else if (options.checkRedraw && !options.isReplayRun()) {
         error = "fenmoor: --check-redraw only goes with --record-replay or --play-replay";
+    } else if (options.pauseAfterUpdate && !options.isReplayRun()) {
+        error = "fenmoor: --pause-after-update only goes with --record-replay or --play-replay";
     } else {
         return true;
     }
@@ -126,6 +131,19 @@ bool parseCommandLine(int argc, const char* const* argv, CCommandLine& options, 
             options.frameHashes = text;
         } else if (option == "--check-redraw") {
             options.checkRedraw = true;
+        } else if (option == "--pause-after-update") {
+            const char* text = value();
+            if (text == nullptr) {
+                error = "fenmoor: --pause-after-update needs milliseconds from 1 to 1000";
+                return false;
+            }
+            const std::optional<uint32_t> pause = parseNumber<uint32_t>(text);
+            if (!pause || *pause < 1 || *pause > kMaxPauseAfterUpdate) {
+                error = "fenmoor: --pause-after-update needs milliseconds from 1 to 1000, not '" +
+                        std::string(text) + "'";
+                return false;
+            }
+            options.pauseAfterUpdate = pause;
         } else {
             error = "fenmoor: unknown option '" + std::string(option) + "'";
             return false;

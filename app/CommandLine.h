@@ -37,6 +37,11 @@ struct CCommandLine {
     // drawn whole from its draws, and the two pictures are compared; a frame that differs is
     // named on stderr. Slow: for tests and for looking into a picture fault.
     bool checkRedraw = false;
+    // `--pause-after-update MS`: the game thread sleeps MS milliseconds after each update pass
+    // of the run, before the frame is drawn, so that the other threads get ahead of it as they
+    // would on a busy machine. Two playbacks, one of them paused, show whether the run's frames
+    // still do not depend on how the threads are scheduled.
+    std::optional<uint32_t> pauseAfterUpdate;
 
     bool isReplayRun() const { return recordReplay || playReplay.has_value(); }
 };

@@ -147,6 +147,12 @@ void CReplayRun::onReplayKeys(Tavrin::InputSystem::TvVirtualKey&) {
     }
 }
 
+void CReplayRun::onUpdated() {
+    if (m_started && m_options.pauseAfterUpdate) {
+        m_game.getGameThread().sleep(*m_options.pauseAfterUpdate);
+    }
+}
+
 void CReplayRun::onFrameConsumed() {
     const uint32_t frame = m_frameCount++;
     if (std::binary_search(m_options.shots.begin(), m_options.shots.end(), frame)) {

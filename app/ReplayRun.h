@@ -28,7 +28,8 @@ class CReplayController;
 // from the file's last frame on, as the game is while nobody touches it. Shots are the frames
 // drawn after the listed replay frames, as DIR/frame_K.png. From the run's start on, each frame
 // drawn may be written to a file as a hash of its pixels, and checked against a full redraw of
-// its draws.
+// its draws; and the game thread may be made to pause after each update, to shift its timing
+// against the other threads'.
 //
 // Every call but `finish` comes from the game thread; `finish` comes after it has ended.
 class CReplayRun final : public IReplayRun {
@@ -42,6 +43,8 @@ public:
     bool isPaced() const override { return !(m_started && m_options.unpaced) || m_pacedAfterEnd; }
     void waitForLoaders() override;
     void onReplayKeys(Tavrin::InputSystem::TvVirtualKey& gameKeys) override;
+    // --pause-after-update: the game thread sleeps (interruptibly) once the run has started.
+    void onUpdated() override;
     void onSceneEntered(int32_t sceneID) override;
     bool isFrameWanted() const override { return !m_pendingShots.empty(); }
     void onFrameDrawn(Tavrin::Graphics::ITavrinRenderer& renderer) override;

@@ -69,6 +69,12 @@ TEST(FloorFixture, ReadsEveryStatement) {
     EXPECT_EQ(fixture.objects[4].kind, CFixtureObject::Landform);
     EXPECT_EQ(fixture.objects[4].cell, (Dungeon::CPoint{3, 1}));
     EXPECT_EQ(fixture.objects[4].picture, u"L.png");
+
+    // A step goes with a lit floor only.
+    CFloorFixture stepping;
+    ASSERT_TRUE(stepping.parseText("plan\n#o@o#\nend\nplayer 2 0 P.png\nstep 0 -40\n", error)) << error;
+    EXPECT_EQ(stepping.stepX, 0.0f);
+    EXPECT_EQ(stepping.stepY, -40.0f);
 }
 
 struct BadFixture {
@@ -110,7 +116,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadFixture{"MiniMapOffsetWithOneNumber", "minimap-offset 10\n", "line 1: minimap-offset takes X Y"},
         BadFixture{"MiniMapOffsetOffAnyScreen", "minimap-offset 0 -5000\n",
                    "line 1: minimap-offset takes X Y"},
-        BadFixture{"MiniMapOffsetNotANumber", "minimap-offset nan 0\n", "line 1: minimap-offset takes X Y"}),
+        BadFixture{"MiniMapOffsetNotANumber", "minimap-offset nan 0\n", "line 1: minimap-offset takes X Y"},
+        BadFixture{"StepWithOneNumber", "step 10\n", "line 1: step takes DX DY"},
+        BadFixture{"StepPastTheCell", "cell-size 48\nplan\n#o@o#\nend\nplayer 2 0 P.png\nstep 0 -50\n",
+                   "the step is longer than a cell"},
+        BadFixture{"StepInTheDark", "darkness on\nplan\n#o@o#\nend\nplayer 2 0 P.png\nstep 0 -50\n",
+                   "a step does not go with the darkness"}),
     [](const auto& info) { return Tavrin::Test::caseName(std::string_view(info.param.name)); });
 
 // The fixture built on a stage over the built data and drawn after its updates.
@@ -174,10 +185,10 @@ double contrast(double a, double b) {
 }
 
 // The player's HUD over the brightest art of the demo floors, drawn with the shipped HUD script,
-// font and chips: a lamp right under the status line, and the minimap over a pond, a creature
-// that can strike her next turn and an item. The text is found where it is drawn over a black
-// floor; in each 16-pixel slice of the status line, and for the blinking low-life number alone,
-// the text must stand out by 4.5:1 from the brightest pixel round it (within two pixels) over
+// font and chips: a lamp's core right under the status line (she is part-way through a step),
+// and the minimap over a pond, a creature that can strike her next turn and an item. The text is found where
+// it is drawn over a black floor; in each 16-pixel slice of the status line, and for the blinking low-life
+// number alone, the text must stand out by 4.5:1 from the brightest pixel round it (within two pixels) over
 // the lamp. The minimap's dark lines must stand out by 2.5:1 from every pixel of water they lie
 // on, and the creature and the item must still show under the map.
 struct HudView {
@@ -337,9 +348,10 @@ TEST_P(HudOverTheFloor, ReadsOverTheBrightestArt) {
         int left, top, right, bottom;
         int pixels;
     };
-    // Cell (5,4) and (5,3) lie on the screen at 430-526 and 64-160 and 160-256.
+    // Cell (5,4) and (5,3) lie on the screen at 430-526 and 32-128 and 128-224 (the floor 32 pixels
+    // up, as the step leaves it).
     for (const Under& object :
-         {Under{"the creature", 430, 150, 526, 256, 1500}, Under{"the item", 430, 64, 526, 150, 200}}) {
+         {Under{"the creature", 430, 118, 526, 224, 1500}, Under{"the item", 430, 32, 526, 118, 200}}) {
         long shown = 0;
         long alone = 0;
         int pixels = 0;

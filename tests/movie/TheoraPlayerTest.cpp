@@ -131,18 +131,22 @@ TEST_F(TheoraPlayerTest, SoundReachesTheVoiceAndTheFeederLeavesAtTheEnd) {
         TheoraPlayer player(renderer, voices.get());
         ASSERT_TRUE(player.open(u"m", movie(12, true), 0, 0, 0, 0, true));
         double energy = 0;
-        size_t pumped = 0;
-        // Pump about twice the movie's length of sound: enough for all of it to play.
-        while (pumped < 48000 && (player.isPlaying() || player.isFeederRunning())) {
+        // The output is pumped as a device would play it until the movie is over and its feeder
+        // has left, which it does once the voice has played all it was given; how long the
+        // decoder and the feeder take depends on the machine's load, so only a failing run
+        // meets the deadline.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while ((player.isPlaying() || player.isFeederRunning()) &&
+               std::chrono::steady_clock::now() < deadline) {
             for (float sample : output->pump(480)) {
                 energy += static_cast<double>(sample) * sample;
             }
-            pumped += 480;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        EXPECT_GT(energy, 10.0);
         // Once the movie is over the feeder is gone instead of spinning.
-        EXPECT_TRUE(waitFor([&] { return !player.isPlaying() && !player.isFeederRunning(); }));
+        EXPECT_FALSE(player.isPlaying());
+        EXPECT_FALSE(player.isFeederRunning());
+        EXPECT_GT(energy, 10.0);
     }
     Audio::VirtualAudioOutput::install(nullptr);
 }

@@ -8,8 +8,11 @@
 // tests/golden/demo_run_<name>.png; TAVRIN_UPDATE_GOLDEN=1 rewrites them); demo-run.expect holds
 // the run's score ("score: N") and the item ids its inventory ends with ("items: ID ID ...").
 // Both playbacks write a hash of every frame's picture (frame-hashes), which must agree frame
-// by frame; the second one also has each frame that the canvas draws again only where it
-// changed drawn whole as well, and the two pictures compared. The playbacks' folders stay in the
+// by frame and change over the run. Their threads are scheduled differently: the first one's
+// game thread pauses after each update (so the loaders get ahead of it), and the second one has
+// each frame that the canvas draws again only where it changed drawn whole as well, and the two
+// pictures compared. A frame that depends on the threads' timing (drawn before a loader's job
+// is done) therefore differs between them. The playbacks' folders stay in the
 // build tree (demo-run-a, demo-run-b: log, shots, hashes, saves) for a developer to look into.
 #include "game/actor/Player.h"
 #include "game/core/manager/GameManager.h"
@@ -43,6 +46,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -111,43 +115,62 @@ bool readExpected(std::optional<Expected>& expected, std::string& error) {
     return true;
 }
 
+// How one of the two playbacks runs: the canvas's comparison with full redraws, or the game
+// thread paused after each update.
+enum class Variant { PausedAfterUpdate, CheckingRedraw };
+
 // Plays demo-run.rpl in a fresh copy of the built data folder, <working folder>/<name>, with
-// the frames' hashes written to <name>/frame-hashes; `checkRedraw` turns on the canvas's
-// comparison with full redraws.
-Playback play(const std::string& name, const std::vector<Shot>& shots, bool checkRedraw) {
+// the frames' hashes written to <name>/frame-hashes.
+Playback play(const std::string& name, const std::vector<Shot>& shots, Variant variant) {
     Playback run;
     if (freshDataFolder(run, name)) {
         std::vector<std::string> options{"--frame-hashes", (run.folder / "frame-hashes").string()};
-        if (checkRedraw) {
+        if (variant == Variant::CheckingRedraw) {
             options.push_back("--check-redraw");
+        } else {
+            // Long enough for a loader's job that the update woke to finish before the frame is
+            // drawn, where the other playback draws at once.
+            options.insert(options.end(), {"--pause-after-update", "2"});
         }
         playIn(run, builtReplay("demo-run"), shots, "shots", "fenmoor.log", options);
     }
     return run;
 }
 
-// The two playbacks' frame hashes ("<replay frame> <hash>" a line) agree line by line; else
-// where they first part and how many frames differ.
+// The two playbacks' frame hashes ("<replay frame> <hash>" a line) agree line by line, and the
+// pictures change over the run: a hash written the same for every frame (nothing read back, or a
+// canvas that shows one picture) would agree too. Else how many frames differ and the first few.
 ::testing::AssertionResult sameFrames(const Playback& run, const Playback& again) {
+    // The run walks, fights and reads through three floors: its 13,589 frames show 6,293
+    // different pictures, of which a run that plays cannot lose half.
+    constexpr size_t kLeastPictures = 3000;
+    constexpr size_t kShown = 5;
     const std::vector<std::string> hashes = linesOf(readText(run.folder / "frame-hashes"));
     const std::vector<std::string> hashesAgain = linesOf(readText(again.folder / "frame-hashes"));
     if (hashes.empty()) {
         return ::testing::AssertionFailure() << "no frame hashes were written";
     }
     size_t differing = 0;
-    std::string first;
+    std::string shown;
+    std::set<std::string> pictures;
     for (size_t i = 0; i < std::min(hashes.size(), hashesAgain.size()); ++i) {
-        if (hashes[i] != hashesAgain[i]) {
-            first = first.empty() ? hashes[i] + " against " + hashesAgain[i] : first;
-            ++differing;
+        pictures.insert(hashes[i].substr(hashes[i].find(' ') + 1));
+        if (hashes[i] != hashesAgain[i] && ++differing <= kShown) {
+            shown += "\n  after replay frame " + hashes[i] + " against " + hashesAgain[i];
         }
     }
     if (differing == 0 && hashes.size() == hashesAgain.size()) {
+        if (pictures.size() < kLeastPictures) {
+            return ::testing::AssertionFailure()
+                   << "the " << hashes.size() << " frames show only " << pictures.size()
+                   << " different pictures, fewer than " << kLeastPictures;
+        }
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
            << hashes.size() << " and " << hashesAgain.size() << " frames drawn, " << differing
-           << " of them differ" << (first.empty() ? "" : ", first the frame after replay frame " + first);
+           << " of them differ" << (differing > kShown ? ", the first " + std::to_string(kShown) : "")
+           << (shown.empty() ? "" : ":" + shown);
 }
 
 // Slot 0 of the engine's current directory, as the title loads it.
@@ -218,12 +241,12 @@ TEST(DemoRun, PlaysFromTheTitleThroughTheDungeonBackToTheTitleTheSameEachTime) {
     const bool whole = expected.has_value();
 
     std::future<Playback> second =
-        std::async(std::launch::async, [] { return play("demo-run-b", {}, true); });
-    const Playback run = play("demo-run-a", shots, false);
+        std::async(std::launch::async, [] { return play("demo-run-b", {}, Variant::CheckingRedraw); });
+    const Playback run = play("demo-run-a", shots, Variant::PausedAfterUpdate);
     const Playback again = second.get();
 
     EXPECT_EQ(run.status, 0) << tailOf(run.log);
-    EXPECT_EQ(troubleIn(run.log), "");
+    EXPECT_TRUE(noTroubleIn(run.log));
     const std::vector<std::string> scenes = linesAfter(run.log, "Scene: ");
     EXPECT_TRUE(followsTheOrder(scenes, kSceneOrder, whole));
     // The replay starts at the title.
@@ -243,7 +266,7 @@ TEST(DemoRun, PlaysFromTheTitleThroughTheDungeonBackToTheTitleTheSameEachTime) {
     const fs::path saveAgain = again.folder / "data" / "c.bin000.bin";
     ASSERT_EQ(again.status, 0) << tailOf(again.log);
     // A frame unlike its full redraw is named there as trouble.
-    EXPECT_EQ(troubleIn(again.log), "");
+    EXPECT_TRUE(noTroubleIn(again.log));
     const std::vector<std::string> checked = linesAfter(again.log, "Full-redraw check: ");
     ASSERT_EQ(checked.size(), 1u);
     EXPECT_GT(std::strtoull(checked[0].c_str(), nullptr, 10), 0u) << checked[0];

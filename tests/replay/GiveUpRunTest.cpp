@@ -28,7 +28,7 @@ TEST(GiveUpRun, NamesTheDungeonAndTheFloorTheExpeditionWasGivenUpOn) {
     ASSERT_TRUE(freshDataFolder(run, "give-up-run")) << run.log;
     playIn(run, builtReplay("give-up-run"), {});
     ASSERT_EQ(run.status, 0) << tailOf(run.log);
-    EXPECT_EQ(troubleIn(run.log), "");
+    EXPECT_TRUE(noTroubleIn(run.log));
     EXPECT_TRUE(followsTheOrder(linesAfter(run.log, "Scene: "), kGiveUpSceneOrder, true));
     EXPECT_TRUE(followsTheOrder(linesAfter(run.log, "Floor: "), kGiveUpFloorOrder, true));
 
@@ -56,7 +56,7 @@ TEST(GiveUpRun, RetriedExpeditionIsRankedUnderItsDungeonAndOffersTheRetryAgain) 
     ASSERT_TRUE(freshDataFolder(run, "give-up-retry-run")) << run.log;
     playIn(run, builtReplay("give-up-retry-run"), {});
     ASSERT_EQ(run.status, 0) << tailOf(run.log);
-    EXPECT_EQ(troubleIn(run.log), "");
+    EXPECT_TRUE(noTroubleIn(run.log));
     // The first result's yes leads into the dungeon again; the second result's no to the logo.
     EXPECT_TRUE(followsTheOrder(linesAfter(run.log, "Scene: "),
                                 {"2", "3", "13", "5", "8", "9", "7", "10", "7", "10", "3"}, true));

@@ -86,7 +86,7 @@ TEST_P(LegacySampleRoad, ReachesTheFirstFloorWithItsItemsNamedAndWornAsItsVersio
     const std::string text = readText(log);
     ASSERT_EQ(linesAfter(text, "Floor entered: "), std::vector<std::string>{"Dungeon/T01/001.lua"})
         << tailOf(text);
-    EXPECT_EQ(troubleIn(text), "");
+    EXPECT_TRUE(noTroubleIn(text));
     // Every script the floor's setup asked for was found (an amulet, which names no attach
     // script, once had the archives looked through for ".lcd").
     EXPECT_TRUE(linesAfter(text, "CScriptController::load: ").empty()) << tailOf(text);

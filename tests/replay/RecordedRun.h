@@ -174,17 +174,27 @@ inline std::string tailOf(const std::string& log) {
     return tail;
 }
 
-// The lines that tell of trouble: a script error (the handler's "Script Error: ..." before the
-// program ends) and the program's own complaints ("fenmoor: ...": a shot not written, a replay
-// run stopped).
-inline std::string troubleIn(const std::string& log) {
-    std::string trouble;
+// No line tells of trouble: a script error (the handler's "Script Error: ..." before the program
+// ends) or the program's own complaints ("fenmoor: ...": a shot not written, a replay run
+// stopped, a frame unlike its full redraw). Else how many there are and the first few: a fault
+// that bites on every frame must not bury the report under thousands of lines.
+inline ::testing::AssertionResult noTroubleIn(const std::string& log) {
+    constexpr size_t kShown = 5;
+    size_t count = 0;
+    std::string shown;
     for (const std::string& line : linesOf(log)) {
         if (line.find("Script Error") != std::string::npos || line.rfind("fenmoor: ", 0) == 0) {
-            trouble += line + "\n";
+            if (++count <= kShown) {
+                shown += "\n  " + line;
+            }
         }
     }
-    return trouble;
+    if (count == 0) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << count << " lines tell of trouble"
+           << (count > kShown ? ", the first " + std::to_string(kShown) : "") << ":" << shown;
 }
 
 // Whether `seen` is the start of `order` (all of it when `whole`).

@@ -60,7 +60,7 @@ TEST(SecondRun, FallsToACreatureThenSuspendsByClosingTheWindowAndGoesOnWithConti
     ASSERT_TRUE(freshDataFolder(run, "second-run")) << run.log;
     playIn(run, builtReplay("second-run"), shots);
     ASSERT_EQ(run.status, 0) << tailOf(run.log);
-    EXPECT_EQ(troubleIn(run.log), "");
+    EXPECT_TRUE(noTroubleIn(run.log));
     EXPECT_TRUE(followsTheOrder(linesAfter(run.log, "Scene: "), kSceneOrder, true));
     EXPECT_TRUE(followsTheOrder(linesAfter(run.log, "Floor: "), kFloorOrder, true));
     expectShots(run, shots, "shots");
@@ -89,7 +89,7 @@ TEST(SecondRun, FallsToACreatureThenSuspendsByClosingTheWindowAndGoesOnWithConti
 
     playIn(run, builtReplay("second-run-resumed"), resumedShots, "shots-resumed", "resumed.log");
     ASSERT_EQ(run.status, 0) << tailOf(run.log);
-    EXPECT_EQ(troubleIn(run.log), "");
+    EXPECT_TRUE(noTroubleIn(run.log));
     EXPECT_TRUE(followsTheOrder(linesAfter(run.log, "Scene: "), kResumedSceneOrder, true));
     expectShots(run, resumedShots, "shots-resumed");
 }

@@ -69,6 +69,25 @@ public:
     std::atomic<bool> otherEndedBeforeTerminate{false};
 };
 
+// A window whose loop an exception leaves at its next idle step once told to.
+class BreakingWindow : public TestWindow {
+public:
+    void onIdle() override {
+        if (m_breakNow.load()) {
+            throw std::runtime_error(m_what);
+        }
+        TestWindow::onIdle();
+    }
+    void breakWith(std::string what) {
+        m_what = std::move(what);
+        m_breakNow = true;
+    }
+
+private:
+    std::string m_what;
+    std::atomic<bool> m_breakNow{false};
+};
+
 class RecordingHook : public ITavrinWinHook {
 public:
     RecordingHook(std::vector<std::string>& log, std::string name, TvLResult answer)
@@ -226,15 +245,6 @@ TEST(WindowBase, AnExceptionLeavingTheMainWindowsLoopEndsTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            struct BreakingWindow : TestWindow {
-                void onIdle() override {
-                    if (breakNow.load()) {
-                        throw std::runtime_error("the window broke");
-                    }
-                    TestWindow::onIdle();
-                }
-                std::atomic<bool> breakNow{false};
-            };
             TvThread game;
             game.setThreadFunction([&] {
                 while (game.update()) {
@@ -246,7 +256,7 @@ TEST(WindowBase, AnExceptionLeavingTheMainWindowsLoopEndsTheProgram) {
                 std::fprintf(stderr, "the main window did not start\n");
                 std::_Exit(3);
             }
-            window.breakNow = true;
+            window.breakWith("the window broke");
             if (eventually([&] { return window.getHandle() == nullptr; }, 60'000)) {
                 std::fprintf(stderr, "the window's thread ended alone; the game thread %s\n",
                              game.getHandle() != nullptr ? "still runs" : "ended");
@@ -255,6 +265,46 @@ TEST(WindowBase, AnExceptionLeavingTheMainWindowsLoopEndsTheProgram) {
         },
         testing::ExitedWithCode(1),
         "thread [0-9]+ ended by an exception: the window broke; the program ends");
+}
+
+// A second window's thread is no one's to wait for: an exception that leaves its loop ends that
+// thread alone, as it would any thread, and the program goes on with its main window. Run apart,
+// so that a program ended by the exception fails this test alone.
+TEST(WindowBase, AnExceptionLeavingASecondWindowsLoopEndsThatWindowsThreadAlone) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TestWindow first;
+            BreakingWindow second;
+            const char* failed = nullptr;
+            if (first.start() != 0 || !first.waitCreated() || second.start() != 0 || !second.waitCreated() ||
+                !first.isMainWindow() || second.isMainWindow()) {
+                failed = "the two windows did not start";
+            } else {
+                const uint32_t escaped = TvThreadManager::getEscapedExceptionCount();
+                second.breakWith("the second window broke");
+                if (!eventually([&] { return second.getHandle() == nullptr; })) {
+                    failed = "the second window's thread did not end";
+                } else if (TvThreadManager::getEscapedExceptionCount() != escaped + 1) {
+                    failed = "the exception was not counted";
+                } else if (second.terminated.load()) {
+                    failed = "the broken loop was taken for an ordinary end";
+                } else if (!first.isValid() || first.terminated.load() ||
+                           first.getWindowHandle() == nullptr) {
+                    failed = "the main window did not go on";
+                }
+            }
+            if (first.stop() != 0 && failed == nullptr) {
+                failed = "the main window's thread did not stop";
+            }
+            second.stop();
+            if (failed != nullptr) {
+                std::fprintf(stderr, "%s\n", failed);
+                std::_Exit(2);
+            }
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "thread [0-9]+ ended by an exception: the second window broke");
 }
 
 TEST(WindowBase, CloseMessageFalseSwallowsTheClose) {

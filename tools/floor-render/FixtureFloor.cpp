@@ -184,6 +184,10 @@ bool CFixtureFloor::build(const CFloorFixture& fixture, std::string& error) {
     m_view = std::make_unique<Dungeon::CMapRenderer>(*m_dungeon);
     m_view->setDarkFloor(fixture.darkness);
     m_view->resetDarkness();
+    // Part-way through a step, as the step's slide leaves them: the view still that far from
+    // her new cell, she that far from it on the floor, so she stays where she is on the screen.
+    m_view->setDrawOffset({fixture.stepX, fixture.stepY});
+    player->setDrawOffset(Dungeon::CDrawOffset{-fixture.stepX, -fixture.stepY});
     m_miniMap = std::make_unique<Dungeon::CMiniMapRenderer>(*m_dungeon);
     m_miniMapShown = fixture.miniMap || fixture.mapView;
     m_miniMap->setVeiled(fixture.mapView);

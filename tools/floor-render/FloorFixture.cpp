@@ -9,6 +9,7 @@ namespace {
 
 // Far beyond any screen: an offset past it is a mistake, not a placement.
 constexpr float kMaxMiniMapOffset = 4096.0f;
+constexpr float kMaxCellSize = 512.0f;
 
 std::u16string widen(const std::string& text) {
     // Archive paths in fixtures are ASCII.
@@ -82,7 +83,7 @@ bool CFloorFixture::parseText(std::string_view text, std::string& error) {
             i = end;
         } else if (keyword == "cell-size") {
             int value = 0;
-            if (!(words >> value) || value < 8 || value > 512) {
+            if (!(words >> value) || value < 8 || value > static_cast<int>(kMaxCellSize)) {
                 error = where + "cell-size takes a size from 8 to 512";
                 return false;
             }
@@ -110,6 +111,15 @@ bool CFloorFixture::parseText(std::string_view text, std::string& error) {
             }
             miniMapOffsetX = x;
             miniMapOffsetY = y;
+        } else if (keyword == "step") {
+            float x = 0.0f;
+            float y = 0.0f;
+            if (!(words >> x >> y) || !(std::abs(x) <= kMaxCellSize) || !(std::abs(y) <= kMaxCellSize)) {
+                error = where + "step takes DX DY in pixels, each at most a cell";
+                return false;
+            }
+            stepX = x;
+            stepY = y;
         } else if (keyword == "hud") {
             std::string script;
             int floor = 0;
@@ -178,6 +188,14 @@ bool CFloorFixture::parseText(std::string_view text, std::string& error) {
     }
     if (players != 1) {
         error = "a fixture floor needs exactly one player";
+        return false;
+    }
+    if (std::abs(stepX) > static_cast<float>(cellSize) || std::abs(stepY) > static_cast<float>(cellSize)) {
+        error = "the step is longer than a cell";
+        return false;
+    }
+    if ((stepX != 0.0f || stepY != 0.0f) && darkness) {
+        error = "a step does not go with the darkness";
         return false;
     }
     for (const CFixtureObject& object : objects) {

@@ -26,6 +26,12 @@ namespace Fenmoor::Tools::FloorRender {
 //                                    floor as the dungeon draws it, on floor FLOOR with her
 //                                    life LIFE of MAX (default none)
 //   updates N                        frames run before the picture is taken (default 3)
+//   step DX DY                       the player part-way through a step onto her cell, DX DY
+//                                    pixels of it still to go (the step's length at its start,
+//                                    the cell's difference times the cell size): the view is
+//                                    drawn where it then stands, the floor not yet scrolled by
+//                                    that much (default 0 0; each at most a cell, and not with
+//                                    the darkness, whose window follows the step as it goes)
 //   plan                             the floor-plan tool's ASCII plan follows, up to "end"
 //   ...
 //   end
@@ -73,6 +79,8 @@ public:
     bool mapView = false;
     bool exploreAll = false;
     uint32_t updates = 3;
+    float stepX = 0.0f;
+    float stepY = 0.0f;
     CFixtureHud hud;
     FloorPlan::CFloorPlan plan;
     std::vector<CFixtureLayer> layers;

@@ -89,6 +89,9 @@ void CGameManager::gameThreadMain() {
                 if (!updated || !m_gameThread.isValid()) {
                     break;
                 }
+                if (m_pReplayRun) {
+                    m_pReplayRun->onUpdated();
+                }
             }
 
             const bool deterministic = m_pReplayRun && m_pReplayRun->isDeterministic();

@@ -30,6 +30,9 @@ public:
     virtual void waitForLoaders() = 0;
     // Game thread, after the replay took the game keys of an update pass.
     virtual void onReplayKeys(Tavrin::InputSystem::TvVirtualKey& gameKeys) = 0;
+    // Game thread, outside the per-frame lock, after each update pass that the loop goes on
+    // from (before the wait for the loaders that comes ahead of the drawing).
+    virtual void onUpdated() = 0;
     // Game thread, under the per-frame lock: a scene was entered, before its first update.
     virtual void onSceneEntered(int32_t sceneID) = 0;
     // Whether this pass's frame must be drawn although the frame skip would leave it out.

@@ -32,13 +32,14 @@ TEST(CommandLine, WithoutOptionsNothingChanges) {
     EXPECT_TRUE(parsed.options.shots.empty());
     EXPECT_FALSE(parsed.options.frameHashes.has_value());
     EXPECT_FALSE(parsed.options.checkRedraw);
+    EXPECT_FALSE(parsed.options.pauseAfterUpdate.has_value());
     EXPECT_TRUE(parsed.error.empty());
 }
 
 TEST(CommandLine, ReplayOptionsInAnyOrder) {
-    const Parsed played =
-        parse({"--shots", "250,10,250,0", "--unpaced", "--play-replay", "demo-run.rpl", "--exit-after-replay",
-               "--shot-dir", "out/shots", "--check-redraw", "--frame-hashes", "out/hashes"});
+    const Parsed played = parse({"--shots", "250,10,250,0", "--unpaced", "--play-replay", "demo-run.rpl",
+                                 "--exit-after-replay", "--shot-dir", "out/shots", "--check-redraw",
+                                 "--frame-hashes", "out/hashes", "--pause-after-update", "2"});
     ASSERT_TRUE(played.ok) << played.error;
     EXPECT_EQ(played.options.playReplay, "demo-run.rpl");
     EXPECT_FALSE(played.options.recordReplay);
@@ -48,6 +49,7 @@ TEST(CommandLine, ReplayOptionsInAnyOrder) {
     EXPECT_EQ(played.options.shotDir, "out/shots");
     EXPECT_EQ(played.options.frameHashes, "out/hashes");
     EXPECT_TRUE(played.options.checkRedraw);
+    EXPECT_EQ(played.options.pauseAfterUpdate, 2u);
 
     const Parsed recorded = parse({"--record-replay", "--unpaced"});
     ASSERT_TRUE(recorded.ok) << recorded.error;
@@ -114,6 +116,18 @@ TEST(CommandLine, RefusalsSayWhatIsWrongOnOneLine) {
         {"redrawCheckWithoutReplay",
          {"--check-redraw"},
          "fenmoor: --check-redraw only goes with --record-replay or --play-replay"},
+        {"missingPause",
+         {"--play-replay", "a.rpl", "--pause-after-update"},
+         "fenmoor: --pause-after-update needs milliseconds from 1 to 1000"},
+        {"noPause",
+         {"--play-replay", "a.rpl", "--pause-after-update", "0"},
+         "fenmoor: --pause-after-update needs milliseconds from 1 to 1000, not '0'"},
+        {"pauseTooLong",
+         {"--play-replay", "a.rpl", "--pause-after-update", "1001"},
+         "fenmoor: --pause-after-update needs milliseconds from 1 to 1000, not '1001'"},
+        {"pauseWithoutReplay",
+         {"--pause-after-update", "2"},
+         "fenmoor: --pause-after-update only goes with --record-replay or --play-replay"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

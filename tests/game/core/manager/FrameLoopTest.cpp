@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
 
 namespace Fenmoor::Test {
 namespace {
@@ -140,7 +141,7 @@ TEST_F(FrameLoopTest, ReplaySpeedFourRunsFourFixedStepsPerDraw) {
 // A replay run that is deterministic from the start and wants the frames drawn that `wanted`
 // says. It notes whether the per-frame lock was free while it was asked to
 // wait for the loaders (tried from another thread: the lock is recursive), and how many updates
-// had run by then (`updatesSoFar`, when set).
+// had run by then (`updatesSoFar`, when set), and when it was told of an update's end.
 class FakeReplayRun final : public IReplayRun {
 public:
     explicit FakeReplayRun(CGameManager& manager) : m_manager(manager) {}
@@ -150,6 +151,7 @@ public:
         if (updatesSoFar) {
             waitsAt.push_back(updatesSoFar());
         }
+        calls.push_back('w');
         std::thread probe([this] {
             if (m_manager.getFrameLock().tryLockFor(0)) {
                 m_manager.getFrameLock().unlock();
@@ -160,6 +162,12 @@ public:
         probe.join();
     }
     void onReplayKeys(Tavrin::InputSystem::TvVirtualKey&) override {}
+    void onUpdated() override {
+        if (updatesSoFar) {
+            updatedAt.push_back(updatesSoFar());
+        }
+        calls.push_back('u');
+    }
     void onSceneEntered(int32_t) override {}
     bool isFrameWanted() const override { return wanted; }
     void onFrameDrawn(Graphics::ITavrinRenderer&) override { ++drawn; }
@@ -167,6 +175,8 @@ public:
     bool wanted = false;
     std::function<size_t()> updatesSoFar;
     std::vector<size_t> waitsAt;
+    std::vector<size_t> updatedAt;
+    std::string calls; // 'w' a wait for the loaders, 'u' an update's end
     int waitsUnderLock = 0;
     int drawn = 0;
 
@@ -195,6 +205,10 @@ TEST_F(FrameLoopTest, AReplayRunStepsOneSixtiethWaitsOutsideTheLockAndIsNeverLat
         EXPECT_EQ(step, 1.0f / 60.0f);
     }
     EXPECT_EQ(fake.waitsAt, (std::vector<size_t>{0, 1, 1, 2, 2, 3, 3, 4}));
+    // Told of each update's end before the wait ahead of its drawing, where a pause shifts the
+    // game thread against the loaders.
+    EXPECT_EQ(fake.updatedAt, (std::vector<size_t>{1, 2, 3, 4}));
+    EXPECT_EQ(fake.calls, "wuwwuwwuwwuw");
     EXPECT_EQ(fake.waitsUnderLock, 0);
     EXPECT_EQ(fake.drawn, 3) << "the draw that ends the game presents nothing";
 }
