@@ -316,7 +316,8 @@ function update(dt)
     if not open then
         return false
     end
-    updateMenu(dt)
+    -- The windows read a missing frame time as 0; the list adds it up itself.
+    updateMenu(dt or 0)
     if keys ~= nil then
         pushedBefore[kKeyUp] = InputSystem.isPush(keys, kKeyUp)
         pushedBefore[kKeyDown] = InputSystem.isPush(keys, kKeyDown)
