@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <memory>
 #include <ostream>
 
@@ -360,40 +362,46 @@ TEST(SoftwareCanvas, UploadIntoAMarkedTargetMakesItsChangeUnknown) {
     canvas->destroyTexture(target);
 }
 
+// The scalar pixel loops, with `After(dst, rows)` called once each of them has drawn.
+template <void (*After)(uint32_t* dst, int rows)> struct HookedBlitters {
+    template <int Blend> static void row(uint32_t* dst, const uint32_t* src, int count, BlitModulation mod) {
+        scalarBlitters().blendRow[Blend](dst, src, count, mod);
+        After(dst, 1);
+    }
+    template <int Blend>
+    static void rect(uint32_t* dst, ptrdiff_t dstPitch, const uint32_t* src, ptrdiff_t srcPitch, int count,
+                     int rows, BlitModulation mod) {
+        scalarBlitters().blendRect[Blend](dst, dstPitch, src, srcPitch, count, rows, mod);
+        After(dst, rows);
+    }
+    static void colourRow(uint32_t* dst, int count, uint32_t argb) {
+        scalarBlitters().blendColourRow(dst, count, argb);
+        After(dst, 1);
+    }
+    static const BlitterTable& table(const char* name) {
+        static BlitterTable hooked = [name] {
+            BlitterTable t = scalarBlitters();
+            t.name = name;
+            const BlitterTable::BlendRow rows[] = {row<0>, row<1>, row<2>, row<3>, row<4>};
+            const BlitterTable::BlendRect rects[] = {rect<0>, rect<1>, rect<2>, rect<3>, rect<4>};
+            std::copy(std::begin(rows), std::end(rows), t.blendRow);
+            std::copy(std::begin(rects), std::end(rects), t.blendRect);
+            t.blendColourRow = colourRow;
+            return t;
+        }();
+        return hooked;
+    }
+};
+
 // The scalar pixel loops, counting the rows they draw.
 int g_rowsDrawn = 0;
-BlitterTable g_counted;
 
-template <int Blend> void countedRow(uint32_t* dst, const uint32_t* src, int count, BlitModulation mod) {
-    ++g_rowsDrawn;
-    scalarBlitters().blendRow[Blend](dst, src, count, mod);
-}
-
-template <int Blend>
-void countedRect(uint32_t* dst, ptrdiff_t dstPitch, const uint32_t* src, ptrdiff_t srcPitch, int count,
-                 int rows, BlitModulation mod) {
+void countRows(uint32_t*, int rows) {
     g_rowsDrawn += rows;
-    scalarBlitters().blendRect[Blend](dst, dstPitch, src, srcPitch, count, rows, mod);
 }
 
 const BlitterTable& countingBlitters() {
-    g_counted = scalarBlitters();
-    g_counted.name = "counting";
-    g_counted.blendRow[0] = countedRow<0>;
-    g_counted.blendRow[1] = countedRow<1>;
-    g_counted.blendRow[2] = countedRow<2>;
-    g_counted.blendRow[3] = countedRow<3>;
-    g_counted.blendRow[4] = countedRow<4>;
-    g_counted.blendRect[0] = countedRect<0>;
-    g_counted.blendRect[1] = countedRect<1>;
-    g_counted.blendRect[2] = countedRect<2>;
-    g_counted.blendRect[3] = countedRect<3>;
-    g_counted.blendRect[4] = countedRect<4>;
-    g_counted.blendColourRow = [](uint32_t* dst, int count, uint32_t argb) {
-        ++g_rowsDrawn;
-        scalarBlitters().blendColourRow(dst, count, argb);
-    };
-    return g_counted;
+    return HookedBlitters<countRows>::table("counting");
 }
 
 // The frame of the idle screen: a clear, the sprite and a blended fill over it.
@@ -807,45 +815,16 @@ INSTANTIATE_TEST_SUITE_P(Frames, CoveredEdge,
 // The scalar pixel loops, but the next g_spoiledDraws calls of any of them leave their first
 // pixel in another colour: a frame drawn wrong on purpose.
 int g_spoiledDraws = 0;
-BlitterTable g_spoiling;
 
-void spoil(uint32_t* pixel) {
+void spoil(uint32_t* pixel, int) {
     if (g_spoiledDraws > 0) {
         --g_spoiledDraws;
         *pixel ^= 0x00FFFFFFu;
     }
 }
 
-template <int Blend> void spoiledRow(uint32_t* dst, const uint32_t* src, int count, BlitModulation mod) {
-    scalarBlitters().blendRow[Blend](dst, src, count, mod);
-    spoil(dst);
-}
-
-template <int Blend>
-void spoiledRect(uint32_t* dst, ptrdiff_t dstPitch, const uint32_t* src, ptrdiff_t srcPitch, int count,
-                 int rows, BlitModulation mod) {
-    scalarBlitters().blendRect[Blend](dst, dstPitch, src, srcPitch, count, rows, mod);
-    spoil(dst);
-}
-
 const BlitterTable& spoilingBlitters() {
-    g_spoiling = scalarBlitters();
-    g_spoiling.name = "spoiling";
-    g_spoiling.blendRow[0] = spoiledRow<0>;
-    g_spoiling.blendRow[1] = spoiledRow<1>;
-    g_spoiling.blendRow[2] = spoiledRow<2>;
-    g_spoiling.blendRow[3] = spoiledRow<3>;
-    g_spoiling.blendRow[4] = spoiledRow<4>;
-    g_spoiling.blendRect[0] = spoiledRect<0>;
-    g_spoiling.blendRect[1] = spoiledRect<1>;
-    g_spoiling.blendRect[2] = spoiledRect<2>;
-    g_spoiling.blendRect[3] = spoiledRect<3>;
-    g_spoiling.blendRect[4] = spoiledRect<4>;
-    g_spoiling.blendColourRow = [](uint32_t* dst, int count, uint32_t argb) {
-        scalarBlitters().blendColourRow(dst, count, argb);
-        spoil(dst);
-    };
-    return g_spoiling;
+    return HookedBlitters<spoil>::table("spoiling");
 }
 
 struct WrongCase {

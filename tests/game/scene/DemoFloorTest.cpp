@@ -202,6 +202,18 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
+    // Leaves her alone on the floor.
+    static void removeCreatures(Dungeon::CDungeon& dungeon) {
+        std::vector<Actor::CActor*> creatures;
+        for (const auto& actor : dungeon.getTurnController()->getActorList()) {
+            if (actor && actor.get() != dungeon.getPlayer()) {
+                creatures.push_back(actor.get());
+            }
+        }
+        for (Actor::CActor* creature : creatures) {
+            dungeon.removeActor(creature);
+        }
+    }
     std::filesystem::path floorState() const { return folder.path() / "c.bin001.bin"; }
 
     std::shared_ptr<IScriptReaderProvider> previous;
@@ -350,15 +362,7 @@ TEST_F(DemoFloor, AnItemPutDownFromTheBagLiesAtHerFeetAndIsTakenAgainByStepping)
     Actor::CActor& player = *dungeon->getPlayer();
     const auto settle = [&] { settleActions(*dungeon); };
     // Alone on the floor: the start room's creatures would stand in her way.
-    std::vector<Actor::CActor*> creatures;
-    for (const auto& actor : dungeon->getTurnController()->getActorList()) {
-        if (actor && actor.get() != &player) {
-            creatures.push_back(actor.get());
-        }
-    }
-    for (Actor::CActor* creature : creatures) {
-        dungeon->removeActor(creature);
-    }
+    removeCreatures(*dungeon);
     play({{30, {}}, {8, {1}}, {30, {}}}); // one step east takes the knife
     settle();
     ASSERT_EQ(player.getItemList().size(), 1u);
@@ -457,15 +461,7 @@ TEST_F(DemoFloor, GoodsThatLostTheirTagOutsideArePaidOnTheWayOutNotWithTheNextPu
     Actor::CActor& player = *dungeon->getPlayer();
     const auto settle = [&] { settleActions(*dungeon); };
     // Alone on the floor: a creature would stand in her way or take her turns.
-    std::vector<Actor::CActor*> creatures;
-    for (const auto& actor : dungeon->getTurnController()->getActorList()) {
-        if (actor && actor.get() != &player) {
-            creatures.push_back(actor.get());
-        }
-    }
-    for (Actor::CActor* creature : creatures) {
-        dungeon->removeActor(creature);
-    }
+    removeCreatures(*dungeon);
     std::shared_ptr<Item::CItem> shield; // held here, so that a lost item can still be looked at
     std::shared_ptr<Item::CItem> potion;
     for (const auto& item : dungeon->getFloorItems()) {
