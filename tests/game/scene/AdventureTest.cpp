@@ -69,7 +69,6 @@ protected:
         scripts->add(CAdventureLayer::kSystemScriptPath, kSystemScript);
         scripts->add(kScenarioPath, kScenario);
         data->setPlayerObject(nullptr); // no player: nobody can die
-        useHands();
     }
 
     // A layer pushed and started: its scenario ran to its first yield.
@@ -92,8 +91,6 @@ protected:
     static void run(const CAdventureLayer& layer, const char* code) {
         ASSERT_EQ(luaL_dostring(layer.getScriptController()->getLuaState(), code), 0);
     }
-    // Keys held from the next frame on (and pushed in it, when they were not held before).
-    void hold(std::initializer_list<uint32_t> held) { hands->hold(held); }
 };
 
 TEST_F(Adventure, SetupHandsTheTwoPointersOverAndTheScenarioRunsToItsFirstYield) {

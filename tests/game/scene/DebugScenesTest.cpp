@@ -97,6 +97,7 @@ protected:
         for (uint32_t key : held) {
             input->keyboard.hold(key);
         }
+        sample();
         ASSERT_TRUE(controller().update());
     }
     // The keys go down in one update and up in the next; then the posted request is carried out.
@@ -127,23 +128,35 @@ TEST_F(DebugScenesTest, InputDuringTheFirst15UpdatesHasNoEffect) {
         ASSERT_TRUE(controller().update());
         auto* scene = dynamic_cast<CDebugMenuScene*>(controller().getCurrentScene().get());
         ASSERT_NE(scene, nullptr);
-        // Down pushed (game key 2 repeating for the chooser), then Return released, in turn.
-        auto downAndReturn = [&](int frame) {
-            const bool down = frame % 2 == 1;
-            hold(down ? std::initializer_list<uint32_t>{2} : std::initializer_list<uint32_t>{});
-            keys->setHoldCount(2, down ? 1 : 0);
-            step(down ? std::vector<uint32_t>{Keys::Down, Keys::Return} : std::vector<uint32_t>{});
+        // In turn: Down and Return pushed with game key 2 (pushed, for the selector), then
+        // Return released with game key 2 held on (repeating, for the chooser), then all let go;
+        // the last update of the delay lets go.
+        auto cycle = [&](int frame) {
+            switch (frame % 3) {
+            case 1:
+                hold({2});
+                step({Keys::Down, Keys::Return});
+                break;
+            case 2:
+                step({});
+                break;
+            default:
+                hold({});
+                step({});
+            }
         };
         // The update that entered the scene was the first of the delay.
         for (int i = 1; i < CDebugMenuScene::kStartDelay; ++i) {
-            downAndReturn(i);
+            cycle(i + 1);
         }
         EXPECT_EQ(controller().getCurrentSceneID(), type);
         EXPECT_EQ(scene->getCursor(), 0);
-        downAndReturn(1);
-        EXPECT_EQ(scene->getCursor(), 1) << "moves once the delay is over";
+        hold({2});
+        step({Keys::Down});
+        step({});
         hold({});
-        keys->setHoldCount(2, 0);
+        step({});
+        EXPECT_EQ(scene->getCursor(), 1) << "moves once the delay is over";
     }
 }
 
@@ -284,13 +297,12 @@ TEST_F(DebugScenesTest, ChooserStartsTheDungeonUnderTheCursorOnReturnRelease) {
     step({});
     EXPECT_EQ(controller().getCurrentSceneID(), Scene::DungeonDebug) << "a heading";
 
-    // Game key 2 moves down whenever it repeats (its second frame of holding, here), 0 up.
+    // Game key 2 moves down whenever it repeats (in the second frame of a press, here), 0 up.
     auto repeat = [&](uint32_t key) {
         hold({key});
-        keys->setHoldCount(key, 1);
+        step({});
         step({});
         hold({});
-        keys->setHoldCount(key, 0);
         step({});
     };
     repeat(2);
@@ -300,7 +312,6 @@ TEST_F(DebugScenesTest, ChooserStartsTheDungeonUnderTheCursorOnReturnRelease) {
     repeat(0);
     EXPECT_EQ(rowAtCursor(chooser), u"2. 開発の間");
     hold({2});
-    keys->setHoldCount(2, 0);
     step({});
     EXPECT_EQ(rowAtCursor(chooser), u"2. 開発の間") << "the first frame of holding does not repeat";
     hold({});

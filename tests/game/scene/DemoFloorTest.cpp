@@ -140,7 +140,6 @@ protected:
         game->setSignFactory(signs);
         data->reset();
         ASSERT_NE(data->getPlayer(), nullptr);
-        useHands();
         useScenes({Types::Dungeon});
     }
     void TearDown() override {

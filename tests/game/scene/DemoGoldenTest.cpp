@@ -77,9 +77,11 @@ TEST_F(DemoGolden, ThePrologueMessageWithItsNamePlate) {
     controller().jumpScene(Types::Adventure);
     // The first message is typed out and read; the elder's is typed out in full.
     for (int i = 0; i < 150; ++i) {
-        const bool push = i == 90;
-        keys->setPress(5, push);
-        keys->setHoldCount(5, push ? 1 : 0);
+        if (i == 90) {
+            hold({5}); // pushed, then held into its first repeat
+        } else if (i == 92) {
+            hold({});
+        }
         frame(1.0f / 60.0f);
     }
     EXPECT_TRUE(Tavrin::Test::matchesGolden(paint(), "prologue_message"));

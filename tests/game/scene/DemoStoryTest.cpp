@@ -30,7 +30,6 @@ protected:
         ScriptSceneTest::SetUp();
         useDemoScript(CAdventureLayer::kSystemScriptPath);
         useDemoScript(kPrologue);
-        useHands();
         factory = useScenes({Types::Adventure});
         game->setSceneJumpCheck(std::make_shared<Scene::CSceneFactory>());
     }
@@ -93,7 +92,6 @@ protected:
     void SetUp() override {
         ScriptSceneTest::SetUp();
         useDemoScript(Scene::CWorldMap::kScriptPath);
-        useHands();
         useScenes({Types::WorldMap});
         controller().jumpScene(Types::WorldMap);
         frame(0.125f);

@@ -70,14 +70,16 @@ protected:
         menu = layer->getGameMenu().get();
         menu->setSoundPlayer([](int32_t) {});
     }
-    // One frame of the player's turn with the keys held (each held key counts as pushed).
+    // One frame of the player's turn with the keys pushed in it; they are let go after it.
     void turn(std::initializer_list<uint32_t> held) {
         hold(held);
+        sample();
         if (player->getTurnState() == Dungeon::CTurn::TurnState_Waiting) {
             player->setTurnState(Dungeon::CTurn::TurnState_Acting);
         }
         layer->onPlayerTurn(kit->actions());
         hold({});
+        sample();
     }
     Tavrin::Platform::Frame drawLayer() {
         game->getRenderQueue()->clear();

@@ -112,6 +112,7 @@ protected:
         return lines;
     }
     void frame(float seconds = 1.0f / 60.0f) {
+        sample();
         game->setFrameStep(seconds);
         ASSERT_TRUE(controller().update());
         game->getRenderQueue()->clear();
@@ -281,11 +282,9 @@ TEST_F(ExtraScenes, TheDemoChronicleTurnsItsPagesAndGoesBackToTheReport) {
     EXPECT_EQ(movie->path, u"Movie/title.ogv");
     Tavrin::Graphics::TvScreenEffectController& effects = *game->getScreenEffectController();
     const auto push = [&](uint32_t key) {
-        keys->swapBuffers();
         hold({key});
-        keys->setHoldCount(key, 1);
         frame();
-        keys->swapBuffers();
+        frame();
         hold({});
         frame();
     };

@@ -35,10 +35,10 @@ TEST_P(BootMovies, EndSkipAndMissingMovieLeadWhereTheTableSays) {
         ASSERT_EQ(controller().getCurrentSceneID(), c.type);
         movie->playing.store(false);
     }
-    for (uint32_t key : c.held) {
-        keys->setPress(key, true);
-    }
+    hands->hold(c.held);
+    sample();
     ASSERT_TRUE(controller().update());
+    sample();
     ASSERT_TRUE(controller().update());
     EXPECT_EQ(controller().getCurrentSceneID(), c.after);
     EXPECT_EQ(fade->calls, c.fadeCalls);
@@ -151,7 +151,9 @@ protected:
     }
     // Two updates: one that posts, one that carries out a jump.
     int32_t twoUpdates() {
+        sample();
         EXPECT_TRUE(controller().update());
+        sample();
         EXPECT_TRUE(controller().update());
         return controller().getCurrentSceneID();
     }

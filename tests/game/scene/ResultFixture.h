@@ -76,13 +76,8 @@ protected:
 
     // One frame: the keys listed are down (pushed when they were up in the frame before).
     void pass(float seconds, std::initializer_list<uint32_t> down = {}) {
-        keys->swapBuffers();
-        for (uint32_t key = 0; key < CGameManager::kGameKeyCount; ++key) {
-            const bool held = std::find(down.begin(), down.end(), key) != down.end();
-            keys->setPress(key, held);
-            keys->setHoldCount(key, held ? (m_down[key] ? 2 : 1) : 0);
-            m_down[key] = held;
-        }
+        hold(down);
+        sample();
         game->setFrameStep(seconds);
         fade->update(seconds);
         ASSERT_TRUE(controller().update());
@@ -105,7 +100,6 @@ protected:
     Replay::CReplayController* replay = nullptr;
 
 private:
-    std::array<bool, CGameManager::kGameKeyCount> m_down{};
 };
 
 } // namespace Fenmoor::Test

@@ -222,7 +222,7 @@ TEST_F(ResultScene, ACleanScrollEndsOnItsOwnAndAClearedRunGoesToTheTitle) {
 TEST_F(ResultScene, AFailedRunWithARecordedDungeonAsksAndRetriesIt) {
     struct Case {
         const char* name;
-        std::vector<uint32_t> answerKeys; // pressed one per frame once the dialog is up
+        std::vector<uint32_t> answerKeys; // pressed in turn once the dialog is up
         bool chosen;
         int32_t next;
     };
@@ -248,7 +248,10 @@ TEST_F(ResultScene, AFailedRunWithARecordedDungeonAsksAndRetriesIt) {
         pass(0.1f);
         EXPECT_EQ(scene().getPhase(), CResult::Phase_Retry) << "the answer waits for 0.2 s";
         pass(0.1f);
+        // Each held into its first repeat, as the shortest press a person makes: the cursor
+        // moves on the repeat, not on the push.
         for (uint32_t key : c.answerKeys) {
+            pass(1.0f / 60.0f, {key});
             pass(1.0f / 60.0f, {key});
             pass(1.0f / 60.0f);
         }

@@ -13,6 +13,7 @@
 #include "game/scene/SceneHandOver.h"
 #include "game/ui/Fade.h"
 #include "tests/support/ArchiveBuilder.h"
+#include "tests/support/HeldKeys.h"
 #include "tests/support/RecordingSprite.h"
 #include "tests/support/ScratchDirectory.h"
 
@@ -127,7 +128,7 @@ protected:
         fade = noting.get();
         game->setFade(std::move(noting));
         keys = std::make_shared<Tavrin::InputSystem::TvVirtualKey>();
-        keys->bind(CGameManager::kGameKeyCount - 1, 0, 0); // grows the keys; there is no device
+        hands = std::make_unique<Hands>(keys);
         game->setVirtualKey(keys);
         game->setMoviePlayerMaker([this] { return std::make_unique<ScriptedMoviePlayer>(movie); });
         auto data = std::make_unique<CSettingDataManager>(Scene::makeSceneHandOverClearing());
@@ -147,23 +148,25 @@ protected:
         controller().addSceneEventListener(game);
         return factory;
     }
-    void hold(std::initializer_list<uint32_t> held) {
-        for (uint32_t key = 0; key < CGameManager::kGameKeyCount; ++key) {
-            keys->setPress(key, false);
-        }
-        for (uint32_t key : held) {
-            keys->setPress(key, true);
-        }
-    }
+    // Exactly these keys down from the next sample on; a test's frame samples the keys (`sample`)
+    // before it updates, as the frame loop does, so a key held on is pushed in its first frame
+    // only and repeats as the game's.
+    void hold(std::initializer_list<uint32_t> held) { hands->hold(held); }
+    void sample() { hands->step(); }
 
     NotingFade* fade = nullptr;
     CSettingDataManager* settings = nullptr;
-    std::shared_ptr<Tavrin::InputSystem::TvVirtualKey> keys;
+    // The game's keys in the test's hands.
+    std::unique_ptr<Hands> hands;
     // The game's own controller, whose scene changes the game manager hears.
     Tavrin::SceneController::TvSceneController& controller() { return game->getSceneController(); }
 
     CGameManager* game = nullptr;
     std::shared_ptr<MovieScript> movie = std::make_shared<MovieScript>();
+
+private:
+    // Worked only through `hands`, so that a test sees no key state the game cannot make.
+    std::shared_ptr<Tavrin::InputSystem::TvVirtualKey> keys;
 };
 
 // The software renderer with its sprite batch swapped for a recording one.

@@ -11,7 +11,6 @@
 #include "game/ui/GameSceneSide.h"
 #include "tests/game/scene/SceneTestSupport.h"
 #include "tests/support/FloorKit/FloorKit.h"
-#include "tests/support/HeldKeys.h"
 #include "tests/support/TestPaths.h"
 
 #include <fstream>
@@ -85,36 +84,20 @@ protected:
         text << in.rdbuf();
         scripts->add(path, text.str());
     }
-    // From here on the keys are held by `hands` and sampled in each frame, as the frame loop
-    // samples them.
-    void useHands() { hands = std::make_unique<Hands>(keys); }
-
-    // The key is pushed in the next frame and let go in the one after. With hands it is held
-    // into the frame of its first repeat, as the shortest press a person makes, and let go in
-    // the third.
+    // The key is pushed in the next frame, held into the frame of its first repeat, as the
+    // shortest press a person makes, and let go in the third.
     void push(uint32_t key, float seconds = 0.125f) {
-        if (hands) {
-            hands->hold({key});
-            frame(seconds);
-            frame(seconds);
-            hands->hold({});
-            frame(seconds);
-            return;
-        }
-        keys->setPress(key, true);
-        keys->setHoldCount(key, 1);
+        hold({key});
         frame(seconds);
-        keys->setPress(key, false);
-        keys->setHoldCount(key, 0);
+        frame(seconds);
+        hold({});
         frame(seconds);
     }
 
     // One pass of the frame loop's updates with this frame time: the fade, the screen effects,
     // the layers, the scenes.
     void frame(float seconds) {
-        if (hands) {
-            hands->step();
-        }
+        sample();
         game->setFrameStep(seconds);
         fade->update(seconds);
         game->getScreenEffectController()->update(nullptr, seconds);
@@ -152,7 +135,6 @@ protected:
     Tavrin::Test::ScratchDirectory folder;
     std::shared_ptr<CMemoryScripts> scripts = std::make_shared<CMemoryScripts>();
     CGameDataManager* data = nullptr;
-    std::unique_ptr<Hands> hands;
     Record::RecordManager records;
     NotingWindow window;
     // The messages of the script errors; while `failOnScriptError` is set each also fails the test.

@@ -38,6 +38,7 @@ protected:
     CSuggestion& scene() { return dynamic_cast<CSuggestion&>(*controller().getCurrentScene()); }
     // One pass of the frame loop: the fade, the scenes, the scene's drawing into the queue.
     void pass(float seconds) {
+        sample();
         game->setFrameStep(seconds);
         fade->update(seconds);
         ASSERT_TRUE(controller().update());

@@ -9,6 +9,7 @@
 #include "game/dungeon/TimerAction.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FloorKit/FloorKit.h"
+#include "tests/support/HeldKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -27,13 +28,13 @@ using Lines = std::vector<std::string>;
 constexpr uint32_t kDashKey = 6;
 
 // A corridor floor of 32-pixel cells wide enough for an enemy out of the player's sight, the
-// player at (2, 2), a real action manager and a game key the test presses.
+// player at (2, 2), a real action manager and the game's keys in the test's hands, sampled in
+// each frame.
 class MoveFloor : public ::testing::Test {
 protected:
     void SetUp() override {
         kit.dungeon().setActionManager(actions);
         game->setFrameStep(1.0f / 60.0f);
-        key->bind(kDashKey, 0, 0); // no device: the key exists and only the test presses it
         game->setVirtualKey(key);
         player = &kit.placePlayer({2, 2});
         kit.dungeon().setPlayerLayer(kit.sceneSide().createPlayerLayer(kit.dungeon(), *player));
@@ -55,10 +56,15 @@ protected:
     int runFrames() {
         int frames = 0;
         while (actions->isBusy() && frames < 1000) {
-            actions->update();
+            frame();
             ++frames;
         }
         return frames;
+    }
+    // One frame: the keys sampled, the actions updated.
+    void frame() {
+        hands.step();
+        actions->update();
     }
     std::vector<std::u16string> lines() {
         std::vector<std::u16string> texts;
@@ -81,8 +87,14 @@ protected:
                   32};
     std::shared_ptr<Action::CActionManager> actions =
         std::make_shared<Action::CActionManager>(&kit.dungeon());
+
+private:
+    // Worked only through `hands`, so that a test sees no key state the game cannot make.
     std::shared_ptr<Tavrin::InputSystem::TvVirtualKey> key =
         std::make_shared<Tavrin::InputSystem::TvVirtualKey>();
+
+protected:
+    Hands hands{key};
     CFakeActor* player = nullptr;
 };
 
@@ -107,7 +119,7 @@ TEST_P(CellMoveSteps, SlideTheDrawingOverTheFramesAndEndOnTheTargetCell) {
     EXPECT_EQ(player->getCell()->getPoint(), c.to) << "on the target cell at once";
     EXPECT_EQ(player->getDirection(), c.direction);
     actions->pushAction(move);
-    actions->update();
+    frame();
     EXPECT_NEAR(player->getDrawOffset().x, c.firstOffsetX, 0.001f);
     EXPECT_NEAR(player->getDrawOffset().y, c.firstOffsetY, 0.001f);
     EXPECT_EQ(1 + runFrames(), c.frames);
@@ -150,7 +162,7 @@ TEST_F(CellMove, AnEnemyOutOfThePlayersSightStepsAtOnceAndItsMoveEndsInTheSameUp
     EXPECT_EQ(enemy->getCell()->getPoint(), (CPoint{26, 2}));
     EXPECT_EQ(enemy->getDrawOffset().x, 0.0f);
     actions->pushAction(move);
-    actions->update();
+    frame();
     EXPECT_FALSE(actions->isBusy());
 }
 
@@ -187,7 +199,9 @@ TEST_F(CellMove, ThePlayerSteppingOntoAPlainItemPicksItUp) {
 
 TEST_F(CellMove, HoldingTheDashKeyStepsOntoTheItemWithoutTakingIt) {
     auto item = kit.addFloorItem({3, 2});
-    key->setPress(kDashKey, true);
+    hands.hold({kDashKey}); // held on since before the step, as while dashing
+    hands.step();
+    hands.step();
     runMove(*player, {3, 2});
     EXPECT_TRUE(player->getItemList().empty());
     EXPECT_EQ(lines(), (std::vector<std::u16string>{item->getDisplayName(true) + u"の上に乗った。"}));
@@ -205,7 +219,7 @@ TEST_F(CellMove, AnItemWithAChoiceOpensTheMoveWindowAndTheDashKeyClosesIt) {
     item->getItemStatus().setAnotherOption(2);
     actions->pushAction(std::make_shared<CCellMoveAction>(player, CPoint{3, 2}));
     for (int i = 0; i < 12; ++i) {
-        actions->update();
+        frame();
     }
     const auto windows = kit.sceneSide().windows();
     ASSERT_EQ(windows.size(), 1u);
@@ -225,11 +239,31 @@ TEST_F(CellMove, AnItemWithAChoiceOpensTheMoveWindowAndTheDashKeyClosesIt) {
     EXPECT_GT(window.updates, 0);
     EXPECT_TRUE(actions->isBusy());
 
-    key->setPress(kDashKey, true);
-    actions->update();
+    hands.hold({kDashKey});
+    frame();
     EXPECT_FALSE(actions->isBusy());
     EXPECT_TRUE(player->getItemList().empty()) << "closed without using the item";
     EXPECT_EQ(playerLayerCalls(), (Lines{"PlayerLayer cancelMove"}));
+}
+
+// Dashing onto such an item: the dash key held on through the step is no push, so the window
+// stays open until the key is pushed anew.
+TEST_F(CellMove, ADashKeyHeldThroughTheStepLeavesTheChoiceWindowOpen) {
+    kit.addFloorItem({3, 2})->getItemStatus().setAnotherOption(2);
+    hands.hold({kDashKey});
+    hands.step();
+    actions->pushAction(std::make_shared<CCellMoveAction>(player, CPoint{3, 2}));
+    for (int i = 0; i < 12; ++i) {
+        frame();
+    }
+    EXPECT_EQ(kit.sceneSide().windows().size(), 1u);
+    EXPECT_TRUE(actions->isBusy()) << "held on, not pushed";
+    hands.hold({});
+    frame();
+    EXPECT_TRUE(actions->isBusy());
+    hands.hold({kDashKey});
+    frame();
+    EXPECT_FALSE(actions->isBusy());
 }
 
 TEST_F(CellMove, AShopItemOpensTheItemMenuUnlessTheDashKeyIsHeld) {
