@@ -413,6 +413,21 @@ case("the mist drifts for as long as the floor lasts; the gauge shows the player
     expect_eq(fills, 3, "the band under the gauge, the life bar and its frame")
 end)
 
+-- Floor 2 made and set up with the player at its start: the player, and where she stands.
+local function shopFloorWithPlayer()
+    Test.useGameData()
+    Test.setDungeon(true)
+    Lua.dofile(FLOORS[2])
+    generate()
+    pointCellsToRooms()
+    local player = Test.newScriptedActor("Actor/Player/PLYR/", 1)
+    Test.setDungeonPlayer(player)
+    local startX, startY = startOf(FLOORS[2])
+    Test.putOnCell(player, startX, startY)
+    setup()
+    return player, startX, startY
+end
+
 -- The first of the floor's items that are a shop's goods.
 local function firstGoods()
     for _, item in ipairs(Dungeon.getItemList(true)) do
@@ -424,15 +439,7 @@ local function firstGoods()
 end
 
 case("going out with unpaid goods asks for the price, and pays it from a purse that holds it", function()
-    Test.useGameData()
-    Test.setDungeon(true)
-    Lua.dofile(FLOORS[2])
-    generate()
-    pointCellsToRooms()
-    local player = Test.newScriptedActor("Actor/Player/PLYR/", 1)
-    Test.setDungeonPlayer(player)
-    Test.putOnCell(player, startOf(FLOORS[2]))
-    setup()
+    local player = shopFloorWithPlayer()
     local goods = firstGoods()
     -- Picked up in the shop, then carried back out to the start.
     Test.putOnCell(player, Item.getCellPoint(goods))
@@ -956,16 +963,7 @@ local function goodsOf(id)
 end
 
 case("goods that lost their tag outside are still asked for on the way out, never on a later purchase", function()
-    Test.useGameData()
-    Test.setDungeon(true)
-    Lua.dofile(FLOORS[2])
-    generate()
-    pointCellsToRooms()
-    local player = Test.newScriptedActor("Actor/Player/PLYR/", 1)
-    Test.setDungeonPlayer(player)
-    local startX, startY = startOf(FLOORS[2])
-    Test.putOnCell(player, startX, startY)
-    setup()
+    local player, startX, startY = shopFloorWithPlayer()
     local shield = goodsOf(120011)
     local potion = goodsOf(20001)
     local shieldPrice, potionPrice = Item.getPrice(shield), Item.getPrice(potion)
