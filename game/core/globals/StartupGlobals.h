@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-// The process-wide objects of the game that exist before `main` and go at exit. They are
-// constant tables: made by the compiler, so that nothing runs and nothing is allocated before
-// `main` (a failing allocation there could only abort). Texts used by several parts of the game
+// The process-wide objects of the game that exist from before `main` until the process ends.
+// They are constant tables made by the compiler, so that nothing runs and nothing is allocated
+// before `main` (a failing allocation there could only abort). Texts used by several parts of the game
 // are separate objects, one per user, each user reading only its own copy, in storage of its
 // own. The scenes' sprites, which take memory as they are made, are made on first use instead.
 //
