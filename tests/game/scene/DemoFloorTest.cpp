@@ -26,6 +26,7 @@
 #include "game/item/SignFactory.h"
 #include "game/scene/SceneID.h"
 #include "tests/game/scene/ScriptSceneTest.h"
+#include "tests/support/DamagedSaves.h"
 #include "tests/support/HeldKeys.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestPaths.h"
@@ -153,8 +154,9 @@ protected:
     }
 
     // Enters the dungeon scene on the block's request and plays frames until the floor is
-    // entered; the dungeon.
-    std::shared_ptr<Dungeon::CDungeon> enter(bool resume, const char16_t* floor = kFirstFloor) {
+    // entered; the dungeon. `loadingFrames` counts the frames before the floor was entered.
+    std::shared_ptr<Dungeon::CDungeon> enter(bool resume, const char16_t* floor = kFirstFloor,
+                                             int* loadingFrames = nullptr) {
         CDungeonSetting& block = settings->getDungeonSetting();
         block.resume = resume ? 1 : 0;
         block.slot = 0;
@@ -164,6 +166,9 @@ protected:
             frame(kFrame);
             const std::shared_ptr<Dungeon::CDungeon> dungeon = game->getDungeon();
             if (dungeon && !dungeon->isInLoadingState()) {
+                if (loadingFrames != nullptr) {
+                    *loadingFrames = frames + 1;
+                }
                 return dungeon;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -256,6 +261,39 @@ TEST_F(DemoFloor, TheFirstFloorIsPlayedSuspendedAndResumedOnce) {
     EXPECT_EQ(dungeon->getTurnController()->getTurnCount(), 1);
     EXPECT_EQ(dungeon->getPlayer()->getCell()->getPoint(), start);
     EXPECT_TRUE(std::filesystem::exists(floorState()));
+}
+
+// A suspend point whose floor the resume refuses: floor 1 is set up afresh, as ever, and its
+// loading screen tells so with the name the file is kept under, holding the floor back for the
+// five seconds the message is up. A floor set up without a refusal shows no message. Each fresh
+// floor's own suspend point is the next one damaged.
+TEST_F(DemoFloor, ARefusedSuspendPointIsToldBeforeFloor1FadesIn) {
+    constexpr int kMessageFrames = 5 * 60;
+    int loadingFrames = 0;
+    std::shared_ptr<Dungeon::CDungeon> dungeon = enter(false, kFirstFloor, &loadingFrames);
+    ASSERT_NE(dungeon, nullptr);
+    EXPECT_LT(loadingFrames, kMessageFrames) << "no message without a refusal";
+    const Dungeon::CPoint start = dungeon->getPlayer()->getCell()->getPoint();
+    std::string kept = "c.bin001.bin.unread";
+    int keptNumber = 1;
+    for (const SaveDamage& damage : kRefusedSaveDamages) {
+        SCOPED_TRACE(damage.name);
+        dungeon.reset();
+        leave();
+        std::vector<uint8_t> refused = folder.read("c.bin001.bin");
+        damage.damage(refused);
+        folder.write("c.bin001.bin", refused);
+
+        dungeon = enter(true, kFirstFloor, &loadingFrames);
+        ASSERT_NE(dungeon, nullptr);
+        EXPECT_GE(loadingFrames, kMessageFrames) << "the message is up for five seconds";
+        EXPECT_EQ(dungeon->getTurnController()->getTurnCount(), 1) << "floor 1 afresh";
+        EXPECT_EQ(dungeon->getPlayer()->getCell()->getPoint(), start);
+        // The name told is where the file lies once the fresh floor has saved over it.
+        const std::string name = keptNumber == 1 ? kept : kept + std::to_string(keptNumber);
+        EXPECT_EQ(folder.read(name), refused) << name;
+        ++keptNumber;
+    }
 }
 
 // Three steps east from the start: the first takes the throwing knife into the inventory, the

@@ -2,12 +2,14 @@
 // golden pictures: the demo scripts run by their scenes with the pictures texture-gen draws, the
 // demo window frames and a font rendered from the game's font.
 #include "game/data/setting/SettingDataManager.h"
+#include "game/scene/GameSlot.h"
 #include "game/scene/SceneID.h"
 #include "game/scene/Title.h"
 #include "game/scene/WorldMap.h"
 #include "game/ui/AdventureLayer.h"
 #include "tests/game/scene/ScriptSceneTest.h"
 #include "tests/game/ui/WindowCanvas.h"
+#include "tests/support/DamagedSaves.h"
 #include "tests/support/GoldenImage.h"
 #include "tools/texture-gen/MenuPictures.h"
 
@@ -54,6 +56,7 @@ protected:
         return canvas->paint([&queue] { queue.execute(); });
     }
 
+    static constexpr uint32_t kDecide = 5;
     std::unique_ptr<WindowCanvas> canvas;
 
 private:
@@ -68,6 +71,45 @@ TEST_F(DemoGolden, TheTitleMenuWithoutItsMovie) {
     settle();
     EXPECT_TRUE(Tavrin::Test::matchesGolden(paint(), "title_menu"));
 }
+
+// A suspend point whose game data the title refuses: the player is told so, with the name the
+// file is kept under, before the menu takes a key; the key that closes the message does nothing
+// else, and the next one starts the new game (the cursor on はじめから, as without a save) whose
+// first save keeps the file under the name told.
+class DemoGoldenRefusedSave : public DemoGolden, public testing::WithParamInterface<SaveDamage> {};
+
+TEST_P(DemoGoldenRefusedSave, TheTitleTellsItBeforeTheMenuTakesAKey) {
+    data->setGlobalFlag(Scene::CTitle::kSuspendedFlag, 1);
+    data->setGlobalInt(Scene::CTitle::kSavedSceneInteger, Types::Dungeon);
+    ASSERT_TRUE(Scene::GameSlot::save(0));
+    std::vector<uint8_t> gameData = folder.read("c.bin000.bin");
+    GetParam().damage(gameData);
+    folder.write("c.bin000.bin", gameData);
+    folder.write("c.bin001.bin", {7, 7, 7}); // its floor
+    data->reset();
+
+    useDemoScript(Scene::CTitle::kScriptPath);
+    useScenes({Types::Title});
+    controller().jumpScene(Types::Title);
+    frame(0.125f);
+    settle();
+    EXPECT_TRUE(Tavrin::Test::matchesGolden(paint(), "title_refused_save"));
+
+    push(kDecide); // closes the message, and only that
+    settle();
+    ASSERT_EQ(controller().getCurrentSceneID(), Types::Title);
+
+    push(kDecide); // はじめから
+    settle();
+    EXPECT_EQ(controller().getCurrentSceneID(), Types::Adventure);
+    ASSERT_TRUE(Scene::GameSlot::save(0));
+    EXPECT_EQ(folder.read("c.bin000.bin.unread"), gameData);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DemoGoldenRefusedSave, testing::ValuesIn(kRefusedSaveDamages),
+                         [](const testing::TestParamInfo<SaveDamage>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(DemoGolden, ThePrologueMessageWithItsNamePlate) {
     useDemoScript(SceneLayer::CAdventureLayer::kSystemScriptPath);
