@@ -2,8 +2,10 @@
 // bytes from loose files with plain stdio. Prints the ratio of the two at the end.
 //
 // The two sides run interleaved: each benchmark iteration is one round that reads everything
-// once with each of them, the order swapped every round, so that other load on the machine
-// slows both alike; the median of the rounds' ratios is printed at the end with their range.
+// once with each of them, the order swapped every round, each timed in the thread's CPU time (the
+// reads' copies out of the system's file cache are the thread's too), so that other load on the
+// machine counts against neither; the median of the rounds' ratios is printed at the end with
+// their range.
 //
 // What each figure counts: BM_PackedReaderReadsEveryEntryVsStdio mounts the archive once before
 // timing, so neither the mount nor the preload of the resident entries (read into memory at
@@ -13,6 +15,7 @@
 // The loose files are opened, read and closed in every round; one untimed round of each side
 // comes first, so the system's file cache is warm for both.
 #include "bench/Median.h"
+#include "bench/ThreadClock.h"
 #include "engine/archive/PackedStreamReader.h"
 #include "platform/File.h"
 #include "tools/tfa-pack/ArchivePacker.h"
@@ -20,7 +23,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -134,10 +136,8 @@ std::vector<Figures> g_figures;
 // The packed side (`packed` reads everything once; false when it cannot) against the loose
 // files, interleaved.
 template <typename Packed> void interleave(benchmark::State& state, const char* counts, Packed packed) {
-    using Clock = std::chrono::steady_clock;
-    const auto millis = [](Clock::time_point a, Clock::time_point b) {
-        return std::chrono::duration<double, std::milli>(b - a).count();
-    };
+    using Clock = Tavrin::Bench::ThreadClock;
+    const auto millis = [](Clock::time_point a, Clock::time_point b) { return (b - a) / 1e6; };
     const Fixture& f = fixture();
     std::vector<uint8_t> buffer;
     if (!packed()) {

@@ -15,18 +15,18 @@
 // keeps what it decided for them the frame before instead of weighing them again.
 //
 // The two run interleaved, each on a canvas of its own: each benchmark iteration is one round
-// that draws a block of frames of each, the order swapped every round, so that other load on the
-// machine slows both alike. The figure to read is each pair's `ratio`, the median of the rounds'
-// ratios of places to box per frame: BM_PlacesAgainstBox/N/G <= 1. `places_us` and `box_us` are
-// the medians of the rounds' times per frame.
+// that draws a block of frames of each, the order swapped every round, each block timed in the
+// thread's CPU time, so that other load on the machine counts against neither. The figure to read is each
+// pair's `ratio`, the median of the rounds' ratios of places to box per frame: BM_PlacesAgainstBox/N/G <= 1.
+// `places_us` and `box_us` are the medians of the rounds' times per frame.
 #include "platform/graphics/Canvas.h"
 
 #include "bench/Median.h"
 #include "bench/Noise.h"
+#include "bench/ThreadClock.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -166,14 +166,13 @@ struct Side {
         ++phase;
     }
 
-    // Microseconds per frame over a block of frames.
+    // Microseconds of the thread's CPU time per frame over a block of frames.
     double block() {
-        const auto start = std::chrono::steady_clock::now();
+        const Tavrin::Bench::ThreadClock::time_point start = Tavrin::Bench::ThreadClock::now();
         for (int i = 0; i < kFramesPerBlock; ++i) {
             frame();
         }
-        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
-               kFramesPerBlock;
+        return (Tavrin::Bench::ThreadClock::now() - start) / 1e3 / kFramesPerBlock;
     }
 
     // A frame left undrawn would time nothing.
