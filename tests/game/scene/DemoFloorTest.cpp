@@ -25,6 +25,7 @@
 #include "game/item/ItemFactory.h"
 #include "game/item/SignFactory.h"
 #include "game/scene/SceneID.h"
+#include "game/ui/PlayerLayer.h"
 #include "tests/game/scene/ScriptSceneTest.h"
 #include "tests/support/HeldKeys.h"
 #include "tests/support/ProgramRun.h"
@@ -190,11 +191,19 @@ protected:
         }
     }
     // Scripted actions are loaded on the action loader: frames until the floor's actions are done
-    // and her turn is back (a key pushed before that is lost, as a player's is).
+    // and her turn is back with her keys read again (a key pushed before that is lost, as a
+    // player's is). A deed chosen in a menu ends her turn only at the first poll of her keys
+    // after its actions, and a closed menu gives way to the idle keys at a poll too: that poll
+    // reads no key, so it must have passed as well. How many frames all this takes depends on
+    // how soon the loader has the deed's script ready.
     void settleActions(Dungeon::CDungeon& dungeon) {
+        const auto* layer = dynamic_cast<const SceneLayer::CPlayerLayer*>(dungeon.getPlayerLayer().get());
+        ASSERT_NE(layer, nullptr);
         const auto waiting = [&] {
             return dungeon.getActionManager()->isBusy() ||
-                   dungeon.getPlayer()->getTurnState() == Dungeon::CTurn::TurnState_Waiting;
+                   dungeon.getPlayer()->getTurnState() == Dungeon::CTurn::TurnState_Waiting ||
+                   layer->isEndTurnRequested() ||
+                   layer->getInputState() != SceneLayer::CPlayerLayer::InputState_Idle;
         };
         for (int frames = 0; frames < 3000 && waiting(); ++frames) {
             frame(kFrame);
@@ -510,10 +519,6 @@ TEST_F(DemoFloor, GoodsThatLostTheirTagOutsideArePaidOnTheWayOutNotWithTheNextPu
     play(keys);
     settle();
     ASSERT_EQ(player.findItem(shield.get()), nullptr) << "put down outside";
-    // How many frames the settle above takes depends on the loader thread, and a menu key
-    // pushed too soon after the put-down is lost (one run in two without this pause): two
-    // seconds of frames pass, as between a player's two menus, before the menu opens again.
-    play({{120, {}}});
     takeUnderfoot();
     ASSERT_NE(player.findItem(shield.get()), nullptr) << "taken up again\n" << logLines(*dungeon);
     EXPECT_EQ(shield->getItemStatus().getShopItemID(), Item::CItemStatus::kNoShopItem) << "taken outside";
