@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -32,6 +33,42 @@ namespace Fenmoor::Test {
 namespace DemoFloorKit {
 constexpr const char16_t* kFirstFloor = u"Dungeon/T01/001.lua";
 constexpr float kFrame = 1.0f / 60.0f;
+
+// The built archives' entries in one folder, as the game reads them: unpacked with the packer
+// once for the process (every test reads the same), removed at its end.
+struct ExtractedData {
+    std::filesystem::path folder;
+    std::string failure; // why they could not be unpacked
+};
+inline const ExtractedData& extractedData() {
+    struct Unpacked : ExtractedData {
+        Unpacked() {
+            std::string pattern = (std::filesystem::temp_directory_path() / "demo-data-XXXXXX").string();
+            std::vector<char> buffer(pattern.begin(), pattern.end());
+            buffer.push_back('\0');
+            if (mkdtemp(buffer.data()) == nullptr) {
+                failure = "no temporary folder";
+                return;
+            }
+            folder = buffer.data();
+            const std::filesystem::path built = Tavrin::Test::dataDir();
+            for (const char* name : {"d000", "d100", "d200", "d300", "d400", "d500", "d900"}) {
+                const Tavrin::Test::ProgramRun run = Tavrin::Test::runProgram(
+                    Tavrin::Test::toolPath("tfa-pack") + " extract " +
+                    (built / (std::string(name) + ".bin")).string() + " " + folder.string());
+                if (run.status != 0) {
+                    failure += std::string(name) + ": " + run.out;
+                }
+            }
+        }
+        ~Unpacked() {
+            std::error_code error;
+            std::filesystem::remove_all(folder, error);
+        }
+    };
+    static const Unpacked unpacked;
+    return unpacked;
+}
 } // namespace DemoFloorKit
 
 // One line of a key file: the game keys held for a number of frames.
@@ -71,15 +108,10 @@ protected:
         if (!std::filesystem::exists(built / "d200.bin")) {
             GTEST_SKIP() << "the content was not built";
         }
-        // The archives' entries in one folder, as the game reads them.
-        for (const char* name : {"d000", "d100", "d200", "d300", "d400", "d500", "d900"}) {
-            const Tavrin::Test::ProgramRun extracted = Tavrin::Test::runProgram(
-                Tavrin::Test::toolPath("tfa-pack") + " extract " +
-                (built / (std::string(name) + ".bin")).string() + " " + (folder.path() / "data").string());
-            ASSERT_EQ(extracted.status, 0) << name << ": " << extracted.out;
-        }
-        previous = setScriptReaderProvider(
-            std::make_shared<LuaCheck::CFolderReaderProvider>(folder.path() / "data"));
+        const DemoFloorKit::ExtractedData& extracted = DemoFloorKit::extractedData();
+        ASSERT_EQ(extracted.failure, "");
+        previous =
+            setScriptReaderProvider(std::make_shared<LuaCheck::CFolderReaderProvider>(extracted.folder));
         auto items = std::make_shared<Item::CItemFactory>();
         auto signs = std::make_shared<Item::Sign::CSignFactory>();
         ASSERT_TRUE(items->setup());
