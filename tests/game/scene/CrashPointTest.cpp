@@ -502,7 +502,12 @@ protected:
     // From the floor in play, through the dungeon menu: 中断, 断念する, はい; then the result,
     // skipped with the decide key, to its retry question, answered はい or いいえ.
     void giveUp(bool retry) {
-        settleActions(*game->getDungeon());
+        // Her turn back and the floor's actions done: a key pushed before that is lost.
+        Dungeon::CDungeon& dungeon = *game->getDungeon();
+        ASSERT_TRUE(framesUntil([&] {
+            return !dungeon.getActionManager()->isBusy() &&
+                   dungeon.getPlayer()->getTurnState() != Dungeon::CTurn::TurnState_Waiting;
+        }));
         std::vector<KeyLine> keys{{8, {kMenu}}, {30, {}}};
         for (int i = 0; i < 3; ++i) {
             keys.push_back({8, {kDown}});
