@@ -246,10 +246,74 @@ struct Outcome {
 // A save road: its name, whether it ends a suspend point on its way, and whether the player
 // gives the files up through a menu.
 struct Road {
-    const char* name;
-    bool endsSuspendPoint;
+    const char* name = "";
+    bool endsSuspendPoint = false;
     bool chosenByThePlayer = false;
 };
+
+// A road as it was played: the folder before it and after it, what it did between, and what a
+// start found on the folder before and after.
+struct PlayedRoad {
+    Road road;
+    Folder before;
+    Folder after;
+    std::vector<Operation> operations;
+    // What each file the road wrote held when it was flushed or took a name: its whole saves.
+    std::set<std::string> wholeWrites;
+    Outcome startBefore;
+    Outcome startAfter;
+};
+
+// What is wrong with a start on the folder a crash left (a line each); empty when nothing.
+std::string troubleAfter(const PlayedRoad& played, const CrashState& state, const Outcome& outcome,
+                         const std::vector<std::string>& errors) {
+    std::string trouble;
+    if (!(outcome == played.startBefore || outcome == played.startAfter ||
+          (outcome.resumedFloor.empty() && played.road.endsSuspendPoint))) {
+        trouble += "  it found " + outcome.describe() + "\n";
+    }
+    // Every name that the folder held up to this point and is gone now was removed by the game.
+    std::set<std::string> removed;
+    Folder replayed = played.before;
+    for (size_t k = 0; k <= state.point; ++k) {
+        for (const auto& file : replayed) {
+            if (state.files.count(file.first) == 0) {
+                removed.insert(file.first);
+            }
+        }
+        if (k < state.point) {
+            replayed = applied(replayed, played.operations[k]);
+        }
+    }
+    for (const std::string& error : errors) {
+        for (const std::string& name : removed) {
+            if (error.find(name + ": cannot open") != std::string::npos) {
+                trouble += "  it says \"" + error + "\" for a file the game itself removed\n";
+            }
+        }
+    }
+    // Each file from before the road is still there, under its name or kept aside; or replaced
+    // whole by the road's own save; or gone as the road itself gives it up, which it may do only
+    // once its newer save has taken a name, or by the player's own choice.
+    const bool savedByThen = std::any_of(
+        played.operations.begin(), played.operations.begin() + static_cast<std::ptrdiff_t>(state.point),
+        [](const Operation& operation) { return operation.change == FileChange::Rename; });
+    for (const auto& [name, bytes] : played.before) {
+        const auto holds = [&bytes = bytes](const Folder& files) {
+            return std::any_of(files.begin(), files.end(),
+                               [&](const auto& file) { return file.second == bytes; });
+        };
+        const auto now = state.files.find(name);
+        const bool kept = holds(state.files);
+        const bool replacedWhole = now != state.files.end() && played.wholeWrites.count(now->second) != 0;
+        const bool givenUp = now == state.files.end() && !holds(played.after) &&
+                             (savedByThen || played.road.chosenByThePlayer);
+        if (!kept && !replacedWhole && !givenUp) {
+            trouble += "  the bytes of " + name + " from before the road are gone\n";
+        }
+    }
+    return trouble;
+}
 
 class CrashPoints : public DemoFloor {
 protected:
@@ -379,124 +443,69 @@ protected:
     // Plays the road from the folder as the game left it, recording what it does to the folder,
     // then starts the game on every folder a crash in it leaves.
     void explore(const Road& road, const std::function<void()>& prepare, const std::function<void()>& play) {
+        PlayedRoad played;
+        played.road = road;
         const fs::path path = useFolder(std::string(road.name) + "/road");
         prepare();
         ASSERT_FALSE(HasFailure()) << road.name << ": cannot prepare the road";
-        const Folder before = readFolder(path);
-        std::vector<Operation> operations;
+        played.before = readFolder(path);
         {
             OperationLog recorder(path);
             play();
-            operations = recorder.operations();
+            played.operations = recorder.operations();
         }
         newProcess();
         ASSERT_FALSE(HasFailure()) << road.name << ": the road failed";
-        const Folder after = readFolder(path);
-        std::string road_ops;
-        for (size_t k = 0; k < operations.size(); ++k) {
-            road_ops += "  " + std::to_string(k + 1) + ": " + operations[k].describe() + "\n";
-            ASSERT_EQ(operations[k].path.find('/'), std::string::npos)
-                << "outside the save folder: " << road_ops;
+        played.after = readFolder(path);
+        std::string operations;
+        for (size_t k = 0; k < played.operations.size(); ++k) {
+            operations += "  " + std::to_string(k + 1) + ": " + played.operations[k].describe() + "\n";
+            ASSERT_EQ(played.operations[k].path.find('/'), std::string::npos)
+                << "outside the save folder: " << operations;
         }
-        ASSERT_FALSE(operations.empty()) << road.name << " changed nothing";
-
-        // Whole files the road wrote: what each file held when it was flushed or took a name.
-        std::set<std::string> wholeWrites;
-        {
-            Folder replayed = before;
-            for (const Operation& operation : operations) {
-                replayed = applied(replayed, operation);
-                if (operation.change == FileChange::Flush) {
-                    wholeWrites.insert(replayed[operation.path]);
-                } else if (operation.change == FileChange::Rename) {
-                    wholeWrites.insert(replayed[operation.target]);
-                }
+        ASSERT_FALSE(played.operations.empty()) << road.name << " changed nothing";
+        Folder replayed = played.before;
+        for (const Operation& operation : played.operations) {
+            replayed = applied(replayed, operation);
+            if (operation.change == FileChange::Flush) {
+                played.wholeWrites.insert(replayed[operation.path]);
+            } else if (operation.change == FileChange::Rename) {
+                played.wholeWrites.insert(replayed[operation.target]);
             }
         }
+
         const auto startOn = [&](const std::string& name, const Folder& files,
-                                 std::vector<std::string>* errors = nullptr) {
+                                 std::vector<std::string>* errors) {
             const fs::path at = useFolder(std::string(road.name) + "/" + name);
             writeFolder(at, files);
             const Outcome outcome = start(errors);
             newProcess();
             return outcome;
         };
-        const Outcome wasBefore = startOn("before", before);
-        const Outcome wasAfter = startOn("after", after);
-
-        const std::vector<CrashState> states = crashStates(before, operations);
-        std::cout << road.name << ": " << operations.size() << " crash points, " << states.size()
+        played.startBefore = startOn("before", played.before, nullptr);
+        played.startAfter = startOn("after", played.after, nullptr);
+        const std::vector<CrashState> states = crashStates(played.before, played.operations);
+        std::cout << road.name << ": " << played.operations.size() << " crash points, " << states.size()
                   << " folders started on\n"
-                  << road_ops << "  before the road: " << wasBefore.describe()
-                  << "; after it: " << wasAfter.describe() << "\n";
+                  << operations << "  a start before the road finds " << played.startBefore.describe()
+                  << ", after it " << played.startAfter.describe() << "\n";
         for (size_t i = 0; i < states.size(); ++i) {
             const CrashState& state = states[i];
             std::vector<std::string> errors;
             const Outcome outcome = startOn("state" + std::to_string(i + 1), state.files, &errors);
-            std::cout << "    " << state.what << ": " << outcome.describe() << "\n";
+            std::string errorLines;
             for (const std::string& error : errors) {
-                std::cout << "      " << error << "\n";
+                errorLines += "      " + error + "\n";
             }
-            std::string trouble;
-            if (!(outcome == wasBefore || outcome == wasAfter ||
-                  (outcome.resumedFloor.empty() && road.endsSuspendPoint))) {
-                trouble += "  it found " + outcome.describe() + "\n";
-            }
-            // Every name the folder held up to this point that is gone now was removed by the game.
-            std::set<std::string> removed;
-            Folder replayed = before;
-            for (size_t k = 0; k <= state.point; ++k) {
-                for (const auto& [name, bytes] : replayed) {
-                    if (state.files.count(name) == 0) {
-                        removed.insert(name);
-                    }
-                }
-                if (k < state.point) {
-                    replayed = applied(replayed, operations[k]);
-                }
-            }
-            for (const std::string& error : errors) {
-                for (const std::string& name : removed) {
-                    if (error.find(name + ": cannot open") != std::string::npos) {
-                        trouble += "  it says \"" + error + "\" for a file the game itself removed\n";
-                    }
-                }
-            }
-            // A save of the road has taken its name by this point.
-            const bool savedByThen = std::any_of(
-                operations.begin(), operations.begin() + state.point,
-                [](const Operation& operation) { return operation.change == FileChange::Rename; });
-            for (const auto& [name, bytes] : before) {
-                const auto holds = [&bytes = bytes](const Folder& files) {
-                    return std::any_of(files.begin(), files.end(),
-                                       [&](const auto& file) { return file.second == bytes; });
-                };
-                const auto now = state.files.find(name);
-                // Still there, under its name or kept aside; or replaced whole by the road's own
-                // save; or gone as the road itself gives it up: only after the road's newer save
-                // took its place, or by the player's own choice.
-                const bool kept = holds(state.files);
-                const bool replacedWhole = now != state.files.end() && wholeWrites.count(now->second) != 0;
-                const bool givenUp =
-                    now == state.files.end() && !holds(after) && (savedByThen || road.chosenByThePlayer);
-                if (!kept && !replacedWhole && !givenUp) {
-                    trouble += "  the bytes of " + name + " from before the road are gone\n";
-                }
-            }
+            std::cout << "    " << state.what << ": " << outcome.describe() << "\n" << errorLines;
+            const std::string trouble = troubleAfter(played, state, outcome, errors);
             EXPECT_EQ(trouble, "") << road.name << ", a crash " << state.what << ", left\n"
                                    << listing(state.files) << "and the start after it:\n"
-                                   << trouble << "  its errors:\n    " <<
-                [&] {
-                    std::string text;
-                    for (const std::string& error : errors) {
-                        text += error + "\n    ";
-                    }
-                    return text;
-                }() << "\nthe road's operations:\n"
-                                   << road_ops << "before the road: " << wasBefore.describe()
-                                   << "; after it: " << wasAfter.describe();
+                                   << trouble << "  its errors:\n"
+                                   << errorLines << "the road's operations:\n"
+                                   << operations;
         }
-        RecordProperty(std::string(road.name) + "_crash_points", static_cast<int>(operations.size()));
+        RecordProperty(std::string(road.name) + "_crash_points", static_cast<int>(played.operations.size()));
     }
 
     // From the floor in play, through the dungeon menu: 中断, 断念する, はい; then the result,
