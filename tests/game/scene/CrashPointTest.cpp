@@ -429,7 +429,10 @@ protected:
         }
         const int32_t token = data->getGlobalInt(CGameDataManager::kSuspendToken);
         push(kDecide);
-        EXPECT_TRUE(framesUntil([&] { return onFloor() || titleWaits(); })) << "つづきから led nowhere";
+        // Until the suspended floor is in play, or the dungeon sets its first floor up afresh, or the
+        // game is back at the title.
+        EXPECT_TRUE(framesUntil([&] { return onFloor() || log.contains("Floor: ") || titleWaits(); }))
+            << "つづきから led nowhere";
         Outcome outcome;
         for (const Tavrin::Test::LogCapture::Line& line : log.lines()) {
             if (line.text.rfind("Floor resumed: ", 0) == 0) {
