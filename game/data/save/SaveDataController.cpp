@@ -6,6 +6,7 @@
 #include "engine/thread/Thread.h"
 #include "engine/timer/SystemClock.h"
 #include "game/core/script/ScriptError.h"
+#include "game/data/save/RefusedSave.h"
 #include "game/data/save/SaveContainer.h"
 #include "game/data/save/SaveDataContext.h"
 #include "game/dungeon/Dungeon.h"
@@ -178,6 +179,13 @@ std::optional<int32_t> tokenOf(const std::vector<uint8_t>& payload) {
 std::optional<int32_t> floorTokenOf(const std::u16string& path) {
     const std::optional<std::vector<uint8_t>> payload = readPayload(path);
     return payload ? tokenOf(*payload) : std::nullopt;
+}
+
+// A save file refused here is kept aside for the next save; the scenes tell the player so.
+void noteRefused(const std::u16string& path) {
+    if (Tavrin::IO::isFileExist(path)) {
+        RefusedSaves::note(path, CSaveDataController::keptFileName(path));
+    }
 }
 
 } // namespace
@@ -469,6 +477,7 @@ bool CSaveDataController::saveGameData(int32_t slot) {
 
 bool CSaveDataController::loadGameData(int32_t slot) {
     const std::u16string path = getGameDataFileName(slot);
+    RefusedSaves::forget();
     // Setting up the objects it holds runs their scripts, which may find no memory: that fails
     // the load (where the run goes on at all), but says nothing about the file, which stays as
     // it is, unmarked, for a run that has the memory.
@@ -485,6 +494,7 @@ bool CSaveDataController::loadGameData(int32_t slot) {
     if (!loaded) {
         if (Tavrin::IO::isFileExist(path)) {
             unreadFiles().add(path);
+            noteRefused(path);
             // The slot's floor state resumes only beside this game data: it is kept with it.
             markUnread(getDungeonDataFileName(slot));
         }
@@ -591,8 +601,10 @@ bool CSaveDataController::loadDungeonData(int32_t slot, Dungeon::CDungeon& dunge
     // never one of the older readers. A floor state is looked for only where one can be: the
     // file, or the temporary of a suspend point cut off half replaced.
     // A floor state that exists and is refused is kept aside before a save replaces it.
+    RefusedSaves::forget();
     const auto refuseFloorState = [&] {
         markUnread(floorStatePath);
+        noteRefused(floorStatePath);
         return reportFailure();
     };
     if (!Tavrin::IO::isFileExist(temporaryOf(floorStatePath)) && !checkCurrentFormat(floorStatePath)) {
@@ -614,6 +626,7 @@ bool CSaveDataController::loadDungeonData(int32_t slot, Dungeon::CDungeon& dunge
         // aside too, as the title keeps what it refuses.
         if (!isOlderFormat(gameDataPath)) {
             markUnread(gameDataPath);
+            noteRefused(gameDataPath);
         }
         return refuseFloorState();
     }

@@ -158,6 +158,33 @@ protected:
                       << (dungeon && dungeon->isJobListEmpty());
         return nullptr;
     }
+    // As enter, but the frames wait until the loader has set the floor up: the frames the
+    // loading screen then stays up (`screenFrames`) are its script's wish and the fade, however
+    // fast the machine sets floors up.
+    std::shared_ptr<Dungeon::CDungeon> enterOnceSetUp(bool resume, int& screenFrames) {
+        CDungeonSetting& block = settings->getDungeonSetting();
+        block.resume = resume ? 1 : 0;
+        block.slot = 0;
+        block.dungeonScriptPath.assign(kFirstFloor);
+        controller().jumpScene(Scene::SceneTypes::Dungeon);
+        std::shared_ptr<Dungeon::CDungeon> dungeon;
+        for (int frames = 0; frames < 10 && !dungeon; ++frames) {
+            frame(kFrame);
+            dungeon = game->getDungeon();
+        }
+        if (!dungeon) {
+            ADD_FAILURE() << "no dungeon";
+            return nullptr;
+        }
+        for (int waits = 0; waits < 30000 && !dungeon->isJobListEmpty(); ++waits) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        for (screenFrames = 0; screenFrames < 3000 && dungeon->isInLoadingState(); ++screenFrames) {
+            frame(kFrame);
+        }
+        EXPECT_FALSE(dungeon->isInLoadingState()) << "the floor was never entered";
+        return dungeon;
+    }
     void leave() {
         controller().jumpScene(Scene::SceneTypes::Title);
         frame(kFrame);

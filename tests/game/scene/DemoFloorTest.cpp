@@ -27,6 +27,7 @@
 #include "game/scene/SceneID.h"
 #include "tests/game/scene/DemoFloorFixture.h"
 #include "tests/game/scene/ScriptSceneTest.h"
+#include "tests/support/DamagedSaves.h"
 #include "tests/support/HeldKeys.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestPaths.h"
@@ -124,6 +125,41 @@ TEST_F(DemoFloor, TheFirstFloorIsPlayedSuspendedAndResumedOnce) {
     EXPECT_EQ(dungeon->getTurnController()->getTurnCount(), 1);
     EXPECT_EQ(dungeon->getPlayer()->getCell()->getPoint(), start);
     EXPECT_TRUE(std::filesystem::exists(floorState()));
+}
+
+// A suspend point whose floor the resume refuses: floor 1 is set up afresh, as ever, and its
+// loading screen tells so with the name the file is kept under, holding the floor back for the
+// five seconds the message is up; a floor set up without a refusal is held for its one second.
+// Each fresh floor's own suspend point is the next one damaged.
+TEST_F(DemoFloor, ARefusedSuspendPointIsToldBeforeFloor1FadesIn) {
+    // Five seconds, or one, of the script's and half a second of the fade, give or take a frame.
+    constexpr int kWithMessage = (5 * 60) + 30;
+    constexpr int kWithout = 60 + 30;
+    int screenFrames = 0;
+    std::shared_ptr<Dungeon::CDungeon> dungeon = enterOnceSetUp(false, screenFrames);
+    ASSERT_NE(dungeon, nullptr);
+    EXPECT_NEAR(screenFrames, kWithout, 3) << "no message without a refusal";
+    const Dungeon::CPoint start = dungeon->getPlayer()->getCell()->getPoint();
+    const std::string kept = "c.bin001.bin.unread";
+    int keptNumber = 1;
+    for (const SaveDamage& damage : kRefusedSaveDamages) {
+        SCOPED_TRACE(damage.name);
+        dungeon.reset();
+        leave();
+        std::vector<uint8_t> refused = folder.read("c.bin001.bin");
+        damage.damage(refused);
+        folder.write("c.bin001.bin", refused);
+
+        dungeon = enterOnceSetUp(true, screenFrames);
+        ASSERT_NE(dungeon, nullptr);
+        EXPECT_NEAR(screenFrames, kWithMessage, 3) << "the message is up for five seconds";
+        EXPECT_EQ(dungeon->getTurnController()->getTurnCount(), 1) << "floor 1 afresh";
+        EXPECT_EQ(dungeon->getPlayer()->getCell()->getPoint(), start);
+        // The name told is where the file lies once the fresh floor has saved over it.
+        const std::string name = keptNumber == 1 ? kept : kept + std::to_string(keptNumber);
+        EXPECT_EQ(folder.read(name), refused) << name;
+        ++keptNumber;
+    }
 }
 
 // Three steps east from the start: the first takes the throwing knife into the inventory, the
