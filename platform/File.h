@@ -69,6 +69,8 @@ private:
     File(int fd, FileAccess access) : m_fd(fd), m_access(access) {}
     int m_fd;
     FileAccess m_access;
+    // The native path while a recorder watches this file's folder (FileRecorder); empty else.
+    std::string m_recordedPath;
 };
 
 enum class PathKind { Missing, File, Directory, Other };
@@ -90,5 +92,39 @@ struct DirectoryEntry {
 };
 // The entries of a directory ("." and ".." left out), sorted by name; nullopt when it cannot be read.
 std::optional<std::vector<DirectoryEntry>> listDirectory(std::u16string_view windowsPath);
+
+// What one successful change to a file did, as a recorder sees it. Paths are native and
+// absolute, as the operation used them.
+enum class FileChange {
+    Create,   // created, or an existing file emptied
+    Write,    // `size` bytes at `offset`
+    Truncate, // cut or extended to `offset` bytes
+    Flush,    // handed to the storage device
+    Rename,   // `path` took the name `target`, replacing any file there
+    Remove,   // deleted
+};
+struct FileOperation {
+    FileChange change = FileChange::Create;
+    std::string_view path;
+    std::string_view target;     // Rename only
+    uint64_t offset = 0;         // Write and Truncate
+    const void* bytes = nullptr; // Write only
+    size_t size = 0;             // Write only
+};
+
+// Sees every change made to the files below one folder, in the order they were made, each
+// once it has succeeded: tests replay them to build the folder a crash after any of them
+// leaves. Called on the thread that made the change, one call at a time.
+class FileRecorder {
+public:
+    virtual ~FileRecorder() = default;
+    virtual void record(const FileOperation& operation) = 0;
+};
+
+// Installs the recorder for the files below `folder` (a native absolute path); nullptr removes
+// it. One at a time: the last one installed wins. A file opened before the recorder was
+// installed is not watched. Without a recorder the file operations do nothing more than one
+// flag's test.
+void setFileRecorder(FileRecorder* recorder, std::string folder = {});
 
 } // namespace Tavrin::Platform

@@ -400,7 +400,12 @@ bool CResult::finalize() {
     }
     recreatePlayer();
 
-    GameSlot::discardDungeonData(kSaveSlot);
+    // The game data that no longer asks for a floor is saved first, and the floor removed after:
+    // a crash or a failed save between the two then leaves the suspend point whole, or none,
+    // never a game data that asks for a floor that is gone. The floor goes whether the save
+    // succeeded or not, since a finished or lost run is never resumed; a failed save has said
+    // why on stderr (the file and the reason), as every save does. When nothing fails, the files
+    // end as removing the floor first would leave them.
     CGameDataManager* data = gameData();
     if (data != nullptr) {
         data->setGlobalFlag(CGameDataManager::kSuspendFlag, 0);
@@ -409,6 +414,7 @@ bool CResult::finalize() {
             debugPrint(u"The game cannot be saved into slot %d.\n", kSaveSlot);
         }
     }
+    GameSlot::discardDungeonData(kSaveSlot);
     if (Replay::CReplayController* replay = replayController()) {
         replay->setDungeonScript(u"");
     }

@@ -3,9 +3,11 @@
 #include "platform/Unicode.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,7 +32,46 @@ int openFlags(FileAccess access) {
     }
     return O_RDONLY;
 }
+
+// The recorder of the file changes below one folder (setFileRecorder). The flag keeps the cost
+// off every file operation while none is installed; the lock makes removing a recorder wait
+// for a call into it on another thread.
+std::atomic<bool> g_recording{false};
+std::mutex g_recorderMutex;
+FileRecorder* g_recorder = nullptr;
+std::string g_recordedFolder; // with a trailing separator
+
+bool isRecorded(std::string_view native) {
+    return g_recorder != nullptr && native.size() > g_recordedFolder.size() &&
+           native.compare(0, g_recordedFolder.size(), g_recordedFolder) == 0;
+}
+
+void record(const FileOperation& operation) {
+    if (!g_recording.load(std::memory_order_acquire)) {
+        return;
+    }
+    // The caller's reason for a failure stays in errno.
+    const int reason = errno;
+    {
+        std::lock_guard lock(g_recorderMutex);
+        if (isRecorded(operation.path) ||
+            (operation.change == FileChange::Rename && isRecorded(operation.target))) {
+            g_recorder->record(operation);
+        }
+    }
+    errno = reason;
+}
 } // namespace
+
+void setFileRecorder(FileRecorder* recorder, std::string folder) {
+    std::lock_guard lock(g_recorderMutex);
+    g_recorder = recorder;
+    g_recordedFolder = std::move(folder);
+    if (g_recordedFolder.empty() || g_recordedFolder.back() != '/') {
+        g_recordedFolder.push_back('/');
+    }
+    g_recording.store(recorder != nullptr, std::memory_order_release);
+}
 
 std::optional<std::string> toNativePath(std::u16string_view windowsPath) {
     if (windowsPath.empty()) {
@@ -96,7 +137,19 @@ std::unique_ptr<File> File::open(std::u16string_view windowsPath, FileAccess acc
         errno = reason;
         return nullptr;
     }
-    return std::unique_ptr<File>(new File(fd, access));
+    std::unique_ptr<File> file(new File(fd, access));
+    if (access != FileAccess::Read && g_recording.load(std::memory_order_acquire)) {
+        {
+            std::lock_guard lock(g_recorderMutex);
+            if (isRecorded(*native)) {
+                file->m_recordedPath = *native;
+            }
+        }
+        if (disposition == FileDisposition::CreateAlways) {
+            record({FileChange::Create, *native});
+        }
+    }
+    return file;
 }
 
 File::~File() {
@@ -128,22 +181,33 @@ bool File::flush() {
             return false;
         }
     }
+    if (!m_recordedPath.empty()) {
+        record({FileChange::Flush, m_recordedPath});
+    }
     return true;
 }
 
 bool File::write(const void* buffer, uint32_t size, uint32_t& done) {
     done = 0;
     const auto* in = static_cast<const char*>(buffer);
+    const off_t start = m_recordedPath.empty() ? 0 : ::lseek(m_fd, 0, SEEK_CUR);
+    const auto recordWritten = [&] {
+        if (!m_recordedPath.empty() && done != 0 && start >= 0) {
+            record({FileChange::Write, m_recordedPath, {}, static_cast<uint64_t>(start), in, done});
+        }
+    };
     while (done < size) {
         ssize_t n = ::write(m_fd, in + done, size - done);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
+            recordWritten();
             return false;
         }
         done += static_cast<uint32_t>(n);
     }
+    recordWritten();
     return true;
 }
 
@@ -166,7 +230,13 @@ std::optional<uint64_t> File::size() const {
 
 bool File::truncateHere() {
     off_t position = ::lseek(m_fd, 0, SEEK_CUR);
-    return position >= 0 && ::ftruncate(m_fd, position) == 0;
+    if (position < 0 || ::ftruncate(m_fd, position) != 0) {
+        return false;
+    }
+    if (!m_recordedPath.empty()) {
+        record({FileChange::Truncate, m_recordedPath, {}, static_cast<uint64_t>(position)});
+    }
+    return true;
 }
 
 PathKind pathKind(std::u16string_view windowsPath) {
@@ -190,8 +260,12 @@ bool removeFile(std::u16string_view windowsPath) {
     if (::lstat(native->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         return false;
     }
-    ::unlink(native->c_str());
-    return ::lstat(native->c_str(), &st) != 0 && errno == ENOENT;
+    const bool unlinked = ::unlink(native->c_str()) == 0;
+    const bool gone = ::lstat(native->c_str(), &st) != 0 && errno == ENOENT;
+    if (unlinked && gone) {
+        record({FileChange::Remove, *native});
+    }
+    return gone;
 }
 
 bool makeDirectory(std::u16string_view windowsPath) {
@@ -205,7 +279,11 @@ bool makeDirectory(std::u16string_view windowsPath) {
 bool renameFile(std::u16string_view from, std::u16string_view to) {
     auto nativeFrom = toNativePath(from);
     auto nativeTo = toNativePath(to);
-    return nativeFrom && nativeTo && ::rename(nativeFrom->c_str(), nativeTo->c_str()) == 0;
+    if (!nativeFrom || !nativeTo || ::rename(nativeFrom->c_str(), nativeTo->c_str()) != 0) {
+        return false;
+    }
+    record({FileChange::Rename, *nativeFrom, *nativeTo});
+    return true;
 }
 
 std::optional<std::vector<DirectoryEntry>> listDirectory(std::u16string_view windowsPath) {

@@ -7,6 +7,10 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace Tavrin;
@@ -207,3 +211,76 @@ TEST_F(FileStreamIOTest, DeletingAnOpenFileRemovesItsName) {
 }
 
 } // namespace
+
+// What the platform's file layer tells a recorder of one folder.
+class NotedChanges final : public Platform::FileRecorder {
+public:
+    void record(const Platform::FileOperation& operation) override {
+        std::string line;
+        switch (operation.change) {
+        case Platform::FileChange::Create:
+            line = "create ";
+            break;
+        case Platform::FileChange::Write:
+            line = "write " + std::string(static_cast<const char*>(operation.bytes), operation.size) +
+                   " at " + std::to_string(operation.offset) + " ";
+            break;
+        case Platform::FileChange::Truncate:
+            line = "cut at " + std::to_string(operation.offset) + " ";
+            break;
+        case Platform::FileChange::Flush:
+            line = "flush ";
+            break;
+        case Platform::FileChange::Rename:
+            line = "rename " + std::filesystem::path(operation.target).filename().string() + " from ";
+            break;
+        case Platform::FileChange::Remove:
+            line = "remove ";
+            break;
+        }
+        lines.push_back(line + std::filesystem::path(operation.path).filename().string());
+    }
+    std::vector<std::string> lines;
+};
+
+// Installed for the life of the object.
+class RecorderInstalled {
+public:
+    RecorderInstalled(Platform::FileRecorder& recorder, const std::filesystem::path& folder) {
+        Platform::setFileRecorder(&recorder, folder.string());
+    }
+    ~RecorderInstalled() { Platform::setFileRecorder(nullptr); }
+    RecorderInstalled(const RecorderInstalled&) = delete;
+    RecorderInstalled& operator=(const RecorderInstalled&) = delete;
+};
+
+TEST_F(FileStreamIOTest, ARecorderSeesEachChangeBelowItsFolderInOrderAndNothingOnceRemoved) {
+    std::filesystem::create_directories(m_dir.path() / "saves");
+    NotedChanges noted;
+    std::optional<RecorderInstalled> installed(std::in_place, noted, m_dir.path() / "saves");
+    ASSERT_TRUE(IO::createFile(u"saves\\a.tmp"));
+    {
+        TvFileStreamIO stream;
+        ASSERT_TRUE(stream.open(u"saves\\a.tmp"));
+        ASSERT_TRUE(stream.write("abcdef", 6));
+        ASSERT_TRUE(stream.setPosition(2));
+        ASSERT_TRUE(stream.write("XY", 2));
+        ASSERT_TRUE(stream.setEndOfFile());
+        ASSERT_TRUE(stream.flush());
+        // Read only: no change to see.
+        TvFileStreamIO reader;
+        ASSERT_TRUE(reader.openReadOnly(u"saves\\a.tmp"));
+    }
+    ASSERT_TRUE(IO::renameFile(u"saves\\a.tmp", u"saves\\a.bin"));
+    ASSERT_TRUE(IO::createFile(u"outside.bin")); // beside the folder, not below it
+    ASSERT_TRUE(IO::deleteFile(u"outside.bin"));
+    ASSERT_TRUE(IO::deleteFile(u"saves\\a.bin"));
+    EXPECT_FALSE(IO::renameFile(u"saves\\a.bin", u"saves\\b.bin")) << "a change that failed is no change";
+    installed.reset();
+    ASSERT_TRUE(IO::createFile(u"saves\\c.bin"));
+
+    const std::vector<std::string> expected{
+        "create a.tmp", "write abcdef at 0 a.tmp", "write XY at 2 a.tmp", "cut at 4 a.tmp",
+        "flush a.tmp",  "rename a.bin from a.tmp", "remove a.bin"};
+    EXPECT_EQ(noted.lines, expected);
+}

@@ -17,6 +17,7 @@
 #include "tests/audio/VirtualOutputFixture.h"
 #include "tests/game/scene/ResultFixture.h"
 #include "tests/support/FloorKit/FloorKit.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/MemoryArchive.h"
 #include "tools/sound-gen/SoundFiles.h"
 
@@ -394,6 +395,29 @@ TEST_F(ResultScene, LeavingRecreatesThePlayerKeepsItemsOnlyAfterAClearOrReturnAn
         std::filesystem::remove(inScratch("c.bin000.bin"));
         player().getItemList().clear();
     }
+}
+
+// A save that fails as the run ends (here its temporary's name is taken by a folder) is told
+// as every failed save is, the file and the reason on stderr; the floor of the run is removed
+// all the same, since a finished run is never resumed.
+TEST_F(ResultScene, AFailedSaveAtTheEndIsToldAndTheRunsFloorIsRemovedAllTheSame) {
+    data->setGlobalFlag(15, 1);
+    data->setGlobalInt(16, 1234);
+    std::ofstream(inScratch("c.bin001.bin")) << "suspended floor";
+    std::filesystem::create_directory(inScratch("c.bin000.bin.tmp"));
+    const Tavrin::Test::LogCapture log;
+
+    enter([&] { outcome().cleared = 1; });
+    pass(1.0f / 60.0f, {5});
+    pass(1.0f / 60.0f);
+    pass(1.0f / 60.0f, {5});
+    runOut();
+    ASSERT_NE(controller().getCurrentSceneID(), Types::Result);
+
+    EXPECT_FALSE(std::filesystem::exists(inScratch("c.bin000.bin"))) << "nothing saved";
+    EXPECT_TRUE(log.contains("c.bin000.bin: cannot write")) << "the failure is told";
+    EXPECT_FALSE(std::filesystem::exists(inScratch("c.bin001.bin"))) << "the run's floor is gone";
+    std::filesystem::remove(inScratch("c.bin000.bin.tmp"));
 }
 
 // The common data's sounds on a voice engine over a virtual output.
