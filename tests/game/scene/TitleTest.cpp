@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 
 namespace Fenmoor::Test {
 namespace {
@@ -239,6 +240,10 @@ struct NewGameFloorCase {
     bool suspendPoint; // a suspended game of slot 0 beside the floor; else no game data at all
     bool kept;
 };
+
+void PrintTo(const NewGameFloorCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class NewGameOverAFloor : public Title, public testing::WithParamInterface<NewGameFloorCase> {};
 

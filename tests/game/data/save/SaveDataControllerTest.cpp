@@ -475,6 +475,10 @@ struct FailureCase {
     std::string line; // the one stderr line
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class SaveFailuresSayWhy : public SaveFiles, public testing::WithParamInterface<FailureCase> {
 public:
     void makeSuspendPoint() {
