@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
-# Installs what the game needs, builds it with its demo data and starts it.
+# Installs what the game needs, builds it with its demo data and starts it with the options
+# given (./play.sh --help lists them).
 set -euo pipefail
 cd "$(dirname "$0")"
+# --help, anywhere among the options, lists them (the same text as fenmoor --help) before
+# anything is installed or built.
+for argument in "$@"; do
+  if [ "$argument" = --help ]; then
+    cat app/options.txt
+    exit 0
+  fi
+done
 source scripts/deps.sh
 install_deps
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVRIN_BUILD_TESTS=OFF >/dev/null

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/OptionsText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <string_view>
@@ -73,6 +75,14 @@ bool checkCombination(const CCommandLine& options, std::string& error) {
 } // namespace
 
 bool parseCommandLine(int argc, const char* const* argv, CCommandLine& options, std::string& error) {
+    // Looked for first, as ./play.sh does: whoever asks for the options gets them, also beside
+    // an option written wrong.
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] != nullptr && std::string_view(argv[i]) == "--help") {
+            options.help = true;
+            return true;
+        }
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i] != nullptr ? argv[i] : "";
         // The option's value, the next argument; null when there is none.
@@ -150,6 +160,10 @@ bool parseCommandLine(int argc, const char* const* argv, CCommandLine& options, 
         }
     }
     return checkCombination(options, error);
+}
+
+const char* fenmoorOptionsText() {
+    return kFenmoorOptionsText;
 }
 
 } // namespace Fenmoor

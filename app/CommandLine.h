@@ -43,6 +43,10 @@ struct CCommandLine {
     // still do not depend on how the threads are scheduled.
     std::optional<uint32_t> pauseAfterUpdate;
 
+    // `--help`, anywhere among the arguments: the options are printed (fenmoorOptionsText) and
+    // the program ends at once, whatever else the command line holds.
+    bool help = false;
+
     bool isReplayRun() const { return recordReplay || playReplay.has_value(); }
 };
 
@@ -50,5 +54,9 @@ struct CCommandLine {
 // or malformed value, or options that do not go together; `error` then holds one line
 // (without its line break) that says which.
 bool parseCommandLine(int argc, const char* const* argv, CCommandLine& options, std::string& error);
+
+// The text `--help` prints: usage, each option on a line of its own. app/options.txt, which
+// ./play.sh prints as well.
+const char* fenmoorOptionsText();
 
 } // namespace Fenmoor

@@ -107,6 +107,13 @@ int runOnPlatform(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", optionError.c_str());
         return 1;
     }
+    if (options.help) {
+        if (std::fputs(fenmoorOptionsText(), stdout) < 0 || std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "fenmoor: the options could not be written\n");
+            return 1;
+        }
+        return 0;
+    }
     bool initialized = false;
     std::string failedStep;
     {

@@ -1,9 +1,9 @@
 // A floor at rest whose frame differs from the one before in a few small places close together
 // (creatures stirring side by side), drawn again by the software canvas: once where only those
-// places are told apart (`BM_Places`), once where a translucent veil over the box around them
-// changes as well, so that the whole box must be drawn again (`BM_Box`). Both frames make the
-// same draws over the same pixels; only the parts the canvas draws again differ. Drawing the
-// places apart must never cost more than drawing the box.
+// places are told apart (the places side), once where a translucent veil over the box around
+// them changes as well, so that the whole box must be drawn again (the box side). Both frames
+// make the same draws over the same pixels; only the parts the canvas draws again differ.
+// Drawing the places apart must never cost more than drawing the box.
 //
 // The frame: three layers of 32 x 32 tiles over the 800 x 600 screen (an opaque floor, walls
 // with cut-out alpha, a soft shadow), 60 creatures spread over it, `places` creatures in a
@@ -14,10 +14,16 @@
 // The places stay where they are, as at rest in the game: from the second frame on the canvas
 // keeps what it decided for them the frame before instead of weighing them again.
 //
-// The figure to read is each pair's time per frame: BM_Places/N/G <= BM_Box/N/G.
+// The two run interleaved, each on a canvas of its own: each benchmark iteration is one round
+// that draws a block of frames of each, the order swapped every round, each block timed in the
+// thread's CPU time, so that other load on the machine counts against neither. The figure to read is each
+// pair's `ratio`, the median of the rounds' ratios of places to box per frame: BM_PlacesAgainstBox/N/G <= 1.
+// `places_us` and `box_us` are the medians of the rounds' times per frame.
 #include "platform/graphics/Canvas.h"
 
+#include "bench/Median.h"
 #include "bench/Noise.h"
+#include "bench/ThreadClock.h"
 
 #include <benchmark/benchmark.h>
 
@@ -141,38 +147,72 @@ struct Floor {
     }
 };
 
-void run(benchmark::State& state, bool box) {
+constexpr int kFramesPerBlock = 40;
+
+// One side of a pair: its own floor and canvas, drawn frame after frame.
+struct Side {
     Floor floor;
-    const int places = static_cast<int>(state.range(0));
-    const int gap = static_cast<int>(state.range(1));
+    int places;
+    int gap;
+    bool box;
     int phase = 0;
-    const auto frame = [&] {
+
+    Side(int places, int gap, bool box) : places(places), gap(gap), box(box) {}
+
+    void frame() {
         floor.draw(places, gap, phase, box && phase % 2 ? 0x00FFFFFFu : 0x00000000u);
         // The mark makes the frame's pixels what its draws give.
         floor.canvas->markContent(floor.target);
         ++phase;
-    };
-    frame();
-    frame();
-    for (auto _ : state) {
-        frame();
     }
+
+    // Microseconds of the thread's CPU time per frame over a block of frames.
+    double block() {
+        const Tavrin::Bench::ThreadClock::time_point start = Tavrin::Bench::ThreadClock::now();
+        for (int i = 0; i < kFramesPerBlock; ++i) {
+            frame();
+        }
+        return (Tavrin::Bench::ThreadClock::now() - start) / 1e3 / kFramesPerBlock;
+    }
+
     // A frame left undrawn would time nothing.
-    std::vector<uint32_t> before, after;
-    floor.canvas->readPixels(floor.target, before);
-    frame();
-    floor.canvas->readPixels(floor.target, after);
-    if (before == after) {
+    bool changes() {
+        std::vector<uint32_t> before, after;
+        floor.canvas->readPixels(floor.target, before);
+        frame();
+        floor.canvas->readPixels(floor.target, after);
+        return before != after;
+    }
+};
+
+void BM_PlacesAgainstBox(benchmark::State& state) {
+    const int places = static_cast<int>(state.range(0));
+    const int gap = static_cast<int>(state.range(1));
+    Side sides[2] = {{places, gap, false}, {places, gap, true}};
+    for (Side& side : sides) {
+        side.frame();
+        side.frame();
+    }
+    std::vector<double> ratios, placesUs, boxUs;
+    bool placesFirst = true;
+    for (auto _ : state) {
+        double us[2] = {};
+        for (int turn = 0; turn < 2; ++turn) {
+            const int which = (turn == 0) == placesFirst ? 0 : 1;
+            us[which] = sides[which].block();
+        }
+        placesFirst = !placesFirst;
+        state.SetIterationTime((us[0] + us[1]) * kFramesPerBlock / 1e6);
+        ratios.push_back(us[0] / us[1]);
+        placesUs.push_back(us[0]);
+        boxUs.push_back(us[1]);
+    }
+    state.counters["ratio"] = Tavrin::Bench::median(ratios);
+    state.counters["places_us"] = Tavrin::Bench::median(placesUs);
+    state.counters["box_us"] = Tavrin::Bench::median(boxUs);
+    if (!sides[0].changes() || !sides[1].changes()) {
         state.SkipWithError("the frames did not change");
     }
-}
-
-void BM_Places(benchmark::State& state) {
-    run(state, false);
-}
-
-void BM_Box(benchmark::State& state) {
-    run(state, true);
 }
 
 void clusters(benchmark::internal::Benchmark* b) {
@@ -181,11 +221,10 @@ void clusters(benchmark::internal::Benchmark* b) {
             b->Args({places, gap});
         }
     }
-    b->ArgNames({"places", "gap"})->Unit(benchmark::kMicrosecond);
+    b->ArgNames({"places", "gap"})->Iterations(25)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_Places)->Apply(clusters);
-BENCHMARK(BM_Box)->Apply(clusters);
+BENCHMARK(BM_PlacesAgainstBox)->Apply(clusters);
 
 } // namespace
 

@@ -26,6 +26,7 @@
 // make it (an optional callback with its path and argument written in place, its one result read
 // as a truth value).
 #include "bench/Median.h"
+#include "bench/ThreadClock.h"
 #include "game/core/script/ScriptController.h"
 #include "game/core/script/ScriptError.h"
 
@@ -38,7 +39,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <time.h>
 #include <vector>
 
 namespace {
@@ -62,16 +62,7 @@ void makeController(Fenmoor::CScriptController& controller) {
     }
 }
 
-// The calling thread's CPU time: on a shared machine other processes take the core away in the
-// middle of a block of calls, which wall time would count against whichever loop was running.
-struct Clock {
-    using time_point = double; // nanoseconds
-    static time_point now() {
-        timespec time{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-        return static_cast<double>(time.tv_sec) * 1e9 + static_cast<double>(time.tv_nsec);
-    }
-};
+using Clock = Tavrin::Bench::ThreadClock;
 
 double nanosPerCall(Clock::time_point start, Clock::time_point end) {
     return (end - start) / kCallsPerRound;

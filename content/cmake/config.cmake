@@ -17,7 +17,7 @@ ScreenSaverCancel=True
 HighFont=True
 ; Draw only every (FrameSkip + 1)-th frame.
 FrameSkip=0
-; Music volume in percent.
+; Volume of every sound in percent, music and sound effects alike (0 silences them all).
 MasterVolumeBGM=50
 ; The default name of the player character (at most 63 characters).
 PlayerName=名無しの巫女

@@ -9,6 +9,7 @@
 #include "game/data/game/GameDataManager.h"
 #include "game/data/record/RecordManager.h"
 #include "game/data/record/RecordNotice.h"
+#include "game/data/save/RefusedSave.h"
 #include "game/data/setting/SettingDataManager.h"
 #include "game/scene/GameSlot.h"
 #include "game/scene/SceneID.h"
@@ -65,6 +66,8 @@ bool CTitle::initialize() {
 
 void CTitle::loadSaveOnEntry() {
     CGameDataManager* data = gameData();
+    // The script tells the player of a save refused here (Game.Save), never of an older one.
+    RefusedSaves::forget();
     GameSlot::finishFirstSave(kSaveSlot);
     m_bCanContinue = data != nullptr && GameSlot::exists(kSaveSlot);
     if (m_bCanContinue && !GameSlot::load(kSaveSlot)) {

@@ -7,6 +7,7 @@
 #include "game/script/GameDataCommand.h"
 #include "game/script/GameRankingCommand.h"
 #include "game/script/GameReplayCommand.h"
+#include "game/script/GameSaveCommand.h"
 #include "game/script/GameSerializeCommand.h"
 #include "game/script/GameSettingCommand.h"
 #include "game/script/GameSystemCommand.h"
@@ -19,12 +20,19 @@ namespace Fenmoor::ScriptCommand {
 namespace {
 
 constexpr ScriptTableEntry kGameTable[] = {
-    scriptSubTable("System", kGameSystemTable),         scriptConstants(registerFadeTable),
-    scriptSubTable("CommonData", kGameCommonDataTable), scriptSubTable("Data", kGameDataTable),
-    scriptSubTable("Setting", kGameSettingTable),       scriptSubTable("Serialize", kGameSerializeTable),
-    scriptSubTable("Replay", kGameReplayTable),         scriptSubTable("Ranking", kGameRankingTable),
-    scriptConstants(Record::registerRecordTable),       scriptSubTable("Autocomp", kGameAutocompTable),
-    scriptSubTable("blending", kBlendingTable),         scriptTableEnd(),
+    scriptSubTable("System", kGameSystemTable),
+    scriptConstants(registerFadeTable),
+    scriptSubTable("CommonData", kGameCommonDataTable),
+    scriptSubTable("Data", kGameDataTable),
+    scriptSubTable("Setting", kGameSettingTable),
+    scriptSubTable("Serialize", kGameSerializeTable),
+    scriptSubTable("Replay", kGameReplayTable),
+    scriptSubTable("Ranking", kGameRankingTable),
+    scriptConstants(Record::registerRecordTable),
+    scriptSubTable("Autocomp", kGameAutocompTable),
+    scriptSubTable("blending", kBlendingTable),
+    scriptSubTable("Save", kGameSaveTable),
+    scriptTableEnd(),
 };
 
 } // namespace

@@ -114,7 +114,8 @@ int print(lua_State* L) {
 int loadChunk(lua_State* L, const char* name, bool* compiled) {
     *compiled = false;
     CLuaCommand* self = CLuaCommand::getInstance(L);
-    if (self == nullptr || !self->getLuaApi() || name == nullptr) {
+    lua_State* home = self != nullptr && self->getLuaApi() ? self->getLuaApi()->getState() : nullptr;
+    if (home == nullptr || name == nullptr) {
         lua_pushnil(L);
         lua_pushstring(L, "no script state to load into");
         return 2;
@@ -122,6 +123,9 @@ int loadChunk(lua_State* L, const char* name, bool* compiled) {
     CLuaApi& api = *self->getLuaApi();
     ScriptChunkFailure failure = ScriptChunkFailure::None;
     ArchiveLoadResult result = ArchiveLoadResult::NoReader;
+    // The chunk is loaded onto the wrapper's own state. A story runs in a coroutine, a callback
+    // in a thread of that state: what the load pushed is then moved to the caller's stack.
+    const int homeTop = lua_gettop(home);
     {
         std::u16string entry;
         if (!Tavrin::Utility::toWideString(name, entry)) {
@@ -129,17 +133,25 @@ int loadChunk(lua_State* L, const char* name, bool* compiled) {
         }
         entry += u".lcd";
         std::shared_ptr<IScriptReaderProvider> provider = getScriptHost()->getReaderProvider();
-        const int top = lua_gettop(L);
         result = loadFromArchive(provider.get(), entry, [&](const auto& reader) {
-            lua_settop(L, top);
+            lua_settop(home, homeTop);
             loadScriptChunk(api, name, *reader, &failure);
             return failure != ScriptChunkFailure::NotFound;
         });
         if (result != ArchiveLoadResult::Loaded) {
-            lua_settop(L, top);
+            lua_settop(home, homeTop);
         }
     }
+    if (result == ArchiveLoadResult::Loaded && failure == ScriptChunkFailure::NoState) {
+        // Nothing was pushed: no room on the state's stack.
+        lua_pushnil(L);
+        lua_pushstring(L, "no script state to load into");
+        return 2;
+    }
     if (result == ArchiveLoadResult::Loaded) {
+        if (home != L) {
+            lua_xmove(home, L, 1);
+        }
         if (failure == ScriptChunkFailure::NoMemory) {
             return raiseScriptMemoryError(L);
         }
@@ -167,17 +179,23 @@ int loadfile(lua_State* L) {
 }
 
 // Loads the chunk and calls it without arguments. Returns one value: its last result, or the
-// name when it returns nothing. A chunk that cannot be loaded or compiled gives nil and the
-// message.
-int runChunk(lua_State* L, const char* name, int nameIndex) {
+// name when it returns nothing. A chunk that cannot be opened or read gives nil and the
+// message. One that does not compile ends the calling script at this call, as a call of what
+// loadfile returned would: the error names what was asked for (`kind` and the value at
+// `nameIndex`) after the caller's position and carries the compiler's message.
+int runChunk(lua_State* L, const char* name, int nameIndex, const char* kind) {
     bool compiled = false;
     const int loaded = loadChunk(L, name, &compiled);
     if (!compiled) {
-        if (loaded == 1) {
-            lua_pushnil(L);
-            lua_insert(L, -2);
+        if (loaded == 2) {
+            return 2;
         }
-        return 2;
+        // The compiler's message is on the top. Nothing in this frame has a destructor.
+        luaL_where(L, 1);
+        lua_pushfstring(L, "%s '%s' does not compile: ", kind, lua_tostring(L, nameIndex));
+        lua_pushvalue(L, -3);
+        lua_concat(L, 3);
+        return lua_error(L);
     }
     const int base = lua_gettop(L) - 1;
     // An error raised by the chunk travels on to the caller, as Lua's own dofile does.
@@ -189,7 +207,7 @@ int runChunk(lua_State* L, const char* name, int nameIndex) {
 }
 
 int dofile(lua_State* L) {
-    return runChunk(L, lua_tostring(L, 1), 1);
+    return runChunk(L, lua_tostring(L, 1), 1, "chunk");
 }
 
 int require(lua_State* L) {
@@ -209,7 +227,7 @@ int require(lua_State* L) {
     luaL_addstring(&path, ".lua");
     luaL_pushresult(&path);
     const int pathIndex = lua_gettop(L);
-    return runChunk(L, lua_tostring(L, pathIndex), 1);
+    return runChunk(L, lua_tostring(L, pathIndex), 1, "module");
 }
 
 int yield(lua_State* L) {

@@ -1,6 +1,7 @@
 #include "platform/audio/Mixer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -217,7 +218,26 @@ float Mixer::getVolume(const VoiceData& voice) const {
     return voice.volume;
 }
 
-bool Mixer::mixVoice(VoiceData& voice, float* out, uint32_t frames, std::vector<Event>& events) {
+size_t Mixer::eventsOfMix(const VoiceData& voice, uint32_t frames) const {
+    const double step = static_cast<double>(voice.format.samplesPerSec) / static_cast<double>(m_rate);
+    // The voice plays its queue as one run of pieces laid end to end: a buffer from its play
+    // begin to its first end, each pass of its loop, what follows the last pass. None is shorter
+    // than the shortest buffer or loop queued (and none of those is empty), so `frames` frames,
+    // which move `frames * step` along the run, reach at most `frames * step / shortest` ends,
+    // one more for the piece the voice stands in and one for rounding. Each end reports itself
+    // (a loop's or a buffer's end); each buffer reports its start and its stream's end besides.
+    uint32_t shortest = UINT32_MAX;
+    for (const VoiceData::Queued& q : voice.queue) {
+        shortest = std::min(shortest, q.playEnd - q.playBegin);
+        if (q.loopEnd > q.loopBegin) {
+            shortest = std::min(shortest, q.loopEnd - q.loopBegin);
+        }
+    }
+    const auto ends = static_cast<size_t>(static_cast<double>(frames) * step / shortest) + 2;
+    return ends + 2 * voice.queue.size();
+}
+
+void Mixer::mixVoice(VoiceData& voice, float* out, uint32_t frames, std::vector<Event>& events) {
     const WaveFormat& fmt = voice.format;
     const uint16_t srcChannels = fmt.channels;
     const uint16_t dstChannels = m_channels;
@@ -232,15 +252,7 @@ bool Mixer::mixVoice(VoiceData& voice, float* out, uint32_t frames, std::vector<
         return (q.infinite || q.loopsLeft > 0) ? q.loopEnd : q.playEnd;
     };
 
-    // What one frame can report: each pass of the loop at its end moves the position back by a
-    // whole frame at least (a loop or a buffer is never empty), so a frame passes at most
-    // step + 1 ends, each with a buffer's end, its stream's end and the next buffer's start.
-    const size_t frameEvents = 3 * (static_cast<size_t>(step) + 2);
-
     for (uint32_t f = 0; f < frames && !voice.queue.empty(); ++f) {
-        if (!makeRoom(events, frameEvents)) {
-            return false;
-        }
         VoiceData::Queued* q = &voice.queue.front();
         if (!q->started) {
             q->started = true;
@@ -321,7 +333,6 @@ bool Mixer::mixVoice(VoiceData& voice, float* out, uint32_t frames, std::vector<
             end = currentEnd(*q);
         }
     }
-    return true;
 }
 
 void Mixer::mix(float* out, uint32_t frames) noexcept {
@@ -336,9 +347,16 @@ void Mixer::mix(float* out, uint32_t frames) noexcept {
             return;
         }
         for (VoiceData* voice : m_voices) {
-            if (voice->running && !mixVoice(*voice, out, frames, m_events)) {
-                skipped = true;
+            if (!voice->running || voice->queue.empty()) {
+                continue;
             }
+            // The room for all the voice can report is made before it plays a frame, so its
+            // frames run without a check and a voice that finds none stays where it stands.
+            if (!makeRoom(m_events, eventsOfMix(*voice, frames))) {
+                skipped = true;
+                continue;
+            }
+            mixVoice(*voice, out, frames, m_events);
         }
         const float master = m_masterVolume;
         for (size_t i = 0; i < samples; ++i) {

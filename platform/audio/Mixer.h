@@ -75,9 +75,10 @@ public:
     // Renders `frames` frames of interleaved float samples in the output's format, then runs
     // the callbacks of what happened. Called from the output's thread (SDL's callback, a thread
     // of the paced output), which has nobody to hand a failure to: it takes no memory but for
-    // its list of what happened, and a voice whose events find no room for their next frame is
-    // left where it stands, silent for the rest of this mix, to go on at the next one. Nothing
-    // it has played is lost and no end goes unreported; the first such mix says so on stderr.
+    // its list of what happened, grown once for each voice ahead of its frames, and a voice
+    // that finds no room there is left where it stands, silent for this mix, to go on at the
+    // next one. Nothing it has played is lost and no end goes unreported; the first such mix
+    // says so on stderr.
     void mix(float* out, uint32_t frames) noexcept;
 
     void shutdown();
@@ -99,9 +100,11 @@ private:
         Delivery* outer;
     };
 
-    // False when the voice's events had no room for one more frame (the voice is left as it was
-    // before that frame).
-    bool mixVoice(VoiceData& voice, float* out, uint32_t frames, std::vector<Event>& events);
+    // Adds `frames` frames of the voice to `out` and its events to `events`, which has room for
+    // eventsOfMix of them.
+    void mixVoice(VoiceData& voice, float* out, uint32_t frames, std::vector<Event>& events);
+    // The most events `frames` frames of the voice can report: its ends and its buffers' starts.
+    size_t eventsOfMix(const VoiceData& voice, uint32_t frames) const;
     void deliver(std::vector<Event>& events);
     void flushLocked(VoiceData& voice, std::vector<Event>& events);
 

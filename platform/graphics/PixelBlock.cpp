@@ -16,9 +16,11 @@ constexpr size_t kKeptBytes = size_t{64} << 20;
 
 class BlockPool {
 public:
+    // The block of that size given back last: the one whose pages were written most lately,
+    // so the likeliest to be still in the caches.
     void* take(size_t bytes) {
         std::lock_guard lock(m_mutex);
-        for (size_t i = 0; i < m_blocks.size(); ++i) {
+        for (size_t i = m_blocks.size(); i-- > 0;) {
             if (m_blocks[i].bytes == bytes) {
                 void* memory = m_blocks[i].memory;
                 m_keptBytes -= bytes;

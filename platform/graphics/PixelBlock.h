@@ -60,8 +60,9 @@ private:
 // Memory for `count` pixels, left uninitialised: whoever takes it writes every pixel (a
 // decoder, a clear), so clearing it first would touch every page twice. Large blocks are whole
 // huge pages (LargeBlocks.h), and a large block given back is kept for the next picture of
-// its size, up to a few of them: a new block in fresh pages costs the kernel's clearing of
-// each page, one already touched costs nothing. Empty when out of memory. Safe on any thread.
+// its size (the last one given back first), up to a few of them: a new block in fresh pages costs the
+// kernel's clearing of each page, one already touched costs nothing. Empty when out of memory. Safe on any
+// thread.
 PixelBlock allocatePixelBlock(size_t count);
 
 } // namespace Tavrin::Platform

@@ -88,8 +88,9 @@ void RedrawPlan::plan(const std::vector<RecordedDraw>& draws, const std::vector<
 // the same order in both frames. Lists of one length are compared draw by draw, so that only
 // the draws that differ mark areas: two creatures stirring in two corners are drawn again
 // there, not over the whole box between them.
-void RedrawPlan::changedAreas(const std::vector<RecordedDraw>& draws, const std::vector<RecordedDraw>& marked,
-                              int width, int height, std::vector<PixelRect>& areas) {
+size_t RedrawPlan::changedAreas(const std::vector<RecordedDraw>& draws,
+                                const std::vector<RecordedDraw>& marked, int width, int height,
+                                std::vector<PixelRect>& areas) {
     areas.clear();
     const size_t shorter = std::min(draws.size(), marked.size());
     size_t head = 0;
@@ -103,11 +104,13 @@ void RedrawPlan::changedAreas(const std::vector<RecordedDraw>& draws, const std:
     const PixelRect target{0, 0, width, height};
     PixelRect box;
     const bool aligned = draws.size() == marked.size();
+    size_t lookedAt = 0;
     for (const std::vector<RecordedDraw>* list : {&draws, &marked}) {
         for (size_t i = head; i < list->size() - tail; ++i) {
             if (aligned && draws[i] == marked[i]) {
                 continue;
             }
+            ++lookedAt;
             const PixelRect drawn = drawnArea((*list)[i], width, height);
             if (drawn.empty()) {
                 continue;
@@ -118,10 +121,11 @@ void RedrawPlan::changedAreas(const std::vector<RecordedDraw>& draws, const std:
             box = unite(box, drawn);
             if (box == target) {
                 areas.assign(1, target);
-                return;
+                return lookedAt;
             }
         }
     }
+    return lookedAt;
 }
 
 PixelRect RedrawPlan::drawnArea(const RecordedDraw& draw, int width, int height) {

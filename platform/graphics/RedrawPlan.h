@@ -56,9 +56,11 @@ public:
     // The steps of a plan.
     //
     // Where the draws of the frame make other pixels than the marked frame's; the areas are
-    // the whole target once their box covers it.
-    static void changedAreas(const std::vector<RecordedDraw>& draws, const std::vector<RecordedDraw>& marked,
-                             int width, int height, std::vector<PixelRect>& areas);
+    // the whole target once their box covers it, and the draws after that are not looked at.
+    // The number of draws, of both lists, whose areas it looked at.
+    static size_t changedAreas(const std::vector<RecordedDraw>& draws,
+                               const std::vector<RecordedDraw>& marked, int width, int height,
+                               std::vector<PixelRect>& areas);
     // The target pixels a recorded draw may change (empty when it changes none).
     static PixelRect drawnArea(const RecordedDraw& draw, int width, int height);
     // Whether the areas already fill so much of their box (7/8) that drawing them apart saves

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -193,6 +195,44 @@ TEST(Fenmoor, UnknownOptionPrintsOneLineAndEndsWithStatusOne) {
     ASSERT_GT(pid, 0);
     EXPECT_EQ(waitForExit(pid, kExitLimitMs), 1);
     EXPECT_EQ(readFile(log), "fenmoor: unknown option '--bogus'\n");
+}
+
+// What a shell command wrote on stdout, and its exit status.
+std::pair<std::string, int> runShell(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return {output, -1};
+    }
+    char buffer[4096];
+    for (size_t count; (count = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        output.append(buffer, count);
+    }
+    const int status = pclose(pipe);
+    return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+// --help lists the options on stdout and ends with status 0, from the program and from
+// play.sh, with the same text. play.sh answers before it installs or builds anything: its copy
+// here has nothing beside it to install or build with.
+TEST(Fenmoor, HelpPrintsTheOptionsAndEndsWithStatusZero) {
+    namespace fs = std::filesystem;
+    const std::string options = readFile(std::string(Tavrin::Test::sourceDir()) + "/app/options.txt");
+    ASSERT_NE(options.find("--play-replay FILE"), std::string::npos);
+    const std::string errors = scratchPath("fenmoor_help_stderr.txt");
+    EXPECT_EQ(runShell("cd '" + testing::TempDir() + "' && '" + Tavrin::Test::fenmoorExecutable() +
+                       "' --help 2>'" + errors + "'"),
+              std::make_pair(options, 0));
+    EXPECT_EQ(readFile(errors), "");
+
+    const fs::path copy = scratchPath("play_sh_alone");
+    fs::remove_all(copy);
+    fs::create_directories(copy / "app");
+    fs::copy_file(fs::path(Tavrin::Test::sourceDir()) / "play.sh", copy / "play.sh");
+    fs::copy_file(fs::path(Tavrin::Test::sourceDir()) / "app" / "options.txt", copy / "app" / "options.txt");
+    EXPECT_EQ(runShell("bash '" + (copy / "play.sh").string() + "' --start-scene 1 --help 2>&1"),
+              std::make_pair(options, 0));
+    fs::remove_all(copy);
 }
 
 // Copies the built data into a folder of its own for one run.

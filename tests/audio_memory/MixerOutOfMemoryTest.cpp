@@ -32,15 +32,22 @@ size_t countOf(const std::string& text, const std::string& line) {
     return count;
 }
 
-TEST(MixerOutOfMemory, EachFailingAllocationOfAMixSkipsSoundButLosesNoEnd) {
+// A one-frame loop played at a rate of its own: every output frame passes `rate / 48000` of its
+// ends. Four a frame is more than a mix that kept room for one end per frame would hold, and
+// a list growing behind the mix's back on a failing allocation ends the process.
+class MixerOutOfMemory : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(MixerOutOfMemory, EachFailingAllocationOfAMixSkipsSoundButLosesNoEnd) {
+    const uint32_t rate = GetParam();
+    const uint64_t endsPerFrame = rate / 48000;
     Tavrin::Test::ScopedVirtualOutput output(48000, 2);
     auto engine = VoiceEngine::create();
     auto master = engine->createMasteringVoice();
     ASSERT_TRUE(master);
     CountingCallback callback;
-    auto voice = engine->createSourceVoice(WaveFormat::pcm(48000, 1, 16), &callback);
+    auto voice = engine->createSourceVoice(WaveFormat::pcm(rate, 1, 16), &callback);
     ASSERT_TRUE(voice);
-    // A loop of one frame: every frame played is a loop's end, far more in one mix than the
+    // A loop of one frame: every frame played ends the loop, far more often in one mix than the
     // list of what happened holds at first.
     const int16_t samples[2] = {8000, 8000};
     AudioBuffer buffer;
@@ -66,8 +73,8 @@ TEST(MixerOutOfMemory, EachFailingAllocationOfAMixSkipsSoundButLosesNoEnd) {
         MemoryBudget::failOnThisThreadAfter(-1);
         const uint64_t played = voice->getState().samplesPlayed - before;
         skipped += played < 4096 ? 1 : 0;
-        // Every frame played reported its loop's end.
-        EXPECT_EQ(callback.loopEnds.load(), voice->getState().samplesPlayed);
+        // Every frame played reported its loop's ends.
+        EXPECT_EQ(callback.loopEnds.load(), voice->getState().samplesPlayed * endsPerFrame);
     }
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(failureCame) << "the mixes never got through";
@@ -77,7 +84,12 @@ TEST(MixerOutOfMemory, EachFailingAllocationOfAMixSkipsSoundButLosesNoEnd) {
     const uint64_t before = voice->getState().samplesPlayed;
     output.output->pump(4096);
     EXPECT_EQ(voice->getState().samplesPlayed - before, 4096u);
-    EXPECT_EQ(callback.loopEnds.load(), voice->getState().samplesPlayed);
+    EXPECT_EQ(callback.loopEnds.load(), voice->getState().samplesPlayed * endsPerFrame);
 }
+
+INSTANTIATE_TEST_SUITE_P(EndsPerOutputFrame, MixerOutOfMemory, testing::Values(48000u, 192000u),
+                         [](const testing::TestParamInfo<uint32_t>& info) {
+                             return info.param == 48000 ? "One" : "Four";
+                         });
 
 } // namespace

@@ -53,6 +53,8 @@ protected:
     static void TearDownTestSuite() {
         if (!s_unpacked.empty()) {
             std::filesystem::remove_all(s_unpacked);
+            // A repeat of the suite in the same process unpacks them again.
+            s_unpacked.clear();
         }
     }
 

@@ -111,7 +111,8 @@ TEST_F(DemoFloorScripts, EachFloorLoadsWithTheSetupTablesAndAnswersItsGetters) {
           u"Script/Lib/Game/Action/ActionEvent/caution800.lua.lcd",
           u"Script/Lib/Game/Action/ActionEvent/meltdown.lua.lcd",
           u"Script/Lib/Game/Action/ActionEvent/T01Story.lua.lcd",
-          u"Script/ADV/Script/Plus/Dungeon/T01_003.lua.lcd", u"Menu/Loading/Letters_0.png"}) {
+          u"Script/ADV/Script/Plus/Dungeon/T01_003.lua.lcd", u"Menu/Loading/Letters_0.png",
+          u"Menu/Loading/Message_0.png", u"Script/Dungeon/LoadingMessageGlyphs.lua.lcd"}) {
         EXPECT_TRUE(m_host.host->provider->hasEntry(entry))
             << std::string(entry, entry + std::char_traits<char16_t>::length(entry));
     }
@@ -121,6 +122,7 @@ TEST_F(DemoFloorScripts, TheFloorsShopHouseAttackAndLoadingScreenRunOverAFloor) 
     // The recording texture manager takes only its own stand-in pictures: the loading screen's
     // glyph page becomes one.
     m_host.host->entries->put(u"Menu/Loading/Letters_0.png", std::string("PNG page"));
+    m_host.host->entries->put(u"Menu/Loading/Message_0.png", std::string("PNG page"));
     ScriptRunner runner(m_host.host);
     ASSERT_TRUE(m_host.host->setupFactories());
     const ScriptRunResult result = runner.runFile(std::filesystem::path(TAVRIN_SOURCE_DIR) / "tests" /
@@ -131,7 +133,7 @@ TEST_F(DemoFloorScripts, TheFloorsShopHouseAttackAndLoadingScreenRunOverAFloor) 
     for (const auto& [name, message] : result.failures) {
         ADD_FAILURE() << "case \"" << name << "\":\n" << message;
     }
-    EXPECT_EQ(result.caseCount, 23);
+    EXPECT_EQ(result.caseCount, 24);
 }
 
 } // namespace

@@ -53,12 +53,21 @@ struct FakeEventWait {
     int sleeps = 0;
     int endedByTime = 0;
 
-    static FakeEventWait& get() {
-        static FakeEventWait instance;
-        return instance;
+    // The one instance (the wake is a plain function).
+    static FakeEventWait& instance() {
+        static FakeEventWait wait;
+        return wait;
+    }
+    // The instance as a test starts: no sleep yet, and no wake left over from a test before.
+    static FakeEventWait& fresh() {
+        FakeEventWait& wait = instance();
+        std::lock_guard lock(wait.mutex);
+        wait.sleeping = wait.woken = false;
+        wait.sleeps = wait.endedByTime = 0;
+        return wait;
     }
     static void wake() {
-        FakeEventWait& self = get();
+        FakeEventWait& self = instance();
         std::lock_guard lock(self.mutex);
         self.woken = true;
         self.changed.notify_all();
@@ -87,7 +96,7 @@ struct FakeEventWait {
 // A window thread sleeping in its back end's event wait takes no timer turns: a post from
 // another thread ends the sleep, and the pump runs before the message is taken.
 TEST(MessageQueue, PostEndsASleepInTheBackEndsEventWait) {
-    FakeEventWait& wait = FakeEventWait::get();
+    FakeEventWait& wait = FakeEventWait::fresh();
     auto queue = threadMessageQueue();
     int pumps = 0;
     queue->setPump([&pumps] { ++pumps; }, EventWait{[&wait](uint32_t, const std::function<bool()>& hasWork) {

@@ -9,6 +9,7 @@
 
 #include <initializer_list>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 namespace Tavrin::Platform {
@@ -124,7 +125,7 @@ TEST(RedrawPlan, KeepsItsDecisionOnlyForTheSameAreasOverTheSameDraws) {
 }
 
 // A frame's list: a clear, then fills at `places` (blended, as a creature's picture is).
-std::vector<RecordedDraw> frameOf(std::initializer_list<std::pair<PixelRect, uint32_t>> places) {
+std::vector<RecordedDraw> frameOf(const std::vector<std::pair<PixelRect, uint32_t>>& places) {
     std::vector<RecordedDraw> draws{RecordedDraw{RecordedDraw::Kind::Clear, 0xFF000000u, nullptr, 0, {}}};
     for (const auto& [rect, argb] : places) {
         RecordedDraw fill{RecordedDraw::Kind::Fill, argb, nullptr, 0, {}};
@@ -195,14 +196,40 @@ TEST(RedrawPlan, PlansWhereAChangedFrameIsDrawnAgain) {
     }
 }
 
-// The changed draws are looked at only until their box covers the target.
+// The changed draws are looked at only until their box covers the target: a frame of a
+// thousand tiles that changes from corner to corner is not walked to its end.
 TEST(RedrawPlan, ChangedAreasStopAtTheWholeTarget) {
-    std::vector<PixelRect> areas;
-    RedrawPlan::changedAreas(
-        frameOf({{{0, 0, 4, 4}, kGreen}, {{36, 26, 4, 4}, kGreen}, {{15, 10, 5, 5}, kGreen}}),
-        frameOf({{{0, 0, 4, 4}, kRed}, {{36, 26, 4, 4}, kRed}, {{15, 10, 5, 5}, kRed}}), kPlanWidth,
-        kPlanHeight, areas);
-    EXPECT_EQ(areas, (std::vector<PixelRect>{{0, 0, kPlanWidth, kPlanHeight}}));
+    const PixelRect topLeft{0, 0, 4, 4}, bottomRight{36, 26, 4, 4};
+    std::vector<std::pair<PixelRect, uint32_t>> greenRest, redRest;
+    for (int i = 0; i < 6; ++i) {
+        const PixelRect tile{4 + 5 * i, 12, 4, 4};
+        greenRest.push_back({tile, kGreen});
+        redRest.push_back({tile, kRed});
+    }
+    auto frame = [](std::vector<std::pair<PixelRect, uint32_t>> places,
+                    const std::vector<std::pair<PixelRect, uint32_t>>& rest) {
+        places.insert(places.end(), rest.begin(), rest.end());
+        return frameOf(places);
+    };
+    struct StopCase {
+        const char* name;
+        std::vector<RecordedDraw> marked, draws;
+        size_t lookedAt;
+    };
+    const StopCase cases[] = {
+        // Draw by draw: the frame's first two changed draws reach both corners.
+        {"in the frame's own list", frame({{topLeft, kRed}, {bottomRight, kRed}}, redRest),
+         frame({{topLeft, kGreen}, {bottomRight, kGreen}}, greenRest), 2},
+        // Lists of two lengths: the whole frame, then the marked one's first draw.
+        {"in the marked frame's list", frame({{bottomRight, kRed}}, redRest),
+         frameOf({{topLeft, kGreen}, {{10, 12, 4, 4}, kGreen}}), 3},
+    };
+    for (const StopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<PixelRect> areas;
+        EXPECT_EQ(RedrawPlan::changedAreas(c.draws, c.marked, kPlanWidth, kPlanHeight, areas), c.lookedAt);
+        EXPECT_EQ(areas, (std::vector<PixelRect>{{0, 0, kPlanWidth, kPlanHeight}}));
+    }
 }
 
 } // namespace

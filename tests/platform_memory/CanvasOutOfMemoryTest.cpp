@@ -1,13 +1,15 @@
 // The canvas where memory runs out while it plans where a changed frame is drawn again: the
-// plan is made before the target's pixels are touched, so a plan that finds no memory leaves
-// the frame's draws waiting, and what the canvas decided for the places that changed before
-// is never taken for other places, even when the decision for these was half written.
+// plan is made before the target lets go of its marked picture, so a plan that finds no memory
+// leaves the frame's draws waiting, and reading the frame again draws them; what the canvas
+// decided for the places that changed before is never taken for other places, even when the
+// decision for these was half written.
 #include "platform/graphics/Blitters.h"
 #include "platform/graphics/Canvas.h"
 #include "tests/support/memory/MemoryBudget.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <memory>
@@ -44,7 +46,7 @@ std::vector<uint32_t> drawnWhole(const Stirred& stirred) {
     return pixels;
 }
 
-TEST(CanvasOutOfMemory, AFrameWhosePlanFindsNoMemoryLeavesTheNextFrameRight) {
+TEST(CanvasOutOfMemory, AFrameWhosePlanFindsNoMemoryLeavesItselfAndTheNextFrameRight) {
     Stirred before{}, after{};
     before[0] = before[1] = true;
     after = before;
@@ -79,13 +81,17 @@ TEST(CanvasOutOfMemory, AFrameWhosePlanFindsNoMemoryLeavesTheNextFrameRight) {
         MemoryBudget::failOnThisThreadAfter(-1);
         if (failed) {
             ++refused;
-        } else {
-            canvas->markContent(target);
         }
+        // The same frame read again, nothing drawn since (a window shown again, a shot): its
+        // draws are still waiting, or were done.
+        std::fill(pixels.begin(), pixels.end(), 0u);
+        ASSERT_TRUE(canvas->readPixelsInto(target, pixels.data()));
+        EXPECT_EQ(pixels, expected) << "the frame read again";
+        canvas->markContent(target);
         // The next frame.
         drawFrame(*canvas, after);
         ASSERT_TRUE(canvas->readPixelsInto(target, pixels.data()));
-        EXPECT_EQ(pixels, expected);
+        EXPECT_EQ(pixels, expected) << "the next frame";
         canvas->destroyTexture(target);
     }
     EXPECT_TRUE(everyAllocationTried);

@@ -8,12 +8,19 @@
 // tests/golden/demo_run_<name>.png; TAVRIN_UPDATE_GOLDEN=1 rewrites them); demo-run.expect holds
 // the run's score ("score: N") and the item ids its inventory ends with ("items: ID ID ...").
 // Both playbacks write a hash of every frame's picture (frame-hashes), which must agree frame
-// by frame and change over the run. Their threads are scheduled differently: the first one's
-// game thread pauses after each update (so the loaders get ahead of it), and the second one has
-// each frame that the canvas draws again only where it changed drawn whole as well, and the two
-// pictures compared. A frame that depends on the threads' timing (drawn before a loader's job
-// is done) therefore differs between them. The playbacks' folders stay in the
-// build tree (demo-run-a, demo-run-b: log, shots, hashes, saves) for a developer to look into.
+// by frame and change over the run. The second one also draws each frame that the canvas draws
+// again only where it changed whole as well and compares the two pictures, which holds its game
+// thread back against the loaders far longer than the first one's. A run whose course depends on
+// how the threads were scheduled (an update that went on before the action loader had prepared
+// an action, or before the dungeon's loader had set a floor up) therefore goes another way in one
+// of them, and thousands of frames differ: this test guards that the frame loop waits for the
+// loaders before each update, and for the right ones. That it waits for them again before
+// drawing (a job the update woke changes what the frame shows once it is done) is FrameLoopTest's
+// guard: here a missing wait shows only by chance, in the one or two frames of the run where such
+// a job races the drawing, and pausing the first playback's game thread after each update
+// (`--pause-after-update`) made it show more often but cost half a minute or more of every CI
+// run. The playbacks' folders stay in the build tree (demo-run-a, demo-run-b: log, shots, hashes,
+// saves) for a developer to look into.
 #include "game/actor/Player.h"
 #include "game/core/manager/GameManager.h"
 #include "game/data/game/GameDataManager.h"
@@ -115,9 +122,9 @@ bool readExpected(std::optional<Expected>& expected, std::string& error) {
     return true;
 }
 
-// How one of the two playbacks runs: the canvas's comparison with full redraws, or the game
-// thread paused after each update.
-enum class Variant { PausedAfterUpdate, CheckingRedraw };
+// How one of the two playbacks runs: with the frame hashes only, or also with the canvas's
+// comparison with full redraws.
+enum class Variant { Plain, CheckingRedraw };
 
 // Plays demo-run.rpl in a fresh copy of the built data folder, <working folder>/<name>, with
 // the frames' hashes written to <name>/frame-hashes.
@@ -127,10 +134,6 @@ Playback play(const std::string& name, const std::vector<Shot>& shots, Variant v
         std::vector<std::string> options{"--frame-hashes", (run.folder / "frame-hashes").string()};
         if (variant == Variant::CheckingRedraw) {
             options.push_back("--check-redraw");
-        } else {
-            // Long enough for a loader's job that the update woke to finish before the frame is
-            // drawn, where the other playback draws at once.
-            options.insert(options.end(), {"--pause-after-update", "2"});
         }
         playIn(run, builtReplay("demo-run"), shots, "shots", "fenmoor.log", options);
     }
@@ -242,7 +245,7 @@ TEST(DemoRun, PlaysFromTheTitleThroughTheDungeonBackToTheTitleTheSameEachTime) {
 
     std::future<Playback> second =
         std::async(std::launch::async, [] { return play("demo-run-b", {}, Variant::CheckingRedraw); });
-    const Playback run = play("demo-run-a", shots, Variant::PausedAfterUpdate);
+    const Playback run = play("demo-run-a", shots, Variant::Plain);
     const Playback again = second.get();
 
     EXPECT_EQ(run.status, 0) << tailOf(run.log);

@@ -7,6 +7,7 @@
 #include "engine/thread/Thread.h"
 #include "engine/timer/SystemClock.h"
 #include "game/core/script/ScriptError.h"
+#include "game/data/save/RefusedSave.h"
 #include "game/data/save/SaveContainer.h"
 #include "game/data/save/SaveDataContext.h"
 #include "game/dungeon/Dungeon.h"
@@ -164,6 +165,13 @@ std::optional<int32_t> tokenOf(const std::vector<uint8_t>& payload) {
 std::optional<int32_t> floorTokenOf(const std::u16string& path) {
     const std::optional<std::vector<uint8_t>> payload = readPayload(path);
     return payload ? tokenOf(*payload) : std::nullopt;
+}
+
+// A save file refused here is kept aside for the next save; the scenes tell the player so.
+void noteRefused(const std::u16string& path) {
+    if (Tavrin::IO::isFileExist(path)) {
+        RefusedSaves::note(path, CSaveDataController::keptFileName(path));
+    }
 }
 
 } // namespace
@@ -488,6 +496,7 @@ bool CSaveDataController::saveGameData(int32_t slot) {
 
 bool CSaveDataController::loadGameData(int32_t slot) {
     const std::u16string path = getGameDataFileName(slot);
+    RefusedSaves::forget();
     // Setting up the objects it holds runs their scripts, which may find no memory: that fails
     // the load (where the run goes on at all), but says nothing about the file: what this run
     // may replace stays as it was.
@@ -508,7 +517,11 @@ bool CSaveDataController::loadGameData(int32_t slot) {
         // floor state, which resumes only beside it, was used.
         used().remove(path);
         used().remove(floorState);
-        return loaded || reportFailure();
+        if (loaded) {
+            return true;
+        }
+        noteRefused(path);
+        return reportFailure();
     }
     used().add(path);
     if (m_context.getGlobalInteger(kSuspendTokenInteger) == 0) {
@@ -614,9 +627,11 @@ bool CSaveDataController::loadDungeonData(int32_t slot, Dungeon::CDungeon& dunge
     m_failure.clear();
     const std::u16string gameDataPath = getGameDataFileName(slot);
     const std::u16string floorStatePath = getDungeonDataFileName(slot);
+    RefusedSaves::forget();
     // A floor state that is refused is not used: a save keeps it aside before replacing it.
     const auto refuseFloorState = [&] {
         used().remove(floorStatePath);
+        noteRefused(floorStatePath);
         return reportFailure();
     };
     // The token was used up by a resume before this one, which deleted the file or was cut off
@@ -646,6 +661,7 @@ bool CSaveDataController::loadDungeonData(int32_t slot, Dungeon::CDungeon& dunge
         // the title's load left it; any other one is not used either.
         if (!isOlderFormat(gameDataPath)) {
             used().remove(gameDataPath);
+            noteRefused(gameDataPath);
         }
         return refuseFloorState();
     }

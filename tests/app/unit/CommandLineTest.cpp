@@ -1,7 +1,12 @@
 #include "app/CommandLine.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -136,6 +141,61 @@ TEST(CommandLine, RefusalsSayWhatIsWrongOnOneLine) {
         EXPECT_EQ(parsed.error, c.error);
         EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
     }
+}
+
+// --help wins wherever it stands, as ./play.sh finds it, also beside options that would be
+// refused.
+TEST(CommandLine, HelpAnywhereAsksForTheOptionsAlone) {
+    for (const std::vector<const char*>& arguments : std::vector<std::vector<const char*>>{
+             {"--help"}, {"--start-scene", "1", "--help"}, {"--bogus", "--help"}, {"--unpaced", "--help"}}) {
+        SCOPED_TRACE(arguments.front());
+        const Parsed parsed = parse(arguments);
+        EXPECT_TRUE(parsed.ok) << parsed.error;
+        EXPECT_TRUE(parsed.options.help);
+        EXPECT_TRUE(parsed.error.empty());
+    }
+    EXPECT_FALSE(parse({"--record-replay"}).options.help);
+}
+
+// The options --help lists, in lines of their own ("  --name ..."), are the ones the parser
+// takes, and the README's developer options are the same ones.
+TEST(CommandLine, TheHelpListsEveryOptionTheParserAndTheReadmeKnow) {
+    const std::regex optionName(R"(--[a-z-]+)");
+    std::set<std::string> listed;
+    std::istringstream help(fenmoorOptionsText());
+    for (std::string line; std::getline(help, line);) {
+        std::smatch match;
+        if (line.rfind("  --", 0) == 0 && std::regex_search(line, match, optionName)) {
+            listed.insert(match.str());
+        }
+    }
+    std::set<std::string> known;
+    for (const std::string& option : listed) {
+        const Parsed parsed = parse({option.c_str()});
+        if (parsed.error.find("unknown option") == std::string::npos) {
+            known.insert(option);
+        }
+    }
+    EXPECT_EQ(known, listed);
+    EXPECT_EQ(listed.size(), 11u);
+
+    std::ifstream readme(std::string(Tavrin::Test::sourceDir()) + "/README.md");
+    ASSERT_TRUE(readme.good());
+    std::set<std::string> documented;
+    bool inSection = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line.rfind("## ", 0) == 0) {
+            inSection = line == "## Developer options";
+        } else if (inSection && line.rfind("- `--", 0) == 0) {
+            // Every option in the item's first code span ("`--shots K1,K2,... --shot-dir DIR`").
+            const std::string span = line.substr(3, line.find('`', 3) - 3);
+            for (std::sregex_iterator it(span.begin(), span.end(), optionName), end; it != end; ++it) {
+                documented.insert(it->str());
+            }
+        }
+    }
+    documented.insert("--help");
+    EXPECT_EQ(documented, listed);
 }
 
 } // namespace

@@ -49,4 +49,15 @@ TEST(ProgramGlobals, EveryStartupGlobalIsAnObjectOfTheProgram) {
     }
 }
 
+// The start-up globals are constant tables made by the compiler: their library holds no code
+// that runs before `main` (where an allocation that fails can only abort), whatever the name
+// of the unit it was compiled in.
+TEST(ProgramGlobals, TheStartupGlobalsNeedNoCodeBeforeMain) {
+    const std::string library =
+        std::string(Tavrin::Test::buildDir()) + "/game/core/globals/libgame_globals.a";
+    const std::string symbols = commandOutput("nm --defined-only '" + library + "' 2>/dev/null");
+    ASSERT_NE(symbols.find("g_logoSceneImage"), std::string::npos) << "nm could not read " << library;
+    EXPECT_EQ(symbols.find("_GLOBAL__sub_I_"), std::string::npos) << symbols;
+}
+
 } // namespace

@@ -314,6 +314,34 @@ case("the loading screen wants a second, then draws the dungeon's name and floor
     expect_eq(glyphs, 8, "灰の坑道 and 地下2階")
 end)
 
+case("after a refused suspend point the loading screen tells it for five seconds", function()
+    local function glyphDraws()
+        Test.clearLog()
+        draw()
+        local glyphs = 0
+        for _, line in ipairs(Test.log()) do
+            if line:sub(1, 5) == "draw " then
+                glyphs = glyphs + 1
+            end
+        end
+        return glyphs
+    end
+    Lua.dofile("Script\\Dungeon\\Loading.lua")
+    Test.noteRefusedSave("c.bin001.bin", "c.bin001.bin.unread")
+    initialize("Dungeon/T01/001.lua", "Dungeon/T01/", "Dungeon/T01/", 1)
+    expect_eq(Game.Save.takeRefusedSave(), nil, "taken to be told")
+    expect_true(update(1.5))
+    expect_true(update(3.0))
+    expect_false(update(0.6), "five seconds have passed")
+    -- 灰の坑道 and 地下1階; the two lines of words (18 and 17 glyphs) and the 19 letters of the name.
+    expect_eq(glyphDraws(), 8 + 18 + 17 + 19)
+
+    -- The next arrival has nothing to tell.
+    initialize("Dungeon/T01/002.lua", "Dungeon/T01/", "Dungeon/T01/", 2)
+    expect_false(update(1.1))
+    expect_eq(glyphDraws(), 8)
+end)
+
 -- Runs a scripted action's script the way the action manager does, at most `limit` updates;
 -- answers the number of updates it ran.
 local function runAction(path, owner, limit)

@@ -254,6 +254,28 @@ TEST_F(Adventure, ARequiredChunkRunsWithoutUnbalancingTheScenarioStack) {
     EXPECT_EQ(lua_gettop(layer->getScenarioThread()), 0);
 }
 
+// A story runs in a coroutine, whose stack is not the state's own: what Lua.require,
+// Lua.dofile and Lua.loadfile load reaches the story, and nothing is left on the state's stack.
+TEST_F(Adventure, AStoryLoadsModulesEachWay) {
+    scripts->add(u"Script/ADV/Module.lua", "return {value = 1}");
+    scripts->add(u"Script/ADV/Loads.lua", R"(
+        local value = Lua.require("Script.ADV.Module").value + Lua.dofile("Script\\ADV\\Module.lua").value
+        steps = value + Lua.loadfile("Script\\ADV\\Module.lua")().value
+        local none, why = Lua.require("Script.ADV.Missing")
+        missing = none == nil and why:find("Missing") ~= nil and 1 or 0
+        coroutine.yield()
+    )");
+    auto layer = std::make_shared<LateLayer>(u"Script/ADV/Loads.lua");
+    ASSERT_TRUE(game->getSceneSide().pushLayer(layer));
+    lua_State* L = layer->getScriptController()->getLuaState();
+    const int top = lua_gettop(L);
+    setGlobalNumber(L, "once", CAdventureLayer::Code_Start);
+    frame(0.25f);
+    EXPECT_EQ(global(*layer, "steps"), 3.0);
+    EXPECT_EQ(global(*layer, "missing"), 1.0);
+    EXPECT_EQ(lua_gettop(L), top);
+}
+
 TEST_F(Adventure, AMissingRequiredChunkIsSkippedAndTheStoryGoesOn) {
     auto layer = start();
     run(*layer, "current_scene.required_path = 'Script/ADV/Missing.lua'");
@@ -279,6 +301,8 @@ TEST_F(Adventure, AMissingScenarioCountsAsFinished) {
 struct BrokenScenario {
     std::string name;
     std::string source;
+    // What the error's line names besides the story.
+    std::string names = "";
 };
 
 class AdventureErrors : public Adventure, public testing::WithParamInterface<BrokenScenario> {};
@@ -286,6 +310,7 @@ class AdventureErrors : public Adventure, public testing::WithParamInterface<Bro
 TEST_P(AdventureErrors, AScenarioErrorReachesTheHandlerNamingTheChunk) {
     failOnScriptError = false;
     scripts->add(u"Script/ADV/Broken.lua", GetParam().source);
+    scripts->add(u"Script/ADV/Unfinished.lua", "local function f(");
     auto layer = std::make_shared<LateLayer>(u"Script/ADV/Broken.lua");
     ASSERT_TRUE(game->getSceneSide().pushLayer(layer));
     run(*layer, "once = 1");
@@ -295,6 +320,7 @@ TEST_P(AdventureErrors, AScenarioErrorReachesTheHandlerNamingTheChunk) {
     frame(0.125f); // the story goes on
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors.front().find("Script/ADV/Broken.lua"), std::string::npos) << errors.front();
+    EXPECT_NE(errors.front().find(GetParam().names), std::string::npos) << errors.front();
     hold({});
     frame(0.125f);
     hold({5});
@@ -305,7 +331,15 @@ TEST_P(AdventureErrors, AScenarioErrorReachesTheHandlerNamingTheChunk) {
 INSTANTIATE_TEST_SUITE_P(Cases, AdventureErrors,
                          testing::Values(BrokenScenario{"RaisesAnError", "coroutine.yield() error('boom')"},
                                          BrokenScenario{"RaisesAtOnce", "error('boom')"},
-                                         BrokenScenario{"DoesNotCompile", "this is not lua"}),
+                                         BrokenScenario{"DoesNotCompile", "this is not lua"},
+                                         // The story stops at the require, not at a later line
+                                         // that finds the module's table missing.
+                                         BrokenScenario{
+                                             "RequiresAModuleThatDoesNotCompile",
+                                             "local m = Lua.require('Script.ADV.Unfinished')\n"
+                                             "coroutine.yield()\nm.go()",
+                                             "module 'Script.ADV.Unfinished' does not compile: "
+                                             "[string \"Script\\ADV\\Unfinished.lua\"]:1: <name>"}),
                          [](const testing::TestParamInfo<BrokenScenario>& info) { return info.param.name; });
 
 // A story whose compile found no memory was called a story that does not compile: it is the

@@ -25,7 +25,9 @@
 #include "game/item/ItemFactory.h"
 #include "game/item/SignFactory.h"
 #include "game/scene/SceneID.h"
+#include "game/ui/PlayerLayer.h"
 #include "tests/game/scene/ScriptSceneTest.h"
+#include "tests/support/DamagedSaves.h"
 #include "tests/support/HeldKeys.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestPaths.h"
@@ -176,6 +178,33 @@ protected:
                       << (dungeon && dungeon->isJobListEmpty());
         return nullptr;
     }
+    // As enter, but the frames wait until the loader has set the floor up: the frames the
+    // loading screen then stays up (`screenFrames`) are its script's wish and the fade, however
+    // fast the machine sets floors up.
+    std::shared_ptr<Dungeon::CDungeon> enterOnceSetUp(bool resume, int& screenFrames) {
+        CDungeonSetting& block = settings->getDungeonSetting();
+        block.resume = resume ? 1 : 0;
+        block.slot = 0;
+        block.dungeonScriptPath.assign(kFirstFloor);
+        controller().jumpScene(Types::Dungeon);
+        std::shared_ptr<Dungeon::CDungeon> dungeon;
+        for (int frames = 0; frames < 10 && !dungeon; ++frames) {
+            frame(kFrame);
+            dungeon = game->getDungeon();
+        }
+        if (!dungeon) {
+            ADD_FAILURE() << "no dungeon";
+            return nullptr;
+        }
+        for (int waits = 0; waits < 30000 && !dungeon->isJobListEmpty(); ++waits) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        for (screenFrames = 0; screenFrames < 3000 && dungeon->isInLoadingState(); ++screenFrames) {
+            frame(kFrame);
+        }
+        EXPECT_FALSE(dungeon->isInLoadingState()) << "the floor was never entered";
+        return dungeon;
+    }
     void leave() {
         controller().jumpScene(Types::Title);
         frame(kFrame);
@@ -190,11 +219,19 @@ protected:
         }
     }
     // Scripted actions are loaded on the action loader: frames until the floor's actions are done
-    // and her turn is back (a key pushed before that is lost, as a player's is).
+    // and her turn is back with her keys read again (a key pushed before that is lost, as a
+    // player's is). A deed chosen in a menu ends her turn only at the first poll of her keys
+    // after its actions, and a closed menu gives way to the idle keys at a poll too: that poll
+    // reads no key, so it must have passed as well. How many frames all this takes depends on
+    // how soon the loader has the deed's script ready.
     void settleActions(Dungeon::CDungeon& dungeon) {
+        const auto* layer = dynamic_cast<const SceneLayer::CPlayerLayer*>(dungeon.getPlayerLayer().get());
+        ASSERT_NE(layer, nullptr);
         const auto waiting = [&] {
             return dungeon.getActionManager()->isBusy() ||
-                   dungeon.getPlayer()->getTurnState() == Dungeon::CTurn::TurnState_Waiting;
+                   dungeon.getPlayer()->getTurnState() == Dungeon::CTurn::TurnState_Waiting ||
+                   layer->isEndTurnRequested() ||
+                   layer->getInputState() != SceneLayer::CPlayerLayer::InputState_Idle;
         };
         for (int frames = 0; frames < 3000 && waiting(); ++frames) {
             frame(kFrame);
@@ -256,6 +293,41 @@ TEST_F(DemoFloor, TheFirstFloorIsPlayedSuspendedAndResumedOnce) {
     EXPECT_EQ(dungeon->getTurnController()->getTurnCount(), 1);
     EXPECT_EQ(dungeon->getPlayer()->getCell()->getPoint(), start);
     EXPECT_TRUE(std::filesystem::exists(floorState()));
+}
+
+// A suspend point whose floor the resume refuses: floor 1 is set up afresh, as ever, and its
+// loading screen tells so with the name the file is kept under, holding the floor back for the
+// five seconds the message is up; a floor set up without a refusal is held for its one second.
+// Each fresh floor's own suspend point is the next one damaged.
+TEST_F(DemoFloor, ARefusedSuspendPointIsToldBeforeFloor1FadesIn) {
+    // Five seconds, or one, of the script's and half a second of the fade, give or take a frame.
+    constexpr int kWithMessage = (5 * 60) + 30;
+    constexpr int kWithout = 60 + 30;
+    int screenFrames = 0;
+    std::shared_ptr<Dungeon::CDungeon> dungeon = enterOnceSetUp(false, screenFrames);
+    ASSERT_NE(dungeon, nullptr);
+    EXPECT_NEAR(screenFrames, kWithout, 3) << "no message without a refusal";
+    const Dungeon::CPoint start = dungeon->getPlayer()->getCell()->getPoint();
+    const std::string kept = "c.bin001.bin.unread";
+    int keptNumber = 1;
+    for (const SaveDamage& damage : kRefusedSaveDamages) {
+        SCOPED_TRACE(damage.name);
+        dungeon.reset();
+        leave();
+        std::vector<uint8_t> refused = folder.read("c.bin001.bin");
+        damage.damage(refused);
+        folder.write("c.bin001.bin", refused);
+
+        dungeon = enterOnceSetUp(true, screenFrames);
+        ASSERT_NE(dungeon, nullptr);
+        EXPECT_NEAR(screenFrames, kWithMessage, 3) << "the message is up for five seconds";
+        EXPECT_EQ(dungeon->getTurnController()->getTurnCount(), 1) << "floor 1 afresh";
+        EXPECT_EQ(dungeon->getPlayer()->getCell()->getPoint(), start);
+        // The name told is where the file lies once the fresh floor has saved over it.
+        const std::string name = keptNumber == 1 ? kept : kept + std::to_string(keptNumber);
+        EXPECT_EQ(folder.read(name), refused) << name;
+        ++keptNumber;
+    }
 }
 
 // Three steps east from the start: the first takes the throwing knife into the inventory, the
@@ -447,83 +519,102 @@ TEST_F(DemoFloor, UnpaidGoodsWornAndPutDownInTheShopAreTheShopsAgain) {
     leave();
 }
 
-// Floor 2's shop, walked by the keys: the wooden shield taken unpaid and carried out with an
-// empty purse (the keeper asks), then put down outside and taken up again, which takes its tag
-// but not its price. Back into the shop and out again with money, she is asked and pays for it;
-// a potion bought after that costs its own price only.
-TEST_F(DemoFloor, GoodsThatLostTheirTagOutsideArePaidOnTheWayOutNotWithTheNextPurchase) {
-    constexpr uint32_t kShield = 120011;
-    constexpr uint32_t kPotion = 20001;
-    constexpr int64_t kPurse = 1000;
-    std::shared_ptr<Dungeon::CDungeon> dungeon = enter(false, u"Dungeon/T01/002.lua");
-    ASSERT_NE(dungeon, nullptr);
-    Actor::CActor& player = *dungeon->getPlayer();
-    const auto settle = [&] { settleActions(*dungeon); };
-    // Alone on the floor: a creature would stand in her way or take her turns.
-    removeCreatures(*dungeon);
-    std::shared_ptr<Item::CItem> shield; // held here, so that a lost item can still be looked at
-    std::shared_ptr<Item::CItem> potion;
-    for (const auto& item : dungeon->getFloorItems()) {
-        if (item && item->getItemStatus().getShopItemID() != Item::CItemStatus::kNoShopItem) {
-            shield = item->getItemID() == kShield ? item : shield;
-            potion = item->getItemID() == kPotion ? item : potion;
+// Floor 2's shop walked by the keys, with her alone on the floor (a creature would stand in her
+// way or take her turns): the shop's wooden shield taken unpaid and carried out with an empty
+// purse (the keeper asks), then put down outside and taken up again, which takes its tag but
+// not its price. The tests go on from there with 1000 gold in her purse.
+class DemoShop : public DemoFloor {
+protected:
+    static constexpr uint32_t kShield = 120011;
+    static constexpr uint32_t kPotion = 20001;
+    static constexpr int64_t kPurse = 1000;
+
+    void carryTheShieldOutAndTakeItsTag() {
+        dungeon = enter(false, u"Dungeon/T01/002.lua");
+        ASSERT_NE(dungeon, nullptr);
+        removeCreatures(*dungeon);
+        for (const auto& item : dungeon->getFloorItems()) {
+            if (item && item->getItemStatus().getShopItemID() != Item::CItemStatus::kNoShopItem) {
+                shield = item->getItemID() == kShield ? item : shield;
+                potion = item->getItemID() == kPotion ? item : potion;
+            }
         }
+        ASSERT_NE(shield, nullptr);
+        ASSERT_NE(potion, nullptr);
+        shop = Dungeon::CDungeon::getShopInfo();
+        ASSERT_NE(shop, nullptr);
+        shopRoom = shield->getCell()->getRoom();
+        ASSERT_NE(shopRoom, nullptr);
+        Actor::CActor& player = *dungeon->getPlayer();
+
+        data->setPlayerMoney(0);
+        ASSERT_TRUE(dungeon->forcePutCellObject(&player, shield->getCell()->getPoint()));
+        settleActions(*dungeon);
+        takeUnderfoot();
+        ASSERT_NE(player.findItem(shield.get()), nullptr) << "taken up";
+        walk(1, false); // east, out of the gate
+        EXPECT_TRUE(seen("「お客さん、" + owed(shield->getPrice()) + "をお支払いください！」"))
+            << logLines(*dungeon);
+
+        putDownTheFirstItem();
+        ASSERT_EQ(player.findItem(shield.get()), nullptr) << "put down outside";
+        takeUnderfoot();
+        ASSERT_NE(player.findItem(shield.get()), nullptr) << "taken up again\n" << logLines(*dungeon);
+        EXPECT_EQ(shield->getItemStatus().getShopItemID(), Item::CItemStatus::kNoShopItem) << "taken outside";
+        EXPECT_EQ(shop->getTotalSellPrice(), shield->getPrice()) << "still owed";
+        data->setPlayerMoney(kPurse);
     }
-    ASSERT_NE(shield, nullptr);
-    ASSERT_NE(potion, nullptr);
-    const int32_t shieldPrice = shield->getPrice();
-    const int32_t potionPrice = potion->getPrice();
-    Dungeon::CShopInfo* shop = Dungeon::CDungeon::getShopInfo();
-    ASSERT_NE(shop, nullptr);
-    const Dungeon::CRoom* shopRoom = shield->getCell()->getRoom();
-    ASSERT_NE(shopRoom, nullptr);
-    const auto inShop = [&] { return player.getCell()->getRoom() == shopRoom; };
+    void TearDown() override {
+        dungeon.reset();
+        if (previous) {
+            leave();
+        }
+        DemoFloor::TearDown();
+    }
+
+    bool inShop() const { return dungeon->getPlayer()->getCell()->getRoom() == shopRoom; }
     // One step a time, until she is in the shop or out of it as asked.
-    const auto walk = [&](uint32_t key, bool intoShop) {
+    void walk(uint32_t key, bool intoShop) {
         for (int steps = 0; steps < 8 && inShop() != intoShop; ++steps) {
             play({{8, {key}}, {30, {}}});
-            settle();
+            settleActions(*dungeon);
         }
         ASSERT_EQ(inShop(), intoShop);
-    };
-    const auto takeUnderfoot = [&] {
+    }
+    void takeUnderfoot() {
         std::vector<KeyLine> keys;
         menuKeys(keys, {1, 0, 0}); // 足元, the item, 拾う
         play(keys);
-        settle();
-    };
-    const auto seen = [&](const std::string& line) {
-        return logLines(*dungeon).find(line) != std::string::npos;
-    };
-    const std::string shieldOwed = "代金" + std::to_string(shieldPrice) + "ゴールド";
+        settleActions(*dungeon);
+    }
+    // 持ち物, the first item, 置く (after 装備)
+    void putDownTheFirstItem() {
+        std::vector<KeyLine> keys;
+        menuKeys(keys, {0, 0, 1});
+        play(keys);
+        settleActions(*dungeon);
+    }
+    bool seen(const std::string& line) const { return logLines(*dungeon).find(line) != std::string::npos; }
+    static std::string owed(int32_t price) { return "代金" + std::to_string(price) + "ゴールド"; }
 
-    data->setPlayerMoney(0);
-    ASSERT_TRUE(dungeon->forcePutCellObject(&player, shield->getCell()->getPoint()));
-    settle();
-    takeUnderfoot();
-    ASSERT_NE(player.findItem(shield.get()), nullptr) << "taken up";
-    walk(1, false); // east, out of the gate
-    EXPECT_TRUE(seen("「お客さん、" + shieldOwed + "をお支払いください！」")) << logLines(*dungeon);
+    std::shared_ptr<Dungeon::CDungeon> dungeon;
+    std::shared_ptr<Item::CItem> shield; // held here, so that a lost item can still be looked at
+    std::shared_ptr<Item::CItem> potion;
+    Dungeon::CShopInfo* shop = nullptr;
+    const Dungeon::CRoom* shopRoom = nullptr;
+};
 
-    std::vector<KeyLine> keys;
-    menuKeys(keys, {0, 0, 1}); // 持ち物, 木の盾, 置く (after 装備)
-    play(keys);
-    settle();
-    ASSERT_EQ(player.findItem(shield.get()), nullptr) << "put down outside";
-    // How many frames the settle above takes depends on the loader thread, and a menu key
-    // pushed too soon after the put-down is lost (one run in two without this pause): two
-    // seconds of frames pass, as between a player's two menus, before the menu opens again.
-    play({{120, {}}});
-    takeUnderfoot();
-    ASSERT_NE(player.findItem(shield.get()), nullptr) << "taken up again\n" << logLines(*dungeon);
-    EXPECT_EQ(shield->getItemStatus().getShopItemID(), Item::CItemStatus::kNoShopItem) << "taken outside";
-    EXPECT_EQ(shop->getTotalSellPrice(), shieldPrice) << "still owed";
-
-    data->setPlayerMoney(kPurse);
+// Back into the shop and out again, she is asked for the shield and pays for it; a potion bought
+// after that costs its own price only.
+TEST_F(DemoShop, GoodsThatLostTheirTagOutsideArePaidOnTheWayOutNotWithTheNextPurchase) {
+    ASSERT_NO_FATAL_FAILURE(carryTheShieldOutAndTakeItsTag());
+    Actor::CActor& player = *dungeon->getPlayer();
+    const int32_t shieldPrice = shield->getPrice();
+    const int32_t potionPrice = potion->getPrice();
     walk(3, true); // west, back in
     const Dungeon::CPoint inside = player.getCell()->getPoint();
     walk(1, false);
-    EXPECT_TRUE(seen(shieldOwed + "を支払った。")) << logLines(*dungeon);
+    EXPECT_TRUE(seen(owed(shieldPrice) + "を支払った。")) << logLines(*dungeon);
     EXPECT_EQ(data->getPlayerMoney(), kPurse - shieldPrice) << "asked for it without a tagged good";
     EXPECT_EQ(shop->getTotalSellPrice(), 0) << "paid";
 
@@ -533,10 +624,27 @@ TEST_F(DemoFloor, GoodsThatLostTheirTagOutsideArePaidOnTheWayOutNotWithTheNextPu
     ASSERT_NE(player.findItem(potion.get()), nullptr) << "the potion taken up";
     ASSERT_TRUE(dungeon->forcePutCellObject(&player, inside));
     walk(1, false);
-    EXPECT_TRUE(seen("代金" + std::to_string(potionPrice) + "ゴールドを支払った。")) << logLines(*dungeon);
+    EXPECT_TRUE(seen(owed(potionPrice) + "を支払った。")) << logLines(*dungeon);
     EXPECT_EQ(data->getPlayerMoney(), kPurse - shieldPrice - potionPrice) << "the potion's own price";
-    dungeon.reset();
-    leave();
+}
+
+// The limit the README names: the shop cannot match the untagged shield to its price. Put down
+// in the shop, it is bought from her at half its price as anything of hers, and its full price
+// is still asked for on the way out.
+TEST_F(DemoShop, GoodsThatLostTheirTagOutsideAndArePutDownInTheShopAreBoughtAtHalfAndStillOwed) {
+    ASSERT_NO_FATAL_FAILURE(carryTheShieldOutAndTakeItsTag());
+    const int32_t shieldPrice = shield->getPrice();
+    walk(3, true); // west, back in
+    putDownTheFirstItem();
+    ASSERT_EQ(dungeon->getPlayer()->findItem(shield.get()), nullptr) << "put down in the shop";
+    EXPECT_EQ(shop->getTotalSellPrice(), shieldPrice) << "still owed";
+    walk(1, false);
+    EXPECT_TRUE(
+        seen("置いていった品物を" + std::to_string(shieldPrice / 2) + "ゴールドで買い取ってもらった。"))
+        << logLines(*dungeon);
+    EXPECT_TRUE(seen(owed(shieldPrice) + "を支払った。")) << logLines(*dungeon);
+    EXPECT_EQ(data->getPlayerMoney(), kPurse + shieldPrice / 2 - shieldPrice);
+    EXPECT_EQ(shop->getTotalSellPrice(), 0);
 }
 
 // A creature that fights her must be on the screen. Wherever she can stand on each demo floor

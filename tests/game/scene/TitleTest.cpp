@@ -20,12 +20,17 @@ namespace {
 namespace Types = Scene::SceneTypes;
 using Scene::CTitle;
 
-// Notes what the scene tells it; `update` returns the global `command` once.
+// Notes what the scene tells it, and in `told` the refused save it is told of as it opens;
+// `update` returns the global `command` once.
 constexpr const char* kTitleScript = R"(
 journal = {}
 updates = 0
 local function note(text) journal[#journal + 1] = text end
-function initialize(canContinue) note("initialize " .. tostring(canContinue)) end
+function initialize(canContinue)
+    note("initialize " .. tostring(canContinue))
+    local keptAs, file = Game.Save.takeRefusedSave()
+    told = tostring(keptAs) .. " " .. tostring(file)
+end
 function update(dt)
     updates = updates + 1
     local c = command
@@ -88,6 +93,13 @@ protected:
         return std::filesystem::exists(folder.path() / std::string(name.begin(), name.end()));
     }
     std::u16string advPath() { return factory->advPath; }
+    std::string told(CTitle& title) {
+        lua_State* L = state(title);
+        lua_getglobal(L, "told");
+        std::string text = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+        lua_pop(L, 1);
+        return text;
+    }
 
     std::shared_ptr<HandOverFactory> factory;
 };
@@ -126,6 +138,19 @@ TEST_F(Title, AnUnreadableSaveOffersNoContinueResetsTheGameDataAndIsKeptAtTheFir
     ASSERT_TRUE(Scene::GameSlot::save(0));
     EXPECT_EQ(folder.read("c.bin000.bin.unread"), (std::vector<uint8_t>{1, 2, 3, 4, 5}));
     EXPECT_TRUE(log.contains("the old file is kept as c.bin000.bin.unread"));
+}
+
+// The script hears of the save that the title's own look at the slot refused, by the name its
+// file is kept under, and of no other: one refused before the title opened and gone since is
+// no news to a title without a save.
+TEST_F(Title, TheScriptIsToldOfTheSaveItsEntryRefusedAndOfNoOther) {
+    folder.write("c.bin000.bin", {1, 2, 3, 4, 5});
+    ASSERT_FALSE(Scene::GameSlot::load(0));
+    std::filesystem::remove(folder.path() / "c.bin000.bin");
+    EXPECT_EQ(told(enter()), "nil nil");
+
+    folder.write("c.bin000.bin", {1, 2, 3, 4, 5});
+    EXPECT_EQ(told(enter()), "c.bin000.bin.unread c.bin000.bin");
 }
 
 // A kill during the very first save left its whole game data under the temporary name: the

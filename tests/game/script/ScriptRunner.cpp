@@ -10,6 +10,7 @@
 #include "game/actor/Enemy.h"
 #include "game/actor/Player.h"
 #include "game/data/game/GameDataManager.h"
+#include "game/data/save/RefusedSave.h"
 #include "game/dungeon/Dungeon.h"
 #include "game/dungeon/Room.h"
 #include "game/item/Item.h"
@@ -224,6 +225,17 @@ int testSetUnlockedRecords(lua_State* L) {
         }
     }
     hostOf(L)->records.setUnlockFlags(flags);
+    return 0;
+}
+
+// Test.noteRefusedSave(file, keptAs): a load of a slot refused that save file (an ASCII name) and
+// keeps it under that name, as a refusing load notes it.
+int testNoteRefusedSave(lua_State* L) {
+    const char* file = luaL_checkstring(L, 1);
+    const char* keptAs = luaL_checkstring(L, 2);
+    const auto wide = [](std::string_view text) { return std::u16string(text.begin(), text.end()); };
+    RefusedSaves::forget();
+    RefusedSaves::note(wide(file), wide(keptAs));
     return 0;
 }
 
@@ -815,6 +827,7 @@ const luaL_Reg kTestFunctions[] = {
     {"readerHandOuts", testReaderHandOuts},
     {"setBusyReaders", testSetBusyReaders},
     {"setUnlockedRecords", testSetUnlockedRecords},
+    {"noteRefusedSave", testNoteRefusedSave},
     {"newActor", testNewActor},
     {"newFakeItem", testNewFakeItem},
     {"deleteActor", testDeleteActor},

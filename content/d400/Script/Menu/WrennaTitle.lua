@@ -5,6 +5,10 @@
 -- はじめから starts a new game; つづきから (only with a save) loads slot 0 again and, when that
 -- worked, starts the saved game; おまけ opens the extra menu; データ消去 asks first and then
 -- erases everything; 終了 closes the game.
+--
+-- A save that the scene could not read is not offered: the player is told so, and under which
+-- name the file is kept (Game.Save.takeRefusedSave), before the menu takes a key. The loading
+-- screen (Script/Dungeon/Loading.lua) tells a refused suspend point in the same words.
 
 local kKeyDecide = 5
 local kKeyCancel = 6
@@ -53,6 +57,19 @@ local function showMessage(text)
     GeneralWindow.setLocation(message, 160, 400)
     GeneralWindow.setWindowSize(message, 480, 128)
     GeneralWindow.setText(message, text)
+end
+
+-- Tells that the save could not be read, and the name its file is kept under when a load
+-- refused it (a save that is merely missing has none).
+local function showUnreadSave(keptAs)
+    if keptAs == nil then
+        showMessage("セーブデータを読み込めませんでした。")
+        return
+    end
+    showMessage("セーブデータを読み込めませんでした。\n元のファイルは次の名前で残します。\n" .. keptAs)
+    -- Three lines, as wide as one.
+    GeneralWindow.setLocation(message, 160, 372)
+    GeneralWindow.setWindowSize(message, 480, 168)
 end
 
 local buildMenu
@@ -130,6 +147,11 @@ function initialize(continue)
     GeneralWindow.setWindowSize(nameWindow, 300, 128)
     GeneralWindow.setText(nameWindow, "フェンムーアの灯り")
     buildMenu()
+    -- A save refused as the title opened.
+    local keptAs = Game.Save.takeRefusedSave()
+    if keptAs ~= nil then
+        showUnreadSave(keptAs)
+    end
 end
 
 function update(dt)
@@ -159,7 +181,7 @@ function setResult(result)
         else
             canContinue = false
             buildMenu()
-            showMessage("セーブデータを読み込めませんでした。")
+            showUnreadSave(Game.Save.takeRefusedSave())
         end
     end
 end

@@ -15,8 +15,9 @@ TEST(StartupGlobals, DungeonNamePatternsNeedACharacterOnEachSideOfTheName) {
     for (const DungeonNamePattern* entry : {&g_marshNameForOlderSaves, &g_towerNameForOlderSaves,
                                             &g_marshNameForNewerSaves, &g_towerNameForNewerSaves}) {
         const std::string name = Tavrin::Utility::narrow(entry->name);
-        const boost::regex pattern(entry->pattern);
+        const boost::regex pattern(std::string(entry->pattern));
         SCOPED_TRACE(name);
+        EXPECT_EQ(entry->pattern, makeDungeonNamePattern(entry->name));
         EXPECT_FALSE(boost::regex_match(name, pattern));
         EXPECT_FALSE(boost::regex_match("a" + name, pattern));
         EXPECT_FALSE(boost::regex_match(name + "b", pattern));
@@ -29,7 +30,7 @@ TEST(StartupGlobals, DungeonNamePatternsNeedACharacterOnEachSideOfTheName) {
 TEST(StartupGlobals, EachUserHasItsOwnCopyOfASharedText) {
     struct Group {
         const char16_t* text;
-        std::vector<const std::u16string*> copies;
+        std::vector<const std::u16string_view*> copies;
     };
     for (const Group& group : {
              Group{kOtherItemDirectory, {&g_otherItemDirectoryForItems, &g_otherItemDirectoryForLegacySaves}},
@@ -53,6 +54,8 @@ TEST(StartupGlobals, EachUserHasItsOwnCopyOfASharedText) {
             }
         }
     }
+    EXPECT_NE(g_marshNameForOlderSaves.pattern.data(), g_marshNameForNewerSaves.pattern.data());
+    EXPECT_NE(g_towerNameForOlderSaves.pattern.data(), g_towerNameForNewerSaves.pattern.data());
 }
 
 struct CountedInstance {

@@ -61,13 +61,35 @@ case("dofile returns the last result, or the name when there is none", function(
     expect_true(ranNothing, "the chunk ran")
 end)
 
-case("dofile of a chunk that does not compile returns nil and the message", function()
+case("dofile and require of a chunk that does not compile end the script there, naming it", function()
     ranBroken = false
-    local r = pack(Lua.dofile("Chunks\\Broken.lua"))
-    expect_eq(r.n, 2)
-    expect_nil(r[1])
-    expect_eq(type(r[2]), "string")
-    expect_true(r[2]:find("Broken") ~= nil, "the message names the chunk: " .. r[2])
+    local compiler = Lua.loadfile("Chunks\\Broken.lua")
+    expect_eq(type(compiler), "string")
+    for _, c in ipairs({
+        {Lua.dofile, "Chunks\\Broken.lua", "chunk 'Chunks\\Broken.lua' does not compile: "},
+        {Lua.require, "Chunks.Broken", "module 'Chunks.Broken' does not compile: "},
+    }) do
+        local ok, message = pcall(function()
+            c[1](c[2])
+            ranBroken = true
+        end)
+        expect_false(ok, c[2])
+        expect_false(ranBroken, "the line after " .. c[2])
+        -- The caller's position, what was asked for, then the compiler's own message.
+        local at = message:find(c[3], 1, true)
+        expect_true(at ~= nil, message)
+        expect_true(message:sub(1, at - 1):find("Lua%.lua\"?%]?:%d+: $") ~= nil, message)
+        expect_eq(message:sub(at + #c[3]), compiler)
+    end
+end)
+
+case("dofile and require of a chunk that is not there return nil and the message", function()
+    for _, c in ipairs({{Lua.dofile, "Chunks\\Missing.lua"}, {Lua.require, "Chunks.Missing"}}) do
+        local r = pack(c[1](c[2]))
+        expect_eq(r.n, 2)
+        expect_nil(r[1])
+        expect_true(r[2]:find("Missing") ~= nil, r[2])
+    end
 end)
 
 case("loadfile gives the function, the compiler's message, or nil and a message", function()
