@@ -570,7 +570,10 @@ bool CSaveDataController::saveDungeonData(int32_t slot, Dungeon::CDungeon& dunge
     const CLoaderSaveCheck check(dungeon);
     m_failure.clear();
     m_context.setGlobalFlag(kSuspendedFlag, true);
-    m_context.setGlobalInteger(kSuspendTokenInteger, m_context.getRandomRange(1, kMaxSuspendToken));
+    // Drawn from 1 up: a token of 0 reads as a suspend point already used up (a game manager
+    // without its random generator draws 0).
+    m_context.setGlobalInteger(
+        kSuspendTokenInteger, std::clamp(m_context.getRandomRange(1, kMaxSuspendToken), 1, kMaxSuspendToken));
     const std::u16string gameDataPath = getGameDataFileName(slot);
     const std::u16string floorStatePath = getDungeonDataFileName(slot);
 

@@ -903,6 +903,24 @@ INSTANTIATE_TEST_SUITE_P(
                         kThePair}),
     [](const testing::TestParamInfo<DamagedGameData>& info) { return std::string(info.param.name); });
 
+// A game without its random generator draws 0 for the token, which would read as a suspend point
+// used up: the token is still one from 1 up, so a damaged floor of it is refused and kept, not
+// given up without a word.
+TEST_F(SaveFiles, ATokenDrawnAsZeroStillMakesASuspendPointOfItsOwn) {
+    context.nextToken = 0;
+    Dungeon::CDungeon dungeon;
+    ASSERT_TRUE(controller.saveDungeonData(0, dungeon));
+    EXPECT_EQ(context.integers[16], 1);
+    std::vector<uint8_t> damaged = directory.read("c.bin001.bin");
+    storeVersion(damaged, 7);
+    directory.write("c.bin001.bin", damaged);
+    Tavrin::Test::LogCapture log;
+    EXPECT_FALSE(controller.loadDungeonData(0, dungeon));
+    EXPECT_TRUE(log.contains("c.bin001.bin: unknown format version 7"));
+    ASSERT_TRUE(controller.saveDungeonData(0, dungeon));
+    EXPECT_EQ(directory.read("c.bin001.bin.unread"), damaged);
+}
+
 // The floor was read, but the game data that uses its token up could not be saved: the resume
 // fails, and the floor the game data on disk still asks for outlives the fresh floor's save.
 TEST_F(SaveFiles, AResumeWhoseTokenCannotBeUsedUpKeepsItsFloorAside) {
