@@ -24,8 +24,9 @@ void erase(int32_t slot) {
     CSaveDataController::eraseSlot(slot);
 }
 
-void discardDungeonData(int32_t slot) {
-    CSaveDataController::discardDungeonData(slot);
+void discardDungeonData(int32_t slot, bool givenUp) {
+    CGameSaveDataContext context;
+    CSaveDataController(context).discardDungeonData(slot, givenUp);
 }
 
 void finishFirstSave(int32_t slot) {

@@ -17,9 +17,9 @@ bool load(int32_t slot);
 // (CSaveDataController::eraseSlot).
 void erase(int32_t slot);
 // Where an expedition is over or a new game begins: deletes the slot's floor-state file, or
-// keeps it aside when this process could not read it or its game data
+// keeps it aside when this run did not read and use it, unless the player gave it up
 // (CSaveDataController::discardDungeonData).
-void discardDungeonData(int32_t slot);
+void discardDungeonData(int32_t slot, bool givenUp = false);
 // Before the slot is looked at: finishes or drops the temporaries of a first save cut off
 // before its game data took its name (CSaveDataController::finishFirstSave).
 void finishFirstSave(int32_t slot);

@@ -174,11 +174,14 @@ void CTitle::carryOut(int32_t command) {
 
 void CTitle::newGame() {
     m_bBusy = true;
+    // The player gives up the suspend point the title offered; a floor state beside anything
+    // else is kept aside unless this run used it.
+    const bool givenUp = m_bCanContinue && m_bSuspended;
     m_bSuspended = false;
     if (CGameDataManager* data = gameData()) {
         data->resetPlayerData();
         data->createPlayer(kPlayerDirectory, kPlayerHUDPath);
-        GameSlot::discardDungeonData(kSaveSlot);
+        GameSlot::discardDungeonData(kSaveSlot, givenUp);
         data->reset();
     }
     start();

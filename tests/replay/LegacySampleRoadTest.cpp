@@ -87,6 +87,11 @@ TEST_P(LegacySampleRoad, ReachesTheFirstFloorWithItsItemsNamedAndWornAsItsVersio
     ASSERT_EQ(linesAfter(text, "Floor entered: "), std::vector<std::string>{"Dungeon/T01/001.lua"})
         << tailOf(text);
     EXPECT_TRUE(noTroubleIn(text));
+    // The slot's file holds the bytes its older reader read: the first save replaced it, and set
+    // nothing aside.
+    for (const auto& entry : fs::directory_iterator(data)) {
+        EXPECT_EQ(entry.path().filename().string().find(".unread"), std::string::npos) << entry.path();
+    }
     // Every script the floor's setup asked for was found (an amulet, which names no attach
     // script, once had the archives looked through for ".lcd").
     EXPECT_TRUE(linesAfter(text, "CScriptController::load: ").empty()) << tailOf(text);

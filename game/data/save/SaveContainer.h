@@ -50,10 +50,10 @@ const char* describe(DecodeError error);
 void scrambleHeader(uint8_t (&bytes)[kHeaderSize]);
 SaveHeader readHeader(const uint8_t* scrambled);
 
-// Whether a header belongs to a save of the current format: None for the magic and version 6,
+// Whether a header belongs to a file of the current format: None for the magic and version 6,
 // LegacyVersion for versions 1 to 5 (whose readers never compared the magic), BadVersion for
-// any other version and BadMagic for version 6 without the magic. Every reader of a save asks
-// this, so that no reader takes a file that another one refuses.
+// any other version and BadMagic for version 6 without the magic. The test a floor state and a
+// replay pass before they are read; a game data is judged by its version byte alone.
 DecodeError checkHeader(const SaveHeader& header);
 
 // The whole container for the header and payload; false only if the compressor fails. Throws

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/core/manager/UsedSaveFiles.h"
+
 #include <cstdint>
 #include <string>
 
@@ -56,6 +58,14 @@ public:
     }
     // Why the last loadLegacyGameData failed; empty when nothing says.
     virtual std::string legacyFailure() { return {}; }
+
+    // The save files this run read and used or wrote: the only ones a save may replace or
+    // delete. The running game keeps one for the whole run; a context that keeps none of its
+    // own is a run of its own, for its lifetime.
+    virtual CUsedSaveFiles& usedSaveFiles() { return m_usedSaveFiles; }
+
+private:
+    CUsedSaveFiles m_usedSaveFiles;
 };
 
 // A replay's payload (the replay controller implements it).

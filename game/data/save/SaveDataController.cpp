@@ -2,6 +2,7 @@
 
 #include "engine/io/FileStreamIO.h"
 #include "engine/io/FileUtility.h"
+#include "engine/io/Path.h"
 #include "engine/serialization/Serializer.h"
 #include "engine/thread/Thread.h"
 #include "engine/timer/SystemClock.h"
@@ -14,15 +15,13 @@
 #include "platform/File.h"
 #include "platform/Log.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <vector>
 
 namespace Fenmoor {
@@ -67,56 +66,39 @@ std::string systemReason() {
     return std::strerror(errno);
 }
 
-// The game-data files this process failed to read: none of them is replaced before it is kept
-// under another name, so a save the game could not read is never lost to the next save.
-// Kept by absolute path: the same name in another folder is another file.
-class CUnreadFiles {
-public:
-    void add(const std::u16string& path) {
-        std::lock_guard lock(m_mutex);
-        m_paths.insert(key(path));
-    }
-    void remove(const std::u16string& path) {
-        std::lock_guard lock(m_mutex);
-        m_paths.erase(key(path));
-    }
-    bool contains(const std::u16string& path) {
-        std::lock_guard lock(m_mutex);
-        return m_paths.count(key(path)) != 0;
-    }
-
-private:
-    static std::string key(const std::u16string& path) {
-        std::error_code error;
-        const std::filesystem::path absolute = std::filesystem::absolute(nativeName(path), error);
-        return error ? nativeName(path) : absolute.lexically_normal().string();
-    }
-
-    std::mutex m_mutex;
-    std::set<std::string> m_paths;
-};
-
-CUnreadFiles& unreadFiles() {
-    static CUnreadFiles files;
-    return files;
+// The largest file any reader of a save takes: a current container, or a version-1 file.
+uint64_t largestSaveFile() {
+    return SaveContainer::kHeaderSize +
+           std::max(SaveContainer::maxBodySize(), SaveContainer::kMaxPayloadSize);
 }
 
-// The whole container at the path, decoded; nothing when it is not one of the current format.
-std::optional<std::vector<uint8_t>> readPayload(const std::u16string& path) {
+// Every byte of the file; nothing when it cannot be read whole or is larger than `limit`.
+std::optional<std::vector<uint8_t>> readWholeFile(const std::u16string& path, uint64_t limit) {
     TvFileStreamIO file;
     if (!file.openReadOnly(path)) {
         return std::nullopt;
     }
     const uint64_t size = file.getSize64();
-    if (size < SaveContainer::kHeaderSize ||
-        size - SaveContainer::kHeaderSize > SaveContainer::maxBodySize()) {
+    if (size > limit) {
         return std::nullopt;
     }
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     uint32_t count = 0;
-    if (!file.read(bytes.data(), static_cast<uint32_t>(bytes.size()), &count) || count != bytes.size()) {
+    if (!bytes.empty() &&
+        (!file.read(bytes.data(), static_cast<uint32_t>(bytes.size()), &count) || count != bytes.size())) {
         return std::nullopt;
     }
+    return bytes;
+}
+
+// The whole container at the path, decoded; nothing when it is not one of the current format.
+std::optional<std::vector<uint8_t>> readPayload(const std::u16string& path) {
+    const std::optional<std::vector<uint8_t>> read =
+        readWholeFile(path, SaveContainer::kHeaderSize + SaveContainer::maxBodySize());
+    if (!read) {
+        return std::nullopt;
+    }
+    const std::vector<uint8_t>& bytes = *read;
     SaveHeader header;
     std::vector<uint8_t> payload;
     if (SaveContainer::decode(bytes.data(), bytes.size(), header, payload) !=
@@ -149,11 +131,15 @@ HeaderRead readHeaderOf(const std::u16string& path, SaveHeader& header, int* ope
     return HeaderRead::Read;
 }
 
-// Why a reader of the current format refuses a file with this header; empty when it takes it.
+std::string unknownVersion(const SaveHeader& header) {
+    return "unknown format version " + std::to_string(header.version);
+}
+
+// Why isValidFile refuses a file with this header; empty when it takes it.
 std::string refusalOf(const SaveHeader& header) {
     const SaveContainer::DecodeError error = SaveContainer::checkHeader(header);
     if (error == SaveContainer::DecodeError::BadVersion) {
-        return "unknown format version " + std::to_string(header.version);
+        return unknownVersion(header);
     }
     return SaveContainer::describe(error);
 }
@@ -193,6 +179,10 @@ void noteRefused(const std::u16string& path) {
 CSaveDataController::CSaveDataController(ISaveDataContext& context) : m_context(context) {}
 
 CSaveDataController::~CSaveDataController() = default;
+
+CUsedSaveFiles& CSaveDataController::used() {
+    return m_context.usedSaveFiles();
+}
 
 std::u16string CSaveDataController::slotFileName(int32_t slot, int32_t offset) {
     // Twice the slot, so that each slot owns an even and an odd number.
@@ -259,6 +249,25 @@ bool CSaveDataController::checkCurrentFormat(const std::u16string& path) {
     return refusal.empty() || fail(path, refusal);
 }
 
+bool CSaveDataController::checkCurrentVersion(const std::u16string& path) {
+    SaveHeader header;
+    int openError = 0;
+    switch (readHeaderOf(path, header, &openError)) {
+    case HeaderRead::CannotOpen:
+        return fail(path, std::string("cannot open: ") + std::strerror(openError));
+    case HeaderRead::Short:
+        return fail(path, SaveContainer::describe(SaveContainer::DecodeError::ShortHeader));
+    case HeaderRead::Read:
+        break;
+    }
+    if (header.version == SaveHeader::kCurrentVersion) {
+        return true;
+    }
+    return fail(path, header.version == 0 || header.version > SaveHeader::kCurrentVersion
+                          ? unknownVersion(header)
+                          : SaveContainer::describe(SaveContainer::DecodeError::LegacyVersion));
+}
+
 bool CSaveDataController::encodeFile(const TvSerializer& serializer, const std::u16string& path,
                                      std::vector<uint8_t>& bytes) {
     const size_t size = serializer.getBuffer().size();
@@ -295,49 +304,43 @@ bool CSaveDataController::writeTemporary(const std::vector<uint8_t>& bytes, cons
     return true;
 }
 
-bool CSaveDataController::keepUnreadFile(const std::u16string& path) {
-    std::string failure = keepUnreadAside(path);
-    if (!failure.empty()) {
-        m_failure = std::move(failure);
-        return false;
+bool CSaveDataController::keepAsideUnlessUsed(const std::u16string& path) {
+    if (used().contains(path) || !Tavrin::IO::isFileExist(path)) {
+        return true;
     }
+    const std::u16string kept = keptFileName(path);
+    if (!Tavrin::IO::renameFile(path, kept)) {
+        return fail(path, "cannot write: the game has not read it and cannot keep it aside (" +
+                              systemReason() + "), so it is left as it is");
+    }
+    Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Error,
+                               nativeName(path) +
+                                   ": the game has not read and used it; the old file is kept as " +
+                                   nativeName(kept));
     return true;
 }
 
-std::string CSaveDataController::keepUnreadAside(const std::u16string& path) {
-    if (!unreadFiles().contains(path)) {
-        return {};
-    }
-    if (Tavrin::IO::isFileExist(path)) {
-        const std::u16string kept = keptFileName(path);
-        if (!Tavrin::IO::renameFile(path, kept)) {
-            return nativeName(path) + ": cannot write: it could not be read and cannot be kept aside (" +
-                   systemReason() + "), so it is not replaced";
-        }
-        Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Error,
-                                   nativeName(path) + ": could not be read; the old file is kept as " +
-                                       nativeName(kept));
-    }
-    unreadFiles().remove(path);
-    return {};
-}
-
-void CSaveDataController::markUnread(const std::u16string& path) {
-    if (Tavrin::IO::isFileExist(path)) {
-        unreadFiles().add(path);
-    }
-}
-
-bool CSaveDataController::discardDungeonData(int32_t slot) {
-    const std::u16string path = getDungeonDataFileName(slot);
-    if (!unreadFiles().contains(path)) {
-        Tavrin::IO::deleteFile(path);
+bool CSaveDataController::holdsWhatTheOlderReaderRead(uint8_t version, const std::u16string& path) {
+    const std::u16string read = m_context.legacyFileName(version, path);
+    if (Tavrin::IO::getFullPath(read) == Tavrin::IO::getFullPath(path)) {
         return true;
     }
-    if (const std::string failure = keepUnreadAside(path); !failure.empty()) {
-        Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Error, failure);
-        return false;
+    // A migrated player's slot file is a copy of the old file: the same bytes under both names.
+    const std::optional<std::vector<uint8_t>> slotFile = readWholeFile(path, largestSaveFile());
+    const std::optional<std::vector<uint8_t>> readFile = readWholeFile(read, largestSaveFile());
+    return slotFile && readFile && *slotFile == *readFile;
+}
+
+bool CSaveDataController::discardDungeonData(int32_t slot, bool givenUp) {
+    m_failure.clear();
+    const std::u16string path = getDungeonDataFileName(slot);
+    if (givenUp) {
+        used().add(path);
     }
+    if (!keepAsideUnlessUsed(path)) {
+        return reportFailure();
+    }
+    Tavrin::IO::deleteFile(path);
     return true;
 }
 
@@ -378,13 +381,18 @@ bool CSaveDataController::finishFirstSave(int32_t slot) {
 }
 
 bool CSaveDataController::replaceWithTemporary(const std::u16string& path) {
-    const std::u16string temporary = temporaryOf(path);
-    if (!keepUnreadFile(path)) {
-        return false;
-    }
-    if (!replaceFile(temporary, path)) {
+    if (!replaceFile(temporaryOf(path), path)) {
         return fail(path, "cannot write: cannot replace it: " + systemReason());
     }
+    return true;
+}
+
+bool CSaveDataController::writeSlotTemporary(const std::vector<uint8_t>& bytes, const std::u16string& path) {
+    // A temporary left by another run is kept as any file it did not read.
+    if (!keepAsideUnlessUsed(temporaryOf(path)) || !writeTemporary(bytes, path)) {
+        return false;
+    }
+    used().add(temporaryOf(path));
     return true;
 }
 
@@ -420,20 +428,25 @@ bool CSaveDataController::readFile(TvSerializer& serializer, const std::u16strin
         return fail(path, SaveContainer::describe(SaveContainer::DecodeError::ShortHeader));
     }
     m_header = SaveContainer::readHeader(headerBytes);
-    // The same test as isValidFile's, so that the title never takes a game data that the resume
-    // refuses. An older format's magic is left to its reader, which never compared it.
-    const SaveContainer::DecodeError format = SaveContainer::checkHeader(m_header);
-    if (format != SaveContainer::DecodeError::None && format != SaveContainer::DecodeError::LegacyVersion) {
-        return fail(path, refusalOf(m_header));
+    // Only the version byte decides; the magic is isValidFile's business.
+    if (m_header.version == 0 || m_header.version > SaveHeader::kCurrentVersion) {
+        return fail(path, unknownVersion(m_header));
     }
-    if (format == SaveContainer::DecodeError::LegacyVersion) {
+    if (m_header.version != SaveHeader::kCurrentVersion) {
         file.close();
         if (!m_context.loadLegacyGameData(m_header.version, path)) {
-            // Named after the file the old reader read, which is not always the slot's own.
+            // Named after the file the old reader read, which is not always the slot's own; when
+            // the player has no such file, after the one they have.
+            const std::u16string read = m_context.legacyFileName(m_header.version, path);
             const std::string reason = m_context.legacyFailure();
-            return fail(m_context.legacyFileName(m_header.version, path),
-                        "the reader of format version " + std::to_string(m_header.version) + " refused it" +
-                            (reason.empty() ? "" : ": " + reason));
+            const std::string refused =
+                "the reader of format version " + std::to_string(m_header.version) + " refused it";
+            if (Tavrin::IO::getFullPath(read) != Tavrin::IO::getFullPath(path) &&
+                !Tavrin::IO::isFileExist(read)) {
+                return fail(path, refused + ": " + nativeName(read) + ": " +
+                                      (reason.empty() ? std::string("it is missing") : reason));
+            }
+            return fail(read, refused + (reason.empty() ? "" : ": " + reason));
         }
         return true;
     }
@@ -469,9 +482,15 @@ bool CSaveDataController::saveGameData(int32_t slot) {
         fail(path, "cannot write: the game data cannot be put into a save");
         return reportFailure();
     }
-    if (!writeFile(serializer, path)) {
+    std::vector<uint8_t> bytes;
+    if (!encodeFile(serializer, path, bytes) || !writeSlotTemporary(bytes, path)) {
         return reportFailure();
     }
+    if (!keepAsideUnlessUsed(path) || !replaceWithTemporary(path)) {
+        Tavrin::IO::deleteFile(temporaryOf(path));
+        return reportFailure();
+    }
+    used().add(path);
     return true;
 }
 
@@ -479,8 +498,8 @@ bool CSaveDataController::loadGameData(int32_t slot) {
     const std::u16string path = getGameDataFileName(slot);
     RefusedSaves::forget();
     // Setting up the objects it holds runs their scripts, which may find no memory: that fails
-    // the load (where the run goes on at all), but says nothing about the file, which stays as
-    // it is, unmarked, for a run that has the memory.
+    // the load (where the run goes on at all), but says nothing about the file: what this run
+    // may replace stays as it was.
     const uint64_t memoryErrorsBefore = getScriptMemoryErrorCount();
     TvSerializer serializer;
     bool loaded = readFile(serializer, path);
@@ -491,16 +510,24 @@ bool CSaveDataController::loadGameData(int32_t slot) {
         fail(path, "not enough memory to read it");
         return reportFailure();
     }
-    if (!loaded) {
-        if (Tavrin::IO::isFileExist(path)) {
-            unreadFiles().add(path);
-            noteRefused(path);
-            // The slot's floor state resumes only beside this game data: it is kept with it.
-            markUnread(getDungeonDataFileName(slot));
+    const std::u16string floorState = getDungeonDataFileName(slot);
+    if (!loaded || (m_header.version != SaveHeader::kCurrentVersion &&
+                    !holdsWhatTheOlderReaderRead(m_header.version, path))) {
+        // Refused, or the older reader read another file than this one: neither it nor the
+        // floor state, which resumes only beside it, was used.
+        used().remove(path);
+        used().remove(floorState);
+        if (loaded) {
+            return true;
         }
+        noteRefused(path);
         return reportFailure();
     }
-    unreadFiles().remove(path);
+    used().add(path);
+    if (m_context.getGlobalInteger(kSuspendTokenInteger) == 0) {
+        // No suspend point is left to resume: a floor state beside it is used up.
+        used().add(floorState);
+    }
     if (m_header.version != SaveHeader::kCurrentVersion) {
         // The older reader already ran inside readFile, and succeeded.
         return true;
@@ -543,7 +570,10 @@ bool CSaveDataController::saveDungeonData(int32_t slot, Dungeon::CDungeon& dunge
     const CLoaderSaveCheck check(dungeon);
     m_failure.clear();
     m_context.setGlobalFlag(kSuspendedFlag, true);
-    m_context.setGlobalInteger(kSuspendTokenInteger, m_context.getRandomRange(1, kMaxSuspendToken));
+    // Drawn from 1 up: a token of 0 reads as a suspend point already used up (a game manager
+    // without its random generator draws 0).
+    m_context.setGlobalInteger(
+        kSuspendTokenInteger, std::clamp(m_context.getRandomRange(1, kMaxSuspendToken), 1, kMaxSuspendToken));
     const std::u16string gameDataPath = getGameDataFileName(slot);
     const std::u16string floorStatePath = getDungeonDataFileName(slot);
 
@@ -568,27 +598,30 @@ bool CSaveDataController::saveDungeonData(int32_t slot, Dungeon::CDungeon& dunge
         return reportFailure();
     }
 
-    if (!writeTemporary(gameDataBytes, gameDataPath)) {
+    if (!writeSlotTemporary(gameDataBytes, gameDataPath)) {
         return reportFailure();
     }
     reachSaveStep(SaveStep::GameDataTemporaryWritten);
-    if (!writeTemporary(floorStateBytes, floorStatePath)) {
+    if (!writeSlotTemporary(floorStateBytes, floorStatePath)) {
         Tavrin::IO::deleteFile(temporaryOf(gameDataPath));
         return reportFailure();
     }
     reachSaveStep(SaveStep::FloorStateTemporaryWritten);
-    // An old floor state that could not be resumed is kept before anything is replaced.
-    if (!keepUnreadFile(floorStatePath) || !replaceWithTemporary(gameDataPath)) {
+    // Files this run did not read are kept before anything is replaced.
+    if (!keepAsideUnlessUsed(floorStatePath) || !keepAsideUnlessUsed(gameDataPath) ||
+        !replaceWithTemporary(gameDataPath)) {
         Tavrin::IO::deleteFile(temporaryOf(gameDataPath));
         Tavrin::IO::deleteFile(temporaryOf(floorStatePath));
         return reportFailure();
     }
+    used().add(gameDataPath);
     reachSaveStep(SaveStep::GameDataReplaced);
     if (!replaceFile(temporaryOf(floorStatePath), floorStatePath)) {
         // The floor state's temporary stays: the next load of the game data finishes the pair.
         fail(floorStatePath, "cannot write: cannot replace it: " + systemReason());
         return reportFailure();
     }
+    used().add(floorStatePath);
     return true;
 }
 
@@ -597,35 +630,40 @@ bool CSaveDataController::loadDungeonData(int32_t slot, Dungeon::CDungeon& dunge
     m_failure.clear();
     const std::u16string gameDataPath = getGameDataFileName(slot);
     const std::u16string floorStatePath = getDungeonDataFileName(slot);
-    // Resuming runs on the loader thread: only a current-format game data may be read there,
-    // never one of the older readers. A floor state is looked for only where one can be: the
-    // file, or the temporary of a suspend point cut off half replaced.
-    // A floor state that exists and is refused is kept aside before a save replaces it.
     RefusedSaves::forget();
+    // A floor state that is refused is not used: a save keeps it aside before replacing it.
     const auto refuseFloorState = [&] {
-        markUnread(floorStatePath);
+        used().remove(floorStatePath);
         noteRefused(floorStatePath);
         return reportFailure();
     };
+    // The token was used up by a resume before this one, which deleted the file or was cut off
+    // before it could: the expedition starts afresh, as it should, without an error line.
+    const auto usedUp = [&] {
+        m_failure.clear();
+        Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Debug,
+                                   nativeName(floorStatePath) +
+                                       ": no suspend point left (resumed before); starting afresh");
+        return false;
+    };
+    // A floor state is looked for only where one can be: the file, or the temporary of a
+    // suspend point cut off half replaced.
     if (!Tavrin::IO::isFileExist(temporaryOf(floorStatePath)) && !checkCurrentFormat(floorStatePath)) {
-        if (slot >= 0 && !Tavrin::IO::isFileExist(floorStatePath) &&
-            m_context.getGlobalInteger(kSuspendTokenInteger) == 0) {
-            // The token was used up by the resume before this one, which deleted the file: the
-            // expedition starts afresh, as it should. Only a file the token asks for is missed.
-            m_failure.clear();
-            Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Debug,
-                                       nativeName(floorStatePath) +
-                                           ": no suspend point left (resumed before); starting afresh");
-            return false;
+        // Only a file the token asks for is missed.
+        if (slot >= 0 && m_context.getGlobalInteger(kSuspendTokenInteger) == 0 &&
+            (!Tavrin::IO::isFileExist(floorStatePath) || used().contains(floorStatePath))) {
+            return usedUp();
         }
         return refuseFloorState();
     }
-    if (!checkCurrentFormat(gameDataPath)) {
-        // The floor resumes only beside its game data. A game data of an older format, which
-        // the title read, is written in the current one by the next save; any other one is kept
-        // aside too, as the title keeps what it refuses.
+    // Resuming runs on the loader thread: only a current-format game data may be read there,
+    // never one of the older readers, so its version is looked at first (and only its version:
+    // the load does not compare the magic).
+    if (!checkCurrentVersion(gameDataPath)) {
+        // The floor resumes only beside its game data. A game data of an older format stays as
+        // the title's load left it; any other one is not used either.
         if (!isOlderFormat(gameDataPath)) {
-            markUnread(gameDataPath);
+            used().remove(gameDataPath);
             noteRefused(gameDataPath);
         }
         return refuseFloorState();
@@ -641,6 +679,11 @@ bool CSaveDataController::loadDungeonData(int32_t slot, Dungeon::CDungeon& dunge
         return refuseFloorState();
     }
     if (slot >= 0 && tokenOf(serializer.getBuffer()) != m_context.getGlobalInteger(kSuspendTokenInteger)) {
+        if (m_context.getGlobalInteger(kSuspendTokenInteger) == 0) {
+            // The game data's token is used up: the floor was resumed before, and that resume was
+            // cut off before it removed it. The load has given it up.
+            return usedUp();
+        }
         fail(floorStatePath, "token differs");
         return refuseFloorState();
     }
@@ -648,11 +691,12 @@ bool CSaveDataController::loadDungeonData(int32_t slot, Dungeon::CDungeon& dunge
         fail(floorStatePath, "the floor in it cannot be set up again");
         return refuseFloorState();
     }
+    used().add(floorStatePath);
     m_context.setGlobalInteger(kSuspendTokenInteger, 0);
     if (!saveGameData(slot)) {
         // The game data on disk still asks for this floor, which the expedition started afresh
         // would save over.
-        markUnread(floorStatePath);
+        used().remove(floorStatePath);
         return false;
     }
     return true;

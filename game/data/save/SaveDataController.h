@@ -15,6 +15,7 @@ class CDungeon;
 }
 
 namespace Fenmoor {
+class CUsedSaveFiles;
 class ISaveDataContext;
 class ISaveRecord;
 
@@ -43,25 +44,30 @@ public:
     // Magic, version 6, the low byte of the millisecond clock, zeros.
     bool createHeader();
     // True when the file starts with a header of magic "PLYR" and version 6
-    // (SaveContainer::checkHeader, which readFile asks too).
+    // (SaveContainer::checkHeader). The floor state and replays are read only after it.
     bool isValidFile(const std::u16string& path) const;
 
     // Writes the header and the serializer's bytes as a container: to "<path>.tmp" first,
     // flushed, then renamed over the old file, so a failure never destroys the previous file.
-    // A payload larger than any reader takes is refused before anything is touched; a file that
-    // this process failed to read is kept under a new name before it is replaced.
+    // A payload larger than any reader takes is refused before anything is touched.
     bool writeFile(const Tavrin::Serialization::TvSerializer& serializer, const std::u16string& path);
-    // Reads a container into the header and the serializer (reading mode, position 0). A file
-    // of versions 1 to 5 is handed to that version's reader instead, whatever its magic; the
-    // serializer stays empty. Version 6 needs the magic, as isValidFile does.
+    // Reads a container into the header and the serializer (reading mode, position 0). The
+    // magic is not compared here. Versions 0 and above 6 are refused; a file of versions 1 to 5
+    // is handed to that version's reader instead, and the serializer stays empty.
     bool readFile(Tavrin::Serialization::TvSerializer& serializer, const std::u16string& path);
 
     // The slot operations report a failure on stderr in one line, the file and the reason
     // ("c.bin001.bin: token differs"); the file operations above leave that to their callers
     // (getFailure).
+    //
+    // They replace or delete only the files of the slot that this run read and used or wrote
+    // (ISaveDataContext::usedSaveFiles); any other file is first renamed to its kept name
+    // (keptFileName), which one stderr line names.
     bool saveGameData(int32_t slot);
-    // A current-format game data that is read also finishes a suspend point that was cut off
-    // half replaced (recoverDungeonData).
+    // The slot's game data counts as read once it is loaded; one of versions 1 to 4 only when
+    // it holds the bytes that the older reader read from its own file. When the token it leaves
+    // is 0, the floor state beside it is used up and may go too. A current-format game data that
+    // is read also finishes a suspend point that was cut off half replaced (recoverDungeonData).
     bool loadGameData(int32_t slot);
     // The suspend cycle. On the dungeon's loader thread these run only while the dungeon is in
     // its loading state, where the game thread touches no game data (asserted in debug builds).
@@ -71,8 +77,10 @@ public:
     // process dies, the disk holds the old pair, or the new game data beside the floor state's
     // whole temporary (which the next load finishes), or the new pair.
     bool saveDungeonData(int32_t slot, Dungeon::CDungeon& dungeon);
-    // Every refusal keeps the floor state aside before a save replaces it, and so the game data
-    // when it is refused as the title would refuse it.
+    // The game data is checked by its version alone before it is loaded, so that no older
+    // reader runs on the loader thread; the floor state as isValidFile checks it. A refused floor
+    // state is not used: a save keeps it aside before replacing it. A floor whose token differs
+    // from a game data's token that is used up (0) is given up without an error line.
     bool loadDungeonData(int32_t slot, Dungeon::CDungeon& dungeon);
     // After the slot's game data was read: a floor state temporary that carries the game data's
     // token replaces a floor state that does not; any other temporary of the slot is dropped.
@@ -87,9 +95,10 @@ public:
     const std::string& getFailure() const { return m_failure; }
 
     // Removes the slot's floor state where an expedition is over or a new game begins; one
-    // that this process refused (or whose game data it refused) is kept aside instead, as a
-    // save would keep it. False when it could be kept neither way (said on stderr).
-    static bool discardDungeonData(int32_t slot);
+    // that this run did not read and use is kept aside instead, as a save would keep it, unless
+    // the player gave it up (はじめから over the suspend point the title offered). False when
+    // it could be kept neither way (said on stderr).
+    bool discardDungeonData(int32_t slot, bool givenUp = false);
     // Erases the slot: its game data, its floor state and the temporaries of a save cut off beside
     // them, which the next start would otherwise finish into the save just erased. A file that is
     // not there is no failure.
@@ -99,8 +108,8 @@ public:
     // data (true); a partial one is removed with the floor state's temporary.
     static bool finishFirstSave(int32_t slot);
 
-    // The name an unread file is kept under before a save replaces it ("c.bin000.bin.unread",
-    // then "c.bin000.bin.unread2", ... when that is taken).
+    // The name a file this run did not read is kept under before a save replaces it
+    // ("c.bin000.bin.unread", then "c.bin000.bin.unread2", ... when that is taken).
     static std::u16string keptFileName(const std::u16string& path);
 
 protected:
@@ -121,16 +130,24 @@ private:
                     std::vector<uint8_t>& bytes);
     // The bytes into "<path>.tmp", flushed to the disk; removed again on failure.
     bool writeTemporary(const std::vector<uint8_t>& bytes, const std::u16string& path);
-    // "<path>.tmp" over the file, keeping first an old file that this process could not read.
+    // "<path>.tmp" over the file.
     bool replaceWithTemporary(const std::u16string& path);
-    bool keepUnreadFile(const std::u16string& path);
-    // Renames an unread file to its kept name and says so on stderr; the failure line when it
-    // cannot, empty otherwise (also when the file was read or is gone).
-    static std::string keepUnreadAside(const std::u16string& path);
-    // The file is one this process refused: a save keeps it aside before replacing it.
-    static void markUnread(const std::u16string& path);
-    // True when the file is a current-format container; sets the failure (why not) otherwise.
+    // A slot file's bytes into its temporary, an old temporary this run did not write kept
+    // aside first.
+    bool writeSlotTemporary(const std::vector<uint8_t>& bytes, const std::u16string& path);
+    // Renames a file that this run did not read and use, nor write, to its kept name and says so
+    // on stderr; true also when the file may be replaced or is not there. False (with the
+    // failure set) when it cannot be renamed.
+    bool keepAsideUnlessUsed(const std::u16string& path);
+    // The context's record of what this run may replace or delete.
+    CUsedSaveFiles& used();
+    // After a load of an older format: whether the slot's file holds the bytes its reader read.
+    bool holdsWhatTheOlderReaderRead(uint8_t version, const std::u16string& path);
+    // True when the file is a current-format container (isValidFile); sets the failure (why
+    // not) otherwise.
     bool checkCurrentFormat(const std::u16string& path);
+    // True when the file's version byte is 6, whatever its magic; sets the failure otherwise.
+    bool checkCurrentVersion(const std::u16string& path);
 
     bool fail(const std::u16string& path, const std::string& reason);
     // Writes the failure, if one is pending, to stderr; false.

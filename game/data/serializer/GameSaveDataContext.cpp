@@ -95,4 +95,8 @@ std::u16string CGameSaveDataContext::legacyFileName(uint8_t version, const std::
     return loader != nullptr ? loader->fileRead(version, path) : path;
 }
 
+CUsedSaveFiles& CGameSaveDataContext::usedSaveFiles() {
+    return CGameManager::getInstance()->getUsedSaveFiles();
+}
+
 } // namespace Fenmoor

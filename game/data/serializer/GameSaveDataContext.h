@@ -40,6 +40,8 @@ public:
     bool loadLegacyGameData(uint8_t version, const std::u16string& path) override;
     std::string legacyFailure() override;
     std::u16string legacyFileName(uint8_t version, const std::u16string& path) override;
+    // The game manager's: the whole run's.
+    CUsedSaveFiles& usedSaveFiles() override;
 
 private:
     CGameSerializer::CParts m_parts;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 
 namespace Fenmoor::Test {
 namespace {
@@ -256,6 +257,51 @@ TEST_F(Title, ANewGameResetsTheDataAndDropsTheFloorStateButKeepsTheSave) {
     EXPECT_TRUE(fileExists(CSaveDataController::getGameDataFileName(0)));
     EXPECT_NE(data->getPlayerObject(), nullptr);
 }
+
+// はじめから removes the floor of the suspend point the title offered: the player gave it up.
+// A floor beside anything else is not the player's choice: it is kept aside, with its line.
+struct NewGameFloorCase {
+    std::string name;
+    bool suspendPoint; // a suspended game of slot 0 beside the floor; else no game data at all
+    bool kept;
+};
+
+void PrintTo(const NewGameFloorCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class NewGameOverAFloor : public Title, public testing::WithParamInterface<NewGameFloorCase> {};
+
+TEST_P(NewGameOverAFloor, RemovesItOnlyWhereTheTitleOfferedItsSuspendPoint) {
+    const NewGameFloorCase& c = GetParam();
+    if (c.suspendPoint) {
+        data->setGlobalFlag(CTitle::kSuspendedFlag, 1);
+        data->setGlobalInt(CGameDataManager::kSuspendToken, 4242);
+        data->setGlobalInt(CTitle::kSavedSceneInteger, Types::Dungeon);
+        ASSERT_TRUE(Scene::GameSlot::save(0));
+        data->reset();
+    }
+    folder.write("c.bin001.bin", {7, 7});
+    Tavrin::Test::LogCapture log;
+    CTitle& title = enter();
+    ASSERT_EQ(title.isSuspended(), c.suspendPoint);
+    command(title, CTitle::Command_NewGame);
+    EXPECT_FALSE(fileExists(u"c.bin001.bin"));
+    EXPECT_EQ(fileExists(u"c.bin001.bin.unread"), c.kept);
+    EXPECT_EQ(log.contains("c.bin001.bin: the game has not read and used it; the old file is kept as "
+                           "c.bin001.bin.unread"),
+              c.kept);
+    if (c.kept) {
+        EXPECT_EQ(folder.read("c.bin001.bin.unread"), (std::vector<uint8_t>{7, 7}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NewGameOverAFloor,
+                         testing::Values(NewGameFloorCase{"TheSuspendPointTheTitleOffered", true, false},
+                                         NewGameFloorCase{"BesideNoGameData", false, true}),
+                         [](const testing::TestParamInfo<NewGameFloorCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(Title, EraseAllClearsTheUnlocksTheDataAndBothFiles) {
     ASSERT_TRUE(Scene::GameSlot::save(0));

@@ -74,6 +74,10 @@ public:
         legacyLoads.push_back({version, path});
         return legacyResult;
     }
+    // As the older readers do: versions 1 to 4 read their own fixed file.
+    std::u16string legacyFileName(uint8_t version, const std::u16string& path) override {
+        return version <= 4 ? u"c000.bin" : path;
+    }
 
     uint32_t value = 0;
     uint32_t floor = 0;
@@ -228,15 +232,22 @@ TEST_F(SaveFiles, ReadFileRefusesBadVersionsDamageAndShortFiles) {
     directory.write("cut.bin", cut);
     directory.write("short.bin", {1, 2, 3});
 
-    writeContainer("magic.bin", {1}, 6, {'P', 'L', 'Y', 'Q'});
-
     for (const char16_t* name :
-         {u"v0.bin", u"v7.bin", u"magic.bin", u"flipped.bin", u"cut.bin", u"short.bin", u"none.bin"}) {
+         {u"v0.bin", u"v7.bin", u"flipped.bin", u"cut.bin", u"short.bin", u"none.bin"}) {
         TvSerializer in;
         in.write(uint32_t{1});
         EXPECT_FALSE(controller.readFile(in, name)) << Tavrin::Test::caseName(std::u16string_view(name));
         EXPECT_EQ(in.size(), 0u);
     }
+    EXPECT_TRUE(context.legacyLoads.empty());
+}
+
+// The magic is isValidFile's test, not readFile's: a current file whose magic differs is read.
+TEST_F(SaveFiles, ReadFileDoesNotCompareTheMagic) {
+    writeContainer("magic.bin", {1, 2}, 6, {'P', 'L', 'Y', 'Q'});
+    TvSerializer in;
+    ASSERT_TRUE(controller.readFile(in, u"magic.bin")) << controller.getFailure();
+    EXPECT_EQ(in.getBuffer(), (std::vector<uint8_t>{1, 2}));
     EXPECT_TRUE(context.legacyLoads.empty());
 }
 
@@ -464,6 +475,10 @@ struct FailureCase {
     std::string line; // the one stderr line
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class SaveFailuresSayWhy : public SaveFiles, public testing::WithParamInterface<FailureCase> {
 public:
     void makeSuspendPoint() {
@@ -527,13 +542,13 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NoFloorState", [](SaveFiles& f) { ASSERT_TRUE(f.controller.saveGameData(0)); },
                     [](CSaveDataController& c, Dungeon::CDungeon& d) { return c.loadDungeonData(0, d); },
                     "c.bin001.bin: cannot open: No such file or directory"},
-        FailureCase{"BadMagic",
+        FailureCase{"FloorStateWithoutTheMagic",
                     [](SaveFiles& f) {
                         static_cast<SaveFailuresSayWhy&>(f).makeSuspendPoint();
-                        f.writeContainer("c.bin000.bin", {1}, 6, {'P', 'L', 'Y', 'Q'});
+                        f.writeContainer("c.bin001.bin", {1}, 6, {'P', 'L', 'Y', 'Q'});
                     },
                     [](CSaveDataController& c, Dungeon::CDungeon& d) { return c.loadDungeonData(0, d); },
-                    "c.bin000.bin: the header does not start with \"PLYR\""},
+                    "c.bin001.bin: the header does not start with \"PLYR\""},
         FailureCase{
             "CannotWrite",
             [](SaveFiles& f) { std::filesystem::create_directory(f.directory.path() / "c.bin000.bin.tmp"); },
@@ -550,7 +565,8 @@ TEST_F(SaveFiles, AGameDataThatCouldNotBeReadIsKeptAsideBeforeTheFirstSaveOverIt
     Dungeon::CDungeon dungeon;
     ASSERT_TRUE(controller.saveDungeonData(0, dungeon));
     EXPECT_EQ(directory.read("c.bin000.bin.unread"), unread);
-    EXPECT_TRUE(log.contains("c.bin000.bin: could not be read; the old file is kept as c.bin000.bin.unread"));
+    EXPECT_TRUE(log.contains(
+        "c.bin000.bin: the game has not read and used it; the old file is kept as c.bin000.bin.unread"));
     EXPECT_TRUE(controller.isValidFile(u"c.bin000.bin"));
 
     // Kept once: the next save replaces the file it wrote itself.
@@ -584,7 +600,8 @@ TEST_P(RefusedFloorState, IsKeptAsideBeforeTheNextSuspendPointReplacesIt) {
     EXPECT_FALSE(GetParam().act(controller, dungeon));
     ASSERT_TRUE(controller.saveDungeonData(0, dungeon));
     EXPECT_EQ(directory.read("c.bin001.bin.unread"), refused);
-    EXPECT_TRUE(log.contains("c.bin001.bin: could not be read; the old file is kept as c.bin001.bin.unread"));
+    EXPECT_TRUE(log.contains(
+        "c.bin001.bin: the game has not read and used it; the old file is kept as c.bin001.bin.unread"));
     ASSERT_TRUE(controller.loadDungeonData(0, dungeon)) << controller.getFailure();
 }
 
@@ -610,18 +627,40 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     [](CSaveDataController& c, Dungeon::CDungeon&) {
                         const bool loaded = c.loadGameData(0);
-                        CSaveDataController::discardDungeonData(0);
+                        c.discardDungeonData(0);
                         return loaded;
                     },
+                    ""},
+        // The floor state alone needs the magic.
+        FailureCase{"MagicDiffers",
+                    [](SaveFiles& f) {
+                        std::vector<uint8_t> bytes = f.directory.read("c.bin001.bin");
+                        bytes[0] ^= 0x01;
+                        f.directory.write("c.bin001.bin", bytes);
+                    },
+                    [](CSaveDataController& c, Dungeon::CDungeon& d) { return c.loadDungeonData(0, d); },
                     ""}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
-// A suspend point whose game data alone is damaged. The title and the resume judge the game
-// data alike; whichever refuses it, neither file of the pair is lost to the saves that follow.
+// A save folder as the player left it, a good floor-2 suspend point changed as each row says.
+// One run takes it as a player would: the title loads the slot and the player takes what it
+// offers (つづきから resumes a suspend point, or goes on with a game without one; はじめから
+// where nothing is offered), then the next floor's entry save follows. Nothing the run did not
+// read and use is lost: every input file's bytes are still in the folder, those it could not
+// use under their kept names.
+struct SaveFolder {
+    std::map<std::string, std::vector<uint8_t>> files; // what the player has, by name
+    std::vector<uint8_t> usedUpGameData;               // the resume's own save of the game data
+    std::vector<uint8_t> anotherFloorState;            // a whole floor of another suspend point
+};
+
 struct DamagedGameData {
     const char* name;
-    void (*damage)(std::vector<uint8_t>& gameData); // the bytes of c.bin000.bin as stored
-    std::string refusal;                            // the stderr line, empty where the title reads it
+    void (*arrange)(SaveFolder& folder);
+    std::string refusal;           // the title's stderr line; empty where it reads the game data
+    bool resumes;                  // つづきから resumes the floor
+    std::vector<std::string> kept; // the input files kept aside, by name
+    std::vector<std::string> used; // the input files the run read and used (their bytes may go)
 };
 
 void PrintTo(const DamagedGameData& c, std::ostream* out) {
@@ -634,15 +673,25 @@ public:
     void SetUp() override {
         context.floor = 2;
         ASSERT_TRUE(controller.saveDungeonData(0, dungeon));
-        gameData = directory.read("c.bin000.bin");
-        GetParam().damage(gameData);
-        floorState = directory.read("c.bin001.bin");
+        folder.files["c.bin000.bin"] = directory.read("c.bin000.bin");
+        folder.files["c.bin001.bin"] = directory.read("c.bin001.bin");
+        context.integers[16] = 0;
+        ASSERT_TRUE(controller.saveGameData(0));
+        folder.usedUpGameData = directory.read("c.bin000.bin");
+        context.nextToken = 5555;
+        context.floor = 3;
+        ASSERT_TRUE(controller.saveDungeonData(0, dungeon));
+        folder.anotherFloorState = directory.read("c.bin001.bin");
+        GetParam().arrange(folder);
     }
-    void putThePairBack() {
-        std::filesystem::remove(directory.path() / "c.bin000.bin.unread");
-        std::filesystem::remove(directory.path() / "c.bin001.bin.unread");
-        directory.write("c.bin000.bin", gameData);
-        directory.write("c.bin001.bin", floorState);
+    // The folder holds exactly the row's files, as a new run finds them.
+    void putTheFolderBack() {
+        for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
+            std::filesystem::remove_all(entry.path());
+        }
+        for (const auto& [name, bytes] : folder.files) {
+            directory.write(name, bytes);
+        }
     }
     std::vector<std::string> errorsIn(const Tavrin::Test::LogCapture& log) const {
         std::vector<std::string> errors;
@@ -653,60 +702,96 @@ public:
         }
         return errors;
     }
-
-    Dungeon::CDungeon dungeon;
-    std::vector<uint8_t> gameData;
-    std::vector<uint8_t> floorState;
-};
-
-TEST_P(DamagedGameDataBesideASuspendPoint, IsRefusedAlikeAndThePairIsKeptByteForByte) {
-    const DamagedGameData& c = GetParam();
-    const bool titleReadsIt = c.refusal.empty();
-    putThePairBack();
-
-    // The title: where it refuses the game data, はじめから keeps the floor aside and the new
-    // game's first save the game data.
-    {
-        Tavrin::Test::LogCapture log;
-        FakeSaveContext title;
-        CSaveDataController titleController(title);
-        EXPECT_EQ(titleController.loadGameData(0), titleReadsIt);
-        if (!titleReadsIt) {
-            EXPECT_EQ(errorsIn(log), std::vector<std::string>{c.refusal});
-            ASSERT_TRUE(CSaveDataController::discardDungeonData(0));
-            ASSERT_TRUE(titleController.saveGameData(0));
-            EXPECT_EQ(directory.read("c.bin000.bin.unread"), gameData);
-            EXPECT_EQ(directory.read("c.bin001.bin.unread"), floorState);
+    bool folderHolds(const std::vector<uint8_t>& bytes) const {
+        for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
+            if (directory.read(entry.path().filename().string()) == bytes) {
+                return true;
+            }
         }
+        return false;
+    }
+    // After the run's next save: each input file that it did not use is still there, the kept
+    // ones under their kept names, and nothing else was set aside.
+    void expectNothingUnusedLost(const DamagedGameData& c) {
+        for (const auto& [name, bytes] : folder.files) {
+            if (std::find(c.used.begin(), c.used.end(), name) == c.used.end()) {
+                EXPECT_TRUE(folderHolds(bytes)) << name << " is lost";
+            }
+        }
+        for (const std::string& name : c.kept) {
+            EXPECT_EQ(directory.read(name + ".unread"), folder.files.at(name)) << name;
+        }
+        size_t keptFiles = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
+            keptFiles += entry.path().filename().string().find(".unread") != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(keptFiles, c.kept.size());
+        EXPECT_TRUE(controller.isValidFile(u"c.bin000.bin"));
     }
 
-    // The resume, on the same pair: it refuses the game data as the title does (an older format
-    // too, whose reader never runs on the loader), and the floor set up afresh saves over
-    // neither file before it is kept.
-    putThePairBack();
+    Dungeon::CDungeon dungeon;
+    SaveFolder folder;
+};
+
+TEST_P(DamagedGameDataBesideASuspendPoint, IsReadByItsVersionAndNothingUnusedIsLost) {
+    const DamagedGameData& c = GetParam();
+    putTheFolderBack();
+    {
+        Tavrin::Test::LogCapture log;
+        FakeSaveContext run;
+        CSaveDataController title(run);
+        const bool hasGameData = exists("c.bin000.bin");
+        const bool canContinue = hasGameData && title.loadGameData(0);
+        EXPECT_EQ(canContinue, hasGameData && c.refusal.empty());
+        EXPECT_EQ(errorsIn(log), c.refusal.empty() ? std::vector<std::string>{} : std::vector{c.refusal});
+        const std::vector<std::string> before = errorsIn(log);
+        if (canContinue && run.flags[15]) {
+            EXPECT_EQ(title.loadDungeonData(0, dungeon), c.resumes);
+            if (c.resumes) {
+                EXPECT_EQ(run.floor, 2u);
+                EXPECT_EQ(run.integers[16], 0) << "the token is used up";
+            }
+        } else {
+            EXPECT_FALSE(c.resumes);
+            if (!canContinue) {
+                EXPECT_TRUE(title.discardDungeonData(0)); // はじめから
+            }
+        }
+        run.nextToken = 7777;
+        ASSERT_TRUE(title.saveDungeonData(0, dungeon));
+        // Every other line says which file was kept.
+        std::vector<std::string> errors = errorsIn(log);
+        errors.erase(errors.begin(), errors.begin() + static_cast<std::ptrdiff_t>(before.size()));
+        EXPECT_EQ(errors.size(), c.kept.size());
+        for (const std::string& line : errors) {
+            EXPECT_NE(line.find("the old file is kept as"), std::string::npos) << line;
+        }
+        expectNothingUnusedLost(c);
+    }
+
+    // The resume alone, in a run that did not load the title first (the token in hand): it judges
+    // the game data by its version before it runs any reader, never an older one, and the floor
+    // set up afresh saves over nothing it did not use.
+    if (folder.files.count("c.bin000.bin") == 0 || folder.files.count("c.bin001.bin") == 0) {
+        return;
+    }
+    putTheFolderBack();
     Tavrin::Test::LogCapture log;
     FakeSaveContext resume;
     resume.integers[16] = 4242;
     CSaveDataController loader(resume);
-    EXPECT_FALSE(loader.loadDungeonData(0, dungeon));
-    const std::vector<std::string> errors = errorsIn(log);
-    ASSERT_EQ(errors.size(), 1u);
-    if (!titleReadsIt) {
-        EXPECT_EQ(errors[0], c.refusal);
-    }
+    EXPECT_EQ(loader.loadDungeonData(0, dungeon), c.resumes);
     EXPECT_TRUE(resume.legacyLoads.empty());
-    EXPECT_EQ(resume.gameDataLoads, 0);
-    EXPECT_EQ(directory.read("c.bin000.bin"), gameData);
-    EXPECT_EQ(directory.read("c.bin001.bin"), floorState);
-
-    ASSERT_TRUE(loader.saveDungeonData(0, dungeon));
-    EXPECT_EQ(directory.read("c.bin001.bin.unread"), floorState);
-    // An older game data the title read goes on in the current format, as every save of it.
-    EXPECT_EQ(exists("c.bin000.bin.unread"), !titleReadsIt);
-    if (!titleReadsIt) {
-        EXPECT_EQ(directory.read("c.bin000.bin.unread"), gameData);
+    if (!c.refusal.empty()) {
+        EXPECT_EQ(errorsIn(log), std::vector{c.refusal});
+        EXPECT_EQ(resume.gameDataLoads, 0);
     }
-    EXPECT_TRUE(controller.isValidFile(u"c.bin000.bin"));
+    ASSERT_TRUE(loader.saveDungeonData(0, dungeon));
+    for (const auto& [name, bytes] : folder.files) {
+        if (std::find(c.used.begin(), c.used.end(), name) == c.used.end()) {
+            EXPECT_TRUE(folderHolds(bytes)) << name << " is lost to the resume's run";
+        }
+    }
 }
 
 // The header is stored XORed byte by byte: flipping a stored bit flips the same bit of the field.
@@ -718,23 +803,123 @@ void storeVersion(std::vector<uint8_t>& bytes, uint8_t version) {
     bytes[4] ^= static_cast<uint8_t>(SaveHeader::kCurrentVersion ^ version);
 }
 
+// A save of the older format that a migrated player keeps (the fake reader takes any).
+std::vector<uint8_t> olderSave() {
+    SaveHeader header = SaveHeader::current(0);
+    header.version = 4;
+    std::vector<uint8_t> bytes;
+    SaveContainer::encode(header, {4, 4, 4}, bytes);
+    return bytes;
+}
+
+const std::vector<std::string> kThePair{"c.bin000.bin", "c.bin001.bin"};
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedGameDataBesideASuspendPoint,
     testing::Values(
-        DamagedGameData{"MagicDiffersInOneBit", [](std::vector<uint8_t>& b) { flipStoredBit(b, 0); },
-                        "c.bin000.bin: the header does not start with \"PLYR\""},
-        DamagedGameData{"MagicDiffersInItsLastByte", [](std::vector<uint8_t>& b) { flipStoredBit(b, 3); },
-                        "c.bin000.bin: the header does not start with \"PLYR\""},
-        DamagedGameData{"VersionSeven", [](std::vector<uint8_t>& b) { storeVersion(b, 7); },
-                        "c.bin000.bin: unknown format version 7"},
-        DamagedGameData{"VersionZero", [](std::vector<uint8_t>& b) { storeVersion(b, 0); },
-                        "c.bin000.bin: unknown format version 0"},
-        DamagedGameData{"DamagedUnit",
-                        [](std::vector<uint8_t>& b) { b[SaveContainer::kHeaderSize + 2] ^= 0x40; },
-                        "c.bin000.bin: a 4-byte unit of the body is damaged"},
-        // Not damage: a version the title hands to its older reader, which it still does.
-        DamagedGameData{"OlderVersion", [](std::vector<uint8_t>& b) { storeVersion(b, 3); }, ""}),
+        // The magic is not the game data's to pass: it is read and the suspend point resumes.
+        DamagedGameData{"MagicDiffersInOneBit",
+                        [](SaveFolder& f) { flipStoredBit(f.files["c.bin000.bin"], 0); },
+                        "",
+                        true,
+                        {},
+                        kThePair},
+        DamagedGameData{"MagicDiffersInItsLastByte",
+                        [](SaveFolder& f) { flipStoredBit(f.files["c.bin000.bin"], 3); },
+                        "",
+                        true,
+                        {},
+                        kThePair},
+        DamagedGameData{"VersionSeven",
+                        [](SaveFolder& f) { storeVersion(f.files["c.bin000.bin"], 7); },
+                        "c.bin000.bin: unknown format version 7",
+                        false,
+                        kThePair,
+                        {}},
+        DamagedGameData{"VersionZero",
+                        [](SaveFolder& f) { storeVersion(f.files["c.bin000.bin"], 0); },
+                        "c.bin000.bin: unknown format version 0",
+                        false,
+                        kThePair,
+                        {}},
+        DamagedGameData{
+            "DamagedUnit",
+            [](SaveFolder& f) { f.files["c.bin000.bin"][SaveContainer::kHeaderSize + 2] ^= 0x40; },
+            "c.bin000.bin: a 4-byte unit of the body is damaged",
+            false,
+            kThePair,
+            {}},
+        // The older reader reads the migrated player's c000.bin, not the slot's file: that one,
+        // and the floor beside it, were never read.
+        DamagedGameData{"VersionByteReadsFourBesideAValidOlderSave",
+                        [](SaveFolder& f) {
+                            storeVersion(f.files["c.bin000.bin"], 4);
+                            f.files["c000.bin"] = olderSave();
+                        },
+                        "",
+                        false,
+                        kThePair,
+                        {}},
+        DamagedGameData{"VersionByteReadsTwoBesideAValidOlderSave",
+                        [](SaveFolder& f) {
+                            storeVersion(f.files["c.bin000.bin"], 2);
+                            f.files["c000.bin"] = olderSave();
+                        },
+                        "",
+                        false,
+                        kThePair,
+                        {}},
+        // The upgrade road's copy holds the bytes the older reader read: the first save replaces it.
+        DamagedGameData{"AMigratedPlayersOlderSave",
+                        [](SaveFolder& f) {
+                            f.files = {{"c.bin000.bin", olderSave()}, {"c000.bin", olderSave()}};
+                        },
+                        "",
+                        false,
+                        {},
+                        {"c.bin000.bin"}},
+        DamagedGameData{"AFloorBesideNoGameData",
+                        [](SaveFolder& f) { f.files.erase("c.bin000.bin"); },
+                        "",
+                        false,
+                        {"c.bin001.bin"},
+                        {}},
+        DamagedGameData{"AWholeFloorTemporaryBesideADamagedGameData",
+                        [](SaveFolder& f) {
+                            f.files["c.bin000.bin"][SaveContainer::kHeaderSize + 2] ^= 0x40;
+                            f.files["c.bin001.bin.tmp"] = f.anotherFloorState;
+                        },
+                        "c.bin000.bin: a 4-byte unit of the body is damaged",
+                        false,
+                        {"c.bin000.bin", "c.bin001.bin", "c.bin001.bin.tmp"},
+                        {}},
+        // Cut off between the resume's save of the game data and its removal of the floor: the
+        // floor is used up and given up without a word.
+        DamagedGameData{"TheResumesSaveLandedAndTheFloorNotYetRemoved",
+                        [](SaveFolder& f) { f.files["c.bin000.bin"] = f.usedUpGameData; },
+                        "",
+                        false,
+                        {},
+                        kThePair}),
     [](const testing::TestParamInfo<DamagedGameData>& info) { return std::string(info.param.name); });
+
+// A game without its random generator draws 0 for the token, which would read as a suspend point
+// used up: the token is still one from 1 up, so a damaged floor of it is refused and kept, not
+// given up without a word.
+TEST_F(SaveFiles, ATokenDrawnAsZeroStillMakesASuspendPointOfItsOwn) {
+    context.nextToken = 0;
+    Dungeon::CDungeon dungeon;
+    ASSERT_TRUE(controller.saveDungeonData(0, dungeon));
+    EXPECT_EQ(context.integers[16], 1);
+    std::vector<uint8_t> damaged = directory.read("c.bin001.bin");
+    storeVersion(damaged, 7);
+    directory.write("c.bin001.bin", damaged);
+    Tavrin::Test::LogCapture log;
+    EXPECT_FALSE(controller.loadDungeonData(0, dungeon));
+    EXPECT_TRUE(log.contains("c.bin001.bin: unknown format version 7"));
+    ASSERT_TRUE(controller.saveDungeonData(0, dungeon));
+    EXPECT_EQ(directory.read("c.bin001.bin.unread"), damaged);
+}
 
 // The floor was read, but the game data that uses its token up could not be saved: the resume
 // fails, and the floor the game data on disk still asks for outlives the fresh floor's save.
@@ -753,7 +938,7 @@ TEST_F(SaveFiles, AResumeWhoseTokenCannotBeUsedUpKeepsItsFloorAside) {
 TEST_F(SaveFiles, AFloorStateThatWasReadIsRemovedWhenTheExpeditionEnds) {
     Dungeon::CDungeon dungeon;
     ASSERT_TRUE(controller.saveDungeonData(0, dungeon));
-    EXPECT_TRUE(CSaveDataController::discardDungeonData(0));
+    EXPECT_TRUE(controller.discardDungeonData(0));
     EXPECT_FALSE(exists("c.bin001.bin"));
     EXPECT_FALSE(exists("c.bin001.bin.unread"));
 }

@@ -87,15 +87,12 @@ protected:
         return outcome;
     }
 
-    // Unmarked: the next save of the slot replaces the game data, and the end of the expedition
-    // removes the floor, without keeping either aside.
-    void expectTheSlotUnmarked() {
+    // A lack of memory says nothing about the file: the game data this run wrote is still its
+    // own, and the next save of the slot replaces it without keeping it aside.
+    void expectTheSlotAsItWas() {
         data->reset();
         ASSERT_TRUE(CSaveDataController(*context).saveGameData(0));
-        CSaveDataController::discardDungeonData(0);
         EXPECT_FALSE(exists("c.bin000.bin.unread"));
-        EXPECT_FALSE(exists("c.bin001.bin.unread"));
-        EXPECT_FALSE(exists("c.bin001.bin"));
     }
 
     void expectTheSaveLoaded() {
@@ -127,9 +124,8 @@ TEST_F(GameDataLoadOutOfMemory, EachAllocationFailingInTurnLoadsEndsOrRefusesNev
         });
         ++outcomes[static_cast<int>(outcome)];
         if (outcome != Outcome::Loaded) {
-            // The game data and its floor are marked together: the floor tells for both.
-            CSaveDataController::discardDungeonData(0);
-            EXPECT_FALSE(exists("c.bin001.bin.unread"));
+            // What this run may replace is as it was: the game data it wrote is still its own.
+            EXPECT_TRUE(context->usedSaveFiles().contains(u"c.bin000.bin"));
         }
         if (HasFailure()) {
             return;
@@ -173,7 +169,7 @@ TEST_F(GameDataLoadOutOfMemory, ScriptsWithoutMemoryRefuseTheLoadNeverAsDamage) 
         kit.scripts().add(u"Actor/Player/PLYR/setup.lua", c.setup);
         EXPECT_EQ(load([&c](bool on) { CLuaApi::setStateAllocator(on ? c.allocator : nullptr, nullptr); }),
                   Outcome::Refused);
-        expectTheSlotUnmarked();
+        expectTheSlotAsItWas();
         // With the memory, each set-up loads the save.
         EXPECT_EQ(load([](bool) {}), Outcome::Loaded);
         expectTheSaveLoaded();

@@ -82,7 +82,8 @@ TEST_F(LegacyDispatch, TheSlotsVersionByteRunsThatReaderOnceOnItsFile) {
 
 // An old save is refused in one line naming the file its reader read ("c000.bin" for versions
 // 1 to 4, whose slot file only carries the version byte, the slot's file for version 5) and
-// saying why, as a refusal of a current save does.
+// saying why, as a refusal of a current save does; where the player has no c000.bin, the line
+// names the slot's file and says what is missing.
 TEST_F(LegacyDispatch, ARefusalNamesTheFileTheReaderReadAndWhy) {
     struct Refusal {
         const char* name;
@@ -124,8 +125,13 @@ TEST_F(LegacyDispatch, ARefusalNamesTheFileTheReaderReadAndWhy) {
             }
             const Tavrin::Test::LogCapture log;
             EXPECT_FALSE(CSaveDataController(context).loadGameData(0));
-            const std::string expected = std::string(read) + ": the reader of format version " +
-                                         std::to_string(version) + " refused it: " + refusal.reason;
+            // Without c000.bin the line names the file the player has.
+            const std::string expected = refusal.file.empty()
+                                             ? "c.bin000.bin: the reader of format version " +
+                                                   std::to_string(version) +
+                                                   " refused it: c000.bin: " + refusal.reason
+                                             : std::string(read) + ": the reader of format version " +
+                                                   std::to_string(version) + " refused it: " + refusal.reason;
             std::vector<std::string> errors;
             for (const auto& line : log.lines()) {
                 if (line.category == Tavrin::Platform::LogCategory::Error) {
