@@ -53,8 +53,10 @@ while(at LESS total)
         signed16(field ${field})
         list(APPEND fields ${field})
       endforeach()
-      list(JOIN fields ", " joined)
-      string(APPEND glyphs "        [${id}] = { ${joined} },\n")
+      # One short line a glyph: the loading screen's script and its tables share a chunk buffer
+      # of 16 KiB, and a table in the usual layout of spaces takes nearly twice the bytes.
+      list(JOIN fields "," joined)
+      string(APPEND glyphs "[${id}]={${joined}},\n")
     endforeach()
   endif()
   math(EXPR at "${data} + ${size}")

@@ -139,7 +139,9 @@ TEST_F(DemoGolden, TheLoadingScreenTellsOfARefusedSuspendPoint) {
     RefusedSaves::note(u"c.bin001.bin", u"c.bin001.bin.unread");
 
     CScriptController screen;
-    ASSERT_TRUE(screen.load(u"Script/Dungeon/Loading.lua", 1048576));
+    // The chunk buffer the dungeon gives its loading screen: the script and both glyph tables
+    // must fit in it.
+    ASSERT_TRUE(screen.load(u"Script/Dungeon/Loading.lua", 16384));
     ASSERT_TRUE(screen.addCommands(ScriptContext::LoadingScreen));
     ASSERT_TRUE(screen.run());
     screen.call("initialize", 0,
