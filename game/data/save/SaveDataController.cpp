@@ -234,8 +234,7 @@ bool CSaveDataController::isValidFile(const std::u16string& path) const {
            SaveContainer::checkHeader(header) == SaveContainer::DecodeError::None;
 }
 
-bool CSaveDataController::checkCurrentFormat(const std::u16string& path) {
-    SaveHeader header;
+bool CSaveDataController::readHeaderOrFail(const std::u16string& path, SaveHeader& header) {
     int openError = 0;
     switch (readHeaderOf(path, header, &openError)) {
     case HeaderRead::CannotOpen:
@@ -245,20 +244,22 @@ bool CSaveDataController::checkCurrentFormat(const std::u16string& path) {
     case HeaderRead::Read:
         break;
     }
+    return true;
+}
+
+bool CSaveDataController::checkCurrentFormat(const std::u16string& path) {
+    SaveHeader header;
+    if (!readHeaderOrFail(path, header)) {
+        return false;
+    }
     const std::string refusal = refusalOf(header);
     return refusal.empty() || fail(path, refusal);
 }
 
 bool CSaveDataController::checkCurrentVersion(const std::u16string& path) {
     SaveHeader header;
-    int openError = 0;
-    switch (readHeaderOf(path, header, &openError)) {
-    case HeaderRead::CannotOpen:
-        return fail(path, std::string("cannot open: ") + std::strerror(openError));
-    case HeaderRead::Short:
-        return fail(path, SaveContainer::describe(SaveContainer::DecodeError::ShortHeader));
-    case HeaderRead::Read:
-        break;
+    if (!readHeaderOrFail(path, header)) {
+        return false;
     }
     if (header.version == SaveHeader::kCurrentVersion) {
         return true;

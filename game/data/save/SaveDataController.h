@@ -143,6 +143,9 @@ private:
     CUsedSaveFiles& used();
     // After a load of an older format: whether the slot's file holds the bytes its reader read.
     bool holdsWhatTheOlderReaderRead(uint8_t version, const std::u16string& path);
+    // The file's header into `header`; false, with the failure set, when it cannot be opened or
+    // is shorter than a header.
+    bool readHeaderOrFail(const std::u16string& path, SaveHeader& header);
     // True when the file is a current-format container (isValidFile); sets the failure (why
     // not) otherwise.
     bool checkCurrentFormat(const std::u16string& path);
