@@ -35,7 +35,7 @@
 #include <thread>
 #include <vector>
 
-namespace Fenmoor::Test {
+namespace Fenmoor::Test::CrashPointRoads {
 namespace {
 
 namespace fs = std::filesystem;
@@ -630,4 +630,4 @@ TEST_F(CrashPoints, DataErase) {
 }
 
 } // namespace
-} // namespace Fenmoor::Test
+} // namespace Fenmoor::Test::CrashPointRoads
