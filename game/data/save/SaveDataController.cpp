@@ -305,20 +305,35 @@ bool CSaveDataController::writeTemporary(const std::vector<uint8_t>& bytes, cons
     return true;
 }
 
-bool CSaveDataController::keepAsideUnlessUsed(const std::u16string& path) {
-    if (used().contains(path) || !Tavrin::IO::isFileExist(path)) {
+bool CSaveDataController::keepAside(const std::u16string& path) {
+    if (!Tavrin::IO::isFileExist(path)) {
         return true;
     }
     const std::u16string kept = keptFileName(path);
     if (!Tavrin::IO::renameFile(path, kept)) {
-        return fail(path, "cannot write: the game has not read it and cannot keep it aside (" +
-                              systemReason() + "), so it is left as it is");
+        return false;
     }
     Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Error,
                                nativeName(path) +
                                    ": the game has not read and used it; the old file is kept as " +
                                    nativeName(kept));
     return true;
+}
+
+bool CSaveDataController::keepAsideUnlessUsed(const std::u16string& path) {
+    if (used().contains(path) || keepAside(path)) {
+        return true;
+    }
+    return fail(path, "cannot write: the game has not read it and cannot keep it aside (" + systemReason() +
+                          "), so it is left as it is");
+}
+
+void CSaveDataController::dropTemporary(const std::u16string& temporary) {
+    if (keepAsideUnlessUsed(temporary)) {
+        Tavrin::IO::deleteFile(temporary);
+    } else {
+        reportFailure();
+    }
 }
 
 bool CSaveDataController::holdsWhatTheOlderReaderRead(uint8_t version, const std::u16string& path) {
@@ -374,8 +389,14 @@ bool CSaveDataController::finishFirstSave(int32_t slot) {
                                        ": the first save cut off half written is finished");
         return true;
     }
-    Tavrin::IO::deleteFile(temporary);
-    Tavrin::IO::deleteFile(temporaryOf(getDungeonDataFileName(slot)));
+    // Half written, it never was a save; its bytes, and the floor state's temporary beside it,
+    // are kept aside all the same, as every file a run did not read and use.
+    for (const std::u16string& leftOver : {temporary, temporaryOf(getDungeonDataFileName(slot))}) {
+        if (!keepAside(leftOver)) {
+            Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Error,
+                                       nativeName(leftOver) + ": cannot keep it aside: " + systemReason());
+        }
+    }
     Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Debug,
                                nativeName(gameData) + ": the first save cut off half written is dropped");
     return false;
@@ -543,9 +564,7 @@ bool CSaveDataController::recoverDungeonData(int32_t slot) {
     const std::u16string floorState = getDungeonDataFileName(slot);
     // The game data is replaced only once both temporaries are whole: one left behind means
     // the pair on disk was never touched.
-    if (Tavrin::IO::isFileExist(temporaryOf(gameData))) {
-        Tavrin::IO::deleteFile(temporaryOf(gameData));
-    }
+    dropTemporary(temporaryOf(gameData));
     const std::u16string temporary = temporaryOf(floorState);
     if (!Tavrin::IO::isFileExist(temporary)) {
         return false;
@@ -553,7 +572,7 @@ bool CSaveDataController::recoverDungeonData(int32_t slot) {
     const int32_t token = m_context.getGlobalInteger(kSuspendTokenInteger);
     const std::optional<int32_t> pending = floorTokenOf(temporary);
     if (token == 0 || pending != token || floorTokenOf(floorState) == token) {
-        Tavrin::IO::deleteFile(temporary);
+        dropTemporary(temporary);
         return false;
     }
     if (!replaceFile(temporary, floorState)) {

@@ -139,6 +139,12 @@ private:
     // on stderr; true also when the file may be replaced or is not there. False (with the
     // failure set) when it cannot be renamed.
     bool keepAsideUnlessUsed(const std::u16string& path);
+    // Renames a file to its kept name, with its line; true when it is gone from its name (also
+    // when it was not there), false (errno set) when the rename failed.
+    static bool keepAside(const std::u16string& path);
+    // A temporary that is no part of the pair read: removed when this run wrote it, else kept
+    // aside; a failure to keep it is said on stderr and leaves it where it is.
+    void dropTemporary(const std::u16string& temporary);
     // The context's record of what this run may replace or delete.
     CUsedSaveFiles& used();
     // After a load of an older format: whether the slot's file holds the bytes its reader read.

@@ -385,6 +385,15 @@ TEST_P(InterruptedSuspend, TheNextStartFindsTheOldPairOrTheNewOneWholeAndNoTempo
         directory.write(cut.halfWritten, bytes);
     }
 
+    // What the cut-off save left at the temporaries' names: a next start that puts none of it
+    // in place keeps its bytes aside.
+    std::vector<std::vector<uint8_t>> leftOver;
+    for (const char* temporary : {"c.bin000.bin.tmp", "c.bin001.bin.tmp"}) {
+        if (exists(temporary)) {
+            leftOver.push_back(directory.read(temporary));
+        }
+    }
+
     // The next start: the title finishes a first save cut off, reads the game data, then the
     // dungeon resumes.
     CSaveDataController::finishFirstSave(0);
@@ -410,6 +419,16 @@ TEST_P(InterruptedSuspend, TheNextStartFindsTheOldPairOrTheNewOneWholeAndNoTempo
     }
     EXPECT_FALSE(exists("c.bin000.bin.tmp"));
     EXPECT_FALSE(exists("c.bin001.bin.tmp"));
+    if (cut.found != Found::NewPair) {
+        std::vector<std::vector<uint8_t>> inFolder;
+        for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
+            inFolder.push_back(directory.read(entry.path().filename().string()));
+        }
+        for (const std::vector<uint8_t>& bytes : leftOver) {
+            EXPECT_NE(std::find(inFolder.begin(), inFolder.end(), bytes), inFolder.end())
+                << "a temporary of " << bytes.size() << " bytes is gone";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
