@@ -7,45 +7,36 @@
 # own, Menu/Loading/Message_0.png, with every character of the script, and its table
 # "Script/Dungeon/LoadingMessageGlyphs.lua".
 set(loading_dir "${CMAKE_BINARY_DIR}/generated/Loading")
-set(loading_page "${loading_dir}/Letters_0.png")
-set(loading_glyphs "${loading_dir}/LoadingGlyphs.lua")
-add_custom_command(
-  OUTPUT "${loading_page}" "${loading_dir}/Letters.fnt"
-  COMMAND bmfont-gen --font "${TAVRIN_FONT_FILE}" --size 40 --page-size 512 --max-pages 1 --name Letters
-          --out "${loading_dir}" --text "灰の坑道地下階…"
-  DEPENDS bmfont-gen
-  COMMENT "Rendering the loading screen's lettering"
-  VERBATIM)
-add_custom_command(
-  OUTPUT "${loading_glyphs}"
-  COMMAND "${CMAKE_COMMAND}" -DFONT=${loading_dir}/Letters.fnt -DPAGE=Menu/Loading/Letters_0.png
-          -DOUTPUT=${loading_glyphs} -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/scripts/GlyphTable.cmake"
-  DEPENDS "${loading_dir}/Letters.fnt" "${CMAKE_CURRENT_SOURCE_DIR}/cmake/scripts/GlyphTable.cmake"
-  COMMENT "Listing the loading screen's glyphs"
-  VERBATIM)
-tavrin_content_generated(ARCHIVE d000.bin PATH "Menu/Loading/Letters_0.png" FILE "${loading_page}"
-                         DEPENDS "${loading_page}")
-tavrin_content_generated(ARCHIVE d400.bin PATH "Script/Dungeon/LoadingGlyphs.lua" FILE "${loading_glyphs}"
-                         DEPENDS "${loading_glyphs}")
 
+# One page of lettering NAME_0.png at SIZE pixels, drawn from the characters that CHARACTERS
+# (bmfont-gen's --text or --scan with its argument) gives, into d000.bin as Menu/Loading/, and
+# its glyph table into d400.bin as Script/Dungeon/TABLE.lua.
+function(loading_lettering name size table what)
+  cmake_parse_arguments(PARSE_ARGV 4 arg "" "" "CHARACTERS;DEPENDS")
+  set(page "${loading_dir}/${name}_0.png")
+  set(font "${loading_dir}/${name}.fnt")
+  set(glyphs "${loading_dir}/${table}.lua")
+  set(table_script "${CMAKE_CURRENT_SOURCE_DIR}/cmake/scripts/GlyphTable.cmake")
+  add_custom_command(
+    OUTPUT "${page}" "${font}"
+    COMMAND bmfont-gen --font "${TAVRIN_FONT_FILE}" --size ${size} --page-size 512 --max-pages 1 --name ${name}
+            --out "${loading_dir}" ${arg_CHARACTERS}
+    DEPENDS bmfont-gen ${arg_DEPENDS}
+    COMMENT "Rendering the loading screen's ${what}"
+    VERBATIM)
+  add_custom_command(
+    OUTPUT "${glyphs}"
+    COMMAND "${CMAKE_COMMAND}" -DFONT=${font} -DPAGE=Menu/Loading/${name}_0.png -DOUTPUT=${glyphs}
+            -P "${table_script}"
+    DEPENDS "${font}" "${table_script}"
+    COMMENT "Listing the glyphs of the loading screen's ${what}"
+    VERBATIM)
+  tavrin_content_generated(ARCHIVE d000.bin PATH "Menu/Loading/${name}_0.png" FILE "${page}" DEPENDS "${page}")
+  tavrin_content_generated(ARCHIVE d400.bin PATH "Script/Dungeon/${table}.lua" FILE "${glyphs}"
+                           DEPENDS "${glyphs}")
+endfunction()
+
+loading_lettering(Letters 40 LoadingGlyphs "lettering" CHARACTERS --text "灰の坑道地下階…")
 set(loading_script "${CMAKE_CURRENT_SOURCE_DIR}/d400/Script/Dungeon/Loading.lua")
-set(loading_message_page "${loading_dir}/Message_0.png")
-set(loading_message_glyphs "${loading_dir}/LoadingMessageGlyphs.lua")
-add_custom_command(
-  OUTPUT "${loading_message_page}" "${loading_dir}/Message.fnt"
-  COMMAND bmfont-gen --font "${TAVRIN_FONT_FILE}" --size 24 --page-size 512 --max-pages 1 --name Message
-          --out "${loading_dir}" --scan "${loading_script}"
-  DEPENDS bmfont-gen "${loading_script}"
-  COMMENT "Rendering the loading screen's message lettering"
-  VERBATIM)
-add_custom_command(
-  OUTPUT "${loading_message_glyphs}"
-  COMMAND "${CMAKE_COMMAND}" -DFONT=${loading_dir}/Message.fnt -DPAGE=Menu/Loading/Message_0.png
-          -DOUTPUT=${loading_message_glyphs} -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/scripts/GlyphTable.cmake"
-  DEPENDS "${loading_dir}/Message.fnt" "${CMAKE_CURRENT_SOURCE_DIR}/cmake/scripts/GlyphTable.cmake"
-  COMMENT "Listing the loading screen's message glyphs"
-  VERBATIM)
-tavrin_content_generated(ARCHIVE d000.bin PATH "Menu/Loading/Message_0.png" FILE "${loading_message_page}"
-                         DEPENDS "${loading_message_page}")
-tavrin_content_generated(ARCHIVE d400.bin PATH "Script/Dungeon/LoadingMessageGlyphs.lua"
-                         FILE "${loading_message_glyphs}" DEPENDS "${loading_message_glyphs}")
+loading_lettering(Message 24 LoadingMessageGlyphs "message lettering" CHARACTERS --scan "${loading_script}"
+                  DEPENDS "${loading_script}")
