@@ -86,6 +86,10 @@ bool makeDirectory(std::u16string_view windowsPath);
 // Replaces `to` by `from` in one step when both lie on one file system.
 bool renameFile(std::u16string_view from, std::u16string_view to);
 
+// Hands a directory's entries (the names created, renamed or removed in it) to the storage
+// device (fsync of the directory): until then a power cut may take a rename or a removal back.
+bool syncDirectory(std::u16string_view windowsPath);
+
 struct DirectoryEntry {
     std::u16string name; // the name only, without the directory
     bool isDirectory = false;
@@ -96,12 +100,13 @@ std::optional<std::vector<DirectoryEntry>> listDirectory(std::u16string_view win
 // What one successful change to a file did, as a recorder sees it. Paths are native and
 // absolute, as the operation used them.
 enum class FileChange {
-    Create,   // created, or an existing file emptied
-    Write,    // `size` bytes at `offset`
-    Truncate, // cut or extended to `offset` bytes
-    Flush,    // handed to the storage device
-    Rename,   // `path` took the name `target`, replacing any file there
-    Remove,   // deleted
+    Create,     // created, or an existing file emptied
+    Write,      // `size` bytes at `offset`
+    Truncate,   // cut or extended to `offset` bytes
+    Flush,      // handed to the storage device
+    Rename,     // `path` took the name `target`, replacing any file there
+    Remove,     // deleted
+    SyncFolder, // the names in the folder `path` handed to the storage device
 };
 struct FileOperation {
     FileChange change = FileChange::Create;

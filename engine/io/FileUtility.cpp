@@ -15,6 +15,10 @@ bool isFileExist(const std::u16string& path) {
                                 Platform::FileDisposition::OpenExisting) != nullptr;
 }
 
+bool isNameTaken(const std::u16string& path) {
+    return Platform::pathKind(getFullPath(path)) != Platform::PathKind::Missing;
+}
+
 bool deleteFile(const std::u16string& path) {
     const std::u16string full = getFullPath(path);
     if (Platform::pathKind(full) == Platform::PathKind::Missing) {
@@ -46,6 +50,10 @@ bool createDirectory(const std::u16string& path) {
 
 bool renameFile(const std::u16string& from, const std::u16string& to) {
     return Platform::renameFile(getFullPath(from), getFullPath(to));
+}
+
+bool syncFolderOf(const std::u16string& path) {
+    return Platform::syncDirectory(getParentDirectory(getFullPath(path)));
 }
 
 } // namespace Tavrin::IO

@@ -42,8 +42,20 @@ FileRecorder* g_recorder = nullptr;
 std::string g_recordedFolder; // with a trailing separator
 
 bool isRecorded(std::string_view native) {
-    return g_recorder != nullptr && native.size() > g_recordedFolder.size() &&
+    return g_recorder != nullptr && native.size() >= g_recordedFolder.size() &&
            native.compare(0, g_recordedFolder.size(), g_recordedFolder) == 0;
+}
+
+// One change as a recorder sees it.
+FileOperation changeOf(FileChange change, std::string_view path, uint64_t offset = 0,
+                       const void* bytes = nullptr, size_t size = 0) {
+    FileOperation operation;
+    operation.change = change;
+    operation.path = path;
+    operation.offset = offset;
+    operation.bytes = bytes;
+    operation.size = size;
+    return operation;
 }
 
 void record(const FileOperation& operation) {
@@ -54,8 +66,12 @@ void record(const FileOperation& operation) {
     const int reason = errno;
     {
         std::lock_guard lock(g_recorderMutex);
-        if (isRecorded(operation.path) ||
-            (operation.change == FileChange::Rename && isRecorded(operation.target))) {
+        // A folder synced is watched when it is the recorded folder or lies below it.
+        const bool watched = operation.change == FileChange::SyncFolder
+                                 ? isRecorded(std::string(operation.path) + "/")
+                                 : isRecorded(operation.path) || (operation.change == FileChange::Rename &&
+                                                                  isRecorded(operation.target));
+        if (watched) {
             g_recorder->record(operation);
         }
     }
@@ -146,7 +162,7 @@ std::unique_ptr<File> File::open(std::u16string_view windowsPath, FileAccess acc
             }
         }
         if (disposition == FileDisposition::CreateAlways) {
-            record({FileChange::Create, *native});
+            record(changeOf(FileChange::Create, *native));
         }
     }
     return file;
@@ -182,7 +198,7 @@ bool File::flush() {
         }
     }
     if (!m_recordedPath.empty()) {
-        record({FileChange::Flush, m_recordedPath});
+        record(changeOf(FileChange::Flush, m_recordedPath));
     }
     return true;
 }
@@ -193,7 +209,7 @@ bool File::write(const void* buffer, uint32_t size, uint32_t& done) {
     const off_t start = m_recordedPath.empty() ? 0 : ::lseek(m_fd, 0, SEEK_CUR);
     const auto recordWritten = [&] {
         if (!m_recordedPath.empty() && done != 0 && start >= 0) {
-            record({FileChange::Write, m_recordedPath, {}, static_cast<uint64_t>(start), in, done});
+            record(changeOf(FileChange::Write, m_recordedPath, static_cast<uint64_t>(start), in, done));
         }
     };
     while (done < size) {
@@ -234,7 +250,7 @@ bool File::truncateHere() {
         return false;
     }
     if (!m_recordedPath.empty()) {
-        record({FileChange::Truncate, m_recordedPath, {}, static_cast<uint64_t>(position)});
+        record(changeOf(FileChange::Truncate, m_recordedPath, static_cast<uint64_t>(position)));
     }
     return true;
 }
@@ -263,7 +279,7 @@ bool removeFile(std::u16string_view windowsPath) {
     const bool unlinked = ::unlink(native->c_str()) == 0;
     const bool gone = ::lstat(native->c_str(), &st) != 0 && errno == ENOENT;
     if (unlinked && gone) {
-        record({FileChange::Remove, *native});
+        record(changeOf(FileChange::Remove, *native));
     }
     return gone;
 }
@@ -282,7 +298,36 @@ bool renameFile(std::u16string_view from, std::u16string_view to) {
     if (!nativeFrom || !nativeTo || ::rename(nativeFrom->c_str(), nativeTo->c_str()) != 0) {
         return false;
     }
-    record({FileChange::Rename, *nativeFrom, *nativeTo});
+    FileOperation renamed = changeOf(FileChange::Rename, *nativeFrom);
+    renamed.target = *nativeTo;
+    record(renamed);
+    return true;
+}
+
+bool syncDirectory(std::u16string_view windowsPath) {
+    auto native = toNativePath(windowsPath);
+    if (!native) {
+        errno = ENOENT;
+        return false;
+    }
+    int fd;
+    do {
+        fd = ::open(native->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        return false;
+    }
+    int result;
+    do {
+        result = ::fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    const int reason = errno;
+    ::close(fd);
+    if (result != 0) {
+        errno = reason;
+        return false;
+    }
+    record(changeOf(FileChange::SyncFolder, *native));
     return true;
 }
 

@@ -237,6 +237,9 @@ public:
         case Platform::FileChange::Remove:
             line = "remove ";
             break;
+        case Platform::FileChange::SyncFolder:
+            line = "sync ";
+            break;
         }
         lines.push_back(line + std::filesystem::path(operation.path).filename().string());
     }
@@ -272,7 +275,9 @@ TEST_F(FileStreamIOTest, ARecorderSeesEachChangeBelowItsFolderInOrderAndNothingO
         ASSERT_TRUE(reader.openReadOnly(u"saves\\a.tmp"));
     }
     ASSERT_TRUE(IO::renameFile(u"saves\\a.tmp", u"saves\\a.bin"));
-    ASSERT_TRUE(IO::createFile(u"outside.bin")); // beside the folder, not below it
+    ASSERT_TRUE(IO::syncFolderOf(u"saves\\a.bin"));
+    ASSERT_TRUE(IO::syncFolderOf(u"outside.bin")); // the folder above: not watched
+    ASSERT_TRUE(IO::createFile(u"outside.bin"));   // beside the folder, not below it
     ASSERT_TRUE(IO::deleteFile(u"outside.bin"));
     ASSERT_TRUE(IO::deleteFile(u"saves\\a.bin"));
     EXPECT_FALSE(IO::renameFile(u"saves\\a.bin", u"saves\\b.bin")) << "a change that failed is no change";
@@ -281,6 +286,6 @@ TEST_F(FileStreamIOTest, ARecorderSeesEachChangeBelowItsFolderInOrderAndNothingO
 
     const std::vector<std::string> expected{
         "create a.tmp", "write abcdef at 0 a.tmp", "write XY at 2 a.tmp", "cut at 4 a.tmp",
-        "flush a.tmp",  "rename a.bin from a.tmp", "remove a.bin"};
+        "flush a.tmp",  "rename a.bin from a.tmp", "sync saves",          "remove a.bin"};
     EXPECT_EQ(noted.lines, expected);
 }

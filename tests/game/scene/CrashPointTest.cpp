@@ -101,6 +101,8 @@ struct Operation {
             return "rename " + path + " to " + target;
         case FileChange::Remove:
             return "remove " + path;
+        case FileChange::SyncFolder:
+            return "sync the folder";
         }
         return "?";
     }
@@ -160,6 +162,7 @@ Folder applied(Folder files, const Operation& operation, size_t written = SIZE_M
         files[operation.path].resize(operation.offset);
         break;
     case FileChange::Flush:
+    case FileChange::SyncFolder:
         break;
     case FileChange::Rename: {
         const auto from = files.find(operation.path);
