@@ -103,6 +103,8 @@ struct Operation {
             return "remove " + path;
         case FileChange::SyncFolder:
             return "sync the folder";
+        case FileChange::OpenToRead:
+            return "open " + path + " to read";
         }
         return "?";
     }
@@ -163,6 +165,7 @@ Folder applied(Folder files, const Operation& operation, size_t written = SIZE_M
         break;
     case FileChange::Flush:
     case FileChange::SyncFolder:
+    case FileChange::OpenToRead:
         break;
     case FileChange::Rename: {
         const auto from = files.find(operation.path);
