@@ -187,14 +187,14 @@ TEST(Fenmoor, ARealWindowLoadsTheSdlModuleAndWithoutADisplaySdlSaysWhy) {
     EXPECT_NE(text.find("fenmoor: the window could not be created\n"), std::string::npos) << text;
 }
 
-// An option the program does not know ends it before anything starts, with one line that
-// names it.
-TEST(Fenmoor, UnknownOptionPrintsOneLineAndEndsWithStatusOne) {
+// An option the program does not know ends it before anything starts, with a line that names
+// it and one that tells where the options are listed.
+TEST(Fenmoor, UnknownOptionIsNamedWithAPointerToHelpAndEndsWithStatusOne) {
     const std::string log = scratchPath("fenmoor_bogus_stderr.txt");
     const pid_t pid = startFenmoor(testing::TempDir(), log, /*debug=*/false, {"--bogus"});
     ASSERT_GT(pid, 0);
     EXPECT_EQ(waitForExit(pid, kExitLimitMs), 1);
-    EXPECT_EQ(readFile(log), "fenmoor: unknown option '--bogus'\n");
+    EXPECT_EQ(readFile(log), "fenmoor: unknown option '--bogus'\nRun 'fenmoor --help' for the options.\n");
 }
 
 // What a shell command wrote on stdout, and its exit status.
