@@ -137,6 +137,9 @@ public:
 private:
     // A name outside the folder stays absolute: applying it fails the road.
     std::string relative(std::string_view path) const {
+        if (path.size() + 1 == m_folder.size() && m_folder.rfind(path, 0) == 0) {
+            return "."; // the folder itself, synced
+        }
         return path.rfind(m_folder, 0) == 0 ? std::string(path.substr(m_folder.size())) : std::string(path);
     }
 
