@@ -161,19 +161,39 @@ TvResult TvSoftwareRenderer::present() {
     }
     if (!m_spare) {
         m_spare = std::make_shared<Platform::Frame>();
+        m_spareKnown = false;
     }
     Platform::Frame& frame = *m_spare;
+    // The spare holds the frame before the presented one (or nothing yet): where the canvas
+    // can tell what changed since the presented frame, and the spare's lag behind that frame is
+    // known too, only the parts changed over those two frames are read.
+    const bool changesKnown = mayKeep && change == Platform::CanvasChange::Drawn &&
+                              m_core->canvas->changedAreasSinceMark(m_backBuffer, m_changed);
+    const bool partial = changesKnown && m_spareKnown && frame.width == static_cast<int>(m_width) &&
+                         frame.height == static_cast<int>(m_height);
+    m_spareKnown = false; // until filled
     frame.width = static_cast<int>(m_width);
     frame.height = static_cast<int>(m_height);
     frame.argb.resize(size_t{m_width} * m_height);
-    if (!m_core->canvas->readPixelsInto(m_backBuffer, frame.argb.data())) {
+    if (partial) {
+        m_spareStale.insert(m_spareStale.end(), m_changed.begin(), m_changed.end());
+    }
+    if (partial ? !m_core->canvas->readAreasInto(m_backBuffer, frame.argb.data(), m_spareStale)
+                : !m_core->canvas->readPixelsInto(m_backBuffer, frame.argb.data())) {
         return kTvFail;
     }
     m_core->canvas->markContent(m_backBuffer);
     if (mayKeep && change == Platform::CanvasChange::Unknown && *m_presented == frame) {
+        // Both frames are the marked picture.
+        m_spareStale.clear();
+        m_spareKnown = true;
         return kTvOk;
     }
+    // The frame presented till now becomes the spare: the marked picture of the present before,
+    // so it differs from the new one where this frame changed.
     m_spare.swap(m_presented);
+    m_spareStale.swap(m_changed);
+    m_spareKnown = changesKnown;
     m_mustPost = false;
     m_unread = false;
     // The mailbox now holds the new frame, so nobody reads the spare before it is filled again.
@@ -205,6 +225,7 @@ TvResult TvSoftwareRenderer::reset(const TvDeviceParameters& parameters) {
     m_inScene = false;
     m_lostBySignal = false;
     m_mustPost = true;
+    m_spareKnown = false;
     m_core->state = TvDeviceState::Ok;
     return kTvOk;
 }

@@ -6,6 +6,7 @@
 #include "engine/graphics/TavrinGraphics.h"
 
 #include <memory>
+#include <vector>
 
 namespace Tavrin::Graphics {
 
@@ -71,6 +72,11 @@ private:
     // mailbox) and the one the next present fills, which nobody else holds.
     std::shared_ptr<Platform::Frame> m_presented;
     std::shared_ptr<Platform::Frame> m_spare;
+    // The parts outside which the spare holds the marked picture (the back buffer's when last
+    // marked), while m_spareKnown; and the parts changed since the mark, of the frame presented now.
+    std::vector<Platform::PixelRect> m_spareStale;
+    bool m_spareKnown = false;
+    std::vector<Platform::PixelRect> m_changed;
     // Set by a reset: the window may have lost what it showed, so the next frame goes out
     // even when it is the same picture.
     bool m_mustPost = true;
