@@ -56,6 +56,8 @@ private:
     bool makeBackBufferLocked(uint32_t width, uint32_t height);
     Platform::CanvasTexture* currentTargetLocked() const;
     void checkResetSignalLocked();
+    // Brings the spare up to the back buffer's frame; false when it cannot be read.
+    bool fillSpareLocked(bool changesKnown);
 
     std::shared_ptr<TvRendererCore> m_core;
     TvSoftwareSprite m_sprite;
