@@ -29,6 +29,18 @@ Graphics::TvColor parseColorLiteral(std::u16string_view text) {
     return color;
 }
 
+// Whether laying out the text may read its arguments: a placeholder ("{n}") or a numbered tag
+// ("<n:NAME>") may start in it.
+bool readsArguments(std::u16string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'{' ||
+            (text[i] == u'<' && i + 1 < text.size() && text[i + 1] >= u'0' && text[i + 1] <= u'9')) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 TvFontRenderer::TvFontRenderer(Graphics::ITavrinRenderer* renderer, std::shared_ptr<TvFont> font)
@@ -107,9 +119,10 @@ void TvFontRenderer::drawMarkedUp(std::u16string_view text, const TvMarkupArgume
     if (sprite == nullptr || !m_font) {
         return;
     }
-    // A text without arguments is laid out alike as long as its text, place, font and spacing
-    // stay; one with arguments depends on their values, and is laid out each time.
-    const bool keep = arguments == nullptr || arguments->empty();
+    // A text is laid out alike as long as its text, place, font and spacing stay, unless it
+    // reads its arguments (a window's texts come with a palette most never use): their values
+    // may have changed, and it is laid out each time.
+    const bool keep = arguments == nullptr || arguments->empty() || !readsArguments(text);
     const LaidOutText* laidOut = keep ? findLaidOut(text, x, y) : nullptr;
     if (laidOut != nullptr) {
         m_column = laidOut->column;

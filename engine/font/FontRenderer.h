@@ -89,7 +89,7 @@ private:
         bool hasSource = true;
         Graphics::TvColor color;
     };
-    // A marked-up text without arguments as laid out, with all that its layout read (the
+    // A marked-up text that reads no arguments as laid out, with all that its layout read (the
     // icons aside: registering one forgets every text), and the state the layout left.
     struct LaidOutText {
         std::u16string text;

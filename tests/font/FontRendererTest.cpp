@@ -417,15 +417,29 @@ INSTANTIATE_TEST_SUITE_P(
                        true}),
     [](const testing::TestParamInfo<KeptLayoutCase>& info) { return std::string(info.param.name); });
 
-// A text with arguments is laid out each time: their values may have changed.
-TEST_F(FontRendererTest, ATextWithArgumentsIsLaidOutEachTime) {
-    TvMarkupArguments args{kRed};
-    text.drawText(u"<0:COLOR>A", &args);
-    args[0] = kWhite;
-    renderer.sprite.calls.clear();
-    text.drawText(u"<0:COLOR>A", &args);
-    EXPECT_EQ(text.getLayoutCount(), 2u);
-    EXPECT_EQ(draws()[0].color, kWhite);
+// A text that reads its arguments (a placeholder, a numbered tag) is laid out each time, as
+// their values may have changed; one that reads none is kept whatever arguments come with it
+// (a window passes its palette with every text).
+TEST_F(FontRendererTest, OnlyATextThatReadsItsArgumentsIsLaidOutEachTime) {
+    const struct {
+        const char16_t* text;
+        bool reads;
+    } cases[] = {
+        {u"<0:COLOR>A", true}, {u"A{0}", true}, {u"<#1,0,0,1:COLOR>A</COLOR>", false}, {u"A<B>", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)));
+        FontLib::TvFontRenderer kept(&renderer, font);
+        TvMarkupArguments args{kRed, std::u16string(u"B")};
+        kept.drawText(c.text, &args);
+        args = {kWhite, std::u16string(u"C")};
+        renderer.sprite.calls.clear();
+        kept.drawText(c.text, &args);
+        EXPECT_EQ(kept.getLayoutCount(), c.reads ? 2u : 1u);
+        Fake::FakeRenderer freshRenderer;
+        FontLib::TvFontRenderer fresh(&freshRenderer, font);
+        fresh.drawText(c.text, &args);
+        EXPECT_EQ(renderer.sprite.calls, freshRenderer.sprite.calls);
+    }
 }
 
 // A window with more texts than are kept still draws each of them right.
