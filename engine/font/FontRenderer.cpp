@@ -139,12 +139,7 @@ void TvFontRenderer::drawMarkedUp(std::u16string_view text, const TvMarkupArgume
         m_glyphs.clear();
         layout(expandPlaceholders(text, arguments), arguments, x, y, true, m_glyphs);
         if (keep) {
-            LaidOutText& kept = keepLaidOut(text, x, y);
-            kept.glyphs.assign(m_glyphs.begin(), m_glyphs.end());
-            kept.column = m_column;
-            kept.color = m_currentColor;
-            kept.penOffset = m_penOffset;
-            laidOut = &kept;
+            laidOut = &keepLaidOut(text, x, y);
         }
     }
     // The glyphs of a string are one locked batch: they draw and call nothing else.
@@ -177,7 +172,13 @@ TvFontRenderer::LaidOutText& TvFontRenderer::keepLaidOut(std::u16string_view tex
         kept = &m_laidOut[m_nextLaidOut];
         m_nextLaidOut = (m_nextLaidOut + 1) % kLaidOutKept;
     }
+    // It matches nothing until it is whole (an allocation may fail half way).
+    kept->font = nullptr;
     kept->text.assign(text);
+    kept->glyphs.assign(m_glyphs.begin(), m_glyphs.end());
+    kept->column = m_column;
+    kept->color = m_currentColor;
+    kept->penOffset = m_penOffset;
     kept->x = x;
     kept->y = y;
     kept->font = m_font.get();

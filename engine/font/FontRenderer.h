@@ -118,6 +118,7 @@ private:
     void drawPlaced(Graphics::ITavrinSprite& sprite, const std::vector<PlacedGlyph>& glyphs,
                     bool markup) const;
     LaidOutText* findLaidOut(std::u16string_view text, float x, float y);
+    // Keeps the text laid out from (x, y) into m_glyphs, with the state the layout left.
     LaidOutText& keepLaidOut(std::u16string_view text, float x, float y);
     // Applies a tag to the pen offset, the colour and the pending icon; false, changing
     // nothing, when its argument has the wrong type (the tag is then drawn as text).
