@@ -18,6 +18,12 @@
 // would show there.
 //
 // The figure to read is the median of the repetitions, in milliseconds per frame.
+//
+// BM_RestingFloorFrame is the same floor at rest, as the game's floors are most of the time:
+// the camera and the effects stay, and only a few actors (kStirring) show their animation's next
+// picture each frame; every frame is presented to a window that shows frames, as the game on a
+// display does. It is timed in the thread's CPU time, frame by frame (the comparison between
+// frames is left out), so that other load on the machine counts less.
 #include "engine/font/Font.h"
 #include "engine/font/FontRenderer.h"
 #include "engine/graphics/RenderQueue.h"
@@ -25,7 +31,9 @@
 #include "engine/graphics/TavrinGraphics.h"
 #include "platform/FrameMailbox.h"
 
+#include "bench/Median.h"
 #include "bench/Noise.h"
+#include "bench/ThreadClock.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,6 +62,10 @@ constexpr int kStepX = 4;
 constexpr int kStepY = 2;
 // The pictures of an actor's animation, one after another on its sheet.
 constexpr uint32_t kAnimationFrames = 4;
+// The actors that stir on a floor at rest.
+constexpr int kStirring = 4;
+
+enum class Motion { Walking, Resting };
 
 // Creates a dynamic texture filled by `texel(x, y)`; opaque textures are uploaded as such.
 TvTexturePtr makeTexture(ITavrinRenderer* renderer, int width, int height, bool opaque, auto texel) {
@@ -104,7 +116,7 @@ struct Placed {
 
 class BusyFloor {
 public:
-    BusyFloor() {
+    explicit BusyFloor(Motion motion = Motion::Walking) : m_motion(motion) {
         m_graphics = createTavrinGraphics(kTavrinGraphicsVersion);
         TvDeviceParameters parameters;
         parameters.backBufferWidth = kWidth;
@@ -210,9 +222,11 @@ private:
     void queueDrawing() {
         ITavrinSprite* sprite = m_renderer->getSprite();
         const ITavrinTexture* layers[3] = {m_floor.get(), m_walls.get(), m_shadows.get()};
+        // At rest the camera and the effects stay as in frame 0.
+        const uint32_t moved = m_motion == Motion::Walking ? m_number : 0;
         // The camera's place on the map, in pixels, and the first cell in sight.
-        const int cameraX = static_cast<int>(m_number % (kMapColumns * kTile / kStepX)) * kStepX;
-        const int cameraY = static_cast<int>(m_number % (kMapRows * kTile / kStepY)) * kStepY;
+        const int cameraX = static_cast<int>(moved % (kMapColumns * kTile / kStepX)) * kStepX;
+        const int cameraY = static_cast<int>(moved % (kMapRows * kTile / kStepY)) * kStepY;
         for (int layer = 0; layer < 3; ++layer) {
             m_queue.addRenderQueue(900 - static_cast<uint32_t>(layer), [=, this] {
                 ITavrinTexture* texture = const_cast<ITavrinTexture*>(layers[layer]);
@@ -233,8 +247,10 @@ private:
         }
         // Each actor queues itself, as actors do. They walk with the map and stay in sight
         // (one that leaves the screen comes back at the other side).
-        for (const Placed& actor : m_actorPlaces) {
-            m_queue.addRenderQueue(800, [this, sprite, &actor, cameraX, cameraY] {
+        for (size_t i = 0; i < m_actorPlaces.size(); ++i) {
+            const Placed& actor = m_actorPlaces[i];
+            const uint32_t picture = m_motion == Motion::Walking || i < kStirring ? m_number : 0;
+            m_queue.addRenderQueue(800, [this, sprite, &actor, cameraX, cameraY, picture] {
                 const auto wrap = [](float place, int camera, int span) {
                     const int at = (static_cast<int>(place) - camera) % span;
                     return static_cast<float>(at < 0 ? at + span : at);
@@ -243,17 +259,17 @@ private:
                 const float y = wrap(actor.dst.top, cameraY, kHeight - kTile);
                 const uint32_t first = static_cast<uint32_t>(actor.src.left) / kTile +
                                        static_cast<uint32_t>(actor.src.top) / kTile * 8;
-                const TvRectangle src = tileSource(first + m_number % kAnimationFrames * 8);
+                const TvRectangle src = tileSource(first + picture % kAnimationFrames * 8);
                 sprite->draw(m_actors.get(), {x, y, x + kTile, y + kTile}, &src);
                 sprite->flush();
             });
         }
         for (int i = 0; i < kEffects; ++i) {
-            m_queue.addRenderQueue(700, [this, sprite, i] {
+            m_queue.addRenderQueue(700, [this, sprite, i, moved] {
                 const Placed& effect = m_effectPlaces[static_cast<size_t>(i)];
                 sprite->drawCenterRotationZ(m_effect.get(), effect.dst, &effect.src,
                                             0.3f * static_cast<float>(i + 1) +
-                                                0.05f * static_cast<float>(m_number % 128));
+                                                0.05f * static_cast<float>(moved % 128));
                 sprite->flush();
             });
             m_queue.addRenderQueue(700, [this, sprite, i] {
@@ -278,6 +294,7 @@ private:
         });
     }
 
+    Motion m_motion;
     ITavrinGraphics* m_graphics = nullptr;
     ITavrinRenderer* m_renderer = nullptr;
     TvTexturePtr m_floor, m_walls, m_shadows, m_actors, m_effect;
@@ -330,6 +347,55 @@ BENCHMARK(BM_BusyFloorFrame)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.5)
     ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// `frame_us` is the median of the frames' CPU times in microseconds, `changed_share` the
+// largest share of pixels that changed from one frame to the next.
+void BM_RestingFloorFrame(benchmark::State& state) {
+    Tavrin::Platform::frameMailbox().setShown(true);
+    BusyFloor floor(Motion::Resting);
+    uint32_t number = 0;
+    floor.frame(number++);
+    floor.frame(number++);
+    Tavrin::Platform::Frame before, now;
+    if (!floor.read(before)) {
+        state.SkipWithError("the back buffer cannot be read");
+        return;
+    }
+    std::vector<double> frameUs;
+    int64_t kept = 0;
+    double largestChange = 0.0;
+    for (auto _ : state) {
+        const Tavrin::Bench::ThreadClock::time_point start = Tavrin::Bench::ThreadClock::now();
+        floor.frame(number++);
+        const double us = (Tavrin::Bench::ThreadClock::now() - start) / 1e3;
+        state.SetIterationTime(us / 1e6);
+        frameUs.push_back(us);
+        if (!floor.read(now)) {
+            state.SkipWithError("the back buffer cannot be read");
+            break;
+        }
+        size_t same = 0;
+        for (size_t i = 0; i < now.argb.size(); ++i) {
+            same += now.argb[i] == before.argb[i] ? 1 : 0;
+        }
+        kept += same == now.argb.size() ? 1 : 0;
+        largestChange =
+            std::max(largestChange, 1.0 - static_cast<double>(same) / static_cast<double>(now.argb.size()));
+        std::swap(before, now);
+    }
+    state.counters["frame_us"] = Tavrin::Bench::median(frameUs);
+    state.counters["frames_kept"] = static_cast<double>(kept);
+    state.counters["changed_share"] = largestChange;
+    if (kept != 0) {
+        state.SkipWithError("a timed frame repeated the one before: the canvas did not draw it");
+    }
+}
+BENCHMARK(BM_RestingFloorFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000)
+    ->UseManualTime()
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 } // namespace

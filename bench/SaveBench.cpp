@@ -1,26 +1,36 @@
-// Saving a game's data: the save container (scrambling, deflate, 4-byte units) and the whole
-// file write (temporary file, flush to the disk, rename) against a bare zlib deflate of the same
-// payload; and loading it: the container's decoding (units, inflate, unscrambling) against a bare
-// zlib uncompress of the zlib stream inside that container. Two payloads: the demo's own save,
-// the game data file a playback of the recorded demo run leaves (bench/data/demo-run.c.bin000.bin,
-// or the file TAVRIN_DEMO_SAVE names), which inflates hundreds of times over; and a payload shaped
-// like a late game's data, which compresses a few times over. The demo's save was made as the
-// recorded-run tests make theirs: `replay-tool make tests/replay/demo-run.keys demo-run.rpl`, then
-// in a fresh copy of the built data folder `SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy fenmoor
-// --play-replay demo-run.rpl --unpaced --exit-after-replay`, which leaves c.bin000.bin there.
+// Saving a game's data: the save container (scrambling, deflate, 4-byte units), and the save as
+// the game makes it (CSaveDataController::saveGameData with a context: the container, the
+// temporary file, its flush to the disk, the rename over the old file), against a bare zlib
+// deflate of the same payload; and loading it: the container's decoding (units, inflate,
+// unscrambling), and the load as the game makes it (loadGameData: the file read and decoded,
+// the payload handed to the context), against a bare zlib uncompress of the zlib stream inside
+// that container. Two payloads: the demo's own save, the game data file a playback of the
+// recorded demo run leaves (bench/data/demo-run.c.bin000.bin, or the file TAVRIN_DEMO_SAVE
+// names), which inflates hundreds of times over; and a payload shaped like a late game's data,
+// which compresses a few times over. The demo's save was made as the recorded-run tests make
+// theirs: `replay-tool make tests/replay/demo-run.keys demo-run.rpl`, then in a fresh copy of the
+// built data folder `SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy fenmoor --play-replay
+// demo-run.rpl --unpaced --exit-after-replay`, which leaves c.bin000.bin there.
 //
-// The sides run interleaved, the order swapped every round, and the median ratios are printed at
-// the end with the range of the rounds' ratios. The file save's figure is given whole and without
-// its flush, whose share of it is named (with the rename's): the flush waits for the disk, which no
-// deflate does.
+// The context stands in for the game data: it hands the payload over as bytes (a copy) and
+// takes it back as bytes, where the game's own context writes and reads its objects; what is
+// measured is the save layer's work on top of the payload.
+//
+// Each side is timed in the calling thread's CPU time (bench/ThreadClock.h), so that other load
+// on the machine counts against neither side. The one wait that is no work of the processor, the
+// flush of the saved file to the disk (fsync), is taken out of the save's figure and given
+// apart in wall time, with the rename's wall time: both wait for the disk and the file system's
+// journal, which no deflate does. The sides run interleaved, the order swapped every round, and
+// the median ratios are printed at the end with the range of the rounds' ratios.
 // The first load in a fresh process (a program's only load of its save) is measured apart, each
 // side in a process of its own: there the memory the payload takes is new to the process, and
 // each page of it costs a fault. The bare side there knows the payload's size and uncompresses
 // into a buffer of exactly that size, allocated in its timing.
 //
-// The targets: the container costs at most 1.3 times the bare deflate to save and 1.2 times the
-// bare inflate to load, first load included.
+// The targets: saving a full game costs at most 1.3 times the bare deflate (its flush aside), and
+// loading it at most 1.2 times the bare inflate, first load included.
 #include "bench/Median.h"
+#include "bench/ThreadClock.h"
 #include "engine/serialization/Serializer.h"
 #include "game/data/save/SaveContainer.h"
 #include "game/data/save/SaveDataContext.h"
@@ -42,6 +52,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -132,14 +143,24 @@ bool payloadFor(benchmark::State& state, Payload which, std::vector<uint8_t>& pa
     return true;
 }
 
+// The game data as bytes: saved as the payload, loaded when the bytes are the payload's size.
 class PayloadContext : public Fenmoor::ISaveDataContext {
 public:
-    explicit PayloadContext(const std::vector<uint8_t>& payload) : m_payload(payload) {}
+    explicit PayloadContext(const std::vector<uint8_t>& payload)
+        : m_payload(&payload), m_size(payload.size()) {}
+    // One that only loads a payload of `size` bytes.
+    explicit PayloadContext(size_t size) : m_size(size) {}
     bool serializeGameData(TvSerializer& s) override {
-        s.getBuffer() = m_payload;
+        if (m_payload == nullptr) {
+            return false;
+        }
+        s.getBuffer() = *m_payload;
         return true;
     }
-    bool deserializeGameData(TvSerializer&) override { return false; }
+    bool deserializeGameData(TvSerializer& s) override {
+        benchmark::DoNotOptimize(s.getBuffer().data());
+        return s.getBuffer().size() == m_size;
+    }
     void updateImitatorName() override {}
     bool serializeDungeon(Fenmoor::Dungeon::CDungeon&, TvSerializer&) override { return false; }
     bool deserializeDungeon(Fenmoor::Dungeon::CDungeon&, TvSerializer&) override { return false; }
@@ -151,7 +172,8 @@ public:
     Fenmoor::CSaveFolderRecord& saveFolderRecord() override { return m_record; }
 
 private:
-    const std::vector<uint8_t>& m_payload;
+    const std::vector<uint8_t>* m_payload = nullptr;
+    size_t m_size = 0;
     Fenmoor::CSaveFolderRecord m_record;
 };
 
@@ -168,10 +190,16 @@ using Clock = std::chrono::steady_clock;
 double millis(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
+using Tavrin::Bench::ThreadClock;
+double cpuMillis(ThreadClock::time_point a, ThreadClock::time_point b) {
+    return (b - a) / 1e6;
+}
 
 // The time spent in fsync and in rename since they were last set to 0: the program's fsync and
-// rename are these wrappers, which time the C library's.
+// rename are these wrappers, which time the C library's. The flush's CPU time is taken out of the
+// save's CPU time; its wall time is the flush's figure.
 double g_fsyncMs = 0.0;
+double g_fsyncCpuMs = 0.0;
 double g_renameMs = 0.0;
 
 } // namespace
@@ -180,7 +208,9 @@ extern "C" int fsync(int fd) {
     using Fsync = int (*)(int);
     static const auto real = reinterpret_cast<Fsync>(dlsym(RTLD_NEXT, "fsync"));
     const Clock::time_point start = Clock::now();
+    const ThreadClock::time_point cpuStart = ThreadClock::now();
     const int result = real(fd);
+    g_fsyncCpuMs += cpuMillis(cpuStart, ThreadClock::now());
     g_fsyncMs += millis(start, Clock::now());
     return result;
 }
@@ -242,13 +272,13 @@ void addLine(const std::string& what, const char* bare, const Figures& figures,
     lines().push_back({text});
 }
 
-// One side against the bare zlib call, interleaved; `side` does one save or load, `bareSide` the
-// bare call. When `fsync` is given, it gets the time the side spent in fsync and in rename in each
-// round and the round's ratio without the fsync.
+// One side against the bare zlib call, interleaved, each in the thread's CPU time; `side` does
+// one save or load, `bareSide` the bare call. The CPU time a side spends in fsync is taken out of
+// its figure; when `fsync` is given, it gets the wall time the side spent in fsync and in rename
+// in each round.
 struct FsyncFigures {
     std::vector<double> ms;
     std::vector<double> renameMs;
-    std::vector<double> ratiosWithout;
 };
 
 template <typename Side, typename BareSide>
@@ -263,22 +293,23 @@ Figures interleave(benchmark::State& state, size_t payloadSize, const char* side
         double sideMs = 0.0;
         double bareMs = 0.0;
         for (int turn = 0; turn < 2; ++turn) {
-            const Clock::time_point start = Clock::now();
             if ((turn == 0) == sideFirst) {
                 g_fsyncMs = 0.0;
+                g_fsyncCpuMs = 0.0;
                 g_renameMs = 0.0;
+                const ThreadClock::time_point start = ThreadClock::now();
                 side();
-                sideMs = millis(start, Clock::now());
+                sideMs = cpuMillis(start, ThreadClock::now()) - g_fsyncCpuMs;
             } else {
+                const ThreadClock::time_point start = ThreadClock::now();
                 bareSide();
-                bareMs = millis(start, Clock::now());
+                bareMs = cpuMillis(start, ThreadClock::now());
             }
         }
         sideFirst = !sideFirst;
         if (fsync != nullptr) {
             fsync->ms.push_back(g_fsyncMs);
             fsync->renameMs.push_back(g_renameMs);
-            fsync->ratiosWithout.push_back((sideMs - g_fsyncMs) / bareMs);
         }
         state.SetIterationTime((sideMs + bareMs) / 1000.0);
         ratios.push_back(sideMs / bareMs);
@@ -317,55 +348,73 @@ void BM_SaveContainerVsBareDeflate(benchmark::State& state) {
     addLine(std::string("save container, ") + nameOf(which), "deflate", figures);
 }
 
-// The whole file save as the save-data controller makes it, with its flush; the time the save
-// spends in fsync (timed by the wrapper above) is its flush's share. The rename that puts the
-// flushed file in place of the old one is named too: replacing a file waits on the file system's
-// journal as well.
-void BM_SaveGameDataFileVsBareDeflate(benchmark::State& state) {
+// A folder of its own for the saves of one benchmark, the working folder while it lives: the
+// game's saves go by slot into the working folder.
+class SaveFolder {
+public:
+    SaveFolder()
+        : m_folder(std::filesystem::temp_directory_path() /
+                   ("tavrin-save-bench-" + std::to_string(getpid()))),
+          m_previous(std::filesystem::current_path()) {
+        std::filesystem::create_directories(m_folder);
+        std::filesystem::current_path(m_folder);
+    }
+    ~SaveFolder() {
+        std::error_code ignored;
+        std::filesystem::current_path(m_previous, ignored);
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    SaveFolder(const SaveFolder&) = delete;
+    SaveFolder& operator=(const SaveFolder&) = delete;
+
+private:
+    std::filesystem::path m_folder;
+    std::filesystem::path m_previous;
+};
+
+constexpr int32_t kSlot = 0;
+
+// The container file as the slot's save in the working folder.
+void writeSave(const std::vector<uint8_t>& file) {
+    const std::optional<std::string> saved =
+        Tavrin::Platform::toNativePath(Fenmoor::CSaveDataController::getGameDataFileName(kSlot));
+    std::ofstream(saved.value_or(""), std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+}
+
+// The save as the game makes it: saveGameData of slot 0 with a context, each round replacing the
+// save the round before wrote. Its flush (fsync) is given apart in wall time, as is the rename
+// that puts the flushed file in place of the old one.
+void BM_SaveGameDataVsBareDeflate(benchmark::State& state) {
     const auto which = static_cast<Payload>(state.range(0));
     std::vector<uint8_t> payload;
     if (!payloadFor(state, which, payload)) {
         return;
     }
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tavrin-save-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const std::u16string path = Tavrin::Platform::toProgramPath((folder / "c.bin000.bin").string());
+    const SaveFolder folder;
     PayloadContext context(payload);
-    // The payload is in the serializer before the save begins, as the game's serializer holds it.
-    TvSerializer serializer;
-    serializer.getBuffer() = payload;
     FsyncFigures fsync;
     const Figures figures = interleaveWithDeflate(
         state, payload,
         [&] {
-            Fenmoor::CSaveDataController controller(context);
-            controller.createHeader();
-            if (!controller.writeFile(serializer, path)) {
+            if (!Fenmoor::CSaveDataController(context).saveGameData(kSlot)) {
                 state.SkipWithError("saving failed");
             }
         },
         &fsync);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
     if (figures.rounds == 0) {
         return;
     }
     const double flush = median(fsync.ms);
-    const auto [lowest, highest] =
-        std::minmax_element(fsync.ratiosWithout.begin(), fsync.ratiosWithout.end());
-    state.counters["fsync_ms"] = flush;
-    state.counters["ratio_without_fsync"] = median(fsync.ratiosWithout);
     const double renaming = median(fsync.renameMs);
-    state.counters["rename_ms"] = renaming;
+    state.counters["fsync_wall_ms"] = flush;
+    state.counters["rename_wall_ms"] = renaming;
     char more[256];
-    std::snprintf(
-        more, sizeof more,
-        "; of it, fsync %.3f ms (%.0f%%) and rename %.3f ms (%.0f%%); without the fsync, median ratio "
-        "%.2f [%.2f-%.2f]",
-        flush, 100.0 * flush / figures.sideMs, renaming, 100.0 * renaming / figures.sideMs,
-        median(fsync.ratiosWithout), *lowest, *highest);
-    addLine(std::string("save file (temporary, fsync, rename), ") + nameOf(which), "deflate", figures, more);
+    std::snprintf(more, sizeof more,
+                  "; besides, its flush waits %.3f ms (fsync, wall time) and its rename %.3f ms (wall time, "
+                  "its CPU time included above)",
+                  flush, renaming);
+    addLine(std::string("saveGameData without its flush, ") + nameOf(which), "deflate", figures, more);
 }
 
 // The zlib stream a container holds: each 4-byte unit's stored product divided back into its byte.
@@ -438,21 +487,54 @@ void BM_LoadContainerVsBareInflate(benchmark::State& state) {
     addLine(std::string("save container load, ") + nameOf(which), "inflate", figures, more);
 }
 
-// A child process's one timed load of the demo's save ("load": the container decoded; "bare":
-// uncompress into a buffer of `size` bytes allocated in the timing); prints the milliseconds.
+// The load as the game makes it: loadGameData of slot 0 with a context, from the file a save of
+// the payload left (the demo's save as it is on the disk), against uncompress of its stream.
+void BM_LoadGameDataVsBareInflate(benchmark::State& state) {
+    const auto which = static_cast<Payload>(state.range(0));
+    std::vector<uint8_t> payload;
+    std::vector<uint8_t> file;
+    if (!payloadFor(state, which, payload) || !containerFor(state, which, payload, file)) {
+        return;
+    }
+    const SaveFolder folder;
+    writeSave(file);
+    const std::vector<uint8_t> stream = streamOf(file);
+    std::vector<uint8_t> out(payload.size());
+    PayloadContext context(payload);
+    const Figures figures = interleave(
+        state, payload.size(), "load_ms", "inflate_ms",
+        [&] {
+            if (!Fenmoor::CSaveDataController(context).loadGameData(kSlot)) {
+                state.SkipWithError("loading failed");
+            }
+        },
+        [&] {
+            if (!inflatesBare(stream, out.data(), out.size())) {
+                state.SkipWithError("bare inflate failed");
+            }
+        });
+    addLine(std::string("loadGameData, ") + nameOf(which), "inflate", figures);
+}
+
+// A child process's one timed load of the demo's save ("load": loadGameData of the slot the save
+// was copied to; "bare": uncompress into a buffer of `size` bytes allocated in the timing); prints
+// the milliseconds of the thread's CPU time.
 int firstLoadChild(const char* side, const char* path, const char* size) {
     const std::vector<uint8_t> file = readWholeFile(path);
     const size_t payloadSize = std::strtoull(size, nullptr, 10);
     const std::vector<uint8_t> stream = streamOf(file);
+    const SaveFolder folder;
+    writeSave(file);
+    PayloadContext context(payloadSize);
     bool done = false;
-    const Clock::time_point start = Clock::now();
+    const ThreadClock::time_point start = ThreadClock::now();
     if (std::strcmp(side, "load") == 0) {
-        done = decodes(file, payloadSize);
+        done = Fenmoor::CSaveDataController(context).loadGameData(kSlot);
     } else {
         const std::unique_ptr<uint8_t[]> out(new uint8_t[payloadSize]);
         done = inflatesBare(stream, out.get(), payloadSize);
     }
-    const double ms = millis(start, Clock::now());
+    const double ms = cpuMillis(start, ThreadClock::now());
     if (!done) {
         return 1;
     }
@@ -530,12 +612,17 @@ BENCHMARK(BM_SaveContainerVsBareDeflate)
     ->Iterations(101)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveGameDataFileVsBareDeflate)
+BENCHMARK(BM_SaveGameDataVsBareDeflate)
     ->Apply(payloadArguments)
     ->Iterations(51)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadContainerVsBareInflate)
+    ->Apply(payloadArguments)
+    ->Iterations(101)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGameDataVsBareInflate)
     ->Apply(payloadArguments)
     ->Iterations(101)
     ->UseManualTime()

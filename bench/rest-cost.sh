@@ -17,6 +17,9 @@
 #
 # The title is measured over TAVRIN_REST_TITLE_SECONDS (default 64) instead, its cycle's length.
 # TAVRIN_REST_CPU=N pins the game to core N (default: the last core).
+# TAVRIN_REST_DISPLAY=:N shows the game on that X display (an Xvfb one will do) instead of running
+# it headless: its frames are then copied out and shown as on a player's screen, which headless
+# they are not.
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,6 +29,12 @@ runs=${3:-3}
 only=${4:-}
 title_seconds=${TAVRIN_REST_TITLE_SECONDS:-64}
 core=${TAVRIN_REST_CPU:-$(($(nproc) - 1))}
+video=(SDL_VIDEODRIVER=dummy)
+shown=headless
+if [ -n "${TAVRIN_REST_DISPLAY:-}" ]; then
+  video=(SDL_VIDEODRIVER=x11 "DISPLAY=$TAVRIN_REST_DISPLAY")
+  shown="shown on display $TAVRIN_REST_DISPLAY"
+fi
 fenmoor="$build/app/fenmoor"
 replay_tool="$build/tools/replay-tool/replay-tool"
 for needed in "$fenmoor" "$replay_tool" "$build/data/d000.bin"; do
@@ -80,7 +89,7 @@ measure() {
       *) ln -s "$file" "$folder/" ;;
     esac
   done
-  (cd "$folder" && exec taskset -c "$core" env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+  (cd "$folder" && exec taskset -c "$core" env "${video[@]}" SDL_AUDIODRIVER=dummy \
     TAVRIN_DEBUG=1 "$fenmoor" --play-replay "$replay" --unpaced 2>"$work/log" >/dev/null) &
   game=$!
   local waited=0
@@ -119,7 +128,7 @@ report() {
     }'
 }
 
-echo "rest-cost: fenmoor pinned to core $core, $seconds s measured per run ($title_seconds s at the title)"
+echo "rest-cost: fenmoor pinned to core $core, $seconds s measured per run ($title_seconds s at the title), $shown"
 for place in "${places[@]}"; do
   name=${place%%:*}
   case " $only " in

@@ -1,10 +1,23 @@
 #include "engine/font/Font.h"
 
+#include <atomic>
 #include <utility>
 
 namespace Tavrin::FontLib {
+namespace {
+// Fonts are loaded on loader threads too.
+std::atomic<uint64_t> g_revisions{0};
+} // namespace
+
+TvFont::TvFont() {
+    touch();
+}
 
 TvFont::~TvFont() = default;
+
+void TvFont::touch() {
+    m_revision = ++g_revisions;
+}
 
 void TvFont::clear() {
     m_name.clear();
@@ -14,6 +27,7 @@ void TvFont::clear() {
     m_lineTop = 0;
     m_glyphs.clear();
     m_pages.clear();
+    touch();
 }
 
 void TvFont::swapContents(TvFont& other) noexcept {
@@ -23,6 +37,8 @@ void TvFont::swapContents(TvFont& other) noexcept {
     std::swap(m_lineTop, other.m_lineTop);
     m_glyphs.swap(other.m_glyphs);
     m_pages.swap(other.m_pages);
+    touch();
+    other.touch();
 }
 
 const TvCharDesc* TvFont::findChar(uint32_t code) const {
@@ -32,6 +48,7 @@ const TvCharDesc* TvFont::findChar(uint32_t code) const {
 
 void TvFont::setChar(uint32_t code, std::shared_ptr<TvCharDesc> desc) {
     m_glyphs.insert(code, desc);
+    touch();
 }
 
 void TvFont::resizePages(std::size_t count) {

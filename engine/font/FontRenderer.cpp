@@ -29,6 +29,18 @@ Graphics::TvColor parseColorLiteral(std::u16string_view text) {
     return color;
 }
 
+// Whether laying out the text may read its arguments: a placeholder ("{n}") or a numbered tag
+// ("<n:NAME>") may start in it.
+bool readsArguments(std::u16string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'{' ||
+            (text[i] == u'<' && i + 1 < text.size() && text[i + 1] >= u'0' && text[i + 1] <= u'9')) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 TvFontRenderer::TvFontRenderer(Graphics::ITavrinRenderer* renderer, std::shared_ptr<TvFont> font)
@@ -38,6 +50,8 @@ TvFontRenderer::~TvFontRenderer() = default;
 
 void TvFontRenderer::addTextureTag(const std::u16string& name, const std::any& value) {
     m_textureTags.insert(name, value);
+    m_laidOut.clear(); // texts may show the icon, and the kept ones point into the tags
+    m_nextLaidOut = 0;
 }
 
 void TvFontRenderer::update(float) {}
@@ -105,21 +119,75 @@ void TvFontRenderer::drawMarkedUp(std::u16string_view text, const TvMarkupArgume
     if (sprite == nullptr || !m_font) {
         return;
     }
-    m_colorStack.clear();
-    m_column = 0;
-    m_currentColor = Graphics::TvColor{1.0f, 1.0f, 1.0f, 1.0f};
-    m_pendingIcon = nullptr;
-    m_pendingIconAdvance = 0.0f;
-    m_penOffset = 0.0f;
-    const std::u16string expanded = expandPlaceholders(text, arguments);
+    // A text is laid out alike as long as its text, place, font and spacing stay, unless it
+    // reads its arguments (a window's texts come with a palette most never use): their values
+    // may have changed, and it is laid out each time.
+    const bool keep = arguments == nullptr || arguments->empty() || !readsArguments(text);
+    const LaidOutText* laidOut = keep ? findLaidOut(text, x, y) : nullptr;
+    if (laidOut != nullptr) {
+        m_column = laidOut->column;
+        m_currentColor = laidOut->color;
+        m_penOffset = laidOut->penOffset;
+    } else {
+        ++m_layoutCount;
+        m_colorStack.clear();
+        m_column = 0;
+        m_currentColor = Graphics::TvColor{1.0f, 1.0f, 1.0f, 1.0f};
+        m_pendingIcon = nullptr;
+        m_pendingIconAdvance = 0.0f;
+        m_penOffset = 0.0f;
+        m_glyphs.clear();
+        layout(expandPlaceholders(text, arguments), arguments, x, y, true, m_glyphs);
+        if (keep) {
+            laidOut = &keepLaidOut(text, x, y);
+        }
+    }
     // The glyphs of a string are one locked batch: they draw and call nothing else.
     Graphics::TvSpriteBatchLock batch(sprite);
     // Alpha-blended glyphs; each glyph and icon sets the markup's current colour before it is
     // drawn. The blend modes and the last colour stay set for what is drawn next.
     sprite->setTextureBlendMode(Graphics::TvTextureBlendModes::eAlphaBlend);
     sprite->setDiffuseBlendMode(Graphics::TvTextureBlendModes::eModulate);
-    layout(*sprite, expanded, arguments, x, y, true);
+    drawPlaced(*sprite, laidOut != nullptr ? laidOut->glyphs : m_glyphs, true);
     sprite->flush();
+}
+
+TvFontRenderer::LaidOutText* TvFontRenderer::findLaidOut(std::u16string_view text, float x, float y) {
+    for (LaidOutText& kept : m_laidOut) {
+        if (kept.x == x && kept.y == y && kept.font == m_font.get() &&
+            kept.fontRevision == m_font->getRevision() && kept.monospace == m_monospace &&
+            kept.fixedAdvance == m_fixedAdvance && kept.letterSpacing == m_letterSpacing &&
+            kept.tabParameter == m_tabParameter && kept.text == text) {
+            return &kept;
+        }
+    }
+    return nullptr;
+}
+
+TvFontRenderer::LaidOutText& TvFontRenderer::keepLaidOut(std::u16string_view text, float x, float y) {
+    LaidOutText* kept = nullptr;
+    if (m_laidOut.size() < kLaidOutKept) {
+        kept = &m_laidOut.emplace_back();
+    } else {
+        kept = &m_laidOut[m_nextLaidOut];
+        m_nextLaidOut = (m_nextLaidOut + 1) % kLaidOutKept;
+    }
+    // It matches nothing until it is whole (an allocation may fail half way).
+    kept->font = nullptr;
+    kept->text.assign(text);
+    kept->glyphs.assign(m_glyphs.begin(), m_glyphs.end());
+    kept->column = m_column;
+    kept->color = m_currentColor;
+    kept->penOffset = m_penOffset;
+    kept->x = x;
+    kept->y = y;
+    kept->font = m_font.get();
+    kept->fontRevision = m_font->getRevision();
+    kept->monospace = m_monospace;
+    kept->fixedAdvance = m_fixedAdvance;
+    kept->letterSpacing = m_letterSpacing;
+    kept->tabParameter = m_tabParameter;
+    return *kept;
 }
 
 void TvFontRenderer::renderText(std::u16string_view text, float x, float y) {
@@ -128,19 +196,32 @@ void TvFontRenderer::renderText(std::u16string_view text, float x, float y) {
         return;
     }
     m_column = 0;
+    m_glyphs.clear();
+    layout(text, nullptr, x, y, false, m_glyphs);
     Graphics::TvSpriteBatchLock batch(sprite);
-    layout(*sprite, text, nullptr, x, y, false);
+    drawPlaced(*sprite, m_glyphs, false);
 }
 
-void TvFontRenderer::layout(Graphics::ITavrinSprite& sprite, std::u16string_view text,
-                            const TvMarkupArguments* arguments, float x, float y, bool markup) {
+void TvFontRenderer::drawPlaced(Graphics::ITavrinSprite& sprite, const std::vector<PlacedGlyph>& glyphs,
+                                bool markup) const {
+    for (const PlacedGlyph& glyph : glyphs) {
+        if (glyph.isIcon || markup) {
+            sprite.setDiffuseColor(glyph.color);
+        }
+        if (glyph.isIcon) {
+            sprite.draw(glyph.icon, glyph.dst, glyph.hasSource ? &glyph.src : nullptr);
+        } else if (Graphics::ITavrinTexture* page = m_font->getPage(glyph.page)) {
+            sprite.draw(page, glyph.dst, &glyph.src);
+        }
+    }
+}
+
+void TvFontRenderer::layout(std::u16string_view text, const TvMarkupArguments* arguments, float x, float y,
+                            bool markup, std::vector<PlacedGlyph>& glyphs) {
     const float startX = x;
     float penX = x;
     float penY = y;
     const float size = static_cast<float>(m_font->getSize());
-    bool havePage = false;
-    uint32_t lastPage = 0;
-    Graphics::ITavrinTexture* pageTexture = nullptr;
 
     std::size_t i = 0;
     while (i < text.size()) {
@@ -153,14 +234,19 @@ void TvFontRenderer::layout(Graphics::ITavrinSprite& sprite, std::u16string_view
                 i += tag.length;
                 if (m_pendingIcon != nullptr) {
                     const float iconTop = penY + static_cast<float>(m_font->getLineTop());
-                    const Primitive::TvRectangle dst{penX, iconTop, penX + m_pendingIconAdvance,
-                                                     iconTop + size};
-                    sprite.setDiffuseColor(m_currentColor);
-                    sprite.draw(m_pendingIcon->getTexture(), dst, m_pendingIcon->getRectangle().get());
+                    PlacedGlyph& icon = glyphs.emplace_back();
+                    icon.isIcon = true;
+                    icon.icon = m_pendingIcon->getTexture();
+                    icon.dst =
+                        Primitive::TvRectangle{penX, iconTop, penX + m_pendingIconAdvance, iconTop + size};
+                    icon.hasSource = m_pendingIcon->getRectangle() != nullptr;
+                    if (icon.hasSource) {
+                        icon.src = *m_pendingIcon->getRectangle();
+                    }
+                    icon.color = m_currentColor;
                     m_pendingIcon = nullptr;
                     ++m_column;
                     penX += m_pendingIconAdvance;
-                    havePage = false; // the icon replaced the texture in use
                 }
                 continue;
             }
@@ -189,22 +275,14 @@ void TvFontRenderer::layout(Graphics::ITavrinSprite& sprite, std::u16string_view
             penX += size;
             continue;
         }
-        if (!havePage || glyph->page != lastPage) {
-            pageTexture = m_font->getPage(glyph->page);
-            lastPage = glyph->page;
-            havePage = true;
-        }
-        if (markup) {
-            sprite.setDiffuseColor(m_currentColor);
-        }
         const float left = penX + glyph->xOffset;
         const float top = penY + glyph->yOffset;
-        const Primitive::TvRectangle dst{left, top, left + (glyph->right - glyph->left),
-                                         top + (glyph->bottom - glyph->top)};
-        const Primitive::TvRectangle src{glyph->left, glyph->top, glyph->right, glyph->bottom};
-        if (pageTexture != nullptr) {
-            sprite.draw(pageTexture, dst, &src);
-        }
+        PlacedGlyph& placed = glyphs.emplace_back();
+        placed.page = glyph->page;
+        placed.dst = Primitive::TvRectangle{left, top, left + (glyph->right - glyph->left),
+                                            top + (glyph->bottom - glyph->top)};
+        placed.src = Primitive::TvRectangle{glyph->left, glyph->top, glyph->right, glyph->bottom};
+        placed.color = m_currentColor;
         penX += advanceOf(c, glyph);
         ++m_column;
     }

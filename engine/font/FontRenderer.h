@@ -72,13 +72,54 @@ public:
     void setTabParameter(int32_t parameter) { m_tabParameter = parameter; }
     int32_t getTabParameter() const { return m_tabParameter; }
 
+    // How many texts drawText and drawTextAt have laid out rather than drawn as laid out
+    // before (tests, developers).
+    uint64_t getLayoutCount() const { return m_layoutCount; }
+
 private:
+    // One glyph or icon of a laid-out text, as it is drawn.
+    struct PlacedGlyph {
+        // An icon drawn from `icon` (which may be null), or a glyph of page `page`, whose texture
+        // is looked up as it is drawn.
+        bool isIcon = false;
+        Graphics::ITavrinTexture* icon = nullptr;
+        uint32_t page = 0;
+        Primitive::TvRectangle dst;
+        Primitive::TvRectangle src;
+        bool hasSource = true;
+        Graphics::TvColor color;
+    };
+    // A marked-up text that reads no arguments as laid out, with all that its layout read (the
+    // icons aside: registering one forgets every text), and the state the layout left.
+    struct LaidOutText {
+        std::u16string text;
+        float x = 0.0f, y = 0.0f;
+        const TvFont* font = nullptr;
+        uint64_t fontRevision = 0;
+        bool monospace = false;
+        float fixedAdvance = 0.0f;
+        float letterSpacing = 0.0f;
+        int32_t tabParameter = 0;
+        std::vector<PlacedGlyph> glyphs;
+        uint32_t column = 0;
+        Graphics::TvColor color;
+        float penOffset = 0.0f;
+    };
+    // The texts kept: a window's title and list items, a few lines of a HUD.
+    static constexpr size_t kLaidOutKept = 16;
+
     float em() const;
     // The advance of a character by the rules of the current mode (glyph: its description).
     float advanceOf(char16_t c, const TvCharDesc* glyph) const;
     void drawMarkedUp(std::u16string_view text, const TvMarkupArguments* arguments, float x, float y);
-    void layout(Graphics::ITavrinSprite& sprite, std::u16string_view text, const TvMarkupArguments* arguments,
-                float x, float y, bool markup);
+    // Lays the text out from (x, y) into `glyphs`, drawing nothing.
+    void layout(std::u16string_view text, const TvMarkupArguments* arguments, float x, float y, bool markup,
+                std::vector<PlacedGlyph>& glyphs);
+    void drawPlaced(Graphics::ITavrinSprite& sprite, const std::vector<PlacedGlyph>& glyphs,
+                    bool markup) const;
+    LaidOutText* findLaidOut(std::u16string_view text, float x, float y);
+    // Keeps the text laid out from (x, y) into m_glyphs, with the state the layout left.
+    LaidOutText& keepLaidOut(std::u16string_view text, float x, float y);
     // Applies a tag to the pen offset, the colour and the pending icon; false, changing
     // nothing, when its argument has the wrong type (the tag is then drawn as text).
     bool applyTag(const TvMarkupTag& tag);
@@ -98,6 +139,11 @@ private:
     float m_penOffset = 0.0f;
     const TvTextureTagObject* m_pendingIcon = nullptr;
     float m_pendingIconAdvance = 0.0f;
+    // Texts drawn again each frame (a window's) are laid out once.
+    std::vector<LaidOutText> m_laidOut;
+    size_t m_nextLaidOut = 0;          // the entry a new text takes once the list is full
+    std::vector<PlacedGlyph> m_glyphs; // working list of texts not kept
+    uint64_t m_layoutCount = 0;
 };
 
 } // namespace Tavrin::FontLib

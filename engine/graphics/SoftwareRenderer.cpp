@@ -2,6 +2,8 @@
 
 #include "engine/system/DebugOutput.h"
 
+#include <algorithm>
+
 namespace Tavrin::Graphics {
 
 namespace {
@@ -161,24 +163,60 @@ TvResult TvSoftwareRenderer::present() {
     }
     if (!m_spare) {
         m_spare = std::make_shared<Platform::Frame>();
+        m_spareKnown = false;
     }
-    Platform::Frame& frame = *m_spare;
-    frame.width = static_cast<int>(m_width);
-    frame.height = static_cast<int>(m_height);
-    frame.argb.resize(size_t{m_width} * m_height);
-    if (!m_core->canvas->readPixelsInto(m_backBuffer, frame.argb.data())) {
+    const bool changesKnown = mayKeep && change == Platform::CanvasChange::Drawn &&
+                              m_core->canvas->changedAreasSinceMark(m_backBuffer, m_changed);
+    if (!fillSpareLocked(changesKnown)) {
         return kTvFail;
     }
+    const Platform::Frame& frame = *m_spare;
     m_core->canvas->markContent(m_backBuffer);
     if (mayKeep && change == Platform::CanvasChange::Unknown && *m_presented == frame) {
+        // Both frames are the marked picture.
+        m_spareStale.clear();
+        m_spareKnown = true;
         return kTvOk;
     }
+    // The frame presented till now becomes the spare: the marked picture of the present before,
+    // so it differs from the new one where this frame changed.
     m_spare.swap(m_presented);
+    m_spareStale.swap(m_changed);
+    m_spareKnown = changesKnown;
     m_mustPost = false;
     m_unread = false;
     // The mailbox now holds the new frame, so nobody reads the spare before it is filled again.
     Platform::frameMailbox().post(std::shared_ptr<const Platform::Frame>(m_presented));
     return kTvOk;
+}
+
+// The spare holds the frame before the presented one (or nothing yet): where the canvas can
+// tell what changed since the presented frame (m_changed), and the spare's lag behind that
+// frame is known too, only the parts changed over those two frames are read.
+bool TvSoftwareRenderer::fillSpareLocked(bool changesKnown) {
+    Platform::Frame& frame = *m_spare;
+    bool partial = changesKnown && m_spareKnown && frame.width == static_cast<int>(m_width) &&
+                   frame.height == static_cast<int>(m_height);
+    m_spareKnown = false; // until filled
+    frame.width = static_cast<int>(m_width);
+    frame.height = static_cast<int>(m_height);
+    frame.argb.resize(size_t{m_width} * m_height);
+    if (partial) {
+        // The same place changed in both frames is read once; parts as large as the frame are
+        // read as the whole frame, in one pass.
+        for (const Platform::PixelRect& area : m_changed) {
+            if (std::find(m_spareStale.begin(), m_spareStale.end(), area) == m_spareStale.end()) {
+                m_spareStale.push_back(area);
+            }
+        }
+        int64_t pixels = 0;
+        for (const Platform::PixelRect& area : m_spareStale) {
+            pixels += int64_t{area.w} * area.h;
+        }
+        partial = pixels < int64_t{m_width} * m_height;
+    }
+    return partial ? m_core->canvas->readAreasInto(m_backBuffer, frame.argb.data(), m_spareStale)
+                   : m_core->canvas->readPixelsInto(m_backBuffer, frame.argb.data());
 }
 
 TvResult TvSoftwareRenderer::reset(const TvDeviceParameters& parameters) {
@@ -205,6 +243,7 @@ TvResult TvSoftwareRenderer::reset(const TvDeviceParameters& parameters) {
     m_inScene = false;
     m_lostBySignal = false;
     m_mustPost = true;
+    m_spareKnown = false;
     m_core->state = TvDeviceState::Ok;
     return kTvOk;
 }

@@ -6,6 +6,7 @@
 #include "engine/graphics/TavrinGraphics.h"
 
 #include <memory>
+#include <vector>
 
 namespace Tavrin::Graphics {
 
@@ -55,6 +56,8 @@ private:
     bool makeBackBufferLocked(uint32_t width, uint32_t height);
     Platform::CanvasTexture* currentTargetLocked() const;
     void checkResetSignalLocked();
+    // Brings the spare up to the back buffer's frame; false when it cannot be read.
+    bool fillSpareLocked(bool changesKnown);
 
     std::shared_ptr<TvRendererCore> m_core;
     TvSoftwareSprite m_sprite;
@@ -71,6 +74,11 @@ private:
     // mailbox) and the one the next present fills, which nobody else holds.
     std::shared_ptr<Platform::Frame> m_presented;
     std::shared_ptr<Platform::Frame> m_spare;
+    // The parts outside which the spare holds the marked picture (the back buffer's when last
+    // marked), while m_spareKnown; and the parts changed since the mark, of the frame presented now.
+    std::vector<Platform::PixelRect> m_spareStale;
+    bool m_spareKnown = false;
+    std::vector<Platform::PixelRect> m_changed;
     // Set by a reset: the window may have lost what it showed, so the next frame goes out
     // even when it is the same picture.
     bool m_mustPost = true;

@@ -32,4 +32,24 @@ bool Canvas::readPixelsInto(CanvasTexture* texture, uint32_t* argb) {
     return true;
 }
 
+bool Canvas::changedAreasSinceMark(CanvasTexture* /*texture*/, std::vector<PixelRect>& areas) {
+    areas.clear();
+    return false;
+}
+
+bool Canvas::readAreasInto(CanvasTexture* texture, uint32_t* argb, const std::vector<PixelRect>& areas) {
+    std::vector<uint32_t> pixels;
+    if (!argb || !readPixels(texture, pixels)) {
+        return false;
+    }
+    const size_t width = static_cast<size_t>(canvasTextureWidth(texture));
+    for (const PixelRect& area : areas) {
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            const size_t start = static_cast<size_t>(y) * width + static_cast<size_t>(area.x);
+            std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(start), area.w, argb + start);
+        }
+    }
+    return true;
+}
+
 } // namespace Tavrin::Platform

@@ -31,6 +31,13 @@ struct CanvasRect {
     bool operator==(const CanvasRect&) const = default;
 };
 
+// A rectangle of whole pixels.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+    bool operator==(const PixelRect&) const = default;
+};
+
 // How a texture's pixels relate to the ones it had when it was last marked.
 enum class CanvasChange {
     // The same pixels for certain: nothing drawn since, or the same draws from the same
@@ -115,6 +122,15 @@ public:
     // whether a later frame is the same picture without reading its pixels.
     virtual void markContent(CanvasTexture* texture) = 0;
     virtual CanvasChange changeSinceMark(const CanvasTexture* texture) const = 0;
+    // The parts of a Target or Screen texture outside which its pixels are still the marked
+    // ones (draws put off are done first); they may overlap. False when the canvas cannot tell
+    // (never marked, replaced by an upload): then any pixel may differ. The base cannot tell.
+    virtual bool changedAreasSinceMark(CanvasTexture* texture, std::vector<PixelRect>& areas);
+    // Reads the pixels of some areas of a texture, each inside it, into width x height pixels
+    // the caller provides, rows packed, and leaves the others as they are: a frame buffer that
+    // held an earlier picture is brought up to date where it changed. The base reads the whole
+    // texture through a copy.
+    virtual bool readAreasInto(CanvasTexture* texture, uint32_t* argb, const std::vector<PixelRect>& areas);
 
     // A check for tests and developers, off by default and slow: while it is on, each time a
     // target's frame is drawn only where it differs from the marked one, or with its clear left

@@ -7,13 +7,6 @@
 
 namespace Tavrin::Platform {
 
-// A rectangle of whole pixels.
-struct PixelRect {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool empty() const { return w <= 0 || h <= 0; }
-    bool operator==(const PixelRect&) const = default;
-};
-
 // Pixel edges of a rectangle: each edge is rounded on its own, so rectangles that share an
 // edge in floating point share it in pixels too (no gaps or overlaps between neighbouring
 // tiles). Edges far off any target (script numbers, markup positions) are held at +-2^24

@@ -36,6 +36,10 @@ public:
     // one before is never drawn; one that differs in a few draws is drawn again only where
     // those draws fall.
     bool showsMark = false;
+    // Targets only, from the last mark on: the parts outside which the pixels are still the
+    // marked ones (changedSinceMark), known unless replaced by an upload since.
+    std::vector<PixelRect> changedSinceMark;
+    bool changesKnown = false;
 
     uint32_t* row(int y) { return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width); }
 
@@ -73,6 +77,8 @@ constexpr int64_t kMaxSteppedPixels = int64_t{4096} * 4096;
 constexpr int64_t kTrimmedRegionTexels = int64_t{64} * 64;
 // The regions of one texture whose trimmed boxes are remembered.
 constexpr size_t kRegionBoundsKept = 32;
+// The parts of a target changed since its mark that are kept apart; more become their box.
+constexpr size_t kChangedAreasKept = 16;
 
 std::atomic<uint64_t> g_deviceResets{0};
 
@@ -171,6 +177,7 @@ public:
         }
         touch(*texture);
         texture->history.overwrite();
+        texture->changesKnown = false;
         const auto* source = static_cast<const uint8_t*>(pixels);
         const size_t rowBytes = static_cast<size_t>(texture->width) * 4;
         uint32_t allAlpha = 0xFF000000u;
@@ -221,6 +228,30 @@ public:
         return true;
     }
 
+    bool readAreasInto(CanvasTexture* texture, uint32_t* argb, const std::vector<PixelRect>& areas) override {
+        if (!texture || !argb) {
+            return false;
+        }
+        resolve(*texture);
+        const bool screen = texture->kind == CanvasTextureKind::Screen;
+        for (const PixelRect& wanted : areas) {
+            const PixelRect area = clipRect(wanted, texture->width, texture->height);
+            for (int y = area.y; y < area.y + area.h; ++y) {
+                const uint32_t* source = texture->row(y) + area.x;
+                uint32_t* out = argb + static_cast<size_t>(y) * static_cast<size_t>(texture->width) +
+                                static_cast<size_t>(area.x);
+                if (screen) {
+                    for (int x = 0; x < area.w; ++x) {
+                        out[x] = source[x] | 0xFF000000u;
+                    }
+                } else {
+                    std::copy_n(source, area.w, out);
+                }
+            }
+        }
+        return true;
+    }
+
     bool setTarget(CanvasTexture* target) override {
         if (target && target->kind == CanvasTextureKind::Streaming) {
             return false;
@@ -251,6 +282,7 @@ public:
         touch(target); // before the pixels change: a draw put off may read them
         std::fill(target.pixels.begin(), target.pixels.end(), argb);
         target.history.clear(argb);
+        noteChange(target, PixelRect{0, 0, target.width, target.height});
     }
 
     void fill(const CanvasRect& rect, uint32_t argb, CanvasBlend blend) override {
@@ -335,11 +367,26 @@ public:
         if (texture) {
             resolve(*texture);
             texture->history.mark(texture->version);
+            texture->changedSinceMark.clear();
+            texture->changesKnown = true;
         }
     }
 
     CanvasChange changeSinceMark(const CanvasTexture* texture) const override {
         return texture ? texture->history.changeSinceMark(texture->version) : CanvasChange::Unknown;
+    }
+
+    bool changedAreasSinceMark(CanvasTexture* texture, std::vector<PixelRect>& areas) override {
+        areas.clear();
+        if (!texture) {
+            return false;
+        }
+        resolve(*texture);
+        if (!texture->changesKnown) {
+            return false;
+        }
+        areas = texture->changedSinceMark;
+        return true;
     }
 
     void setRedrawCheck(bool on) override {
@@ -403,6 +450,38 @@ private:
     void recordDraw(const RecordedDraw& draw) {
         touch(*m_target);
         m_target->history.draw(draw);
+        if (m_target->changesKnown && !changedWhole(*m_target)) { // drawnArea is not free
+            noteChange(*m_target, RedrawPlan::drawnArea(draw, m_target->width, m_target->height));
+        }
+    }
+
+    static bool changedWhole(const CanvasTexture& texture) {
+        return texture.changedSinceMark.size() == 1 &&
+               texture.changedSinceMark.front() == PixelRect{0, 0, texture.width, texture.height};
+    }
+
+    // Pixels of a marked target changed inside `area`. It never throws: the draw that changed
+    // them is done, and a note that finds no memory leaves the changes unknown instead.
+    static void noteChange(CanvasTexture& texture, const PixelRect& area) noexcept {
+        if (!texture.changesKnown || area.empty() || changedWhole(texture)) {
+            return;
+        }
+        std::vector<PixelRect>& changed = texture.changedSinceMark;
+        try {
+            if (area == PixelRect{0, 0, texture.width, texture.height}) {
+                changed.assign(1, area);
+            } else if (changed.size() < kChangedAreasKept) {
+                changed.push_back(area);
+            } else {
+                PixelRect box = area;
+                for (const PixelRect& part : changed) {
+                    box = unite(box, part);
+                }
+                changed.assign(1, box);
+            }
+        } catch (const std::bad_alloc&) {
+            texture.changesKnown = false;
+        }
     }
 
     // While the target shows its marked picture, a draw is only remembered (true), as long as
@@ -456,6 +535,9 @@ private:
             return;
         }
         const std::vector<PixelRect>& areas = m_plan.areas();
+        for (const PixelRect& area : areas) {
+            noteChange(texture, area);
+        }
         CanvasTexture* const previous = m_target;
         m_target = &texture;
         m_clipped = areas.size() != 1 || areas.front() != PixelRect{0, 0, texture.width, texture.height};

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <ostream>
 
@@ -294,6 +295,162 @@ TEST_F(FontRendererTest, Widths) {
     EXPECT_EQ(noFont.getCharWidth(u'A'), 0.0f);
     noFont.drawText(u"A");
     EXPECT_TRUE(renderer.sprite.calls.empty());
+}
+
+// A text drawn again as before is not laid out again; one whose layout may differ (another
+// text, place, font, glyph, spacing or icon, or arguments) is. Either way the sprite gets the
+// very calls a renderer that lays the text out afresh makes, and is left in the same state.
+struct KeptLayoutCase {
+    const char* name;
+    std::u16string second;                                           // the text drawn the second time
+    std::function<void(FontLib::TvFontRenderer&)> setUp;             // on both renderers
+    std::function<void(TestFont&, FontLib::TvFontRenderer&)> change; // once, after the first draw
+    bool laidOutAgain;
+};
+
+void PrintTo(const KeptLayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class KeptLayoutTest : public FontRendererTest, public testing::WithParamInterface<KeptLayoutCase> {
+protected:
+    static constexpr const char16_t* kText = u"A<#1,0,0,1:COLOR>B\t<#Sign:ICON>W\nC";
+
+    void registerIcon(FontLib::TvFontRenderer& renderer, float size) {
+        renderer.addTextureTag(
+            u"Sign", FontLib::TvTextureTagObject(
+                         &iconTexture, std::make_shared<TvRectangle>(TvRectangle{0, 0, size, size})));
+    }
+};
+
+TEST_P(KeptLayoutTest, DrawsWhatAFreshLayoutDraws) {
+    const KeptLayoutCase& c = GetParam();
+    // A glyph for the tab, so that getCharWidth tells the column a text left off at.
+    font->setChar(u'\t', std::make_shared<FontLib::TvCharDesc>(*font->findChar('A')));
+    registerIcon(text, 32);
+    if (c.setUp) {
+        c.setUp(text);
+    }
+    text.drawText(kText);
+    text.drawText(kText);
+    EXPECT_EQ(text.getLayoutCount(), 1u);
+    text.drawText(u"AB"); // leaves another column than kText
+    if (c.change) {
+        c.change(*font, text);
+    }
+    renderer.sprite.calls.clear();
+    text.drawText(c.second);
+    EXPECT_EQ(text.getLayoutCount(), c.laidOutAgain ? 3u : 2u);
+
+    Fake::FakeRenderer freshRenderer;
+    FontLib::TvFontRenderer fresh(&freshRenderer, text.getFont());
+    fresh.setPosition(text.getPositionX(), text.getPositionY());
+    registerIcon(fresh, 32);
+    if (c.setUp) {
+        c.setUp(fresh);
+    }
+    if (c.change) {
+        c.change(*font, fresh);
+    }
+    fresh.drawText(c.second);
+    EXPECT_EQ(renderer.sprite.calls, freshRenderer.sprite.calls);
+    EXPECT_EQ(renderer.sprite.color, freshRenderer.sprite.color);
+    // The width of a tab depends on the column the text left off at.
+    EXPECT_EQ(text.getCharWidth(u'\t'), fresh.getCharWidth(u'\t'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeptLayoutTest,
+    testing::Values(
+        KeptLayoutCase{"TheSameTextAgain", u"A<#1,0,0,1:COLOR>B\t<#Sign:ICON>W\nC", nullptr, nullptr, false},
+        KeptLayoutCase{"AnotherText", u"A<#1,0,0,1:COLOR>B\t<#Sign:ICON>W\nD", nullptr, nullptr, true},
+        KeptLayoutCase{"AGlyphOfTheFontChanged", u"A<#1,0,0,1:COLOR>B\t<#Sign:ICON>W\nC", nullptr,
+                       [](TestFont& font, FontLib::TvFontRenderer&) {
+                           auto wider = std::make_shared<FontLib::TvCharDesc>(*font.findChar('A'));
+                           wider->xAdvance = 30;
+                           font.setChar('A', wider);
+                       },
+                       true},
+        KeptLayoutCase{"TheFontsLineHeightChanged", u"A<#1,0,0,1:COLOR>B\t<#Sign:ICON>W\nC", nullptr,
+                       [](TestFont& font, FontLib::TvFontRenderer&) { font.setLineHeight(40); }, true},
+        KeptLayoutCase{"AnotherFont", u"A<#1,0,0,1:COLOR>B\t<#Sign:ICON>W\nC", nullptr,
+                       [](TestFont&, FontLib::TvFontRenderer& renderer) {
+                           static const auto other = [] {
+                               auto font = std::make_shared<TestFont>();
+                               font->setSize(30);
+                               return font;
+                           }();
+                           renderer.setFont(other);
+                       },
+                       true},
+        KeptLayoutCase{"APageOfTheFontReplaced", u"A<#1,0,0,1:COLOR>B\t<#Sign:ICON>W\nC", nullptr,
+                       [](TestFont& font, FontLib::TvFontRenderer&) {
+                           static Fake::FakeTexture other{u"other page"};
+                           font.setPage(1, Graphics::TvTexturePtr(&other));
+                       },
+                       false},
+        KeptLayoutCase{"AnotherPlace", u"A<#1,0,0,1:COLOR>B\t<#Sign:ICON>W\nC", nullptr,
+                       [](TestFont&, FontLib::TvFontRenderer& renderer) { renderer.setPosition(50, 61); },
+                       true},
+        KeptLayoutCase{"LetterSpacing", u"A<#1,0,0,1:COLOR>B\t<#Sign:ICON>W\nC", nullptr,
+                       [](TestFont&, FontLib::TvFontRenderer& renderer) { renderer.setLetterSpacing(2); },
+                       true},
+        KeptLayoutCase{"Monospace", u"A<#1,0,0,1:COLOR>B\t<#Sign:ICON>W\nC",
+                       [](FontLib::TvFontRenderer& renderer) { renderer.setMonospaceWidth(14); },
+                       [](TestFont&, FontLib::TvFontRenderer& renderer) { renderer.setMonospace(true); },
+                       true},
+        KeptLayoutCase{"MonospaceWidth", u"A<#1,0,0,1:COLOR>B\t<#Sign:ICON>W\nC",
+                       [](FontLib::TvFontRenderer& renderer) {
+                           renderer.setMonospace(true);
+                           renderer.setMonospaceWidth(14);
+                       },
+                       [](TestFont&, FontLib::TvFontRenderer& renderer) { renderer.setMonospaceWidth(16); },
+                       true},
+        KeptLayoutCase{"TabParameter", u"A<#1,0,0,1:COLOR>B\t<#Sign:ICON>W\nC", nullptr,
+                       [](TestFont&, FontLib::TvFontRenderer& renderer) { renderer.setTabParameter(1); },
+                       true},
+        KeptLayoutCase{"AnIconRegisteredAnew", u"A<#1,0,0,1:COLOR>B\t<#Sign:ICON>W\nC", nullptr,
+                       [](TestFont&, FontLib::TvFontRenderer& renderer) {
+                           static Fake::FakeTexture other{u"other icon"};
+                           renderer.addTextureTag(u"Sign", FontLib::TvTextureTagObject(&other, nullptr));
+                       },
+                       true}),
+    [](const testing::TestParamInfo<KeptLayoutCase>& info) { return std::string(info.param.name); });
+
+// A text that reads its arguments (a placeholder, a numbered tag) is laid out each time, as
+// their values may have changed; one that reads none is kept whatever arguments come with it
+// (a window passes its palette with every text).
+TEST_F(FontRendererTest, OnlyATextThatReadsItsArgumentsIsLaidOutEachTime) {
+    const struct {
+        const char16_t* text;
+        bool reads;
+    } cases[] = {
+        {u"<0:COLOR>A", true}, {u"A{0}", true}, {u"<#1,0,0,1:COLOR>A</COLOR>", false}, {u"A<B>", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)));
+        FontLib::TvFontRenderer kept(&renderer, font);
+        TvMarkupArguments args{kRed, std::u16string(u"B")};
+        kept.drawText(c.text, &args);
+        args = {kWhite, std::u16string(u"C")};
+        renderer.sprite.calls.clear();
+        kept.drawText(c.text, &args);
+        EXPECT_EQ(kept.getLayoutCount(), c.reads ? 2u : 1u);
+        Fake::FakeRenderer freshRenderer;
+        FontLib::TvFontRenderer fresh(&freshRenderer, font);
+        fresh.drawText(c.text, &args);
+        EXPECT_EQ(renderer.sprite.calls, freshRenderer.sprite.calls);
+    }
+}
+
+// A window with more texts than are kept still draws each of them right.
+TEST_F(FontRendererTest, MoreTextsThanAreKeptEachDrawRight) {
+    for (int round = 0; round < 3; ++round) {
+        for (char16_t c = u'A'; c < u'A' + 20; ++c) {
+            renderer.sprite.calls.clear();
+            text.drawText(std::u16string(1, c));
+            ASSERT_EQ(drawnText(), std::u16string(1, c));
+        }
+    }
 }
 
 } // namespace

@@ -238,6 +238,91 @@ TEST_F(Renderer, AnUnshownFrameIsReadOnlyWhenAsked) {
     EXPECT_EQ(again, taken);
 }
 
+// A frame that differs from the one before in a few places is copied out only where it
+// changed over the last two frames (the spare it goes into holds the frame before the last);
+// where the canvas cannot vouch for the spare (the first frame, one nobody showed, a reset,
+// a new size) the whole frame is copied. Whichever way, the window gets the whole picture.
+TEST_F(Renderer, FramesCopiedOutInPartAreWholePictures) {
+    struct ShownAgain {
+        ~ShownAgain() { Platform::frameMailbox().setShown(true); }
+    } shownAgain;
+    // Four 8 x 8 pictures side by side, each with a pattern of its own.
+    auto texel = [](uint32_t salt) {
+        return [salt](uint32_t x, uint32_t y) {
+            return 0xFF000000u | ((x * 37u + y * 101u + salt) * 2654435761u >> 8);
+        };
+    };
+    TvTexturePtr sheet = makeTexture(32, 8, texel(0));
+    enum class Event { None, Unshown, Reset, Resize, NewSheet };
+    struct Step {
+        const char* what;
+        int creature; // -1: none stirs
+        int picture;
+        Event event;
+    };
+    const Step steps[] = {
+        {"first frame", -1, 0, Event::None},
+        {"one creature stirs", 0, 1, Event::None},
+        {"another stirs elsewhere", 1, 2, Event::None},
+        {"the first stirs again", 0, 2, Event::None},
+        {"nothing stirs", -1, 0, Event::None},
+        {"a third stirs after a still frame", 2, 3, Event::None},
+        {"a frame nobody shows", 0, 3, Event::Unshown},
+        {"shown again", 1, 1, Event::None},
+        {"a stir after it", 2, 0, Event::None},
+        {"after a reset", 0, 0, Event::Reset},
+        {"a stir after the reset", 1, 3, Event::None},
+        {"a smaller back buffer", 2, 2, Event::Resize},
+        {"a stir at the new size", 0, 1, Event::None},
+        {"the sheet changes under the same draws", -1, 0, Event::NewSheet},
+        {"a stir after that", 1, 0, Event::None},
+        {"and another elsewhere", 2, 1, Event::None},
+    };
+    const float places[3][2] = {{2, 2}, {36, 6}, {14, 30}};
+    int pictures[3] = {0, 0, 0};
+    Platform::Frame taken;
+    Platform::frameMailbox().take(taken);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.creature >= 0) {
+            pictures[step.creature] = step.picture;
+        }
+        switch (step.event) {
+        case Event::None:
+        case Event::Unshown:
+            break;
+        case Event::Reset:
+        case Event::Resize:
+            if (step.event == Event::Resize) {
+                parameters.backBufferWidth = 48;
+                parameters.backBufferHeight = 40;
+            }
+            renderer->getGraphicsDevice()->setDeviceState(TvDeviceState::NotReset);
+            ASSERT_EQ(renderer->reset(parameters), kTvOk);
+            break;
+        case Event::NewSheet:
+            sheet = makeTexture(32, 8, texel(12345));
+            break;
+        }
+        Platform::frameMailbox().setShown(step.event != Event::Unshown);
+        renderer->clear(TvClearFlags::eTarget, 0xFF203040u, 1.0f, 0);
+        for (int i = 0; i < 3; ++i) {
+            const float x = places[i][0], y = places[i][1];
+            const TvRectangle src{pictures[i] * 8.0f, 0.0f, pictures[i] * 8.0f + 8.0f, 8.0f};
+            ASSERT_EQ(sprite()->draw(sheet.get(), {x, y, x + 8.0f, y + 8.0f}, &src), kTvOk);
+        }
+        ASSERT_EQ(renderer->present(), kTvOk);
+        Platform::frameMailbox().setShown(true);
+        const Platform::Frame whole = backBuffer();
+        Platform::Frame presented;
+        ASSERT_TRUE(renderer->getPresentedFrame(presented));
+        EXPECT_EQ(presented, whole);
+        if (Platform::frameMailbox().take(taken)) {
+            EXPECT_EQ(taken, whole);
+        }
+    }
+}
+
 TEST_F(Renderer, DrawRejectsBadTexturesAndKeepsSpriteState) {
     EXPECT_EQ(sprite()->draw(nullptr, {0, 0, 1, 1}, nullptr), kTvInvalidArgument);
     EXPECT_EQ(sprite()->renderSprite(nullptr, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0), kTvInvalidArgument);

@@ -978,5 +978,101 @@ TEST(SoftwareCanvas, DrawsPutOffReadTheirPicturesAsTheyWere) {
     canvas->destroyTexture(target);
 }
 
+// What a frame may do to the marked picture, in the ways a game's frames do it.
+enum class FrameEvent {
+    Stir,        // creatures change colour: the frame is drawn again only where they are
+    Repeat,      // the marked frame again
+    ExtraDraw,   // one draw more than the marked frame, drawn as it comes
+    ReadHalfway, // read before its last draws (a shot), which are then drawn as they come
+    NewClear,    // another clear colour: every pixel is drawn anew
+    NewSprite,   // the sprite the frame copies is uploaded anew
+};
+
+// Wherever the frame left a pixel other than the marked picture's, the canvas says it changed;
+// and a few creatures stirring is not reported as the whole target.
+TEST(SoftwareCanvas, ChangedAreasHoldEveryPixelThatChangedSinceTheMark) {
+    constexpr int kW = 48, kH = 32;
+    constexpr CanvasRect kCreatures[4] = {{2, 2, 5, 4}, {20, 3, 4, 6}, {35, 20, 6, 5}, {8, 24, 3, 3}};
+    auto canvas = Canvas::create(scalarBlitters());
+    CanvasTexture* target = canvas->createTexture(kW, kH, CanvasTextureKind::Screen);
+    CanvasTexture* sprite = canvas->createTexture(2, 2, CanvasTextureKind::Streaming);
+    ASSERT_TRUE(canvas->upload(sprite, kSpriteTexels, 8, false));
+    ASSERT_TRUE(canvas->setTarget(target));
+    uint32_t colours[4] = {0x80FF0000u, 0x8000FF00u, 0x800000FFu, 0x80FFFF00u};
+    uint32_t clearColour = 0xFF808080u;
+    uint32_t noise = 7;
+    const auto next = [&noise] {
+        noise = noise * 1664525u + 1013904223u;
+        return noise >> 8;
+    };
+    const auto drawFrame = [&](int draws) {
+        canvas->clear(clearColour);
+        canvas->copy(sprite, spriteAt(10));
+        for (int i = 0; i < draws; ++i) {
+            canvas->fill(kCreatures[i % 4], colours[i % 4], CanvasBlend::Blend);
+        }
+    };
+    canvas->markContent(target); // the draws are recorded from a first mark on
+    drawFrame(4);
+    std::vector<uint32_t> marked, pixels;
+    ASSERT_TRUE(canvas->readPixels(target, marked));
+    canvas->markContent(target);
+    const FrameEvent changes[] = {FrameEvent::Stir,      FrameEvent::Stir,     FrameEvent::Repeat,
+                                  FrameEvent::ExtraDraw, FrameEvent::Stir,     FrameEvent::ReadHalfway,
+                                  FrameEvent::Stir,      FrameEvent::NewClear, FrameEvent::Stir,
+                                  FrameEvent::NewSprite, FrameEvent::Stir,     FrameEvent::Stir};
+    for (size_t frame = 0; frame < std::size(changes); ++frame) {
+        SCOPED_TRACE(frame);
+        const FrameEvent change = changes[frame];
+        int draws = 4;
+        if (change == FrameEvent::Stir) {
+            colours[next() % 4] ^= 0x00FFFFFFu;
+        } else if (change == FrameEvent::ExtraDraw) {
+            draws = 5;
+        } else if (change == FrameEvent::NewClear) {
+            clearColour ^= 0x00102030u;
+        } else if (change == FrameEvent::NewSprite) {
+            const uint32_t texels[4] = {0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u, 0xFF00FF00u};
+            ASSERT_TRUE(canvas->upload(sprite, texels, 8, false));
+        }
+        if (change == FrameEvent::ReadHalfway) {
+            drawFrame(2);
+            ASSERT_TRUE(canvas->readPixels(target, pixels));
+            for (int i = 2; i < draws; ++i) {
+                canvas->fill(kCreatures[i], colours[i], CanvasBlend::Blend);
+            }
+        } else {
+            drawFrame(draws);
+        }
+        std::vector<PixelRect> areas;
+        ASSERT_TRUE(canvas->changedAreasSinceMark(target, areas));
+        ASSERT_TRUE(canvas->readPixels(target, pixels));
+        int64_t covered = 0;
+        for (const PixelRect& area : areas) {
+            covered += pixelCount(area);
+        }
+        if (change == FrameEvent::Stir) {
+            EXPECT_LT(covered, kW * kH / 4);
+        }
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                const size_t i = static_cast<size_t>(y * kW + x);
+                const bool inArea = std::any_of(areas.begin(), areas.end(), [&](const PixelRect& a) {
+                    return overlap(a, PixelRect{x, y, 1, 1});
+                });
+                if (pixels[i] != marked[i] && !inArea) {
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") changed outside the areas";
+                    y = kH;
+                    break;
+                }
+            }
+        }
+        canvas->markContent(target);
+        marked = pixels;
+    }
+    canvas->destroyTexture(sprite);
+    canvas->destroyTexture(target);
+}
+
 } // namespace
 } // namespace Tavrin::Platform

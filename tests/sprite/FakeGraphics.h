@@ -52,6 +52,8 @@ struct SpriteCall {
     // A draw's blend modes, as they were when it was made.
     int32_t textureBlend = 0;
     int32_t diffuseBlend = 0;
+
+    bool operator==(const SpriteCall&) const = default;
 };
 
 class FakeSprite final : public Graphics::ITavrinSprite {
