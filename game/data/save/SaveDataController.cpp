@@ -201,6 +201,26 @@ void keptAsideLine(const std::u16string& path, const std::u16string& kept) {
                                    "; the old file is kept as " + nativeName(kept));
 }
 
+// Syncs the folder that holds the file; a failure is said in one line, the file and the reason.
+bool syncOrTell(const std::u16string& path) {
+    if (Tavrin::IO::syncFolderOf(path)) {
+        return true;
+    }
+    Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Error,
+                               nativeName(path) + ": its folder cannot be synced: " + systemReason());
+    return false;
+}
+
+// Removes a file; a failure is said in one line, the file and the reason.
+bool removeOrTell(const std::u16string& path) {
+    if (Tavrin::IO::deleteFile(path)) {
+        return true;
+    }
+    Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Error,
+                               nativeName(path) + ": cannot remove it: " + systemReason());
+    return false;
+}
+
 // Renames a file to its kept name, with its line. True when it is gone from its name (also when
 // it was not there), false (errno set) when the rename failed.
 bool keepAside(const std::u16string& path) {
@@ -379,11 +399,16 @@ void CSaveDataController::keepRefused(const std::u16string& path) {
         }
         // The folder is synced for the copy's name; were that to fail, the next save's sync
         // still keeps it before the file itself is replaced.
-        if (kept.empty() && writeNewFile(candidate, *bytes)) {
-            Tavrin::IO::syncFolderOf(candidate);
-            kept = candidate;
-            writeLog(LogCategory::Error,
-                     nativeName(path) + ": the game could not use it; a copy is kept as " + nativeName(kept));
+        if (kept.empty()) {
+            if (writeNewFile(candidate, *bytes)) {
+                kept = candidate;
+                writeLog(LogCategory::Error, nativeName(path) +
+                                                 ": the game could not use it; a copy is kept as " +
+                                                 nativeName(kept));
+                syncOrTell(candidate);
+            } else {
+                writeLog(LogCategory::Error, nativeName(candidate) + ": cannot write: " + systemReason());
+            }
         }
         if (!kept.empty()) {
             // Its bytes are safe: the next save may replace it.
@@ -399,7 +424,7 @@ void CSaveDataController::keepRefused(const std::u16string& path) {
                                              systemReason() + "); it is left as it is");
             return;
         }
-        Tavrin::IO::syncFolderOf(kept);
+        syncOrTell(kept);
         record().forgetUsed(path);
         writeLog(LogCategory::Error,
                  nativeName(path) + ": the game could not use it; the file is kept as " + nativeName(kept));
@@ -415,8 +440,9 @@ void CSaveDataController::dropTemporary(const std::u16string& temporary) {
         reportFailure();
         return;
     }
-    Tavrin::IO::deleteFile(temporary);
-    Tavrin::IO::syncFolderOf(temporary);
+    if (removeOrTell(temporary)) {
+        syncOrTell(temporary);
+    }
 }
 
 bool CSaveDataController::syncFolder(const std::u16string& path) {
@@ -460,11 +486,16 @@ void CSaveDataController::giveUpDungeonData(int32_t slot) {
 }
 
 void CSaveDataController::eraseSlot(int32_t slot) {
-    for (const std::u16string& path : {getGameDataFileName(slot), getDungeonDataFileName(slot)}) {
-        Tavrin::IO::deleteFile(path);
-        Tavrin::IO::deleteFile(temporaryOf(path));
+    // The game data first: while it cannot be removed, the floor it may ask for stays too.
+    const std::u16string gameData = getGameDataFileName(slot);
+    if (!removeOrTell(gameData)) {
+        return;
     }
-    Tavrin::IO::syncFolderOf(getGameDataFileName(slot));
+    for (const std::u16string& path :
+         {temporaryOf(gameData), getDungeonDataFileName(slot), temporaryOf(getDungeonDataFileName(slot))}) {
+        removeOrTell(path);
+    }
+    syncOrTell(gameData);
 }
 
 bool CSaveDataController::finishFirstSave(int32_t slot) {
@@ -478,13 +509,14 @@ bool CSaveDataController::finishFirstSave(int32_t slot) {
     // before it, so that is whole too): it takes the name, and its load then finishes or drops
     // the floor state's temporary by the token. Anything less never was a save.
     if (Tavrin::IO::isNameTaken(temporary) && readPayload(temporary)) {
-        if (!Tavrin::IO::renameFile(temporary, gameData) || !Tavrin::IO::syncFolderOf(gameData)) {
+        if (!Tavrin::IO::renameFile(temporary, gameData)) {
             Tavrin::Platform::writeLog(
                 Tavrin::Platform::LogCategory::Error,
                 nativeName(gameData) +
                     ": cannot finish the first save cut off half written: " + systemReason());
             return false;
         }
+        syncOrTell(gameData);
         Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Debug,
                                    nativeName(gameData) +
                                        ": the first save cut off half written is finished");
@@ -503,7 +535,7 @@ bool CSaveDataController::finishFirstSave(int32_t slot) {
     if (!leftAny) {
         return false;
     }
-    Tavrin::IO::syncFolderOf(gameData);
+    syncOrTell(gameData);
     Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Debug,
                                nativeName(gameData) + ": the first save cut off half written is dropped");
     return false;
@@ -804,14 +836,24 @@ bool CSaveDataController::loadDungeonData(int32_t slot, Dungeon::CDungeon& dunge
         return false;
     };
     // A floor state is looked for only where one can be: the file, or the temporary of a
-    // suspend point cut off half replaced.
-    if (!Tavrin::IO::isNameTaken(temporaryOf(floorStatePath)) && !checkCurrentFormat(floorStatePath)) {
-        // Only a file the token asks for is missed.
-        if (slot >= 0 && m_context.getGlobalInteger(kSuspendTokenInteger) == 0 &&
-            (!Tavrin::IO::isNameTaken(floorStatePath) || record().isUsed(floorStatePath))) {
-            return usedUp();
+    // suspend point cut off half replaced. Where neither is there, the suspend point is gone:
+    // resumed before, or given up by an expedition's end whose own save then failed (the game
+    // removed it either way), so the expedition starts afresh without an error line.
+    if (!Tavrin::IO::isNameTaken(temporaryOf(floorStatePath))) {
+        if (!Tavrin::IO::isNameTaken(floorStatePath)) {
+            m_failure.clear();
+            Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Debug,
+                                       nativeName(floorStatePath) +
+                                           ": no suspend point left (its floor is gone); starting afresh");
+            return false;
         }
-        return refuseFloorState();
+        if (!checkCurrentFormat(floorStatePath)) {
+            if (slot >= 0 && m_context.getGlobalInteger(kSuspendTokenInteger) == 0 &&
+                record().isUsed(floorStatePath)) {
+                return usedUp();
+            }
+            return refuseFloorState();
+        }
     }
     // Resuming runs on the loader thread: only a current-format game data may be read there,
     // never one of the older readers, so its version is looked at first (and only its version:

@@ -582,7 +582,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NoFloorState",
                     [](SaveFiles& f) { ASSERT_TRUE(f.controller.saveGameData(0)); },
                     [](CSaveDataController& c, Dungeon::CDungeon& d) { return c.loadDungeonData(0, d); },
-                    {"c.bin001.bin: cannot open: No such file or directory"}},
+                    {}},
         FailureCase{"FloorStateWithoutTheMagic",
                     [](SaveFiles& f) {
                         static_cast<SaveFailuresSayWhy&>(f).makeSuspendPoint();
@@ -1073,7 +1073,7 @@ TEST_F(SaveFiles, AResumeOfASuspendPointUsedUpLogsNoError) {
     for (const auto& line : log.lines()) {
         EXPECT_NE(line.category, Tavrin::Platform::LogCategory::Error) << line.text;
     }
-    EXPECT_TRUE(log.contains("c.bin001.bin: no suspend point left (resumed before); starting afresh"));
+    EXPECT_TRUE(log.contains("c.bin001.bin: no suspend point left"));
 }
 
 class FakeReplay : public ISaveRecord {
