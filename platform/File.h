@@ -98,8 +98,10 @@ struct DirectoryEntry {
 std::optional<std::vector<DirectoryEntry>> listDirectory(std::u16string_view windowsPath);
 
 // What one successful change to a file did, as a recorder sees it. Paths are native and
-// absolute, as the operation used them.
+// absolute, as the operation used them. OpenToRead is never recorded: it is only asked of
+// FileRecorder::failure, as every other change is before it is made.
 enum class FileChange {
+    OpenToRead, // an existing file opened for reading only
     Create,     // created, or an existing file emptied
     Write,      // `size` bytes at `offset`
     Truncate,   // cut or extended to `offset` bytes
@@ -119,11 +121,20 @@ struct FileOperation {
 
 // Sees every change made to the files below one folder, in the order they were made, each
 // once it has succeeded: tests replay them to build the folder a crash after any of them
-// leaves. Called on the thread that made the change, one call at a time.
+// leaves. It can also fail any of them before it is made, as a full disk, an I/O error or a
+// file the account may not read would. Called on the thread that made the change, one call at
+// a time.
 class FileRecorder {
 public:
     virtual ~FileRecorder() = default;
     virtual void record(const FileOperation& operation) = 0;
+    // Asked before each change is made (and before each open to read): 0 lets it go on; an
+    // errno value fails it with that reason, nothing changed. A write is asked with all its
+    // bytes, a flush or a cut with its file, a rename with both names.
+    virtual int failure(const FileOperation& operation) {
+        static_cast<void>(operation);
+        return 0;
+    }
 };
 
 // Installs the recorder for the files below `folder` (a native absolute path); nullptr removes

@@ -58,6 +58,35 @@ FileOperation changeOf(FileChange change, std::string_view path, uint64_t offset
     return operation;
 }
 
+// Whether the recorder watches the operation's file (or, for a rename, either name; for a
+// folder synced, the folder itself).
+bool watches(const FileOperation& operation) {
+    if (operation.change == FileChange::SyncFolder) {
+        return isRecorded(std::string(operation.path) + "/");
+    }
+    return isRecorded(operation.path) ||
+           (operation.change == FileChange::Rename && isRecorded(operation.target));
+}
+
+// The reason the recorder fails the operation with, in errno; false when it goes on.
+bool failed(const FileOperation& operation) {
+    if (!g_recording.load(std::memory_order_acquire)) {
+        return false;
+    }
+    int reason = 0;
+    {
+        std::lock_guard lock(g_recorderMutex);
+        if (watches(operation)) {
+            reason = g_recorder->failure(operation);
+        }
+    }
+    if (reason == 0) {
+        return false;
+    }
+    errno = reason;
+    return true;
+}
+
 void record(const FileOperation& operation) {
     if (!g_recording.load(std::memory_order_acquire)) {
         return;
@@ -66,12 +95,7 @@ void record(const FileOperation& operation) {
     const int reason = errno;
     {
         std::lock_guard lock(g_recorderMutex);
-        // A folder synced is watched when it is the recorded folder or lies below it.
-        const bool watched = operation.change == FileChange::SyncFolder
-                                 ? isRecorded(std::string(operation.path) + "/")
-                                 : isRecorded(operation.path) || (operation.change == FileChange::Rename &&
-                                                                  isRecorded(operation.target));
-        if (watched) {
+        if (watches(operation)) {
             g_recorder->record(operation);
         }
     }
@@ -139,6 +163,11 @@ std::unique_ptr<File> File::open(std::u16string_view windowsPath, FileAccess acc
     if (disposition == FileDisposition::CreateAlways) {
         flags |= O_CREAT | O_TRUNC;
     }
+    // Opening an existing file to write changes nothing yet: its writes are asked one by one.
+    if ((disposition == FileDisposition::CreateAlways && failed(changeOf(FileChange::Create, *native))) ||
+        (access == FileAccess::Read && failed(changeOf(FileChange::OpenToRead, *native)))) {
+        return nullptr;
+    }
     int fd;
     do {
         fd = ::open(native->c_str(), flags, 0644);
@@ -192,6 +221,9 @@ bool File::read(void* buffer, uint32_t size, uint32_t& done) {
 }
 
 bool File::flush() {
+    if (!m_recordedPath.empty() && failed(changeOf(FileChange::Flush, m_recordedPath))) {
+        return false;
+    }
     while (::fsync(m_fd) != 0) {
         if (errno != EINTR) {
             return false;
@@ -207,6 +239,11 @@ bool File::write(const void* buffer, uint32_t size, uint32_t& done) {
     done = 0;
     const auto* in = static_cast<const char*>(buffer);
     const off_t start = m_recordedPath.empty() ? 0 : ::lseek(m_fd, 0, SEEK_CUR);
+    if (!m_recordedPath.empty() && size != 0 &&
+        failed(changeOf(FileChange::Write, m_recordedPath, static_cast<uint64_t>(std::max<off_t>(start, 0)),
+                        in, size))) {
+        return false;
+    }
     const auto recordWritten = [&] {
         if (!m_recordedPath.empty() && done != 0 && start >= 0) {
             record(changeOf(FileChange::Write, m_recordedPath, static_cast<uint64_t>(start), in, done));
@@ -246,6 +283,10 @@ std::optional<uint64_t> File::size() const {
 
 bool File::truncateHere() {
     off_t position = ::lseek(m_fd, 0, SEEK_CUR);
+    if (position >= 0 && !m_recordedPath.empty() &&
+        failed(changeOf(FileChange::Truncate, m_recordedPath, static_cast<uint64_t>(position)))) {
+        return false;
+    }
     if (position < 0 || ::ftruncate(m_fd, position) != 0) {
         return false;
     }
@@ -276,6 +317,9 @@ bool removeFile(std::u16string_view windowsPath) {
     if (::lstat(native->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         return false;
     }
+    if (failed(changeOf(FileChange::Remove, *native))) {
+        return false;
+    }
     const bool unlinked = ::unlink(native->c_str()) == 0;
     const bool gone = ::lstat(native->c_str(), &st) != 0 && errno == ENOENT;
     if (unlinked && gone) {
@@ -295,11 +339,14 @@ bool makeDirectory(std::u16string_view windowsPath) {
 bool renameFile(std::u16string_view from, std::u16string_view to) {
     auto nativeFrom = toNativePath(from);
     auto nativeTo = toNativePath(to);
-    if (!nativeFrom || !nativeTo || ::rename(nativeFrom->c_str(), nativeTo->c_str()) != 0) {
+    if (!nativeFrom || !nativeTo) {
         return false;
     }
     FileOperation renamed = changeOf(FileChange::Rename, *nativeFrom);
     renamed.target = *nativeTo;
+    if (failed(renamed) || ::rename(nativeFrom->c_str(), nativeTo->c_str()) != 0) {
+        return false;
+    }
     record(renamed);
     return true;
 }
@@ -308,6 +355,9 @@ bool syncDirectory(std::u16string_view windowsPath) {
     auto native = toNativePath(windowsPath);
     if (!native) {
         errno = ENOENT;
+        return false;
+    }
+    if (failed(changeOf(FileChange::SyncFolder, *native))) {
         return false;
     }
     int fd;

@@ -7,7 +7,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -240,6 +243,9 @@ public:
         case Platform::FileChange::SyncFolder:
             line = "sync ";
             break;
+        case Platform::FileChange::OpenToRead:
+            line = "read ";
+            break;
         }
         lines.push_back(line + std::filesystem::path(operation.path).filename().string());
     }
@@ -288,4 +294,95 @@ TEST_F(FileStreamIOTest, ARecorderSeesEachChangeBelowItsFolderInOrderAndNothingO
         "create a.tmp", "write abcdef at 0 a.tmp", "write XY at 2 a.tmp", "cut at 4 a.tmp",
         "flush a.tmp",  "rename a.bin from a.tmp", "sync saves",          "remove a.bin"};
     EXPECT_EQ(noted.lines, expected);
+}
+
+// Fails the one operation of a kind on one file name, as a full disk or an unreadable file would.
+class OneFailure final : public Platform::FileRecorder {
+public:
+    OneFailure(Platform::FileChange change, std::string name, int reason)
+        : m_change(change), m_name(std::move(name)), m_reason(reason) {}
+    void record(const Platform::FileOperation& operation) override {
+        noted.push_back(std::filesystem::path(operation.path).filename().string());
+    }
+    int failure(const Platform::FileOperation& operation) override {
+        return operation.change == m_change && std::filesystem::path(operation.path).filename() == m_name
+                   ? m_reason
+                   : 0;
+    }
+    std::vector<std::string> noted;
+
+private:
+    Platform::FileChange m_change;
+    std::string m_name;
+    int m_reason;
+};
+
+TEST_F(FileStreamIOTest, ARecorderFailsTheOperationItChoosesWithItsReasonAndNothingChanges) {
+    using Platform::FileChange;
+    const std::filesystem::path saves = m_dir.path() / "saves";
+    struct Case {
+        const char* name;
+        FileChange change;
+        const char* file; // the name the failure is aimed at
+        int reason;
+    };
+    const Case cases[] = {{"create", FileChange::Create, "new.tmp", ENOSPC},
+                          {"write", FileChange::Write, "new.tmp", ENOSPC},
+                          {"flush", FileChange::Flush, "new.tmp", EIO},
+                          {"cut", FileChange::Truncate, "new.tmp", EIO},
+                          {"rename", FileChange::Rename, "old.bin", EIO},
+                          {"remove", FileChange::Remove, "old.bin", EACCES},
+                          {"sync", FileChange::SyncFolder, "saves", EIO},
+                          {"read", FileChange::OpenToRead, "old.bin", EACCES}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(saves);
+        std::filesystem::create_directories(saves);
+        std::ofstream(saves / "old.bin") << "old";
+        OneFailure failure(c.change, c.file, c.reason);
+        RecorderInstalled installed(failure, saves);
+        errno = 0;
+        bool done = true;
+        switch (c.change) {
+        case FileChange::Create:
+            done = IO::createFile(u"saves\\new.tmp");
+            break;
+        case FileChange::Write:
+        case FileChange::Flush:
+        case FileChange::Truncate: {
+            ASSERT_TRUE(IO::createFile(u"saves\\new.tmp"));
+            TvFileStreamIO stream;
+            ASSERT_TRUE(stream.open(u"saves\\new.tmp"));
+            done = c.change == FileChange::Write   ? stream.write("abc", 3)
+                   : c.change == FileChange::Flush ? stream.flush()
+                                                   : stream.setEndOfFile();
+            break;
+        }
+        case FileChange::Rename:
+            done = IO::renameFile(u"saves\\old.bin", u"saves\\new.bin");
+            break;
+        case FileChange::Remove:
+            done = IO::deleteFile(u"saves\\old.bin");
+            break;
+        case FileChange::SyncFolder:
+            done = IO::syncFolderOf(u"saves\\old.bin");
+            break;
+        case FileChange::OpenToRead:
+            done = IO::isFileExist(u"saves\\old.bin");
+            EXPECT_TRUE(IO::isNameTaken(u"saves\\old.bin")) << "the name is taken all the same";
+            break;
+        }
+        EXPECT_FALSE(done);
+        EXPECT_EQ(errno, c.reason);
+        const std::vector<std::string> onlyTheCreate =
+            c.change == FileChange::Write || c.change == FileChange::Flush || c.change == FileChange::Truncate
+                ? std::vector<std::string>{"new.tmp"}
+                : std::vector<std::string>{};
+        EXPECT_EQ(failure.noted, onlyTheCreate) << "a failed change is not recorded";
+        std::ifstream old(saves / "old.bin");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old");
+        if (c.change == FileChange::Write) {
+            EXPECT_EQ(std::filesystem::file_size(saves / "new.tmp"), 0U);
+        }
+    }
 }
