@@ -47,7 +47,8 @@ std::string Operation::describe() const {
     case FileChange::Create:
         return "create " + path;
     case FileChange::Write:
-        return "write " + std::to_string(bytes.size()) + " bytes at " + std::to_string(offset) + " of " + path;
+        return "write " + std::to_string(bytes.size()) + " bytes at " + std::to_string(offset) + " of " +
+               path;
     case FileChange::Truncate:
         return "cut " + path + " at " + std::to_string(offset);
     case FileChange::Flush:
@@ -78,7 +79,8 @@ Operation OperationLog::noted(const Tavrin::Platform::FileOperation& operation) 
     const auto relative = [&](std::string_view path) {
         return path.rfind(m_folder, 0) == 0 ? std::string(path.substr(m_folder.size())) : std::string(path);
     };
-    Operation noted{operation.change, relative(operation.path), relative(operation.target), operation.offset, {}};
+    Operation noted{
+        operation.change, relative(operation.path), relative(operation.target), operation.offset, {}};
     if (operation.change == FileChange::Write) {
         noted.bytes.assign(static_cast<const char*>(operation.bytes), operation.size);
     }

@@ -63,7 +63,8 @@ std::string cannotOpenMissing(const Folder& files, const std::vector<std::string
     for (const std::string& error : errors) {
         const size_t at = error.find(": cannot open");
         if (at != std::string::npos && files.count(fs::path(error.substr(0, at)).filename().string()) == 0) {
-            trouble += "  it says \"" + error.substr(0, error.find('\n')) + "\" of a file that is not there\n";
+            trouble +=
+                "  it says \"" + error.substr(0, error.find('\n')) + "\" of a file that is not there\n";
         }
     }
     return trouble;
@@ -75,16 +76,18 @@ std::string cannotOpenMissing(const Folder& files, const std::vector<std::string
 std::string lostByTheNextSave(const Folder& before, const Folder& started, const Folder& later,
                               const std::vector<std::string>& errors) {
     const auto told = [&](const std::string& name) {
-        return std::any_of(errors.begin(), errors.end(),
-                           [&](const std::string& error) { return error.find(name + ": ") != std::string::npos; });
+        return std::any_of(errors.begin(), errors.end(), [&](const std::string& error) {
+            return error.find(name + ": ") != std::string::npos;
+        });
     };
     std::string trouble;
     for (const auto& [name, bytes] : before) {
         if (!holds(started, bytes) || holds(later, bytes)) {
             continue;
         }
-        const bool used = std::any_of(started.begin(), started.end(), [&](const auto& file) {
-            return file.second == bytes && file.first.find(".unread") == std::string::npos && !told(file.first);
+        const bool used = std::any_of(started.begin(), started.end(), [&, &bytes = bytes](const auto& file) {
+            return file.second == bytes && file.first.find(".unread") == std::string::npos &&
+                   !told(file.first);
         });
         if (!used) {
             trouble += "  the bytes of " + name + " from before the road are gone after the next save\n";
@@ -143,9 +146,9 @@ void CrashPoints::SetUp() {
     }
     game->setEnvironment(std::move(environment));
     // Each suspend point's token drawn as the game draws it, so that they differ.
-    auto random = std::make_unique<Tavrin::Random::TvXorshiftRandomGenerator>();
-    random->setSeed(20261217);
-    game->setRandomGenerator(std::move(random));
+    auto generator = std::make_unique<Tavrin::Random::TvXorshiftRandomGenerator>();
+    random = generator.get();
+    game->setRandomGenerator(std::move(generator));
 }
 
 // A folder of its own below the scratch folder, made the program's start-up directory: each
@@ -313,13 +316,24 @@ void CrashPoints::closeTheGame() {
     controller().setSceneFactory(std::make_shared<PartlyRealFactory>(realScenes()));
 }
 
-PlayedRoad CrashPoints::playRoad(const Road& road, const std::string& name, size_t failedPoint, int failedError) {
+PlayedRoad CrashPoints::playRoad(const Road& road, const std::string& name, size_t failedPoint,
+                                 int failedError) {
     PlayedRoad played;
-    const fs::path path = useFolder(m_roadName + "/" + name);
+    // Each run of the road draws the same suspend tokens.
+    random->setSeed(20261217);
+    roadFolder = useFolder(m_roadName + "/" + name + (road.newProcess ? "-prepared" : ""));
     if (!road.prepare()) {
         ADD_FAILURE() << road.name << ": cannot prepare the road";
         return played;
     }
+    if (road.newProcess) {
+        // Another folder, whose files this run has never seen, as a new process has them.
+        newProcess();
+        const Folder prepared = readFolder(roadFolder);
+        roadFolder = useFolder(m_roadName + "/" + name);
+        writeFolder(roadFolder, prepared);
+    }
+    const fs::path path = roadFolder;
     played.before = readFolder(path);
     {
         const LogLines log;
@@ -363,8 +377,9 @@ void CrashPoints::playOn(const Outcome& outcome) {
     EXPECT_TRUE(next) << "the game never came to its next save";
 }
 
-std::string CrashPoints::startOn(const std::string& name, const Folder& files, size_t point, const PlayedRoad& played,
-                                 const Road& road, Outcome* found, std::string* told) {
+std::string CrashPoints::startOn(const std::string& name, const Folder& files, size_t point,
+                                 const PlayedRoad& played, const Road& road, Outcome* found,
+                                 std::string* told) {
     const fs::path at = useFolder(m_roadName + "/" + name);
     writeFolder(at, files);
     ++m_folders;
@@ -412,7 +427,8 @@ void CrashPoints::explore(Fault fault, const Road& road) {
     std::string operations;
     for (size_t k = 0; k < played.operations.size(); ++k) {
         operations += "  " + std::to_string(k + 1) + ": " + played.operations[k].describe() + "\n";
-        ASSERT_EQ(played.operations[k].path.find('/'), std::string::npos) << "outside the save folder: " << operations;
+        ASSERT_EQ(played.operations[k].path.find('/'), std::string::npos)
+            << "outside the save folder: " << operations;
     }
     ASSERT_FALSE(played.operations.empty()) << road.name << " changed nothing";
     // The record missed nothing: replayed, it leaves the folder the road left.
@@ -431,7 +447,8 @@ void CrashPoints::explore(Fault fault, const Road& road) {
     m_startBefore = m_startAfter = Outcome{};
     startOn("before", played.before, 0, played, road, &m_startBefore, nullptr);
     std::string told;
-    std::string trouble = startOn("after", played.after, played.operations.size(), played, road, &m_startAfter, &told);
+    std::string trouble =
+        startOn("after", played.after, played.operations.size(), played, road, &m_startAfter, &told);
     if (trouble.rfind("  it found ", 0) == 0) {
         trouble.erase(0, trouble.find('\n') + 1);
     }
@@ -461,8 +478,8 @@ void CrashPoints::explore(Fault fault, const Road& road) {
             const FaultState& state = states[i];
             Outcome outcome;
             std::string errors;
-            std::string trouble = startOn("state" + std::to_string(i + 1), state.files, state.point, played, road,
-                                          &outcome, &errors);
+            std::string trouble = startOn("state" + std::to_string(i + 1), state.files, state.point, played,
+                                          road, &outcome, &errors);
             if (state.last && !(outcome == m_startAfter)) {
                 // What the game has finished stays finished.
                 trouble += "  a power cut after the road's last operation finds " + outcome.describe() +
@@ -474,8 +491,8 @@ void CrashPoints::explore(Fault fault, const Road& road) {
         for (size_t k = 1; k <= points; ++k) {
             const Operation& operation = played.operations[k - 1];
             const int error = failureFor(operation.change);
-            const std::string what = "operation " + std::to_string(k) + " (" + operation.describe() + ") failing (" +
-                                     std::strerror(error) + ")";
+            const std::string what = "operation " + std::to_string(k) + " (" + operation.describe() +
+                                     ") failing (" + std::strerror(error) + ")";
             const PlayedRoad failed = playRoad(road, "failed" + std::to_string(k), k, error);
             std::string trouble;
             if (!failed.failed) {
@@ -489,9 +506,10 @@ void CrashPoints::explore(Fault fault, const Road& road) {
             trouble += lostBytes(failed, road, failed.after, failed.operations.size());
             Outcome outcome;
             std::string errors;
-            trouble += startOn("failed" + std::to_string(k) + "-start", failed.after, failed.operations.size(), failed,
-                               road, &outcome, &errors);
-            report(what, failed.after, outcome, "      (the road) " + lines(failed.errors, "") + errors, trouble);
+            trouble += startOn("failed" + std::to_string(k) + "-start", failed.after,
+                               failed.operations.size(), failed, road, &outcome, &errors);
+            report(what, failed.after, outcome,
+                   "    the road's:\n" + lines(failed.errors) + "    the start's:\n" + errors, trouble);
         }
     }
     std::cout << road.name << " (" << faultName(fault) << "): " << points << " points, " << m_folders

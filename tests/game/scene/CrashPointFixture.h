@@ -94,7 +94,8 @@ struct Outcome {
         return resumedFloor == other.resumedFloor && (resumedFloor.empty() || token == other.token);
     }
     std::string describe() const {
-        return resumedFloor.empty() ? "no suspend point" : resumedFloor + " (token " + std::to_string(token) + ")";
+        return resumedFloor.empty() ? "no suspend point"
+                                    : resumedFloor + " (token " + std::to_string(token) + ")";
     }
 };
 
@@ -108,6 +109,8 @@ struct Road {
     bool endsSuspendPoint = false;
     // The player gives the files up through a menu.
     bool chosenByThePlayer = false;
+    // The road begins in a new process: the folder is prepared by another run of the game.
+    bool newProcess = false;
     std::function<bool()> prepare;
     std::function<bool()> play;
     OperationLog::Rule failing;
@@ -166,7 +169,10 @@ protected:
 
     // Whether this is the road's first run, where it must go as the player means it to.
     bool clean = false;
+    // The folder the road is played in, the program's start-up directory.
+    std::filesystem::path roadFolder;
     Replay::CReplayController* replay = nullptr;
+    Tavrin::Random::TvXorshiftRandomGenerator* random = nullptr;
 
 private:
     PlayedRoad playRoad(const Road& road, const std::string& name, size_t failedPoint, int failedError);

@@ -41,60 +41,77 @@ protected:
 
     // A new game's first floor saved into an empty folder.
     Road firstSave() {
-        return {"first-save", false, false, [] { return true; }, [this] { return firstFloor(); }, {}};
+        Road road{.name = "first-save"};
+        road.prepare = [] { return true; };
+        road.play = [this] { return firstFloor(); };
+        return road;
     }
     // The stairs taken: the next floor's set-up saves it as the new suspend point.
     Road floorEntrySave() {
-        return {"floor-entry-save", false, false, [this] { return firstFloor(); },
-                [this] { return takeTheStairs(); }, {}};
+        Road road{.name = "floor-entry-save"};
+        road.prepare = [this] { return firstFloor(); };
+        road.play = [this] { return takeTheStairs(); };
+        return road;
     }
     // The window closed while the next floor is set up: the game stops its scenes, and the
     // floor's set-up, once begun, runs to its end and saves the floor.
     Road suspendByClosingTheWindow() {
-        return {"suspend-by-closing-the-window", false, false, [this] { return firstFloor(); },
-                [this] {
-                    const LogLines log;
-                    game->getDungeon()->requestNextDungeon();
-                    frame(kFrame);
-                    const auto hang = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-                    while (!log.contains("Floor: Dungeon/T01/002.lua") && std::chrono::steady_clock::now() < hang) {
-                        std::this_thread::yield();
-                    }
-                    closeTheGame();
-                    return log.contains("Floor: Dungeon/T01/002.lua");
-                },
-                {}};
+        Road road{.name = "suspend-by-closing-the-window"};
+        road.prepare = [this] { return firstFloor(); };
+        road.play = [this] {
+            const LogLines log;
+            game->getDungeon()->requestNextDungeon();
+            frame(kFrame);
+            const auto begun = [&] { return log.contains("Floor: Dungeon/T01/002.lua"); };
+            const auto hang = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+            while (!begun() && std::chrono::steady_clock::now() < hang) {
+                std::this_thread::yield();
+            }
+            closeTheGame();
+            return begun();
+        };
+        return road;
     }
     // つづきから: the suspend point resumed, and so used up.
     Road resume() {
-        return {"resume", true, false, [this] { return firstFloor(); },
-                [this] {
-                    bool settled = false;
-                    const Outcome outcome = start(&settled);
-                    if (clean) {
-                        EXPECT_NE(outcome.resumedFloor, "") << "nothing resumed";
-                    }
-                    return settled;
-                },
-                {}};
+        Road road{.name = "resume", .endsSuspendPoint = true, .newProcess = true};
+        road.prepare = [this] { return firstFloor(); };
+        road.play = [this] {
+            bool settled = false;
+            const Outcome outcome = start(&settled);
+            if (clean) {
+                EXPECT_NE(outcome.resumedFloor, "") << "nothing resumed";
+            }
+            return settled;
+        };
+        return road;
     }
     // The run given up and 再挑戦 chosen: the result ends the suspend point, and the dungeon's
     // first floor, set up afresh, is the new one.
     Road giveUpWithRetry() {
-        return {"give-up-with-retry", true, false, [this] { return firstFloor(); },
-                [this] { return giveUp(true) && until([&] { return onFloor(); }); }, {}};
+        Road road{.name = "give-up-with-retry", .endsSuspendPoint = true};
+        road.prepare = [this] { return firstFloor(); };
+        road.play = [this] { return giveUp(true) && until([&] { return onFloor(); }); };
+        return road;
     }
     // The run given up and the retry declined: the result ends the suspend point.
     Road result() {
-        return {"result", true, false, [this] { return firstFloor(); },
-                [this] { return giveUp(false) && framesUntil([&] { return !inScene(Types::Result); }, 2000); }, {}};
+        Road road{.name = "result", .endsSuspendPoint = true};
+        road.prepare = [this] { return firstFloor(); };
+        road.play = [this] {
+            return giveUp(false) && framesUntil([&] { return !inScene(Types::Result); }, 2000);
+        };
+        return road;
     }
     // As the result, with the game data's save failing for a full disk: the result goes on.
     Road resultWhoseSaveFails() {
         Road road = result();
         road.name = "result-whose-save-fails";
+        // Given up through the menu, the floor goes whether or not the result could save.
+        road.chosenByThePlayer = true;
         road.failing = [](const Operation& operation) {
-            return operation.change == Tavrin::Platform::FileChange::Create && operation.path == "c.bin000.bin.tmp"
+            return operation.change == Tavrin::Platform::FileChange::Create &&
+                           operation.path == "c.bin000.bin.tmp"
                        ? ENOSPC
                        : 0;
         };
@@ -103,88 +120,94 @@ protected:
     // データ消去 from the title over a suspend point: the cursor starts on つづきから, two steps
     // down, the question answered はい.
     Road erase() {
-        return {"erase", true, true, [this] { return firstFloor(); },
-                [this] {
-                    if (openTitle() == nullptr) {
-                        return false;
-                    }
-                    push(kDown);
-                    push(kDown);
-                    push(kDecide);
-                    push(kDown);
-                    push(kDecide);
-                    settle();
-                    if (clean) {
-                        EXPECT_FALSE(fs::exists("c.bin000.bin")) << "not erased";
-                    }
-                    return true;
-                },
-                {}};
+        Road road{.name = "erase", .endsSuspendPoint = true, .chosenByThePlayer = true, .newProcess = true};
+        road.prepare = [this] { return firstFloor(); };
+        road.play = [this] {
+            if (openTitle() == nullptr) {
+                return false;
+            }
+            push(kDown);
+            push(kDown);
+            push(kDecide);
+            push(kDown);
+            push(kDecide);
+            settle();
+            if (clean) {
+                EXPECT_FALSE(fs::exists(roadFolder / "c.bin000.bin")) << "not erased";
+            }
+            return true;
+        };
+        return road;
     }
     // はじめから over the suspend point the title offers (one step up from つづきから), and the
     // game closed in the story before the first floor.
     Road newGameClosedInTheStory() {
-        return {"new-game-closed-in-the-story", true, true, [this] { return firstFloor(); },
-                [this] {
-                    if (openTitle() == nullptr) {
-                        return false;
-                    }
-                    push(kUp);
-                    push(kDecide);
-                    const bool inStory = until([&] { return inScene(Types::Adventure); });
-                    closeTheGame();
-                    return inStory;
-                },
-                {}};
+        Road road{.name = "new-game-closed-in-the-story",
+                  .endsSuspendPoint = true,
+                  .chosenByThePlayer = true,
+                  .newProcess = true};
+        road.prepare = [this] { return firstFloor(); };
+        road.play = [this] {
+            if (openTitle() == nullptr) {
+                return false;
+            }
+            push(kUp);
+            push(kDecide);
+            const bool inStory = until([&] { return inScene(Types::Adventure); });
+            closeTheGame();
+            return inStory;
+        };
+        return road;
     }
     // つづきから over a floor whose body is damaged: the dungeon refuses it, sets the first floor
     // up afresh and saves it, the refused file kept aside.
     Road refusedFloor() {
-        return {"refused-floor", true, false,
-                [this] {
-                    if (!firstFloor()) {
-                        return false;
-                    }
-                    newProcess();
-                    std::fstream floor("c.bin001.bin", std::ios::binary | std::ios::in | std::ios::out);
-                    floor.seekp(static_cast<std::streamoff>(fs::file_size("c.bin001.bin") / 2));
-                    floor.write("\xde\xad\xbe\xef", 4);
-                    return floor.good();
-                },
-                [this] {
-                    bool settled = false;
-                    const Outcome outcome = start(&settled);
-                    if (clean) {
-                        EXPECT_EQ(outcome.resumedFloor, "") << "the damaged floor resumed";
-                    }
-                    return settled && until([&] { return onFloor(); });
-                },
-                {}};
+        Road road{.name = "refused-floor", .endsSuspendPoint = true, .newProcess = true};
+        road.prepare = [this] {
+            if (!firstFloor()) {
+                return false;
+            }
+            newProcess();
+            const fs::path path = roadFolder / "c.bin001.bin";
+            std::fstream floor(path, std::ios::binary | std::ios::in | std::ios::out);
+            floor.seekp(static_cast<std::streamoff>(fs::file_size(path) / 2));
+            floor.write("\xde\xad\xbe\xef", 4);
+            return floor.good();
+        };
+        road.play = [this] {
+            bool settled = false;
+            const Outcome outcome = start(&settled);
+            if (clean) {
+                EXPECT_EQ(outcome.resumedFloor, "") << "the damaged floor resumed";
+            }
+            return settled && until([&] { return onFloor(); });
+        };
+        return road;
     }
     // A save beside the game data's temporary of an earlier run, cut off half written: つづきから
     // and the stairs.
     Road strayTemporary() {
-        return {"stray-temporary", true, false,
-                [this] {
-                    if (!firstFloor()) {
-                        return false;
-                    }
-                    newProcess();
-                    std::ifstream in("c.bin000.bin", std::ios::binary);
-                    const std::string bytes(std::istreambuf_iterator<char>(in), {});
-                    std::ofstream("c.bin000.bin.tmp", std::ios::binary)
-                        .write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));
-                    return !bytes.empty();
-                },
-                [this] {
-                    bool settled = false;
-                    const Outcome outcome = start(&settled);
-                    if (clean) {
-                        EXPECT_NE(outcome.resumedFloor, "") << "nothing resumed";
-                    }
-                    return settled && onFloor() && takeTheStairs();
-                },
-                {}};
+        Road road{.name = "stray-temporary", .endsSuspendPoint = true, .newProcess = true};
+        road.prepare = [this] {
+            if (!firstFloor()) {
+                return false;
+            }
+            newProcess();
+            std::ifstream in(roadFolder / "c.bin000.bin", std::ios::binary);
+            const std::string bytes(std::istreambuf_iterator<char>(in), {});
+            std::ofstream(roadFolder / "c.bin000.bin.tmp", std::ios::binary)
+                .write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));
+            return !bytes.empty();
+        };
+        road.play = [this] {
+            bool settled = false;
+            const Outcome outcome = start(&settled);
+            if (clean) {
+                EXPECT_NE(outcome.resumedFloor, "") << "nothing resumed";
+            }
+            return settled && onFloor() && takeTheStairs();
+        };
+        return road;
     }
 };
 
@@ -193,10 +216,16 @@ class CrashPointsPowerCut : public SaveRoads {};
 class CrashPointsFailure : public SaveRoads {};
 
 // Each road with each fault, a suite a fault, so that they run side by side.
-#define CRASH_POINT_ROAD(Test, road)                                                                               \
-    TEST_F(CrashPointsKill, Test) { explore(Fault::Kill, road()); }                                                \
-    TEST_F(CrashPointsPowerCut, Test) { explore(Fault::PowerCut, road()); }                                        \
-    TEST_F(CrashPointsFailure, Test) { explore(Fault::Failure, road()); }
+#define CRASH_POINT_ROAD(Test, road)                                                                         \
+    TEST_F(CrashPointsKill, Test) {                                                                          \
+        explore(Fault::Kill, road());                                                                        \
+    }                                                                                                        \
+    TEST_F(CrashPointsPowerCut, Test) {                                                                      \
+        explore(Fault::PowerCut, road());                                                                    \
+    }                                                                                                        \
+    TEST_F(CrashPointsFailure, Test) {                                                                       \
+        explore(Fault::Failure, road());                                                                     \
+    }
 
 CRASH_POINT_ROAD(TheFirstSave, firstSave)
 CRASH_POINT_ROAD(AFloorsEntrySave, floorEntrySave)
