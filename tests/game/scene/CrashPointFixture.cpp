@@ -258,9 +258,9 @@ Outcome CrashPoints::start(bool* settled) {
     }
     const int32_t token = data->getGlobalInt(CGameDataManager::kSuspendToken);
     push(kDecide);
-    // Until the suspended floor is in play, or the dungeon sets its first floor up afresh, or the
-    // game is back at the title.
-    const bool came = until([&] { return onFloor() || log.contains("Floor: ") || titleWaits(); });
+    // Until the suspended floor is in play, or the first floor the dungeon set up afresh (and
+    // saved), or the game is back at the title.
+    const bool came = until([&] { return onFloor() || titleWaits(); });
     if (settled != nullptr) {
         *settled = came;
     } else {

@@ -86,17 +86,18 @@ protected:
         };
         return road;
     }
-    // The run given up and 再挑戦 chosen: the result ends the suspend point, and the dungeon's
-    // first floor, set up afresh, is the new one.
+    // The run given up through the dungeon menu (the player's choice: the floor goes, whether or
+    // not the result could save) and 再挑戦 chosen: the result ends the suspend point, and the
+    // dungeon's first floor, set up afresh, is the new one.
     Road giveUpWithRetry() {
-        Road road{.name = "give-up-with-retry", .endsSuspendPoint = true};
+        Road road{.name = "give-up-with-retry", .endsSuspendPoint = true, .chosenByThePlayer = true};
         road.prepare = [this] { return firstFloor(); };
         road.play = [this] { return giveUp(true) && until([&] { return onFloor(); }); };
         return road;
     }
     // The run given up and the retry declined: the result ends the suspend point.
     Road result() {
-        Road road{.name = "result", .endsSuspendPoint = true};
+        Road road{.name = "result", .endsSuspendPoint = true, .chosenByThePlayer = true};
         road.prepare = [this] { return firstFloor(); };
         road.play = [this] {
             return giveUp(false) && framesUntil([&] { return !inScene(Types::Result); }, 2000);
@@ -107,8 +108,6 @@ protected:
     Road resultWhoseSaveFails() {
         Road road = result();
         road.name = "result-whose-save-fails";
-        // Given up through the menu, the floor goes whether or not the result could save.
-        road.chosenByThePlayer = true;
         road.failing = [](const Operation& operation) {
             return operation.change == Tavrin::Platform::FileChange::Create &&
                            operation.path == "c.bin000.bin.tmp"
