@@ -134,7 +134,8 @@ int failureFor(FileChange change) {
 }
 
 std::string saveFileOf(const std::string& name) {
-    const size_t bin = name.find(".bin", name.find("c.bin"));
+    const size_t slot = name.find("c.bin");
+    const size_t bin = slot == std::string::npos ? slot : name.find(".bin", slot + 5);
     return bin == std::string::npos ? std::string() : name.substr(0, bin + 4);
 }
 
