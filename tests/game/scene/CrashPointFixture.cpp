@@ -449,8 +449,9 @@ void CrashPoints::explore(Fault fault, const Road& road) {
     std::string told;
     std::string trouble =
         startOn("after", played.after, played.operations.size(), played, road, &m_startAfter, &told);
-    if (trouble.rfind("  it found ", 0) == 0) {
-        trouble.erase(0, trouble.find('\n') + 1);
+    // What it finds is what a start after the road finds.
+    if (const size_t found = trouble.find("  it found "); found != std::string::npos) {
+        trouble.erase(found, trouble.find('\n', found) + 1 - found);
     }
     EXPECT_EQ(trouble, "") << road.name << ": the start after the road, on\n"
                            << listing(played.after) << "and its next save:\n"
