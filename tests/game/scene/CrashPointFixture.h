@@ -8,6 +8,7 @@
 #include "game/data/save/SaveDataController.h"
 #include "game/scene/Title.h"
 #include "platform/File.h"
+#include "platform/Log.h"
 #include "tests/game/scene/CrashFolderModel.h"
 #include "tests/game/scene/DemoFloorFixture.h"
 
@@ -17,8 +18,11 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Fenmoor::Test::CrashPoint {
@@ -103,7 +107,9 @@ struct Outcome {
 // stopped on its way (a wait ran out). `failing` fails the changes it gives an errno for in
 // every run of the road (a full disk under one save).
 struct Road {
-    const char* name = "";
+    explicit Road(const char* roadName) : name(roadName) {}
+
+    const char* name;
     // It ends a suspend point on its way (a run given up or finished, a suspend point used up or
     // refused, the data erased).
     bool endsSuspendPoint = false;

@@ -41,14 +41,14 @@ protected:
 
     // A new game's first floor saved into an empty folder.
     Road firstSave() {
-        Road road{.name = "first-save"};
+        Road road("first-save");
         road.prepare = [] { return true; };
         road.play = [this] { return firstFloor(); };
         return road;
     }
     // The stairs taken: the next floor's set-up saves it as the new suspend point.
     Road floorEntrySave() {
-        Road road{.name = "floor-entry-save"};
+        Road road("floor-entry-save");
         road.prepare = [this] { return firstFloor(); };
         road.play = [this] { return takeTheStairs(); };
         return road;
@@ -56,7 +56,7 @@ protected:
     // The window closed while the next floor is set up: the game stops its scenes, and the
     // floor's set-up, once begun, runs to its end and saves the floor.
     Road suspendByClosingTheWindow() {
-        Road road{.name = "suspend-by-closing-the-window"};
+        Road road("suspend-by-closing-the-window");
         road.prepare = [this] { return firstFloor(); };
         road.play = [this] {
             const LogLines log;
@@ -74,7 +74,9 @@ protected:
     }
     // つづきから: the suspend point resumed, and so used up.
     Road resume() {
-        Road road{.name = "resume", .endsSuspendPoint = true, .newProcess = true};
+        Road road("resume");
+        road.endsSuspendPoint = true;
+        road.newProcess = true;
         road.prepare = [this] { return firstFloor(); };
         road.play = [this] {
             bool settled = false;
@@ -90,14 +92,18 @@ protected:
     // not the result could save) and 再挑戦 chosen: the result ends the suspend point, and the
     // dungeon's first floor, set up afresh, is the new one.
     Road giveUpWithRetry() {
-        Road road{.name = "give-up-with-retry", .endsSuspendPoint = true, .chosenByThePlayer = true};
+        Road road("give-up-with-retry");
+        road.endsSuspendPoint = true;
+        road.chosenByThePlayer = true;
         road.prepare = [this] { return firstFloor(); };
         road.play = [this] { return giveUp(true) && until([&] { return onFloor(); }); };
         return road;
     }
     // The run given up and the retry declined: the result ends the suspend point.
     Road result() {
-        Road road{.name = "result", .endsSuspendPoint = true, .chosenByThePlayer = true};
+        Road road("result");
+        road.endsSuspendPoint = true;
+        road.chosenByThePlayer = true;
         road.prepare = [this] { return firstFloor(); };
         road.play = [this] {
             return giveUp(false) && framesUntil([&] { return !inScene(Types::Result); }, 2000);
@@ -119,7 +125,10 @@ protected:
     // データ消去 from the title over a suspend point: the cursor starts on つづきから, two steps
     // down, the question answered はい.
     Road erase() {
-        Road road{.name = "erase", .endsSuspendPoint = true, .chosenByThePlayer = true, .newProcess = true};
+        Road road("erase");
+        road.endsSuspendPoint = true;
+        road.chosenByThePlayer = true;
+        road.newProcess = true;
         road.prepare = [this] { return firstFloor(); };
         road.play = [this] {
             if (openTitle() == nullptr) {
@@ -141,10 +150,10 @@ protected:
     // はじめから over the suspend point the title offers (one step up from つづきから), and the
     // game closed in the story before the first floor.
     Road newGameClosedInTheStory() {
-        Road road{.name = "new-game-closed-in-the-story",
-                  .endsSuspendPoint = true,
-                  .chosenByThePlayer = true,
-                  .newProcess = true};
+        Road road("new-game-closed-in-the-story");
+        road.endsSuspendPoint = true;
+        road.chosenByThePlayer = true;
+        road.newProcess = true;
         road.prepare = [this] { return firstFloor(); };
         road.play = [this] {
             if (openTitle() == nullptr) {
@@ -161,7 +170,9 @@ protected:
     // つづきから over a floor whose body is damaged: the dungeon refuses it, sets the first floor
     // up afresh and saves it, the refused file kept aside.
     Road refusedFloor() {
-        Road road{.name = "refused-floor", .endsSuspendPoint = true, .newProcess = true};
+        Road road("refused-floor");
+        road.endsSuspendPoint = true;
+        road.newProcess = true;
         road.prepare = [this] {
             if (!firstFloor()) {
                 return false;
@@ -186,7 +197,9 @@ protected:
     // A save beside the game data's temporary of an earlier run, cut off half written: つづきから
     // and the stairs.
     Road strayTemporary() {
-        Road road{.name = "stray-temporary", .endsSuspendPoint = true, .newProcess = true};
+        Road road("stray-temporary");
+        road.endsSuspendPoint = true;
+        road.newProcess = true;
         road.prepare = [this] {
             if (!firstFloor()) {
                 return false;
