@@ -5,13 +5,49 @@
 # must be clang-formatted.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+usage() {
+  cat <<'TEXT'
+Usage: ./test.sh
+Installs the Debian packages the build needs (through sudo when not root), checks that the
+sources are clang-formatted, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer
+(build/asan) and runs every test, builds the thread-heavy tests with ThreadSanitizer (build/tsan)
+and runs them, then runs each fuzz target for a short time. CI runs the same. A cold run takes
+tens of minutes; a later one reuses the compiler cache.
+
+It takes no arguments but --help. These environment variables change the run:
+  JOBS=N              build, test and fuzz N jobs at a time (default: as many as there are cores)
+  FUZZ_BUDGET=S       the fuzz targets' shared wall-clock budget in seconds (default 150): each
+                      gets S × JOBS ÷ targets seconds
+  FUZZ_MIN_SECONDS=S  but never less than S seconds (default 10)
+  FUZZ_SECONDS=S      every fuzz target gets S seconds instead
+  TAVRIN_CI_UNITY=0   compile the sanitized trees source by source with full debug information
+                      (by default in batches of sources with line tables only)
+
+The README's "Run the tests" tells more.
+TEXT
+}
+# --help, anywhere among the arguments, tells what the run does before anything is installed or
+# built; any other argument is refused, so that nobody waits for a run that ignored it.
+for argument in "$@"; do
+  if [ "$argument" = --help ]; then
+    usage
+    exit 0
+  fi
+done
+if [ $# -gt 0 ]; then
+  echo "test.sh: unknown argument '$1'" >&2
+  echo "Run './test.sh --help' for what it does and the settings it reads." >&2
+  exit 1
+fi
+source scripts/jobs.sh
+read_jobs
 source scripts/deps.sh
 
-JOBS=$(nproc)
-# The fuzz targets share a fixed wall-clock budget: they run as many at a time as there are
-# cores, so each one gets FUZZ_BUDGET × cores ÷ targets seconds (about 11 s each on two cores,
-# 44 s on eight), but never less than FUZZ_MIN_SECONDS. FUZZ_SECONDS gives every target that
-# time instead.
+# The fuzz targets share a fixed wall-clock budget: they run JOBS at a time (by default as many
+# as there are cores), so each one gets FUZZ_BUDGET × JOBS ÷ targets seconds (about 11 s each on
+# two cores, 44 s on eight), but never less than FUZZ_MIN_SECONDS. FUZZ_SECONDS gives every
+# target that time instead.
 FUZZ_BUDGET=${FUZZ_BUDGET:-150}
 FUZZ_MIN_SECONDS=${FUZZ_MIN_SECONDS:-10}
 run_start=$(date +%s)
@@ -75,7 +111,7 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 phase_end "TSan build and thread tests"
 
 phase "fuzz targets"
-# The targets run side by side, as many as there are cores, for their share of the budget
+# The targets run side by side, JOBS at a time, for their share of the budget
 # (see FUZZ_BUDGET above); each one's output goes to its own log, whose tail is shown when the
 # target ends.
 FUZZ_TARGETS=$(tr ';' '\n' < build/asan/fuzz_targets.txt | grep -v '^$')

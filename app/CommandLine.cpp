@@ -72,17 +72,9 @@ bool checkCombination(const CCommandLine& options, std::string& error) {
     return false;
 }
 
-} // namespace
-
-bool parseCommandLine(int argc, const char* const* argv, CCommandLine& options, std::string& error) {
-    // Looked for first, as ./play.sh does: whoever asks for the options gets them, also beside
-    // an option written wrong.
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i] != nullptr && std::string_view(argv[i]) == "--help") {
-            options.help = true;
-            return true;
-        }
-    }
+// Reads each option in turn; false at the first one that is unknown or whose value is missing
+// or malformed, with `error` saying which.
+bool readOptions(int argc, const char* const* argv, CCommandLine& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i] != nullptr ? argv[i] : "";
         // The option's value, the next argument; null when there is none.
@@ -159,7 +151,26 @@ bool parseCommandLine(int argc, const char* const* argv, CCommandLine& options, 
             return false;
         }
     }
-    return checkCombination(options, error);
+    return true;
+}
+
+} // namespace
+
+bool parseCommandLine(int argc, const char* const* argv, CCommandLine& options, std::string& error) {
+    // Looked for first, as ./play.sh does: whoever asks for the options gets them, also beside
+    // an option written wrong.
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i] != nullptr && std::string_view(argv[i]) == "--help") {
+            options.help = true;
+            return true;
+        }
+    }
+    if (readOptions(argc, argv, options, error) && checkCombination(options, error)) {
+        return true;
+    }
+    // Whoever wrote an option wrong is told where the right ones are listed.
+    error += "\nRun 'fenmoor --help' for the options.";
+    return false;
 }
 
 const char* fenmoorOptionsText() {

@@ -51,8 +51,8 @@ struct CCommandLine {
 };
 
 // Reads the options after the program name. False for an option it does not know, a missing
-// or malformed value, or options that do not go together; `error` then holds one line
-// (without its line break) that says which.
+// or malformed value, or options that do not go together; `error` then holds a line that says
+// which and a second one that points to --help (without the last line break).
 bool parseCommandLine(int argc, const char* const* argv, CCommandLine& options, std::string& error);
 
 // The text `--help` prints: usage, each option on a line of its own. app/options.txt, which

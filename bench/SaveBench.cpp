@@ -25,6 +25,7 @@
 #include "game/data/save/SaveContainer.h"
 #include "game/data/save/SaveDataContext.h"
 #include "game/data/save/SaveDataController.h"
+#include "game/data/save/SaveFolderRecord.h"
 #include "game/data/save/SaveScrambling.h"
 #include "platform/File.h"
 
@@ -147,9 +148,11 @@ public:
     int32_t getGlobalInteger(int32_t) override { return 0; }
     int32_t getRandomRange(int32_t min, int32_t) override { return min; }
     bool loadLegacyGameData(uint8_t, const std::u16string&) override { return false; }
+    Fenmoor::CSaveFolderRecord& saveFolderRecord() override { return m_record; }
 
 private:
     const std::vector<uint8_t>& m_payload;
+    Fenmoor::CSaveFolderRecord m_record;
 };
 
 size_t bareDeflate(const std::vector<uint8_t>& payload, std::vector<uint8_t>& out) {

@@ -16,7 +16,8 @@ bool isFileExist(const std::u16string& path) {
 }
 
 bool isNameTaken(const std::u16string& path) {
-    return Platform::pathKind(getFullPath(path)) != Platform::PathKind::Missing;
+    const Platform::PathKind kind = Platform::pathKind(getFullPath(path));
+    return kind != Platform::PathKind::Missing && kind != Platform::PathKind::Directory;
 }
 
 bool deleteFile(const std::u16string& path) {

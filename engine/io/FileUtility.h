@@ -11,7 +11,8 @@ namespace Tavrin::IO {
 bool createFile(const std::u16string& path);
 // Whether the file exists and can be opened for reading.
 bool isFileExist(const std::u16string& path);
-// Whether anything is there under the name, readable or not: what a rename to it would replace.
+// Whether a file (anything but a directory) is there under the name, readable or not: what a
+// rename to it would replace.
 bool isNameTaken(const std::u16string& path);
 // True when no file is left under the path afterwards: a missing file counts as deleted, a
 // file that could not be removed (or a directory) gives false.

@@ -349,13 +349,14 @@ bool CDungeon::resumeFloor() {
     m_pSerializeInfo = std::make_shared<Serialize::CSerializeInfo>();
     const int32_t slot = m_saveSlotForResume;
     CGameSaveDataContext context;
-    const bool resumed = CSaveDataController(context).loadDungeonData(slot, *this);
+    CSaveDataController controller(context);
+    const bool resumed = controller.loadDungeonData(slot, *this);
     m_pSerializeInfo.reset();
     if (resumed) {
         Tavrin::Utility::debugPrint(u"Floor resumed: %s\n", m_floorData.floorScriptPath.str());
         // Used up: the same state cannot be resumed twice.
         if (slot >= 0) {
-            Tavrin::IO::deleteFile(getDungeonDataFileName(slot));
+            controller.discardDungeonData(slot);
         }
         return true;
     }

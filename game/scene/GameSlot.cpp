@@ -7,7 +7,7 @@
 namespace Fenmoor::Scene::GameSlot {
 
 bool exists(int32_t slot) {
-    return Tavrin::IO::isFileExist(CSaveDataController::getGameDataFileName(slot));
+    return Tavrin::IO::isNameTaken(CSaveDataController::getGameDataFileName(slot));
 }
 
 bool save(int32_t slot) {
@@ -24,9 +24,14 @@ void erase(int32_t slot) {
     CSaveDataController::eraseSlot(slot);
 }
 
-void discardDungeonData(int32_t slot, bool givenUp) {
+void discardDungeonData(int32_t slot) {
     CGameSaveDataContext context;
-    CSaveDataController(context).discardDungeonData(slot, givenUp);
+    CSaveDataController(context).discardDungeonData(slot);
+}
+
+void giveUpDungeonData(int32_t slot) {
+    CGameSaveDataContext context;
+    CSaveDataController(context).giveUpDungeonData(slot);
 }
 
 void finishFirstSave(int32_t slot) {

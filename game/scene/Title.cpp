@@ -9,7 +9,6 @@
 #include "game/data/game/GameDataManager.h"
 #include "game/data/record/RecordManager.h"
 #include "game/data/record/RecordNotice.h"
-#include "game/data/save/RefusedSave.h"
 #include "game/data/setting/SettingDataManager.h"
 #include "game/scene/GameSlot.h"
 #include "game/scene/SceneID.h"
@@ -67,7 +66,9 @@ bool CTitle::initialize() {
 void CTitle::loadSaveOnEntry() {
     CGameDataManager* data = gameData();
     // The script tells the player of a save refused here (Game.Save), never of an older one.
-    RefusedSaves::forget();
+    if (data != nullptr) {
+        data->getSaveFolderRecord().forgetRefusals();
+    }
     GameSlot::finishFirstSave(kSaveSlot);
     m_bCanContinue = data != nullptr && GameSlot::exists(kSaveSlot);
     if (m_bCanContinue && !GameSlot::load(kSaveSlot)) {
@@ -174,14 +175,14 @@ void CTitle::carryOut(int32_t command) {
 
 void CTitle::newGame() {
     m_bBusy = true;
-    // The player gives up the suspend point the title offered; a floor state beside anything
-    // else is kept aside unless this run used it.
-    const bool givenUp = m_bCanContinue && m_bSuspended;
     m_bSuspended = false;
     if (CGameDataManager* data = gameData()) {
         data->resetPlayerData();
         data->createPlayer(kPlayerDirectory, kPlayerHUDPath);
-        GameSlot::discardDungeonData(kSaveSlot, givenUp);
+        // The player gives up the suspend point the title offered. Its floor goes with the new
+        // game's first save, not now: until the new game data takes the name, the old one still
+        // asks for it, and a run closed before that finds the old pair whole.
+        GameSlot::giveUpDungeonData(kSaveSlot);
         data->reset();
     }
     start();

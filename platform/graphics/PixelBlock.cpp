@@ -1,10 +1,9 @@
 #include "platform/graphics/PixelBlock.h"
 
 #include "platform/LargeBlocks.h"
+#include "platform/graphics/PixelBlockPool.h"
 
-#include <mutex>
 #include <new>
-#include <vector>
 
 namespace Tavrin::Platform {
 
@@ -14,53 +13,9 @@ namespace {
 constexpr size_t kKeptBlocks = 8;
 constexpr size_t kKeptBytes = size_t{64} << 20;
 
-class BlockPool {
-public:
-    // The block of that size given back last: the one whose pages were written most lately,
-    // so the likeliest to be still in the caches.
-    void* take(size_t bytes) {
-        std::lock_guard lock(m_mutex);
-        for (size_t i = m_blocks.size(); i-- > 0;) {
-            if (m_blocks[i].bytes == bytes) {
-                void* memory = m_blocks[i].memory;
-                m_keptBytes -= bytes;
-                m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(i));
-                return memory;
-            }
-        }
-        return nullptr;
-    }
-
-    void give(void* memory, size_t bytes) {
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_blocks.size() < kKeptBlocks && m_keptBytes + bytes <= kKeptBytes) {
-                m_blocks.push_back({memory, bytes});
-                m_keptBytes += bytes;
-                return;
-            }
-        }
-        freeLargeBlock(memory);
-    }
-
-    ~BlockPool() {
-        for (const Block& block : m_blocks) {
-            freeLargeBlock(block.memory);
-        }
-    }
-
-private:
-    struct Block {
-        void* memory;
-        size_t bytes;
-    };
-    std::mutex m_mutex;
-    std::vector<Block> m_blocks;
-    size_t m_keptBytes = 0;
-};
-
-BlockPool& pool() {
-    static BlockPool* blocks = new BlockPool; // never destroyed: blocks may be freed at exit
+// Never destroyed: blocks may be given back at exit.
+PixelBlockPool& pool() {
+    static PixelBlockPool* blocks = new PixelBlockPool(kKeptBlocks, kKeptBytes);
     return *blocks;
 }
 

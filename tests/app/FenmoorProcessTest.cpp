@@ -187,14 +187,14 @@ TEST(Fenmoor, ARealWindowLoadsTheSdlModuleAndWithoutADisplaySdlSaysWhy) {
     EXPECT_NE(text.find("fenmoor: the window could not be created\n"), std::string::npos) << text;
 }
 
-// An option the program does not know ends it before anything starts, with one line that
-// names it.
-TEST(Fenmoor, UnknownOptionPrintsOneLineAndEndsWithStatusOne) {
+// An option the program does not know ends it before anything starts, with a line that names
+// it and one that tells where the options are listed.
+TEST(Fenmoor, UnknownOptionIsNamedWithAPointerToHelpAndEndsWithStatusOne) {
     const std::string log = scratchPath("fenmoor_bogus_stderr.txt");
     const pid_t pid = startFenmoor(testing::TempDir(), log, /*debug=*/false, {"--bogus"});
     ASSERT_GT(pid, 0);
     EXPECT_EQ(waitForExit(pid, kExitLimitMs), 1);
-    EXPECT_EQ(readFile(log), "fenmoor: unknown option '--bogus'\n");
+    EXPECT_EQ(readFile(log), "fenmoor: unknown option '--bogus'\nRun 'fenmoor --help' for the options.\n");
 }
 
 // What a shell command wrote on stdout, and its exit status.
@@ -232,6 +232,58 @@ TEST(Fenmoor, HelpPrintsTheOptionsAndEndsWithStatusZero) {
     fs::copy_file(fs::path(Tavrin::Test::sourceDir()) / "app" / "options.txt", copy / "app" / "options.txt");
     EXPECT_EQ(runShell("bash '" + (copy / "play.sh").string() + "' --start-scene 1 --help 2>&1"),
               std::make_pair(options, 0));
+    fs::remove_all(copy);
+}
+
+// ./test.sh answers --help and refuses an unknown argument, and both scripts refuse a JOBS that
+// is no number of jobs, before they install or build anything: their copies here have nothing
+// beside them to install with (no scripts/deps.sh), so a script that went on would fail
+// otherwise.
+TEST(Fenmoor, ScriptsAnswerHelpAndRefuseWrongSettingsBeforeTheyInstallAnything) {
+    namespace fs = std::filesystem;
+    const fs::path source(Tavrin::Test::sourceDir());
+    const fs::path copy = scratchPath("scripts_alone");
+    fs::remove_all(copy);
+    fs::create_directories(copy / "app");
+    fs::create_directories(copy / "scripts");
+    for (const char* file : {"test.sh", "play.sh", "scripts/jobs.sh", "app/options.txt"}) {
+        fs::copy_file(source / file, copy / file);
+    }
+    struct Case {
+        const char* name;
+        std::string command; // run in the copy
+        std::string said;    // stdout and stderr, or the start of them
+        int status;
+    };
+    const std::string testHelpStart = "Usage: ./test.sh\n";
+    const Case cases[] = {
+        {"help", "bash test.sh --help", testHelpStart, 0},
+        {"helpBesideAnUnknownArgument", "JOBS=x bash test.sh --bogus --help", testHelpStart, 0},
+        {"unknownArgument", "bash test.sh --bogus",
+         "test.sh: unknown argument '--bogus'\nRun './test.sh --help' for what it does and the settings it "
+         "reads.\n",
+         1},
+        {"jobsNotANumber", "JOBS=x bash test.sh", "test.sh: JOBS must be a whole number from 1 up, not 'x'\n",
+         1},
+        {"noJobs", "JOBS=0 bash play.sh", "play.sh: JOBS must be a whole number from 1 up, not '0'\n", 1},
+        {"jobsWithText", "JOBS=3x bash play.sh --start-scene 1",
+         "play.sh: JOBS must be a whole number from 1 up, not '3x'\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [said, status] = runShell("cd '" + copy.string() + "' && " + c.command + " 2>&1");
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(said.substr(0, c.said.size()), c.said) << said;
+        if (c.status != 0) {
+            EXPECT_EQ(said, c.said);
+        }
+    }
+    // The help names every setting the run reads.
+    const std::string help = runShell("bash '" + (copy / "test.sh").string() + "' --help").first;
+    for (const char* setting :
+         {"JOBS=", "FUZZ_BUDGET=", "FUZZ_MIN_SECONDS=", "FUZZ_SECONDS=", "TAVRIN_CI_UNITY="}) {
+        EXPECT_NE(help.find(setting), std::string::npos) << setting;
+    }
     fs::remove_all(copy);
 }
 

@@ -24,9 +24,14 @@ namespace Fenmoor {
 //
 // The counter belongs to the game thread; a loader thread takes an ID only under the per-frame
 // lock.
+class CSaveFolderRecord;
+
 class IGameData {
 public:
     virtual ~IGameData() = default;
+    // What this run knows of the save folder (kept by the game data for the whole run and used by
+    // the saves and the scenes' scripts); null where the game data keeps none.
+    virtual CSaveFolderRecord* findSaveFolderRecord() { return nullptr; }
     // The unique-object counter's value, then the counter counts one up.
     virtual uint32_t createUniqueID() = 0;
     // The player, or null while there is none.

@@ -32,7 +32,6 @@
 #include "game/core/manager/SettingDataBlocks.h"
 #include "game/core/manager/StartupPrefetch.h"
 #include "game/core/manager/StartupSequence.h"
-#include "game/core/manager/UsedSaveFiles.h"
 #include "game/core/settings/GameSetting.h"
 #include "game/core/sound/SEManager.h"
 
@@ -280,8 +279,6 @@ public:
     void setLegacySaveLoader(std::shared_ptr<ILegacySaveLoader> loader) {
         m_pLegacySaveLoader = std::move(loader);
     }
-    // The save files this run read and used or wrote, which alone a save may replace or delete.
-    CUsedSaveFiles& getUsedSaveFiles() { return m_usedSaveFiles; }
     Item::Sign::CSignFactory* getSignFactory() const { return m_pSignFactory.get(); }
     void setSignFactory(std::shared_ptr<Item::Sign::CSignFactory> factory) {
         m_pSignFactory = std::move(factory);
@@ -393,7 +390,6 @@ private:
     std::shared_ptr<Item::CItemFactory> m_pItemFactory;
     std::shared_ptr<Item::Sign::CSignFactory> m_pSignFactory;
     std::shared_ptr<ILegacySaveLoader> m_pLegacySaveLoader;
-    CUsedSaveFiles m_usedSaveFiles;
     std::atomic<uint32_t> m_replaySpeed{1};
     std::unique_ptr<IReplayControl> m_pReplay;
     std::unique_ptr<IReplayRun> m_pReplayRun;

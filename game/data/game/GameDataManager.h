@@ -9,6 +9,7 @@
 #include "game/data/game/ItemCollecFlags.h"
 #include "game/data/game/ItemUseFlags.h"
 #include "game/data/game/ResultRanking.h"
+#include "game/data/save/SaveFolderRecord.h"
 #include "game/item/UnidentifiedItemInfo.h"
 
 #include <array>
@@ -242,6 +243,13 @@ public:
     const CBGMInfo& getBGMInfo() const { return m_bgm; }
     void setMusicOutput(CMusicOutput output) { m_musicOutput = std::move(output); }
 
+    // --- the save folder ---
+
+    // What this run knows of the save folder, for the whole run: `reset` leaves it, since a new
+    // game does not change which files the run read.
+    CSaveFolderRecord& getSaveFolderRecord() { return m_saveFolderRecord; }
+    CSaveFolderRecord* findSaveFolderRecord() override { return &m_saveFolderRecord; }
+
 private:
     // The player's equipped items are put back on after the inventory changed order.
     struct CEquipment {
@@ -280,6 +288,7 @@ private:
     std::vector<std::u16string> m_exploredFloors;
     std::array<CAttainedDungeonInfo, kAttainedDungeonCount> m_attainedDungeons{};
     CMusicOutput m_musicOutput;
+    CSaveFolderRecord m_saveFolderRecord;
 };
 
 } // namespace Fenmoor

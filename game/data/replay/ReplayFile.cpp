@@ -3,6 +3,7 @@
 #include "game/data/replay/ReplayInfo.h"
 #include "game/data/save/SaveDataContext.h"
 #include "game/data/save/SaveDataController.h"
+#include "game/data/save/SaveFolderRecord.h"
 
 namespace Fenmoor::Replay {
 
@@ -24,6 +25,12 @@ public:
     int32_t getGlobalInteger(int32_t) override { return 0; }
     int32_t getRandomRange(int32_t min, int32_t) override { return min; }
     bool loadLegacyGameData(uint8_t, const std::u16string&) override { return false; }
+    // Replay files are not the save folder's: the replay code chooses the files it writes, and
+    // one it writes over (a chunk of its own) is replaced as it stands, with nothing kept aside.
+    CSaveFolderRecord& saveFolderRecord() override { return m_record; }
+
+private:
+    CSaveFolderRecord m_record;
 };
 
 } // namespace
@@ -35,6 +42,7 @@ bool writeReplayFile(CReplayInfo& replay, const std::u16string& path) {
 
 bool writeReplayFile(CReplayInfo& replay, const std::u16string& path, std::string& failure) {
     CReplayFileContext context;
+    context.saveFolderRecord().markUsed(path);
     CSaveDataController controller(context);
     if (controller.saveReplay(replay, path)) {
         return true;

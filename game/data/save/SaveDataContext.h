@@ -1,7 +1,5 @@
 #pragma once
 
-#include "game/core/manager/UsedSaveFiles.h"
-
 #include <cstdint>
 #include <string>
 
@@ -14,6 +12,8 @@ class CDungeon;
 }
 
 namespace Fenmoor {
+
+class CSaveFolderRecord;
 
 // What the save-data controller needs from the rest of the game: the payloads it stores (the
 // game data, the floor state, a replay), the suspend globals of the game data, the game's
@@ -59,13 +59,10 @@ public:
     // Why the last loadLegacyGameData failed; empty when nothing says.
     virtual std::string legacyFailure() { return {}; }
 
-    // The save files this run read and used or wrote: the only ones a save may replace or
-    // delete. The running game keeps one for the whole run; a context that keeps none of its
-    // own is a run of its own, for its lifetime.
-    virtual CUsedSaveFiles& usedSaveFiles() { return m_usedSaveFiles; }
-
-private:
-    CUsedSaveFiles m_usedSaveFiles;
+    // What this run knows of the save folder (CSaveFolderRecord): which files it may replace
+    // or delete, what it offered, gave up and refused. Each context says whose record it keeps:
+    // the running game's, for the whole run, or one of its own.
+    virtual CSaveFolderRecord& saveFolderRecord() = 0;
 };
 
 // A replay's payload (the replay controller implements it).

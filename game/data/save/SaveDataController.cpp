@@ -7,9 +7,9 @@
 #include "engine/thread/Thread.h"
 #include "engine/timer/SystemClock.h"
 #include "game/core/script/ScriptError.h"
-#include "game/data/save/RefusedSave.h"
 #include "game/data/save/SaveContainer.h"
 #include "game/data/save/SaveDataContext.h"
+#include "game/data/save/SaveFolderRecord.h"
 #include "game/dungeon/Dungeon.h"
 
 #include "platform/File.h"
@@ -167,11 +167,52 @@ std::optional<int32_t> floorTokenOf(const std::u16string& path) {
     return payload ? tokenOf(*payload) : std::nullopt;
 }
 
-// A save file refused here is kept aside for the next save; the scenes tell the player so.
-void noteRefused(const std::u16string& path) {
-    if (Tavrin::IO::isFileExist(path)) {
-        RefusedSaves::note(path, CSaveDataController::keptFileName(path));
+// Writes the bytes into a new file, flushed; false (errno set) when they are not all there.
+bool writeNewFile(const std::u16string& path, const std::vector<uint8_t>& bytes) {
+    if (!Tavrin::IO::createFile(path)) {
+        return false;
     }
+    TvFileStreamIO file;
+    uint32_t count = 0;
+    bool written = file.open(path) &&
+                   (bytes.empty() || (file.write(bytes.data(), static_cast<uint32_t>(bytes.size()), &count) &&
+                                      count == bytes.size())) &&
+                   file.flush();
+    const int reason = errno;
+    file.close();
+    if (!written) {
+        Tavrin::IO::deleteFile(path);
+        errno = reason;
+    }
+    return written;
+}
+
+// What a `.tmp` name is: the game's own save, cut off before it was finished.
+bool isTemporary(const std::u16string& path) {
+    return path.size() > 4 && path.compare(path.size() - 4, 4, u".tmp") == 0;
+}
+
+// The line of a file renamed to its kept name: what it is, then the name.
+void keptAsideLine(const std::u16string& path, const std::u16string& kept) {
+    Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Error,
+                               nativeName(path) +
+                                   (isTemporary(path) ? ": a save cut off before it was finished"
+                                                      : ": the game has not read and used it") +
+                                   "; the old file is kept as " + nativeName(kept));
+}
+
+// Renames a file to its kept name, with its line. True when it is gone from its name (also when
+// it was not there), false (errno set) when the rename failed.
+bool keepAside(const std::u16string& path) {
+    if (!Tavrin::IO::isNameTaken(path)) {
+        return true;
+    }
+    const std::u16string kept = CSaveDataController::keptFileName(path);
+    if (!Tavrin::IO::renameFile(path, kept)) {
+        return false;
+    }
+    keptAsideLine(path, kept);
+    return true;
 }
 
 } // namespace
@@ -180,8 +221,8 @@ CSaveDataController::CSaveDataController(ISaveDataContext& context) : m_context(
 
 CSaveDataController::~CSaveDataController() = default;
 
-CUsedSaveFiles& CSaveDataController::used() {
-    return m_context.usedSaveFiles();
+CSaveFolderRecord& CSaveDataController::record() {
+    return m_context.saveFolderRecord();
 }
 
 std::u16string CSaveDataController::slotFileName(int32_t slot, int32_t offset) {
@@ -203,7 +244,7 @@ std::u16string CSaveDataController::getDungeonDataFileName(int32_t slot) {
 
 std::u16string CSaveDataController::keptFileName(const std::u16string& path) {
     std::u16string kept = path + u".unread";
-    for (int number = 2; Tavrin::IO::isFileExist(kept); ++number) {
+    for (int number = 2; Tavrin::IO::isNameTaken(kept); ++number) {
         const std::string suffix = std::to_string(number);
         kept = path + u".unread" + std::u16string(suffix.begin(), suffix.end());
     }
@@ -305,35 +346,84 @@ bool CSaveDataController::writeTemporary(const std::vector<uint8_t>& bytes, cons
     return true;
 }
 
-bool CSaveDataController::keepAside(const std::u16string& path) {
-    if (!Tavrin::IO::isFileExist(path)) {
-        return true;
-    }
-    const std::u16string kept = keptFileName(path);
-    if (!Tavrin::IO::renameFile(path, kept)) {
-        return false;
-    }
-    Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Error,
-                               nativeName(path) +
-                                   ": the game has not read and used it; the old file is kept as " +
-                                   nativeName(kept));
-    return true;
-}
-
 bool CSaveDataController::keepAsideUnlessUsed(const std::u16string& path) {
-    if (used().contains(path) || keepAside(path)) {
+    if (record().isUsed(path) || keepAside(path)) {
         return true;
     }
     return fail(path, "cannot write: the game has not read it and cannot keep it aside (" + systemReason() +
                           "), so it is left as it is");
 }
 
-void CSaveDataController::dropTemporary(const std::u16string& temporary) {
-    if (keepAsideUnlessUsed(temporary)) {
-        Tavrin::IO::deleteFile(temporary);
-    } else {
-        reportFailure();
+void CSaveDataController::keepRefused(const std::u16string& path) {
+    if (!Tavrin::IO::isNameTaken(path)) {
+        return;
     }
+    using Tavrin::Platform::LogCategory;
+    using Tavrin::Platform::writeLog;
+    std::u16string kept;
+    if (const std::optional<std::vector<uint8_t>> bytes = readWholeFile(path, largestSaveFile())) {
+        // A copy, so that the file stays where a game data that asks for it finds it (a kill
+        // before the next save then finds the same refusal, not a missing file); a copy that an
+        // earlier start made is not made again.
+        std::u16string candidate = path + u".unread";
+        for (int number = 2; Tavrin::IO::isNameTaken(candidate); ++number) {
+            if (readWholeFile(candidate, bytes->size()) == bytes) {
+                kept = candidate;
+                writeLog(LogCategory::Error, nativeName(path) +
+                                                 ": the game could not use it; its bytes are kept as " +
+                                                 nativeName(kept));
+                break;
+            }
+            const std::string suffix = std::to_string(number);
+            candidate = path + u".unread" + std::u16string(suffix.begin(), suffix.end());
+        }
+        // The folder is synced for the copy's name; were that to fail, the next save's sync
+        // still keeps it before the file itself is replaced.
+        if (kept.empty() && writeNewFile(candidate, *bytes)) {
+            Tavrin::IO::syncFolderOf(candidate);
+            kept = candidate;
+            writeLog(LogCategory::Error,
+                     nativeName(path) + ": the game could not use it; a copy is kept as " + nativeName(kept));
+        }
+        if (!kept.empty()) {
+            // Its bytes are safe: the next save may replace it.
+            record().markUsed(path);
+        }
+    }
+    if (kept.empty()) {
+        // Unreadable (or no room for a copy): the file itself goes to its kept name.
+        kept = keptFileName(path);
+        if (!Tavrin::IO::renameFile(path, kept)) {
+            writeLog(LogCategory::Error, nativeName(path) +
+                                             ": the game could not use it and cannot keep it aside (" +
+                                             systemReason() + "); it is left as it is");
+            return;
+        }
+        Tavrin::IO::syncFolderOf(kept);
+        record().forgetUsed(path);
+        writeLog(LogCategory::Error,
+                 nativeName(path) + ": the game could not use it; the file is kept as " + nativeName(kept));
+    }
+    record().noteRefusal(path, kept);
+}
+
+void CSaveDataController::dropTemporary(const std::u16string& temporary) {
+    if (!Tavrin::IO::isNameTaken(temporary)) {
+        return;
+    }
+    if (!keepAsideUnlessUsed(temporary)) {
+        reportFailure();
+        return;
+    }
+    Tavrin::IO::deleteFile(temporary);
+    Tavrin::IO::syncFolderOf(temporary);
+}
+
+bool CSaveDataController::syncFolder(const std::u16string& path) {
+    if (!Tavrin::IO::syncFolderOf(path)) {
+        return fail(path, "cannot write: its folder cannot be synced: " + systemReason());
+    }
+    return true;
 }
 
 bool CSaveDataController::holdsWhatTheOlderReaderRead(uint8_t version, const std::u16string& path) {
@@ -347,17 +437,26 @@ bool CSaveDataController::holdsWhatTheOlderReaderRead(uint8_t version, const std
     return slotFile && readFile && *slotFile == *readFile;
 }
 
-bool CSaveDataController::discardDungeonData(int32_t slot, bool givenUp) {
+bool CSaveDataController::discardDungeonData(int32_t slot) {
     m_failure.clear();
     const std::u16string path = getDungeonDataFileName(slot);
-    if (givenUp) {
-        used().add(path);
-    }
     if (!keepAsideUnlessUsed(path)) {
         return reportFailure();
     }
-    Tavrin::IO::deleteFile(path);
+    if (Tavrin::IO::isNameTaken(path) && (!Tavrin::IO::deleteFile(path) || !syncFolder(path))) {
+        if (m_failure.empty()) {
+            fail(path, "cannot remove it: " + systemReason());
+        }
+        return reportFailure();
+    }
     return true;
+}
+
+void CSaveDataController::giveUpDungeonData(int32_t slot) {
+    const std::u16string path = getDungeonDataFileName(slot);
+    if (record().isOfferedFloor(path)) {
+        record().markUsed(path);
+    }
 }
 
 void CSaveDataController::eraseSlot(int32_t slot) {
@@ -365,19 +464,21 @@ void CSaveDataController::eraseSlot(int32_t slot) {
         Tavrin::IO::deleteFile(path);
         Tavrin::IO::deleteFile(temporaryOf(path));
     }
+    Tavrin::IO::syncFolderOf(getGameDataFileName(slot));
 }
 
 bool CSaveDataController::finishFirstSave(int32_t slot) {
     const std::u16string gameData = getGameDataFileName(slot);
     const std::u16string temporary = temporaryOf(gameData);
-    if (Tavrin::IO::isFileExist(gameData) || !Tavrin::IO::isFileExist(temporary)) {
+    if (Tavrin::IO::isNameTaken(gameData)) {
         return false;
     }
     // The slot's very first save was cut off before its game data took its name. A whole
-    // temporary is the save that was made: it takes the name, and its load then finishes or
-    // drops the floor state's temporary by the token. Anything less never was a save.
-    if (readPayload(temporary)) {
-        if (!Tavrin::IO::renameFile(temporary, gameData)) {
+    // temporary is the save that was made (a suspend point writes its floor state's temporary
+    // before it, so that is whole too): it takes the name, and its load then finishes or drops
+    // the floor state's temporary by the token. Anything less never was a save.
+    if (Tavrin::IO::isNameTaken(temporary) && readPayload(temporary)) {
+        if (!Tavrin::IO::renameFile(temporary, gameData) || !Tavrin::IO::syncFolderOf(gameData)) {
             Tavrin::Platform::writeLog(
                 Tavrin::Platform::LogCategory::Error,
                 nativeName(gameData) +
@@ -389,46 +490,69 @@ bool CSaveDataController::finishFirstSave(int32_t slot) {
                                        ": the first save cut off half written is finished");
         return true;
     }
-    // Half written, it never was a save; its bytes, and the floor state's temporary beside it,
-    // are kept aside all the same, as every file a run did not read and use.
+    // Half written (or never begun), it never was a save; its bytes, and the floor state's
+    // temporary beside it, are kept aside all the same, as every file a run did not read and use.
+    bool leftAny = false;
     for (const std::u16string& leftOver : {temporary, temporaryOf(getDungeonDataFileName(slot))}) {
+        leftAny = Tavrin::IO::isNameTaken(leftOver) || leftAny;
         if (!keepAside(leftOver)) {
             Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Error,
                                        nativeName(leftOver) + ": cannot keep it aside: " + systemReason());
         }
     }
+    if (!leftAny) {
+        return false;
+    }
+    Tavrin::IO::syncFolderOf(gameData);
     Tavrin::Platform::writeLog(Tavrin::Platform::LogCategory::Debug,
                                nativeName(gameData) + ": the first save cut off half written is dropped");
     return false;
 }
 
-bool CSaveDataController::replaceWithTemporary(const std::u16string& path) {
-    if (!replaceFile(temporaryOf(path), path)) {
-        return fail(path, "cannot write: cannot replace it: " + systemReason());
-    }
-    return true;
-}
-
-bool CSaveDataController::writeSlotTemporary(const std::vector<uint8_t>& bytes, const std::u16string& path) {
+bool CSaveDataController::writeOwnTemporary(const std::vector<uint8_t>& bytes, const std::u16string& path) {
     // A temporary left by another run is kept as any file it did not read.
     if (!keepAsideUnlessUsed(temporaryOf(path)) || !writeTemporary(bytes, path)) {
         return false;
     }
-    used().add(temporaryOf(path));
+    record().markUsed(temporaryOf(path));
+    return true;
+}
+
+bool CSaveDataController::putInPlace(const std::u16string& path) {
+    std::u16string kept;
+    if (!record().isUsed(path) && Tavrin::IO::isNameTaken(path)) {
+        kept = keptFileName(path);
+        if (!Tavrin::IO::renameFile(path, kept)) {
+            return fail(path, "cannot write: the game has not read it and cannot keep it aside (" +
+                                  systemReason() + "), so it is left as it is");
+        }
+    }
+    if (!replaceFile(temporaryOf(path), path)) {
+        fail(path, "cannot write: cannot replace it: " + systemReason());
+        // Nothing was replaced: the file kept aside goes back to its name.
+        if (!kept.empty() && !Tavrin::IO::renameFile(kept, path)) {
+            keptAsideLine(path, kept);
+        }
+        return false;
+    }
+    if (!kept.empty()) {
+        keptAsideLine(path, kept);
+    }
+    record().markUsed(path);
     return true;
 }
 
 bool CSaveDataController::writeFile(const TvSerializer& serializer, const std::u16string& path) {
     m_failure.clear();
     std::vector<uint8_t> bytes;
-    if (!encodeFile(serializer, path, bytes) || !writeTemporary(bytes, path)) {
+    if (!encodeFile(serializer, path, bytes) || !writeOwnTemporary(bytes, path)) {
         return false;
     }
-    if (!replaceWithTemporary(path)) {
+    if (!putInPlace(path)) {
         Tavrin::IO::deleteFile(temporaryOf(path));
         return false;
     }
-    return true;
+    return syncFolder(path);
 }
 
 bool CSaveDataController::replaceFile(const std::u16string& temporary, const std::u16string& path) {
@@ -504,24 +628,27 @@ bool CSaveDataController::saveGameData(int32_t slot) {
         fail(path, "cannot write: the game data cannot be put into a save");
         return reportFailure();
     }
-    std::vector<uint8_t> bytes;
-    if (!encodeFile(serializer, path, bytes) || !writeSlotTemporary(bytes, path)) {
+    if (!writeFile(serializer, path)) {
         return reportFailure();
     }
-    if (!keepAsideUnlessUsed(path) || !replaceWithTemporary(path)) {
-        Tavrin::IO::deleteFile(temporaryOf(path));
-        return reportFailure();
+    // A game data without a suspend point asks for no floor state: one beside it goes (given up
+    // or used up) or is kept aside, now that the new game data has taken its name. Left, it
+    // would read as used up beside this game data at the next start.
+    // The save itself is done whatever becomes of the floor state (a failure there is said).
+    if (m_context.getGlobalInteger(kSuspendTokenInteger) == 0) {
+        discardDungeonData(slot);
     }
-    used().add(path);
     return true;
 }
 
 bool CSaveDataController::loadGameData(int32_t slot) {
     const std::u16string path = getGameDataFileName(slot);
-    RefusedSaves::forget();
+    const std::u16string floorState = getDungeonDataFileName(slot);
+    record().forgetRefusals();
+    record().setOfferedFloor({});
     // Setting up the objects it holds runs their scripts, which may find no memory: that fails
     // the load (where the run goes on at all), but says nothing about the file: what this run
-    // may replace stays as it was.
+    // may replace stays as it was, and nothing is kept aside.
     const uint64_t memoryErrorsBefore = getScriptMemoryErrorCount();
     TvSerializer serializer;
     bool loaded = readFile(serializer, path);
@@ -532,23 +659,24 @@ bool CSaveDataController::loadGameData(int32_t slot) {
         fail(path, "not enough memory to read it");
         return reportFailure();
     }
-    const std::u16string floorState = getDungeonDataFileName(slot);
     if (!loaded || (m_header.version != SaveHeader::kCurrentVersion &&
                     !holdsWhatTheOlderReaderRead(m_header.version, path))) {
         // Refused, or the older reader read another file than this one: neither it nor the
-        // floor state, which resumes only beside it, was used.
-        used().remove(path);
-        used().remove(floorState);
-        if (loaded) {
-            return true;
-        }
-        noteRefused(path);
-        return reportFailure();
+        // floor state, which resumes only beside it, was used. Both are kept at once, so that
+        // the player is told of them as they are.
+        record().forgetUsed(path);
+        record().forgetUsed(floorState);
+        reportFailure();
+        keepRefused(path);
+        keepRefused(floorState);
+        return loaded;
     }
-    used().add(path);
+    record().markUsed(path);
     if (m_context.getGlobalInteger(kSuspendTokenInteger) == 0) {
         // No suspend point is left to resume: a floor state beside it is used up.
-        used().add(floorState);
+        record().markUsed(floorState);
+    } else if (m_header.version == SaveHeader::kCurrentVersion) {
+        record().setOfferedFloor(floorState);
     }
     if (m_header.version != SaveHeader::kCurrentVersion) {
         // The older reader already ran inside readFile, and succeeded.
@@ -566,16 +694,23 @@ bool CSaveDataController::recoverDungeonData(int32_t slot) {
     // the pair on disk was never touched.
     dropTemporary(temporaryOf(gameData));
     const std::u16string temporary = temporaryOf(floorState);
-    if (!Tavrin::IO::isFileExist(temporary)) {
+    if (!Tavrin::IO::isNameTaken(temporary)) {
         return false;
     }
     const int32_t token = m_context.getGlobalInteger(kSuspendTokenInteger);
     const std::optional<int32_t> pending = floorTokenOf(temporary);
-    if (token == 0 || pending != token || floorTokenOf(floorState) == token) {
+    const std::optional<int32_t> current = floorTokenOf(floorState);
+    if (token == 0 || pending != token || current == token) {
         dropTemporary(temporary);
         return false;
     }
-    if (!replaceFile(temporary, floorState)) {
+    // The floor state it replaces is the old pair's; one that is no floor state at all was
+    // never the game's, and is kept.
+    if (!current && !keepAsideUnlessUsed(floorState)) {
+        reportFailure();
+        return false;
+    }
+    if (!replaceFile(temporary, floorState) || !syncFolder(floorState)) {
         fail(floorState, "cannot finish the suspend point cut off half written: " + systemReason());
         reportFailure();
         return false;
@@ -618,30 +753,31 @@ bool CSaveDataController::saveDungeonData(int32_t slot, Dungeon::CDungeon& dunge
         return reportFailure();
     }
 
-    if (!writeSlotTemporary(gameDataBytes, gameDataPath)) {
-        return reportFailure();
-    }
-    reachSaveStep(SaveStep::GameDataTemporaryWritten);
-    if (!writeSlotTemporary(floorStateBytes, floorStatePath)) {
-        Tavrin::IO::deleteFile(temporaryOf(gameDataPath));
+    // The floor state's temporary first: a whole game data temporary then always has its floor
+    // state whole beside it, even where the slot has no game data yet (finishFirstSave).
+    if (!writeOwnTemporary(floorStateBytes, floorStatePath)) {
         return reportFailure();
     }
     reachSaveStep(SaveStep::FloorStateTemporaryWritten);
-    // Files this run did not read are kept before anything is replaced.
-    if (!keepAsideUnlessUsed(floorStatePath) || !keepAsideUnlessUsed(gameDataPath) ||
-        !replaceWithTemporary(gameDataPath)) {
+    if (!writeOwnTemporary(gameDataBytes, gameDataPath)) {
+        Tavrin::IO::deleteFile(temporaryOf(floorStatePath));
+        return reportFailure();
+    }
+    reachSaveStep(SaveStep::GameDataTemporaryWritten);
+    // Files this run did not read are kept before anything is replaced: the floor state before
+    // the game data that would no longer ask for it.
+    if (!keepAsideUnlessUsed(floorStatePath) || !putInPlace(gameDataPath)) {
         Tavrin::IO::deleteFile(temporaryOf(gameDataPath));
         Tavrin::IO::deleteFile(temporaryOf(floorStatePath));
         return reportFailure();
     }
-    used().add(gameDataPath);
     reachSaveStep(SaveStep::GameDataReplaced);
-    if (!replaceFile(temporaryOf(floorStatePath), floorStatePath)) {
-        // The floor state's temporary stays: the next load of the game data finishes the pair.
-        fail(floorStatePath, "cannot write: cannot replace it: " + systemReason());
+    // The floor state's temporary stays when it cannot take its name: the next load of the game
+    // data finishes the pair. Either way the folder is synced, so that the new game data stays.
+    const bool placed = putInPlace(floorStatePath);
+    if (!syncFolder(floorStatePath) || !placed) {
         return reportFailure();
     }
-    used().add(floorStatePath);
     return true;
 }
 
@@ -650,12 +786,13 @@ bool CSaveDataController::loadDungeonData(int32_t slot, Dungeon::CDungeon& dunge
     m_failure.clear();
     const std::u16string gameDataPath = getGameDataFileName(slot);
     const std::u16string floorStatePath = getDungeonDataFileName(slot);
-    RefusedSaves::forget();
-    // A floor state that is refused is not used: a save keeps it aside before replacing it.
+    record().forgetRefusals();
+    // A floor state that is refused is not used: it is kept at once.
     const auto refuseFloorState = [&] {
-        used().remove(floorStatePath);
-        noteRefused(floorStatePath);
-        return reportFailure();
+        record().forgetUsed(floorStatePath);
+        reportFailure();
+        keepRefused(floorStatePath);
+        return false;
     };
     // The token was used up by a resume before this one, which deleted the file or was cut off
     // before it could: the expedition starts afresh, as it should, without an error line.
@@ -668,10 +805,10 @@ bool CSaveDataController::loadDungeonData(int32_t slot, Dungeon::CDungeon& dunge
     };
     // A floor state is looked for only where one can be: the file, or the temporary of a
     // suspend point cut off half replaced.
-    if (!Tavrin::IO::isFileExist(temporaryOf(floorStatePath)) && !checkCurrentFormat(floorStatePath)) {
+    if (!Tavrin::IO::isNameTaken(temporaryOf(floorStatePath)) && !checkCurrentFormat(floorStatePath)) {
         // Only a file the token asks for is missed.
         if (slot >= 0 && m_context.getGlobalInteger(kSuspendTokenInteger) == 0 &&
-            (!Tavrin::IO::isFileExist(floorStatePath) || used().contains(floorStatePath))) {
+            (!Tavrin::IO::isNameTaken(floorStatePath) || record().isUsed(floorStatePath))) {
             return usedUp();
         }
         return refuseFloorState();
@@ -681,10 +818,11 @@ bool CSaveDataController::loadDungeonData(int32_t slot, Dungeon::CDungeon& dunge
     // the load does not compare the magic).
     if (!checkCurrentVersion(gameDataPath)) {
         // The floor resumes only beside its game data. A game data of an older format stays as
-        // the title's load left it; any other one is not used either.
+        // the title's load left it; any other one is not used either, and is kept.
         if (!isOlderFormat(gameDataPath)) {
-            used().remove(gameDataPath);
-            noteRefused(gameDataPath);
+            record().forgetUsed(gameDataPath);
+            reportFailure();
+            keepRefused(gameDataPath);
         }
         return refuseFloorState();
     }
@@ -711,12 +849,12 @@ bool CSaveDataController::loadDungeonData(int32_t slot, Dungeon::CDungeon& dunge
         fail(floorStatePath, "the floor in it cannot be set up again");
         return refuseFloorState();
     }
-    used().add(floorStatePath);
+    record().markUsed(floorStatePath);
     m_context.setGlobalInteger(kSuspendTokenInteger, 0);
     if (!saveGameData(slot)) {
         // The game data on disk still asks for this floor, which the expedition started afresh
         // would save over.
-        used().remove(floorStatePath);
+        record().forgetUsed(floorStatePath);
         return false;
     }
     return true;

@@ -95,8 +95,8 @@ std::u16string CGameSaveDataContext::legacyFileName(uint8_t version, const std::
     return loader != nullptr ? loader->fileRead(version, path) : path;
 }
 
-CUsedSaveFiles& CGameSaveDataContext::usedSaveFiles() {
-    return CGameManager::getInstance()->getUsedSaveFiles();
+CSaveFolderRecord& CGameSaveDataContext::saveFolderRecord() {
+    return m_parts.gameData != nullptr ? m_parts.gameData->getSaveFolderRecord() : m_ownRecord;
 }
 
 } // namespace Fenmoor

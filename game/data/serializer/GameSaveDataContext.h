@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/data/save/SaveDataContext.h"
+#include "game/data/save/SaveFolderRecord.h"
 #include "game/data/serializer/GameSerializer.h"
 
 #include <functional>
@@ -40,12 +41,14 @@ public:
     bool loadLegacyGameData(uint8_t version, const std::u16string& path) override;
     std::string legacyFailure() override;
     std::u16string legacyFileName(uint8_t version, const std::u16string& path) override;
-    // The game manager's: the whole run's.
-    CUsedSaveFiles& usedSaveFiles() override;
+    // The game data manager's, the whole run's; a context without one keeps its own for its
+    // lifetime, a run of its own.
+    CSaveFolderRecord& saveFolderRecord() override;
 
 private:
     CGameSerializer::CParts m_parts;
     CFloorState m_floorState;
+    CSaveFolderRecord m_ownRecord;
 };
 
 } // namespace Fenmoor

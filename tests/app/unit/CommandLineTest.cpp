@@ -71,8 +71,9 @@ TEST(CommandLine, StartSceneTakesTheNextArgumentAsTheSceneType) {
     }
 }
 
-// Each refusal is one line naming the trouble; the caller prints it and ends with status 1.
-TEST(CommandLine, RefusalsSayWhatIsWrongOnOneLine) {
+// Each refusal is a line naming the trouble and one pointing to the list of options; the
+// caller prints them and ends with status 1.
+TEST(CommandLine, RefusalsSayWhatIsWrongAndPointToHelp) {
     struct Case {
         const char* name;
         std::vector<const char*> arguments;
@@ -138,8 +139,7 @@ TEST(CommandLine, RefusalsSayWhatIsWrongOnOneLine) {
         SCOPED_TRACE(c.name);
         const Parsed parsed = parse(c.arguments);
         EXPECT_FALSE(parsed.ok);
-        EXPECT_EQ(parsed.error, c.error);
-        EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+        EXPECT_EQ(parsed.error, c.error + "\nRun 'fenmoor --help' for the options.");
     }
 }
 

@@ -7,6 +7,7 @@
 #include "game/data/game/GameDataManager.h"
 #include "game/data/save/SaveDataContext.h"
 #include "game/data/save/SaveDataController.h"
+#include "game/data/save/SaveFolderRecord.h"
 #include "game/dungeon/Dungeon.h"
 #include "tests/support/FloorKit/DungeonStart.h"
 #include "tests/support/ScratchDirectory.h"
@@ -75,8 +76,10 @@ public:
     }
     int32_t getRandomRange(int32_t, int32_t) override { return 4242; }
     bool loadLegacyGameData(uint8_t, const std::u16string&) override { return false; }
+    Fenmoor::CSaveFolderRecord& saveFolderRecord() override { return m_record; }
 
 private:
+    Fenmoor::CSaveFolderRecord m_record;
     CGameDataManager& m_data;
 };
 

@@ -77,6 +77,9 @@ Operation OperationLog::noted(const Tavrin::Platform::FileOperation& operation) 
     // A name outside the folder stays absolute: applying it fails the road. The folder synced
     // is the folder itself.
     const auto relative = [&](std::string_view path) {
+        if (path.size() + 1 == m_folder.size() && m_folder.rfind(path, 0) == 0) {
+            return std::string(".");
+        }
         return path.rfind(m_folder, 0) == 0 ? std::string(path.substr(m_folder.size())) : std::string(path);
     };
     Operation noted{

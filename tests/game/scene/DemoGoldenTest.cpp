@@ -2,7 +2,6 @@
 // golden pictures: the demo scripts run by their scenes with the pictures texture-gen draws, the
 // demo window frames and a font rendered from the game's font.
 #include "game/core/script/ScriptContexts.h"
-#include "game/data/save/RefusedSave.h"
 #include "game/data/setting/SettingDataManager.h"
 #include "game/scene/GameSlot.h"
 #include "game/scene/SceneID.h"
@@ -135,8 +134,8 @@ TEST_F(DemoGolden, TheLoadingScreenTellsOfARefusedSuspendPoint) {
     for (const std::u16string name : {u"Letters_0.png", u"Message_0.png"}) {
         scripts->addFile(u"Menu/Loading/" + name, bytesOf(generated / std::string(name.begin(), name.end())));
     }
-    RefusedSaves::forget();
-    RefusedSaves::note(u"c.bin001.bin", u"c.bin001.bin.unread");
+    data->getSaveFolderRecord().forgetRefusals();
+    data->getSaveFolderRecord().noteRefusal(u"c.bin001.bin", u"c.bin001.bin.unread");
 
     CScriptController screen;
     // The chunk buffer the dungeon gives its loading screen: the script and both glyph tables

@@ -1,11 +1,14 @@
 #include "game/scene/Title.h"
+#include "game/core/manager/LegacySaveLoader.h"
 #include "game/data/save/SaveContainer.h"
 #include "game/data/save/SaveDataController.h"
+#include "game/data/save/SaveHeader.h"
 #include "game/data/serializer/GameSaveDataContext.h"
 #include "game/scene/GameSlot.h"
 #include "game/scene/SceneID.h"
 #include "tests/game/scene/ScriptSceneTest.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/UnreadableFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +31,8 @@ updates = 0
 local function note(text) journal[#journal + 1] = text end
 function initialize(canContinue)
     note("initialize " .. tostring(canContinue))
-    local keptAs, file = Game.Save.takeRefusedSave()
-    told = tostring(keptAs) .. " " .. tostring(file)
+    local keptAs = Game.Save.takeRefusedSave()
+    told = keptAs == nil and "nil" or table.concat(keptAs, " ")
 end
 function update(dt)
     updates = updates + 1
@@ -115,7 +118,9 @@ TEST_F(Title, WithoutASaveTheScriptHearsItCannotContinueAndTheGameDataIsKept) {
     EXPECT_EQ(movie->path, CTitle::kMoviePath);
 }
 
-TEST_F(Title, AnUnreadableSaveOffersNoContinueResetsTheGameDataAndIsKeptAtTheFirstSave) {
+// The pair is kept as the title refuses it, both files under the names the player is told,
+// so that it can still be put back; the new game's first save then replaces what it kept.
+TEST_F(Title, AnUnreadableSaveOffersNoContinueResetsTheGameDataAndIsKeptAtOnce) {
     folder.write("c.bin000.bin", {1, 2, 3, 4, 5});
     folder.write("c.bin001.bin", {9, 9}); // its floor
     data->setGlobalFlag(100, 1);
@@ -123,21 +128,39 @@ TEST_F(Title, AnUnreadableSaveOffersNoContinueResetsTheGameDataAndIsKeptAtTheFir
     CTitle& title = enter();
     EXPECT_EQ(journal(state(title)).front(), "initialize false");
     EXPECT_EQ(data->getGlobalFlag(100), 0);
-    // Said without debug output: the file and why.
+    // Said without debug output: the file and why, then where each file is kept.
     EXPECT_TRUE(log.contains("c.bin000.bin: " +
                              std::string(SaveContainer::describe(SaveContainer::DecodeError::ShortHeader))));
-
-    // はじめから drops the floor of the save it could not read by keeping it aside, so that the
-    // pair can still be put back.
-    command(title, CTitle::Command_NewGame);
-    EXPECT_FALSE(fileExists(u"c.bin001.bin"));
-    EXPECT_EQ(folder.read("c.bin001.bin.unread"), (std::vector<uint8_t>{9, 9}));
-    EXPECT_TRUE(log.contains("the old file is kept as c.bin001.bin.unread"));
-
-    // The next game's first save keeps the unread file beside it.
-    ASSERT_TRUE(Scene::GameSlot::save(0));
+    EXPECT_EQ(told(title), "c.bin000.bin.unread c.bin001.bin.unread");
     EXPECT_EQ(folder.read("c.bin000.bin.unread"), (std::vector<uint8_t>{1, 2, 3, 4, 5}));
-    EXPECT_TRUE(log.contains("the old file is kept as c.bin000.bin.unread"));
+    EXPECT_EQ(folder.read("c.bin001.bin.unread"), (std::vector<uint8_t>{9, 9}));
+    EXPECT_TRUE(
+        log.contains("c.bin001.bin: the game could not use it; a copy is kept as c.bin001.bin.unread"));
+
+    command(title, CTitle::Command_NewGame);
+    ASSERT_TRUE(Scene::GameSlot::save(0));
+    EXPECT_FALSE(fileExists(u"c.bin001.bin"));
+    EXPECT_FALSE(fileExists(u"c.bin000.bin.unread2"));
+    EXPECT_FALSE(fileExists(u"c.bin001.bin.unread2"));
+    EXPECT_EQ(folder.read("c.bin000.bin.unread"), (std::vector<uint8_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(folder.read("c.bin001.bin.unread"), (std::vector<uint8_t>{9, 9}));
+}
+
+// A slot file the player's account cannot open is a save all the same: it is refused, kept
+// under its kept name (renamed, since it cannot be copied) and told, never taken for no save
+// and saved over.
+TEST_F(Title, ASaveTheAccountCannotReadIsRefusedKeptAndToldNeverReplaced) {
+    folder.write("c.bin000.bin", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17});
+    const Tavrin::Test::UnreadableFiles unreadable(folder.path(), {"c.bin000.bin"});
+    Tavrin::Test::LogCapture log;
+    CTitle& title = enter();
+    EXPECT_EQ(journal(state(title)).front(), "initialize false");
+    EXPECT_TRUE(log.contains("c.bin000.bin: cannot open: Permission denied"));
+    EXPECT_EQ(told(title), "c.bin000.bin.unread");
+    EXPECT_FALSE(fileExists(u"c.bin000.bin"));
+    command(title, CTitle::Command_NewGame);
+    ASSERT_TRUE(Scene::GameSlot::save(0));
+    EXPECT_EQ(folder.read("c.bin000.bin.unread").size(), 17u);
 }
 
 // The script hears of the save that the title's own look at the slot refused, by the name its
@@ -147,10 +170,10 @@ TEST_F(Title, TheScriptIsToldOfTheSaveItsEntryRefusedAndOfNoOther) {
     folder.write("c.bin000.bin", {1, 2, 3, 4, 5});
     ASSERT_FALSE(Scene::GameSlot::load(0));
     std::filesystem::remove(folder.path() / "c.bin000.bin");
-    EXPECT_EQ(told(enter()), "nil nil");
+    EXPECT_EQ(told(enter()), "nil");
 
     folder.write("c.bin000.bin", {1, 2, 3, 4, 5});
-    EXPECT_EQ(told(enter()), "c.bin000.bin.unread c.bin000.bin");
+    EXPECT_EQ(told(enter()), "c.bin000.bin.unread");
 }
 
 // A kill during the very first save left its whole game data under the temporary name: the
@@ -246,24 +269,50 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandCase{"EraseAll", 8, true, false, Types::Title, {}, true}),
     [](const testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
 
-TEST_F(Title, ANewGameResetsTheDataAndDropsTheFloorStateButKeepsTheSave) {
+// A floor beside a game data without a suspend point is used up: the new game's first save
+// removes it, and until then the files stay as they are.
+TEST_F(Title, ANewGameResetsTheDataAndItsFirstSaveDropsAUsedUpFloorState) {
     ASSERT_TRUE(Scene::GameSlot::save(0));
     data->setGlobalFlag(100, 1);
     folder.write("c.bin001.bin", {1});
     CTitle& title = enter();
     command(title, CTitle::Command_NewGame);
     EXPECT_EQ(data->getGlobalFlag(100), 0);
-    EXPECT_FALSE(fileExists(CSaveDataController::getDungeonDataFileName(0)));
+    EXPECT_TRUE(fileExists(CSaveDataController::getDungeonDataFileName(0)));
     EXPECT_TRUE(fileExists(CSaveDataController::getGameDataFileName(0)));
     EXPECT_NE(data->getPlayerObject(), nullptr);
+    ASSERT_TRUE(Scene::GameSlot::save(0));
+    EXPECT_FALSE(fileExists(CSaveDataController::getDungeonDataFileName(0)));
+    EXPECT_FALSE(fileExists(u"c.bin001.bin.unread"));
 }
 
-// はじめから removes the floor of the suspend point the title offered: the player gave it up.
-// A floor beside anything else is not the player's choice: it is kept aside, with its line.
+// はじめから gives up the floor of the suspend point the title offered: the new game's first
+// save removes it once the new game data has taken its name (a run closed before that finds the
+// old pair whole). A floor beside anything else is not the player's choice: that save keeps it
+// aside, with its line.
 struct NewGameFloorCase {
     std::string name;
-    bool suspendPoint; // a suspended game of slot 0 beside the floor; else no game data at all
+    // What is beside the floor: a suspended game of slot 0, the same offered through an older
+    // format's file, or no game data at all.
+    enum { SuspendPoint, OlderSuspendPoint, NoGameData } beside;
     bool kept;
+};
+
+// An older format's reader that reads "c000.bin" (as versions 1 to 4 do) and finds a suspended
+// game in it.
+class SuspendedOlderSave final : public ILegacySaveLoader {
+public:
+    explicit SuspendedOlderSave(CGameDataManager& data) : m_data(data) {}
+    bool load(uint8_t, const std::u16string&) override {
+        m_data.setGlobalFlag(CTitle::kSuspendedFlag, 1);
+        m_data.setGlobalInt(CGameDataManager::kSuspendToken, 4242);
+        m_data.setGlobalInt(CTitle::kSavedSceneInteger, Scene::SceneTypes::Dungeon);
+        return true;
+    }
+    std::u16string fileRead(uint8_t, const std::u16string&) const override { return u"c000.bin"; }
+
+private:
+    CGameDataManager& m_data;
 };
 
 void PrintTo(const NewGameFloorCase& c, std::ostream* out) {
@@ -274,18 +323,29 @@ class NewGameOverAFloor : public Title, public testing::WithParamInterface<NewGa
 
 TEST_P(NewGameOverAFloor, RemovesItOnlyWhereTheTitleOfferedItsSuspendPoint) {
     const NewGameFloorCase& c = GetParam();
-    if (c.suspendPoint) {
+    if (c.beside == NewGameFloorCase::SuspendPoint) {
         data->setGlobalFlag(CTitle::kSuspendedFlag, 1);
         data->setGlobalInt(CGameDataManager::kSuspendToken, 4242);
         data->setGlobalInt(CTitle::kSavedSceneInteger, Types::Dungeon);
         ASSERT_TRUE(Scene::GameSlot::save(0));
         data->reset();
+    } else if (c.beside == NewGameFloorCase::OlderSuspendPoint) {
+        game->setLegacySaveLoader(std::make_shared<SuspendedOlderSave>(*data));
+        SaveHeader header = SaveHeader::current(0);
+        header.version = 1;
+        std::vector<uint8_t> older;
+        ASSERT_TRUE(SaveContainer::encode(header, {1}, older));
+        folder.write("c.bin000.bin", older);
+        folder.write("c000.bin", older);
     }
     folder.write("c.bin001.bin", {7, 7});
     Tavrin::Test::LogCapture log;
     CTitle& title = enter();
-    ASSERT_EQ(title.isSuspended(), c.suspendPoint);
+    ASSERT_EQ(title.isSuspended(), c.beside != NewGameFloorCase::NoGameData);
     command(title, CTitle::Command_NewGame);
+    EXPECT_EQ(folder.read("c.bin001.bin"), (std::vector<uint8_t>{7, 7}))
+        << "nothing goes before the first save";
+    ASSERT_TRUE(Scene::GameSlot::save(0));
     EXPECT_FALSE(fileExists(u"c.bin001.bin"));
     EXPECT_EQ(fileExists(u"c.bin001.bin.unread"), c.kept);
     EXPECT_EQ(log.contains("c.bin001.bin: the game has not read and used it; the old file is kept as "
@@ -296,12 +356,13 @@ TEST_P(NewGameOverAFloor, RemovesItOnlyWhereTheTitleOfferedItsSuspendPoint) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NewGameOverAFloor,
-                         testing::Values(NewGameFloorCase{"TheSuspendPointTheTitleOffered", true, false},
-                                         NewGameFloorCase{"BesideNoGameData", false, true}),
-                         [](const testing::TestParamInfo<NewGameFloorCase>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NewGameOverAFloor,
+    testing::Values(NewGameFloorCase{"TheSuspendPointTheTitleOffered", NewGameFloorCase::SuspendPoint, false},
+                    NewGameFloorCase{"ASuspendPointOfferedThroughAnOlderFile",
+                                     NewGameFloorCase::OlderSuspendPoint, true},
+                    NewGameFloorCase{"BesideNoGameData", NewGameFloorCase::NoGameData, true}),
+    [](const testing::TestParamInfo<NewGameFloorCase>& info) { return info.param.name; });
 
 TEST_F(Title, EraseAllClearsTheUnlocksTheDataAndBothFiles) {
     ASSERT_TRUE(Scene::GameSlot::save(0));

@@ -21,6 +21,7 @@
 #include "game/core/script/ScriptReaderProvider.h"
 #include "game/data/record/RecordManager.h"
 #include "game/data/replay/ReplayController.h"
+#include "game/data/save/SaveFolderRecord.h"
 #include "game/data/setting/SettingDataManager.h"
 #include "game/dungeon/ActionManager.h"
 #include "game/dungeon/CellMoveAction.h"
@@ -464,6 +465,7 @@ private:
 // The game data of a conformance run: a counter, and the player a case names (Test.setPlayer).
 class ConformanceGameData final : public IGameData {
 public:
+    CSaveFolderRecord* findSaveFolderRecord() override { return &saveFolderRecord; }
     uint32_t createUniqueID() override { return m_next++; }
     std::shared_ptr<Actor::CActor> getPlayer() const override { return player; }
     const std::u16string& getImitatorName() const override { return imitatorName; }
@@ -501,6 +503,7 @@ public:
     std::u16string imitatorName;
     std::map<uint32_t, Item::CUnidentifiedItemInfo> unidentified;
     std::set<uint32_t> recipeFlags;
+    CSaveFolderRecord saveFolderRecord;
 
 private:
     uint32_t m_next = 1;

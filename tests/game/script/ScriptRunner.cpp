@@ -10,7 +10,7 @@
 #include "game/actor/Enemy.h"
 #include "game/actor/Player.h"
 #include "game/data/game/GameDataManager.h"
-#include "game/data/save/RefusedSave.h"
+#include "game/data/save/SaveFolderRecord.h"
 #include "game/dungeon/Dungeon.h"
 #include "game/dungeon/Room.h"
 #include "game/item/Item.h"
@@ -228,14 +228,29 @@ int testSetUnlockedRecords(lua_State* L) {
     return 0;
 }
 
-// Test.noteRefusedSave(file, keptAs): a load of a slot refused that save file (an ASCII name) and
-// keeps it under that name, as a refusing load notes it.
-int testNoteRefusedSave(lua_State* L) {
-    const char* file = luaL_checkstring(L, 1);
-    const char* keptAs = luaL_checkstring(L, 2);
+// The refusals of the file and kept names on the stack, the record's earlier ones forgotten.
+void noteRefusals(lua_State* L, CSaveFolderRecord& record, int count) {
     const auto wide = [](std::string_view text) { return std::u16string(text.begin(), text.end()); };
-    RefusedSaves::forget();
-    RefusedSaves::note(wide(file), wide(keptAs));
+    record.forgetRefusals();
+    for (int i = 1; i + 1 <= count; i += 2) {
+        record.noteRefusal(wide(lua_tostring(L, i)), wide(lua_tostring(L, i + 1)));
+    }
+}
+
+// Test.noteRefusedSave(file, keptAs, ...): a load of a slot refused those save files (ASCII
+// names) and keeps each under the name after it, as a refusing load notes them in the game
+// data's record of the save folder.
+int testNoteRefusedSave(lua_State* L) {
+    const int count = lua_gettop(L);
+    for (int i = 1; i <= count; ++i) {
+        luaL_checkstring(L, i);
+    }
+    IGameData* data = CGameManager::getInstance()->getGameData();
+    CSaveFolderRecord* record = data != nullptr ? data->findSaveFolderRecord() : nullptr;
+    if (record == nullptr || count % 2 != 0) {
+        return luaL_error(L, "Test.noteRefusedSave: pairs of names, with a game data that keeps a record");
+    }
+    noteRefusals(L, *record, count);
     return 0;
 }
 

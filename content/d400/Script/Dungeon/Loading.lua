@@ -10,8 +10,8 @@
 -- whose floor script is not run, and whose result block was emptied when the dungeon began.
 --
 -- A suspend point that could not be taken up leaves the floor set up afresh: the screen then
--- says so in the title's words (Script/Menu/WrennaTitle.lua), with the name the refused file is
--- kept under (Game.Save.takeRefusedSave), and stays up MESSAGE_SECONDS before the floor fades in.
+-- says so in the title's words (Script/Menu/WrennaTitle.lua), with the names the refused files
+-- are kept under (Game.Save.takeRefusedSave), and stays up MESSAGE_SECONDS before the floor fades in.
 --
 -- This script has the Graphics and Game tables only, so it draws its lettering from glyph pages
 -- made at build time (LoadingGlyphs.lua and LoadingMessageGlyphs.lua list the rectangles).
@@ -93,7 +93,10 @@ function initialize(floorScriptPath, floorDirectory, resourceDirectory, floorNum
     local keptAs = Game.Save.takeRefusedSave()
     message = nil
     if keptAs ~= nil then
-        message = { MESSAGE_WORDS[1], MESSAGE_WORDS[2], keptAs }
+        message = { MESSAGE_WORDS[1], MESSAGE_WORDS[2] }
+        for _, kept in ipairs(keptAs) do
+            message[#message + 1] = kept
+        end
         messagePage = messageFont ~= nil and Graphics.createTextureFromFile(messageFont.page) or nil
     end
     name = NAMES[resourceDirectory] or NAMES[floorDirectory] or ""

@@ -7,7 +7,7 @@
 -- erases everything; 終了 closes the game.
 --
 -- A save that the scene could not read is not offered: the player is told so, and under which
--- name the file is kept (Game.Save.takeRefusedSave), before the menu takes a key. The loading
+-- names its files are kept (Game.Save.takeRefusedSave), before the menu takes a key. The loading
 -- screen (Script/Dungeon/Loading.lua) tells a refused suspend point in the same words.
 
 local kKeyDecide = 5
@@ -59,17 +59,20 @@ local function showMessage(text)
     GeneralWindow.setText(message, text)
 end
 
--- Tells that the save could not be read, and the name its file is kept under when a load
--- refused it (a save that is merely missing has none).
+-- Tells that the save could not be read, and the names its files are kept under when a load
+-- refused them (a save that is merely missing has none).
 local function showUnreadSave(keptAs)
-    if keptAs == nil then
+    if keptAs == nil or #keptAs == 0 then
         showMessage("セーブデータを読み込めませんでした。")
         return
     end
-    showMessage("セーブデータを読み込めませんでした。\n元のファイルは次の名前で残します。\n" .. keptAs)
-    -- Three lines, as wide as one.
-    GeneralWindow.setLocation(message, 160, 372)
-    GeneralWindow.setWindowSize(message, 480, 168)
+    showMessage("セーブデータを読み込めませんでした。\n元のファイルは次の名前で残します。\n" ..
+        table.concat(keptAs, ", "))
+    -- Three lines, clear of the row the cursor highlights (つづきから, the second, where an older
+    -- save was read instead); two names side by side need a wider box.
+    local width = #keptAs > 1 and 600 or 480
+    GeneralWindow.setLocation(message, 400 - width / 2, canContinue and 424 or 404)
+    GeneralWindow.setWindowSize(message, width, 168)
 end
 
 local buildMenu

@@ -1,11 +1,13 @@
 #include "game/data/replay/ReplayController.h"
 #include "game/data/replay/ReplayDevice.h"
+#include "game/data/replay/ReplayFile.h"
 
 #include "ReplayKeys.h"
 #include "engine/serialization/Serializer.h"
 #include "game/core/manager/GameManager.h"
 #include "game/data/save/SaveDataContext.h"
 #include "game/data/save/SaveDataController.h"
+#include "game/data/save/SaveFolderRecord.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScratchDirectory.h"
 
@@ -55,6 +57,10 @@ struct ReplayFilesOnly final : ISaveDataContext {
     int32_t getGlobalInteger(int32_t) override { return 0; }
     int32_t getRandomRange(int32_t min, int32_t) override { return min; }
     bool loadLegacyGameData(uint8_t, const std::u16string&) override { return false; }
+    Fenmoor::CSaveFolderRecord& saveFolderRecord() override { return m_record; }
+
+private:
+    Fenmoor::CSaveFolderRecord m_record;
 };
 
 // The replay file at the path, read as the game reads it; fails the test when it cannot be.
@@ -78,9 +84,9 @@ void writeChunk(const ScratchDirectory& directory, uint32_t chunk, uint32_t firs
     for (uint32_t i = 0; i < count; ++i) {
         replay.getFrames().push_back(numberedFrame(first + i));
     }
-    ReplayFilesOnly context;
     std::filesystem::create_directories(directory.path() / "Temp");
-    ASSERT_TRUE(CSaveDataController(context).saveReplay(replay, CReplayController::makeChunkFileName(chunk)));
+    // As the recorder writes its chunks.
+    ASSERT_TRUE(writeReplayFile(replay, CReplayController::makeChunkFileName(chunk)));
 }
 
 std::vector<uint32_t> frameNumbers(const CReplayInfo& replay) {

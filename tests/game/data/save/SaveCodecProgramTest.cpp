@@ -3,6 +3,7 @@
 #include "game/data/save/SaveContainer.h"
 #include "game/data/save/SaveDataContext.h"
 #include "game/data/save/SaveDataController.h"
+#include "game/data/save/SaveFolderRecord.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/TestPaths.h"
@@ -42,8 +43,10 @@ public:
     int32_t getGlobalInteger(int32_t) override { return 0; }
     int32_t getRandomRange(int32_t min, int32_t) override { return min; }
     bool loadLegacyGameData(uint8_t, const std::u16string&) override { return false; }
+    CSaveFolderRecord& saveFolderRecord() override { return m_record; }
 
 private:
+    CSaveFolderRecord m_record;
     std::vector<uint8_t> m_payload;
 };
 

@@ -1,6 +1,7 @@
 // The save-data controller on files: slot names, writing without losing the old save, reading
 // with version dispatch, and the suspend cycle, against a recording game-data double.
 #include "game/data/save/SaveDataController.h"
+#include "game/data/save/SaveFolderRecord.h"
 
 #include "engine/serialization/Serializer.h"
 #include "game/data/save/SaveContainer.h"
@@ -10,6 +11,7 @@
 #include "tests/support/FloorKit/DungeonStart.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScratchDirectory.h"
+#include "tests/support/UnreadableFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +92,9 @@ public:
     int gameDataLoads = 0;
     int imitatorUpdates = 0;
     std::vector<std::pair<uint8_t, std::u16string>> legacyLoads;
+    // The run's record of the save folder: one for the fixture, as the game keeps one a run.
+    CSaveFolderRecord record;
+    CSaveFolderRecord& saveFolderRecord() override { return record; }
 };
 
 class SaveFiles : public testing::Test {
@@ -181,22 +186,35 @@ public:
     bool replaceFile(const std::u16string&, const std::u16string&) override { return false; }
 };
 
+// Whether the run read the old file or not (a file it did not read is kept aside before the
+// rename), a rename that fails leaves the old file under its name.
 TEST_F(SaveFiles, AnInterruptedWriteLeavesTheOldSaveIntact) {
-    writeContainer("c.bin000.bin", {1, 2, 3});
-    const std::vector<uint8_t> before = directory.read("c.bin000.bin");
+    for (const bool read : {true, false}) {
+        SCOPED_TRACE(read ? "read" : "not read");
+        std::filesystem::remove(directory.path() / "c.bin000.bin");
+        context.record.forgetUsed(u"c.bin000.bin");
+        writeContainer("c.bin000.bin", {1, 2, 3});
+        if (read) {
+            context.record.markUsed(u"c.bin000.bin");
+        }
+        const std::vector<uint8_t> before = directory.read("c.bin000.bin");
 
-    InterruptedController interrupted(context);
-    interrupted.createHeader();
-    TvSerializer out;
-    out.write(uint32_t{7});
-    EXPECT_FALSE(interrupted.writeFile(out, u"c.bin000.bin"));
-    EXPECT_EQ(directory.read("c.bin000.bin"), before);
-    EXPECT_FALSE(exists("c.bin000.bin.tmp"));
+        InterruptedController interrupted(context);
+        interrupted.createHeader();
+        TvSerializer out;
+        out.write(uint32_t{7});
+        EXPECT_FALSE(interrupted.writeFile(out, u"c.bin000.bin"));
+        EXPECT_EQ(directory.read("c.bin000.bin"), before);
+        EXPECT_FALSE(exists("c.bin000.bin.tmp"));
+        EXPECT_FALSE(exists("c.bin000.bin.unread"));
 
-    // The next save replaces it whole.
-    controller.createHeader();
-    ASSERT_TRUE(controller.writeFile(out, u"c.bin000.bin"));
-    EXPECT_EQ(payloadOf("c.bin000.bin"), out.getBuffer());
+        // The next save replaces it whole.
+        controller.createHeader();
+        ASSERT_TRUE(controller.writeFile(out, u"c.bin000.bin"));
+        EXPECT_EQ(payloadOf("c.bin000.bin"), out.getBuffer());
+        EXPECT_EQ(exists("c.bin000.bin.unread"), !read);
+        std::filesystem::remove(directory.path() / "c.bin000.bin.unread");
+    }
 }
 
 TEST_F(SaveFiles, AWriteIntoAMissingDirectoryFailsAndCreatesNothing) {
@@ -355,7 +373,7 @@ private:
 };
 
 // What the next start finds of a suspend point cut off.
-enum class Found { OldPair, NewPair, NewGameDataAlone, Nothing };
+enum class Found { OldPair, NewPair, Nothing };
 
 struct Interruption {
     const char* name;
@@ -404,12 +422,6 @@ TEST_P(InterruptedSuspend, TheNextStartFindsTheOldPairOrTheNewOneWholeAndNoTempo
         EXPECT_FALSE(exists("c.bin000.bin"));
         EXPECT_FALSE(start.loadDungeonData(0, dungeon));
         break;
-    case Found::NewGameDataAlone:
-        // Cut off before its floor state was whole: the expedition starts afresh from it.
-        ASSERT_TRUE(start.loadGameData(0));
-        EXPECT_EQ(next.integers[16], 2222);
-        EXPECT_FALSE(start.loadDungeonData(0, dungeon));
-        break;
     case Found::OldPair:
     case Found::NewPair:
         ASSERT_TRUE(start.loadGameData(0));
@@ -434,15 +446,15 @@ TEST_P(InterruptedSuspend, TheNextStartFindsTheOldPairOrTheNewOneWholeAndNoTempo
 INSTANTIATE_TEST_SUITE_P(
     EveryStep, InterruptedSuspend,
     testing::Values(
-        Interruption{"GameDataTemporaryHalfWritten", 0, "c.bin000.bin.tmp", true, Found::OldPair},
-        Interruption{"GameDataTemporaryWritten", 0, nullptr, true, Found::OldPair},
-        Interruption{"FloorStateTemporaryHalfWritten", 1, "c.bin001.bin.tmp", true, Found::OldPair},
-        Interruption{"FloorStateTemporaryWritten", 1, nullptr, true, Found::OldPair},
+        Interruption{"FloorStateTemporaryHalfWritten", 0, "c.bin001.bin.tmp", true, Found::OldPair},
+        Interruption{"FloorStateTemporaryWritten", 0, nullptr, true, Found::OldPair},
+        Interruption{"GameDataTemporaryHalfWritten", 1, "c.bin000.bin.tmp", true, Found::OldPair},
+        Interruption{"TemporariesWritten", 1, nullptr, true, Found::OldPair},
         Interruption{"GameDataReplaced", 2, nullptr, true, Found::NewPair},
-        Interruption{"FirstSaveGameDataTemporaryHalfWritten", 0, "c.bin000.bin.tmp", false, Found::Nothing},
-        Interruption{"FirstSaveGameDataTemporaryWritten", 0, nullptr, false, Found::NewGameDataAlone},
-        Interruption{"FirstSaveFloorStateTemporaryHalfWritten", 1, "c.bin001.bin.tmp", false,
-                     Found::NewGameDataAlone},
+        // A slot's first suspend point: a game data that asks for a floor never stands alone.
+        Interruption{"FirstSaveFloorStateTemporaryHalfWritten", 0, "c.bin001.bin.tmp", false, Found::Nothing},
+        Interruption{"FirstSaveFloorStateTemporaryWritten", 0, nullptr, false, Found::Nothing},
+        Interruption{"FirstSaveGameDataTemporaryHalfWritten", 1, "c.bin000.bin.tmp", false, Found::Nothing},
         Interruption{"FirstSaveTemporariesWritten", 1, nullptr, false, Found::NewPair},
         Interruption{"FirstSaveGameDataReplaced", 2, nullptr, false, Found::NewPair}),
     [](const testing::TestParamInfo<Interruption>& info) { return std::string(info.param.name); });
@@ -491,7 +503,9 @@ struct FailureCase {
     const char* name;
     std::function<void(SaveFiles&)> arrange;
     std::function<bool(CSaveDataController&, Dungeon::CDungeon&)> act;
-    std::string line; // the one stderr line
+    // The stderr lines: why, in one line naming the file, then where each file it refused is
+    // kept (at once, so that what the player is told holds).
+    std::vector<std::string> lines;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out) {
@@ -506,7 +520,7 @@ public:
     }
 };
 
-TEST_P(SaveFailuresSayWhy, InOneStderrLineNamingTheFile) {
+TEST_P(SaveFailuresSayWhy, InOneStderrLineNamingTheFileThenWhereItIsKept) {
     GetParam().arrange(*this);
     Tavrin::Test::LogCapture log;
     Dungeon::CDungeon dungeon;
@@ -520,7 +534,11 @@ TEST_P(SaveFailuresSayWhy, InOneStderrLineNamingTheFile) {
             errors.push_back(line.text);
         }
     }
-    EXPECT_EQ(errors, std::vector<std::string>{GetParam().line});
+    EXPECT_EQ(errors, GetParam().lines);
+}
+
+std::string copyKept(const std::string& name) {
+    return name + ": the game could not use it; a copy is kept as " + name + ".unread";
 }
 
 std::vector<uint8_t> damagedUnit(std::vector<uint8_t> bytes) {
@@ -537,7 +555,8 @@ INSTANTIATE_TEST_SUITE_P(
                         f.directory.write("c.bin000.bin", damagedUnit(f.directory.read("c.bin000.bin")));
                     },
                     [](CSaveDataController& c, Dungeon::CDungeon&) { return c.loadGameData(0); },
-                    "c.bin000.bin: a 4-byte unit of the body is damaged"},
+                    {"c.bin000.bin: a 4-byte unit of the body is damaged", copyKept("c.bin000.bin"),
+                     copyKept("c.bin001.bin")}},
         FailureCase{"TruncatedFloorState",
                     [](SaveFiles& f) {
                         static_cast<SaveFailuresSayWhy&>(f).makeSuspendPoint();
@@ -546,10 +565,12 @@ INSTANTIATE_TEST_SUITE_P(
                         f.directory.write("c.bin001.bin", bytes);
                     },
                     [](CSaveDataController& c, Dungeon::CDungeon& d) { return c.loadDungeonData(0, d); },
-                    "c.bin001.bin: the compressed body ends before its end mark (truncated file)"},
-        FailureCase{"UnknownVersion", [](SaveFiles& f) { f.writeContainer("c.bin000.bin", {1}, 7); },
+                    {"c.bin001.bin: the compressed body ends before its end mark (truncated file)",
+                     copyKept("c.bin001.bin")}},
+        FailureCase{"UnknownVersion",
+                    [](SaveFiles& f) { f.writeContainer("c.bin000.bin", {1}, 7); },
                     [](CSaveDataController& c, Dungeon::CDungeon&) { return c.loadGameData(0); },
-                    "c.bin000.bin: unknown format version 7"},
+                    {"c.bin000.bin: unknown format version 7", copyKept("c.bin000.bin")}},
         FailureCase{"TokenDiffers",
                     [](SaveFiles& f) {
                         static_cast<SaveFailuresSayWhy&>(f).makeSuspendPoint();
@@ -557,35 +578,56 @@ INSTANTIATE_TEST_SUITE_P(
                         ASSERT_TRUE(f.controller.saveGameData(0));
                     },
                     [](CSaveDataController& c, Dungeon::CDungeon& d) { return c.loadDungeonData(0, d); },
-                    "c.bin001.bin: token differs"},
-        FailureCase{"NoFloorState", [](SaveFiles& f) { ASSERT_TRUE(f.controller.saveGameData(0)); },
+                    {"c.bin001.bin: token differs", copyKept("c.bin001.bin")}},
+        FailureCase{"NoFloorState",
+                    [](SaveFiles& f) { ASSERT_TRUE(f.controller.saveGameData(0)); },
                     [](CSaveDataController& c, Dungeon::CDungeon& d) { return c.loadDungeonData(0, d); },
-                    "c.bin001.bin: cannot open: No such file or directory"},
+                    {"c.bin001.bin: cannot open: No such file or directory"}},
         FailureCase{"FloorStateWithoutTheMagic",
                     [](SaveFiles& f) {
                         static_cast<SaveFailuresSayWhy&>(f).makeSuspendPoint();
                         f.writeContainer("c.bin001.bin", {1}, 6, {'P', 'L', 'Y', 'Q'});
                     },
                     [](CSaveDataController& c, Dungeon::CDungeon& d) { return c.loadDungeonData(0, d); },
-                    "c.bin001.bin: the header does not start with \"PLYR\""},
+                    {"c.bin001.bin: the header does not start with \"PLYR\"", copyKept("c.bin001.bin")}},
         FailureCase{
             "CannotWrite",
             [](SaveFiles& f) { std::filesystem::create_directory(f.directory.path() / "c.bin000.bin.tmp"); },
             [](CSaveDataController& c, Dungeon::CDungeon& d) { return c.saveDungeonData(0, d); },
-            "c.bin000.bin: cannot write: Is a directory"}),
+            {"c.bin000.bin: cannot write: Is a directory"}}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
-TEST_F(SaveFiles, AGameDataThatCouldNotBeReadIsKeptAsideBeforeTheFirstSaveOverIt) {
+// The refusal is told with the name the file is kept under, and that name holds its bytes as
+// soon as it is told: the load keeps a copy at once. The file itself stays for a game data that
+// asks for it; its bytes being safe, the next save replaces it.
+TEST_F(SaveFiles, AGameDataThatCouldNotBeReadIsKeptAtOnceWhenRefused) {
     writeContainer("c.bin000.bin", {1}, 7);
     const std::vector<uint8_t> unread = directory.read("c.bin000.bin");
-    EXPECT_FALSE(controller.loadGameData(0));
+    {
+        Tavrin::Test::LogCapture log;
+        EXPECT_FALSE(controller.loadGameData(0));
+        EXPECT_EQ(directory.read("c.bin000.bin.unread"), unread);
+        EXPECT_EQ(directory.read("c.bin000.bin"), unread);
+        EXPECT_TRUE(
+            log.contains("c.bin000.bin: the game could not use it; a copy is kept as c.bin000.bin.unread"));
+    }
+    const std::vector<CSaveFolderRecord::CRefusal> told = context.record.takeRefusals();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].file, u"c.bin000.bin");
+    EXPECT_EQ(told[0].keptAs, u"c.bin000.bin.unread");
+
+    // A new run refused the same file again: the copy it finds is taken, not made twice.
+    FakeSaveContext nextRun;
+    CSaveDataController next(nextRun);
+    EXPECT_FALSE(next.loadGameData(0));
+    EXPECT_FALSE(exists("c.bin000.bin.unread2"));
+    ASSERT_EQ(nextRun.record.takeRefusals().size(), 1u);
 
     Tavrin::Test::LogCapture log;
     Dungeon::CDungeon dungeon;
     ASSERT_TRUE(controller.saveDungeonData(0, dungeon));
     EXPECT_EQ(directory.read("c.bin000.bin.unread"), unread);
-    EXPECT_TRUE(log.contains(
-        "c.bin000.bin: the game has not read and used it; the old file is kept as c.bin000.bin.unread"));
+    EXPECT_FALSE(log.contains("kept as")) << "kept already";
     EXPECT_TRUE(controller.isValidFile(u"c.bin000.bin"));
 
     // Kept once: the next save replaces the file it wrote itself.
@@ -607,20 +649,23 @@ TEST_F(SaveFiles, AGameDataThatCouldNotBeReadIsKeptAsideBeforeTheFirstSaveOverIt
 }
 
 // A floor state the resume refused is never lost to the next suspend point: the floor setup
-// that follows the failed resume saves over it.
+// that follows the failed resume saves over it. It is kept as it is refused, and stays under
+// its name until then, where the game data that asks for it finds it.
 class RefusedFloorState : public SaveFiles, public testing::WithParamInterface<FailureCase> {};
 
-TEST_P(RefusedFloorState, IsKeptAsideBeforeTheNextSuspendPointReplacesIt) {
+TEST_P(RefusedFloorState, IsKeptWhenRefusedAndTheNextSuspendPointReplacesIt) {
     Dungeon::CDungeon dungeon;
     ASSERT_TRUE(controller.saveDungeonData(0, dungeon));
     GetParam().arrange(*this);
     const std::vector<uint8_t> refused = directory.read("c.bin001.bin");
     Tavrin::Test::LogCapture log;
     EXPECT_FALSE(GetParam().act(controller, dungeon));
+    EXPECT_EQ(directory.read("c.bin001.bin.unread"), refused);
+    EXPECT_TRUE(
+        log.contains("c.bin001.bin: the game could not use it; a copy is kept as c.bin001.bin.unread"));
     ASSERT_TRUE(controller.saveDungeonData(0, dungeon));
     EXPECT_EQ(directory.read("c.bin001.bin.unread"), refused);
-    EXPECT_TRUE(log.contains(
-        "c.bin001.bin: the game has not read and used it; the old file is kept as c.bin001.bin.unread"));
+    EXPECT_FALSE(exists("c.bin001.bin.unread2"));
     ASSERT_TRUE(controller.loadDungeonData(0, dungeon)) << controller.getFailure();
 }
 
@@ -631,15 +676,17 @@ INSTANTIATE_TEST_SUITE_P(
                     [](SaveFiles& f) {
                         f.directory.write("c.bin001.bin", damagedUnit(f.directory.read("c.bin001.bin")));
                     },
-                    [](CSaveDataController& c, Dungeon::CDungeon& d) { return c.loadDungeonData(0, d); }, ""},
+                    [](CSaveDataController& c, Dungeon::CDungeon& d) { return c.loadDungeonData(0, d); },
+                    {}},
         FailureCase{"TokenDiffers",
                     [](SaveFiles& f) {
                         f.context.integers[16] = 5;
                         ASSERT_TRUE(f.controller.saveGameData(0));
                     },
-                    [](CSaveDataController& c, Dungeon::CDungeon& d) { return c.loadDungeonData(0, d); }, ""},
+                    [](CSaveDataController& c, Dungeon::CDungeon& d) { return c.loadDungeonData(0, d); },
+                    {}},
         // The title refused the game data: its floor state can no longer be resumed either, and
-        // はじめから, which removes the floor state, keeps it aside instead.
+        // is kept with it; the end of an expedition may then remove it.
         FailureCase{"GameDataRefused",
                     [](SaveFiles& f) {
                         f.directory.write("c.bin000.bin", damagedUnit(f.directory.read("c.bin000.bin")));
@@ -649,7 +696,7 @@ INSTANTIATE_TEST_SUITE_P(
                         c.discardDungeonData(0);
                         return loaded;
                     },
-                    ""},
+                    {}},
         // The floor state alone needs the magic.
         FailureCase{"MagicDiffers",
                     [](SaveFiles& f) {
@@ -658,7 +705,7 @@ INSTANTIATE_TEST_SUITE_P(
                         f.directory.write("c.bin001.bin", bytes);
                     },
                     [](CSaveDataController& c, Dungeon::CDungeon& d) { return c.loadDungeonData(0, d); },
-                    ""}),
+                    {}}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 // A save folder as the player left it, a good floor-2 suspend point changed as each row says.
@@ -748,6 +795,20 @@ public:
         EXPECT_TRUE(controller.isValidFile(u"c.bin000.bin"));
     }
 
+    // The run's lines: the refusal, if any, first; then one line for each file kept, naming
+    // where it is kept.
+    static void expectRefusalThenKeptLines(std::vector<std::string> errors, const DamagedGameData& c) {
+        if (!c.refusal.empty()) {
+            ASSERT_FALSE(errors.empty());
+            EXPECT_EQ(errors.front(), c.refusal);
+            errors.erase(errors.begin());
+        }
+        EXPECT_EQ(errors.size(), c.kept.size());
+        for (const std::string& line : errors) {
+            EXPECT_NE(line.find(" kept as "), std::string::npos) << line;
+        }
+    }
+
     Dungeon::CDungeon dungeon;
     SaveFolder folder;
 };
@@ -762,8 +823,19 @@ TEST_P(DamagedGameDataBesideASuspendPoint, IsReadByItsVersionAndNothingUnusedIsL
         const bool hasGameData = exists("c.bin000.bin");
         const bool canContinue = hasGameData && title.loadGameData(0);
         EXPECT_EQ(canContinue, hasGameData && c.refusal.empty());
-        EXPECT_EQ(errorsIn(log), c.refusal.empty() ? std::vector<std::string>{} : std::vector{c.refusal});
-        const std::vector<std::string> before = errorsIn(log);
+        // The player is told of each file the load did not use, the game data's first, by the
+        // name it is kept under (a floor beside no game data is no load's to tell).
+        std::vector<std::u16string> told;
+        for (const CSaveFolderRecord::CRefusal& refusal : run.record.takeRefusals()) {
+            told.push_back(refusal.keptAs);
+        }
+        std::vector<std::u16string> expectedTold;
+        for (const std::string& name : c.kept) {
+            if (hasGameData && name.find(".tmp") == std::string::npos) {
+                expectedTold.push_back(std::u16string(name.begin(), name.end()) + u".unread");
+            }
+        }
+        EXPECT_EQ(told, expectedTold);
         if (canContinue && run.flags[15]) {
             EXPECT_EQ(title.loadDungeonData(0, dungeon), c.resumes);
             if (c.resumes) {
@@ -778,13 +850,7 @@ TEST_P(DamagedGameDataBesideASuspendPoint, IsReadByItsVersionAndNothingUnusedIsL
         }
         run.nextToken = 7777;
         ASSERT_TRUE(title.saveDungeonData(0, dungeon));
-        // Every other line says which file was kept.
-        std::vector<std::string> errors = errorsIn(log);
-        errors.erase(errors.begin(), errors.begin() + static_cast<std::ptrdiff_t>(before.size()));
-        EXPECT_EQ(errors.size(), c.kept.size());
-        for (const std::string& line : errors) {
-            EXPECT_NE(line.find("the old file is kept as"), std::string::npos) << line;
-        }
+        expectRefusalThenKeptLines(errorsIn(log), c);
         expectNothingUnusedLost(c);
     }
 
@@ -802,7 +868,12 @@ TEST_P(DamagedGameDataBesideASuspendPoint, IsReadByItsVersionAndNothingUnusedIsL
     EXPECT_EQ(loader.loadDungeonData(0, dungeon), c.resumes);
     EXPECT_TRUE(resume.legacyLoads.empty());
     if (!c.refusal.empty()) {
-        EXPECT_EQ(errorsIn(log), std::vector{c.refusal});
+        const std::vector<std::string> errors = errorsIn(log);
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors.front(), c.refusal);
+        for (size_t i = 1; i < errors.size(); ++i) {
+            EXPECT_NE(errors[i].find(" kept as "), std::string::npos) << errors[i];
+        }
         EXPECT_EQ(resume.gameDataLoads, 0);
     }
     ASSERT_TRUE(loader.saveDungeonData(0, dungeon));
@@ -921,6 +992,34 @@ INSTANTIATE_TEST_SUITE_P(
                         {},
                         kThePair}),
     [](const testing::TestParamInfo<DamagedGameData>& info) { return std::string(info.param.name); });
+
+// A save file the account cannot read is there all the same: refused, kept under a name of its
+// own (renamed, as it cannot be copied) and told, and no keep-aside or save ever replaces it,
+// nor one kept earlier that cannot be read.
+TEST_F(SaveFiles, AFileTheAccountCannotReadIsKeptAndNeverReplaced) {
+    Dungeon::CDungeon dungeon;
+    ASSERT_TRUE(controller.saveDungeonData(0, dungeon));
+    const std::vector<uint8_t> floorState = directory.read("c.bin001.bin");
+    directory.write("c.bin001.bin.unread", {1, 2, 3}); // kept by an earlier run
+    {
+        const Tavrin::Test::UnreadableFiles unreadable(directory.path(),
+                                                       {"c.bin001.bin", "c.bin001.bin.unread"});
+        FakeSaveContext run;
+        run.integers[16] = context.integers[16];
+        CSaveDataController resume(run);
+        Tavrin::Test::LogCapture log;
+        EXPECT_FALSE(resume.loadDungeonData(0, dungeon));
+        EXPECT_TRUE(log.contains("c.bin001.bin: cannot open: Permission denied"));
+        EXPECT_TRUE(log.contains(
+            "c.bin001.bin: the game could not use it; the file is kept as c.bin001.bin.unread2"));
+        const std::vector<CSaveFolderRecord::CRefusal> told = run.record.takeRefusals();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].keptAs, u"c.bin001.bin.unread2");
+        ASSERT_TRUE(resume.saveDungeonData(0, dungeon));
+    }
+    EXPECT_EQ(directory.read("c.bin001.bin.unread"), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(directory.read("c.bin001.bin.unread2"), floorState);
+}
 
 // A game without its random generator draws 0 for the token, which would read as a suspend point
 // used up: the token is still one from 1 up, so a damaged floor of it is refused and kept, not

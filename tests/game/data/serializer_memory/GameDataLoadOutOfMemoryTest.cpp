@@ -125,7 +125,7 @@ TEST_F(GameDataLoadOutOfMemory, EachAllocationFailingInTurnLoadsEndsOrRefusesNev
         ++outcomes[static_cast<int>(outcome)];
         if (outcome != Outcome::Loaded) {
             // What this run may replace is as it was: the game data it wrote is still its own.
-            EXPECT_TRUE(context->usedSaveFiles().contains(u"c.bin000.bin"));
+            EXPECT_TRUE(context->saveFolderRecord().isUsed(u"c.bin000.bin"));
         }
         if (HasFailure()) {
             return;

@@ -138,7 +138,11 @@ TEST_F(LegacyDispatch, ARefusalNamesTheFileTheReaderReadAndWhy) {
                     errors.push_back(line.text);
                 }
             }
-            EXPECT_EQ(errors, std::vector<std::string>{expected});
+            // Then where the refused slot file is kept, told at once.
+            ASSERT_EQ(errors.size(), 2u);
+            EXPECT_EQ(errors[0], expected);
+            EXPECT_EQ(errors[1].rfind("c.bin000.bin: the game could not use it; ", 0), 0u) << errors[1];
+            EXPECT_NE(errors[1].find(" kept as c.bin000.bin.unread"), std::string::npos) << errors[1];
         }
     }
 }
