@@ -430,7 +430,6 @@ void CrashPoints::explore(Fault fault, const Road& road) {
         ASSERT_EQ(played.operations[k].path.find('/'), std::string::npos)
             << "outside the save folder: " << operations;
     }
-    ASSERT_FALSE(played.operations.empty()) << road.name << " changed nothing";
     // The record missed nothing: replayed, it leaves the folder the road left.
     const Folder replayed = afterAll(played.before, played.operations);
     EXPECT_TRUE(replayed == played.after) << road.name << ": its record rebuilds\n"

@@ -148,11 +148,10 @@ protected:
         return road;
     }
     // はじめから over the suspend point the title offers (one step up from つづきから), and the
-    // game closed in the story before the first floor.
+    // game closed in the story before the first floor: the suspend point is given up only by
+    // the new game's first save, so the next start still offers and resumes it.
     Road newGameClosedInTheStory() {
         Road road("new-game-closed-in-the-story");
-        road.endsSuspendPoint = true;
-        road.chosenByThePlayer = true;
         road.newProcess = true;
         road.prepare = [this] { return firstFloor(); };
         road.play = [this] {
