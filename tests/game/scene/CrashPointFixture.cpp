@@ -36,9 +36,11 @@ std::string lines(const std::vector<std::string>& texts, const char* indent = " 
 }
 
 // Each file from before the road is still in the folder, under its name or kept aside; or
-// replaced whole by the road's own save; or gone as the road itself gives it up, which it may
-// do only once its newer save has taken a name, or by the player's own choice.
-std::string lostBytes(const PlayedRoad& played, const Road& road, const Folder& files, size_t point) {
+// replaced whole by the road's own save; or gone as the road run without a fault gives it up
+// (`givenUp`, by name: each run's saves differ in their header's clock byte), which it may do
+// only once its newer save has taken a name, or by the player's own choice.
+std::string lostBytes(const PlayedRoad& played, const std::set<std::string>& givenUp, const Road& road,
+                      const Folder& files, size_t point) {
     const bool savedByThen =
         std::any_of(played.operations.begin(), played.operations.begin() + static_cast<std::ptrdiff_t>(point),
                     [](const Operation& operation) { return operation.change == FileChange::Rename; });
@@ -46,9 +48,9 @@ std::string lostBytes(const PlayedRoad& played, const Road& road, const Folder& 
     for (const auto& [name, bytes] : played.before) {
         const auto now = files.find(name);
         const bool replacedWhole = now != files.end() && played.wholeWrites.count(now->second) != 0;
-        const bool givenUp =
-            now == files.end() && !holds(played.after, bytes) && (savedByThen || road.chosenByThePlayer);
-        if (!holds(files, bytes) && !replacedWhole && !givenUp) {
+        const bool gone =
+            now == files.end() && givenUp.count(name) != 0 && (savedByThen || road.chosenByThePlayer);
+        if (!holds(files, bytes) && !replacedWhole && !gone) {
             trouble += "  the bytes of " + name + " from before the road are gone\n";
         }
     }
@@ -411,7 +413,7 @@ std::string CrashPoints::startOn(const std::string& name, const Folder& files, s
         trouble += "  it found " + outcome.describe() + "\n";
     }
     trouble += cannotOpenMissing(files, errors);
-    trouble += lostBytes(played, road, files, point);
+    trouble += lostBytes(played, m_givenUp, road, files, point);
     trouble += lostByTheNextSave(played.before, files, later, errors);
     return trouble;
 }
@@ -422,6 +424,12 @@ void CrashPoints::explore(Fault fault, const Road& road) {
     clean = true;
     const PlayedRoad played = playRoad(road, "road", 0, 0);
     clean = false;
+    m_givenUp.clear();
+    for (const auto& [name, bytes] : played.before) {
+        if (!holds(played.after, bytes)) {
+            m_givenUp.insert(name);
+        }
+    }
     ASSERT_FALSE(HasFailure()) << road.name << ": the road failed";
     ASSERT_TRUE(played.cameToItsEnd) << road.name << ": the road never came to its end";
     std::string operations;
@@ -503,7 +511,7 @@ void CrashPoints::explore(Fault fault, const Road& road) {
             if (!failed.cameToItsEnd) {
                 trouble += "  the game did not run on to the road's end\n";
             }
-            trouble += lostBytes(failed, road, failed.after, failed.operations.size());
+            trouble += lostBytes(failed, m_givenUp, road, failed.after, failed.operations.size());
             Outcome outcome;
             std::string errors;
             trouble += startOn("failed" + std::to_string(k) + "-start", failed.after,

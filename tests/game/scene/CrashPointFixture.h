@@ -194,6 +194,8 @@ private:
     // What a start finds on the folder before the road and on the one after it.
     Outcome m_startBefore;
     Outcome m_startAfter;
+    // The files from before the road that it gives up, run without a fault.
+    std::set<std::string> m_givenUp;
 };
 
 } // namespace Fenmoor::Test::CrashPoint
