@@ -18,7 +18,8 @@
 //   replaced that file whole (or the road gives the file up), also after its next save;
 // - tell a failed change as a failed save is told: the save file and the system's reason.
 // The record itself is checked: replayed, it rebuilds the folder the road left. Each road prints
-// its points and the folders started on. No sleeps and no kills: the faults are built.
+// its points and the folders started on. No kills: the faults are built; and no waits on a
+// clock: each wait is for what the game waits for (a guard of minutes stops only a hang).
 #include "tests/game/scene/CrashPointFixture.h"
 
 #include <cerrno>
