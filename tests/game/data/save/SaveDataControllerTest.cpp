@@ -7,6 +7,7 @@
 #include "game/data/save/SaveContainer.h"
 #include "game/data/save/SaveDataContext.h"
 #include "game/dungeon/Dungeon.h"
+#include "platform/File.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FloorKit/DungeonStart.h"
 #include "tests/support/LogCapture.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -1019,6 +1021,43 @@ TEST_F(SaveFiles, AFileTheAccountCannotReadIsKeptAndNeverReplaced) {
     }
     EXPECT_EQ(directory.read("c.bin001.bin.unread"), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(directory.read("c.bin001.bin.unread2"), floorState);
+}
+
+// データ消去 where the game data cannot be removed (an I/O error here): it is said, and the
+// floor it asks for stays with it, so that the pair is still whole.
+class FailedRemoval final : public Tavrin::Platform::FileRecorder {
+public:
+    explicit FailedRemoval(const std::filesystem::path& folder) {
+        Tavrin::Platform::setFileRecorder(this, std::filesystem::absolute(folder).string());
+    }
+    ~FailedRemoval() override { Tavrin::Platform::setFileRecorder(nullptr); }
+    FailedRemoval(const FailedRemoval&) = delete;
+    FailedRemoval& operator=(const FailedRemoval&) = delete;
+    void record(const Tavrin::Platform::FileOperation&) override {}
+    int failure(const Tavrin::Platform::FileOperation& operation) override {
+        return operation.change == Tavrin::Platform::FileChange::Remove &&
+                       std::filesystem::path(operation.path).filename() == "c.bin000.bin"
+                   ? EIO
+                   : 0;
+    }
+};
+
+TEST_F(SaveFiles, AnEraseThatCannotRemoveTheGameDataSaysSoAndLeavesThePairWhole) {
+    Dungeon::CDungeon dungeon;
+    ASSERT_TRUE(controller.saveDungeonData(0, dungeon));
+    const std::vector<uint8_t> floorState = directory.read("c.bin001.bin");
+    Tavrin::Test::LogCapture log;
+    {
+        const FailedRemoval failing(directory.path());
+        CSaveDataController::eraseSlot(0);
+    }
+    EXPECT_TRUE(log.contains("c.bin000.bin: cannot remove it: Input/output error"));
+    EXPECT_TRUE(exists("c.bin000.bin"));
+    EXPECT_EQ(directory.read("c.bin001.bin"), floorState);
+
+    CSaveDataController::eraseSlot(0);
+    EXPECT_FALSE(exists("c.bin000.bin"));
+    EXPECT_FALSE(exists("c.bin001.bin"));
 }
 
 // A game without its random generator draws 0 for the token, which would read as a suspend point
