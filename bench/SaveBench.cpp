@@ -32,6 +32,7 @@
 #include "bench/Median.h"
 #include "bench/ThreadClock.h"
 #include "engine/serialization/Serializer.h"
+#include "engine/thread/TavrinManager.h"
 #include "game/data/save/SaveContainer.h"
 #include "game/data/save/SaveDataContext.h"
 #include "game/data/save/SaveDataController.h"
@@ -348,18 +349,22 @@ void BM_SaveContainerVsBareDeflate(benchmark::State& state) {
     addLine(std::string("save container, ") + nameOf(which), "deflate", figures);
 }
 
-// A folder of its own for the saves of one benchmark, the working folder while it lives: the
-// game's saves go by slot into the working folder.
+// A folder of its own for the saves of one benchmark, the working folder while it lives, and
+// recorded as the start-up directory the way the game's start records its own: the game's saves
+// go by slot into the start-up directory, and the game never asks the system for it again.
 class SaveFolder {
 public:
     SaveFolder()
         : m_folder(std::filesystem::temp_directory_path() /
                    ("tavrin-save-bench-" + std::to_string(getpid()))),
-          m_previous(std::filesystem::current_path()) {
+          m_previous(std::filesystem::current_path()),
+          m_previousRecorded(Tavrin::TvTavrinManager::getCurrentDirectoryW()) {
         std::filesystem::create_directories(m_folder);
         std::filesystem::current_path(m_folder);
+        Tavrin::TvTavrinManager::setCurrentDirectoryW(Tavrin::Platform::toProgramPath(m_folder.string()));
     }
     ~SaveFolder() {
+        Tavrin::TvTavrinManager::setCurrentDirectoryW(m_previousRecorded);
         std::error_code ignored;
         std::filesystem::current_path(m_previous, ignored);
         std::filesystem::remove_all(m_folder, ignored);
@@ -370,6 +375,7 @@ public:
 private:
     std::filesystem::path m_folder;
     std::filesystem::path m_previous;
+    std::u16string m_previousRecorded;
 };
 
 constexpr int32_t kSlot = 0;

@@ -64,12 +64,14 @@ static_assert(SaveScrambling::kUnitMultiplier * 0xFF <= 0xFFFF, "a product must 
 // unit's halves disagree or its product is no byte times the multiplier. No branch per unit, so
 // the loop runs on vectors: the whole body passes through it.
 bool takeUnits(const uint8_t* in, size_t count, uint8_t* out) {
-    uint32_t damage = 0;
+    // Every value is a 16-bit half, so that the vectors hold eight of them.
+    uint16_t damage = 0;
     for (size_t i = 0; i < count; ++i, in += kUnitSize) {
-        const uint32_t keyed = static_cast<uint32_t>(in[0] | in[1] << 8);
-        const uint32_t product = static_cast<uint32_t>(in[2] | in[3] << 8);
-        const uint32_t byte = (product * kUnitInverse) & 0xFFFF;
-        damage |= (keyed ^ SaveScrambling::kUnitKey ^ product) | (byte >> 8);
+        const auto keyed = static_cast<uint16_t>(in[0] | in[1] << 8);
+        const auto product = static_cast<uint16_t>(in[2] | in[3] << 8);
+        const auto byte = static_cast<uint16_t>(product * kUnitInverse);
+        damage |= static_cast<uint16_t>(keyed ^ SaveScrambling::kUnitKey ^ product) |
+                  static_cast<uint16_t>(byte >> 8);
         if (out != nullptr) {
             out[i] = static_cast<uint8_t>(byte);
         }

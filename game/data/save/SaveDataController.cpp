@@ -600,12 +600,18 @@ bool CSaveDataController::readFile(TvSerializer& serializer, const std::u16strin
     if (!file.openReadOnly(path)) {
         return fail(path, "cannot open: " + systemReason());
     }
-    uint8_t headerBytes[SaveContainer::kHeaderSize];
+    // The header and the body in one read; of a file too large for a body only its header, whose
+    // version still decides which reader refuses it.
+    const uint64_t size = file.getSize64();
+    const bool bodyFits = size >= SaveContainer::kHeaderSize &&
+                          size - SaveContainer::kHeaderSize <= SaveContainer::maxBodySize();
+    std::vector<uint8_t> bytes(bodyFits ? static_cast<size_t>(size) : SaveContainer::kHeaderSize);
     uint32_t count = 0;
-    if (!file.read(headerBytes, sizeof headerBytes, &count) || count != sizeof headerBytes) {
+    const bool read = file.read(bytes.data(), static_cast<uint32_t>(bytes.size()), &count);
+    if (count < SaveContainer::kHeaderSize) {
         return fail(path, SaveContainer::describe(SaveContainer::DecodeError::ShortHeader));
     }
-    m_header = SaveContainer::readHeader(headerBytes);
+    m_header = SaveContainer::readHeader(bytes.data());
     // Only the version byte decides; the magic is isValidFile's business.
     if (m_header.version == 0 || m_header.version > SaveHeader::kCurrentVersion) {
         return fail(path, unknownVersion(m_header));
@@ -629,20 +635,17 @@ bool CSaveDataController::readFile(TvSerializer& serializer, const std::u16strin
         return true;
     }
 
-    const uint64_t size = file.getSize64();
-    if (size < SaveContainer::kHeaderSize ||
-        size - SaveContainer::kHeaderSize > SaveContainer::maxBodySize()) {
+    if (!bodyFits) {
         return fail(path, SaveContainer::describe(SaveContainer::DecodeError::BodyTooLarge));
     }
-    const auto bodySize = static_cast<uint32_t>(size - SaveContainer::kHeaderSize);
-    std::vector<uint8_t> body(bodySize);
-    if (bodySize != 0 && (!file.read(body.data(), bodySize, &count) || count != bodySize)) {
+    if (!read || count != bytes.size()) {
         return fail(path, "cannot read: " + systemReason());
     }
     file.close();
 
     std::vector<uint8_t> payload;
-    const SaveContainer::DecodeError error = SaveContainer::decodeBody(body.data(), body.size(), payload);
+    const SaveContainer::DecodeError error = SaveContainer::decodeBody(
+        bytes.data() + SaveContainer::kHeaderSize, bytes.size() - SaveContainer::kHeaderSize, payload);
     if (error != SaveContainer::DecodeError::None) {
         return fail(path, SaveContainer::describe(error));
     }
