@@ -150,15 +150,18 @@ TEST(Autocomp, ReloadKeepsOnlyTheWordsOfTheLoadedGame) {
 
 TEST(Autocomp, TheGameManagersTreeLearnsOnlyWithAFactory) {
     CGameManager* game = CGameManager::getInstance();
-    const uint32_t before = game->getRadixTree()->getWordCount();
+    // The manager's tree lives as long as the process: the test starts and leaves it empty, so
+    // that a run before it (this test repeated) has not taught it the word already.
+    game->getRadixTree()->clear();
     Autocomp::insert(700);
-    EXPECT_EQ(game->getRadixTree()->getWordCount(), before);
+    EXPECT_EQ(game->getRadixTree()->getWordCount(), 0u);
     auto factory = std::make_shared<Item::CItemFactory>();
     factory->addItemInfo({700, u"Item/Tag/", 3, 0});
     game->setItemFactory(factory);
     Autocomp::insert(700);
     game->setItemFactory(nullptr);
-    EXPECT_EQ(game->getRadixTree()->getWordCount(), before + 1);
+    EXPECT_EQ(game->getRadixTree()->getWordCount(), 1u);
+    game->getRadixTree()->clear();
 }
 
 } // namespace
