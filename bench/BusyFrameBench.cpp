@@ -309,6 +309,15 @@ private:
     TvRenderQueue m_queue;
 };
 
+// How many pixels two frames of one size share.
+size_t samePixels(const Tavrin::Platform::Frame& before, const Tavrin::Platform::Frame& now) {
+    size_t same = 0;
+    for (size_t i = 0; i < now.argb.size(); ++i) {
+        same += now.argb[i] == before.argb[i] ? 1 : 0;
+    }
+    return same;
+}
+
 void BM_BusyFloorFrame(benchmark::State& state) {
     BusyFloor floor;
     uint32_t number = 0;
@@ -327,10 +336,7 @@ void BM_BusyFloorFrame(benchmark::State& state) {
             state.SkipWithError("the back buffer cannot be read");
             break;
         }
-        size_t same = 0;
-        for (size_t i = 0; i < now.argb.size(); ++i) {
-            same += now.argb[i] == before.argb[i] ? 1 : 0;
-        }
+        const size_t same = samePixels(before, now);
         kept += same == now.argb.size() ? 1 : 0;
         smallestChange =
             std::min(smallestChange, 1.0 - static_cast<double>(same) / static_cast<double>(now.argb.size()));
@@ -375,10 +381,7 @@ void BM_RestingFloorFrame(benchmark::State& state) {
             state.SkipWithError("the back buffer cannot be read");
             break;
         }
-        size_t same = 0;
-        for (size_t i = 0; i < now.argb.size(); ++i) {
-            same += now.argb[i] == before.argb[i] ? 1 : 0;
-        }
+        const size_t same = samePixels(before, now);
         kept += same == now.argb.size() ? 1 : 0;
         largestChange =
             std::max(largestChange, 1.0 - static_cast<double>(same) / static_cast<double>(now.argb.size()));

@@ -167,59 +167,59 @@ protected:
         };
         return road;
     }
-    // つづきから over a floor whose body is damaged: the dungeon refuses it, sets the first floor
-    // up afresh and saves it, the refused file kept aside.
-    Road refusedFloor() {
-        Road road("refused-floor");
+    // A road from the first floor's suspend point in a new process, whose folder `change` alters
+    // first: the start resumes the floor (or, when `resumes` is false, refuses it and sets the
+    // first floor up afresh), and `then` plays on from the floor.
+    Road fromAChangedFolder(const char* name, std::function<bool()> change, bool resumes,
+                            std::function<bool()> then) {
+        Road road(name);
         road.endsSuspendPoint = true;
         road.newProcess = true;
-        road.prepare = [this] {
+        road.prepare = [this, change] {
             if (!firstFloor()) {
                 return false;
             }
             newProcess();
-            const fs::path path = roadFolder / "c.bin001.bin";
-            std::fstream floor(path, std::ios::binary | std::ios::in | std::ios::out);
-            floor.seekp(static_cast<std::streamoff>(fs::file_size(path) / 2));
-            floor.write("\xde\xad\xbe\xef", 4);
-            return floor.good();
+            return change();
         };
-        road.play = [this] {
+        road.play = [this, resumes, then] {
             bool settled = false;
             const Outcome outcome = start(&settled);
             if (clean) {
-                EXPECT_EQ(outcome.resumedFloor, "") << "the damaged floor resumed";
+                EXPECT_EQ(outcome.resumedFloor != "", resumes)
+                    << (resumes ? "nothing resumed" : "the damaged floor resumed");
             }
-            return settled && until([&] { return onFloor(); });
+            return settled && then();
         };
         return road;
+    }
+    // つづきから over a floor whose body is damaged: the dungeon refuses it, sets the first floor
+    // up afresh and saves it, the refused file kept aside.
+    Road refusedFloor() {
+        return fromAChangedFolder(
+            "refused-floor",
+            [this] {
+                const fs::path path = roadFolder / "c.bin001.bin";
+                std::fstream floor(path, std::ios::binary | std::ios::in | std::ios::out);
+                floor.seekp(static_cast<std::streamoff>(fs::file_size(path) / 2));
+                floor.write("\xde\xad\xbe\xef", 4);
+                return floor.good();
+            },
+            false, [this] { return until([&] { return onFloor(); }); });
     }
     // A save beside the game data's temporary of an earlier run, cut off half written: つづきから
     // and the stairs.
     Road strayTemporary() {
-        Road road("stray-temporary");
-        road.endsSuspendPoint = true;
-        road.newProcess = true;
-        road.prepare = [this] {
-            if (!firstFloor()) {
-                return false;
-            }
-            newProcess();
-            std::ifstream in(roadFolder / "c.bin000.bin", std::ios::binary);
-            const std::string bytes(std::istreambuf_iterator<char>(in), {});
-            std::ofstream(roadFolder / "c.bin000.bin.tmp", std::ios::binary)
-                .write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));
-            return !bytes.empty();
-        };
-        road.play = [this] {
-            bool settled = false;
-            const Outcome outcome = start(&settled);
-            if (clean) {
-                EXPECT_NE(outcome.resumedFloor, "") << "nothing resumed";
-            }
-            return settled && onFloor() && takeTheStairs();
-        };
-        return road;
+        return fromAChangedFolder(
+            "stray-temporary",
+            [this] {
+                std::ifstream in(roadFolder / "c.bin000.bin", std::ios::binary);
+                const std::string bytes(std::istreambuf_iterator<char>(in), {});
+                std::ofstream(roadFolder / "c.bin000.bin.tmp", std::ios::binary)
+                    .write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));
+                return !bytes.empty();
+            },
+            true, [this] { return onFloor() && takeTheStairs(); });
     }
 };
 
