@@ -64,12 +64,13 @@ static_assert(SaveScrambling::kUnitMultiplier * 0xFF <= 0xFFFF, "a product must 
 // unit's halves disagree or its product is no byte times the multiplier. No branch per unit, so
 // the loop runs on vectors: the whole body passes through it.
 bool takeUnits(const uint8_t* in, size_t count, uint8_t* out) {
-    // Every value is a 16-bit half, so that the vectors hold eight of them.
+    // Every value is a 16-bit half, so that the vectors hold eight of them. The product is
+    // multiplied unsigned: a damaged unit's would overflow the int both halves promote to.
     uint16_t damage = 0;
     for (size_t i = 0; i < count; ++i, in += kUnitSize) {
         const auto keyed = static_cast<uint16_t>(in[0] | in[1] << 8);
         const auto product = static_cast<uint16_t>(in[2] | in[3] << 8);
-        const auto byte = static_cast<uint16_t>(product * kUnitInverse);
+        const auto byte = static_cast<uint16_t>(uint32_t{product} * kUnitInverse);
         damage |= static_cast<uint16_t>(keyed ^ SaveScrambling::kUnitKey ^ product) |
                   static_cast<uint16_t>(byte >> 8);
         if (out != nullptr) {

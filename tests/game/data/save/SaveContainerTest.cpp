@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,15 @@ const Damage kDamages[] = {
      [](std::vector<uint8_t>& f) {
          f[16 + 4 * 5] ^= 0x01;
          f[16 + 4 * 5 + 2] ^= 0x01;
+     },
+     DecodeError::DamagedUnit},
+    {"a unit whose halves agree on the largest product, no byte's",
+     [](std::vector<uint8_t>& f) {
+         const uint16_t product = 0xFFFF;
+         const uint16_t keyed = product ^ 0x5C3E;
+         const uint8_t unit[] = {uint8_t(keyed), uint8_t(keyed >> 8), uint8_t(product),
+                                 uint8_t(product >> 8)};
+         std::copy(std::begin(unit), std::end(unit), f.begin() + 16 + 4 * 5);
      },
      DecodeError::DamagedUnit},
     {"truncated body", [](std::vector<uint8_t>& f) { f.resize(f.size() - 4 * 6); },
