@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -605,13 +606,15 @@ bool CSaveDataController::readFile(TvSerializer& serializer, const std::u16strin
     const uint64_t size = file.getSize64();
     const bool bodyFits = size >= SaveContainer::kHeaderSize &&
                           size - SaveContainer::kHeaderSize <= SaveContainer::maxBodySize();
-    std::vector<uint8_t> bytes(bodyFits ? static_cast<size_t>(size) : SaveContainer::kHeaderSize);
+    // Not zero-filled first: the read fills it, and nothing past what it filled is looked at.
+    const size_t length = bodyFits ? static_cast<size_t>(size) : SaveContainer::kHeaderSize;
+    const std::unique_ptr<uint8_t[]> bytes(new uint8_t[length]);
     uint32_t count = 0;
-    const bool read = file.read(bytes.data(), static_cast<uint32_t>(bytes.size()), &count);
+    const bool readWhole = file.read(bytes.get(), static_cast<uint32_t>(length), &count) && count == length;
     if (count < SaveContainer::kHeaderSize) {
         return fail(path, SaveContainer::describe(SaveContainer::DecodeError::ShortHeader));
     }
-    m_header = SaveContainer::readHeader(bytes.data());
+    m_header = SaveContainer::readHeader(bytes.get());
     // Only the version byte decides; the magic is isValidFile's business.
     if (m_header.version == 0 || m_header.version > SaveHeader::kCurrentVersion) {
         return fail(path, unknownVersion(m_header));
@@ -638,14 +641,14 @@ bool CSaveDataController::readFile(TvSerializer& serializer, const std::u16strin
     if (!bodyFits) {
         return fail(path, SaveContainer::describe(SaveContainer::DecodeError::BodyTooLarge));
     }
-    if (!read || count != bytes.size()) {
+    if (!readWhole) {
         return fail(path, "cannot read: " + systemReason());
     }
     file.close();
 
     std::vector<uint8_t> payload;
     const SaveContainer::DecodeError error = SaveContainer::decodeBody(
-        bytes.data() + SaveContainer::kHeaderSize, bytes.size() - SaveContainer::kHeaderSize, payload);
+        bytes.get() + SaveContainer::kHeaderSize, length - SaveContainer::kHeaderSize, payload);
     if (error != SaveContainer::DecodeError::None) {
         return fail(path, SaveContainer::describe(error));
     }
