@@ -9,6 +9,12 @@ namespace Tavrin::InputSystem {
 // update takes the record and applies it, so the device's buffers are only ever touched on
 // the game thread. A deactivation is never lost, even when the application is activated
 // again before the update runs: held keys then push again.
+//
+// The record is one atomic word, so a take sees a post whole or not at all. With the flag and
+// the latest change in two words, a take could run between a deactivation's two stores and
+// pick up the activation that followed it, leaving the deactivation's flag behind for the
+// next take to apply after the activation: the device stayed unacquired although the
+// application was active.
 class TvDeviceActivation {
 public:
     struct Change {
@@ -17,22 +23,30 @@ public:
     };
 
     void post(bool active) {
-        if (!active) {
-            m_deactivated.store(true, std::memory_order_release);
-        }
-        m_active.store(active ? 1 : 0, std::memory_order_release);
+        unsigned recorded = m_record.load(std::memory_order_relaxed);
+        unsigned next = 0;
+        do {
+            next = (recorded & kDeactivated) | kChanged | (active ? kActive : kDeactivated);
+        } while (!m_record.compare_exchange_weak(recorded, next, std::memory_order_acq_rel,
+                                                 std::memory_order_relaxed));
     }
 
     Change take() {
+        const unsigned recorded = m_record.exchange(0, std::memory_order_acq_rel);
         Change change;
-        change.deactivated = m_deactivated.exchange(false, std::memory_order_acq_rel);
-        change.active = m_active.exchange(-1, std::memory_order_acq_rel);
+        change.deactivated = (recorded & kDeactivated) != 0;
+        if ((recorded & kChanged) != 0) {
+            change.active = (recorded & kActive) != 0 ? 1 : 0;
+        }
         return change;
     }
 
 private:
-    std::atomic<bool> m_deactivated{false};
-    std::atomic<int> m_active{-1};
+    static constexpr unsigned kDeactivated = 1u; // a deactivation since the last take
+    static constexpr unsigned kChanged = 2u;     // a change since the last take...
+    static constexpr unsigned kActive = 4u;      // ...and the latest one was an activation
+
+    std::atomic<unsigned> m_record{0};
 };
 
 } // namespace Tavrin::InputSystem
