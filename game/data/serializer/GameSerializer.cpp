@@ -158,12 +158,10 @@ bool CGameSerializer::serialize(TvSerializer& serializer) {
             return false;
         }
     }
-    if (m_parts.settings != nullptr) {
-        m_parts.settings->serialize(serializer);
-    } else {
-        CSettingDataManager empty;
-        empty.serialize(serializer);
-    }
+    CSettingDataManager empty;
+    CSettingDataManager& settings = m_parts.settings != nullptr ? *m_parts.settings : empty;
+    settings.write(serializer,
+                   m_parts.storedDungeon != nullptr ? *m_parts.storedDungeon : settings.getDungeonSetting());
     return true;
 }
 

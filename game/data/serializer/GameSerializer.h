@@ -13,6 +13,7 @@ class RecordManager;
 namespace Fenmoor {
 class CGameDataManager;
 class CSettingDataManager;
+struct CDungeonSetting;
 
 // The payload of the current game-data file (format 6): the record unlock bits, the game data
 // (story values, money, rankings, cut-in, collection and use flags, recipes, the built-in
@@ -30,6 +31,9 @@ public:
         CGameDataManager* gameData = nullptr;
         Record::RecordManager* records = nullptr;
         CSettingDataManager* settings = nullptr;
+        // Written in place of the dungeon hand-over block in play, which a write then leaves
+        // alone (a suspend point names its own dungeon). Null: the block in play is written.
+        const CDungeonSetting* storedDungeon = nullptr;
         // The id of the current scene, stored as global integer 17 when writing (-1: none).
         std::function<int32_t()> currentSceneID;
         // Adds the words of the collected items to the autocompletion word tree, run when the

@@ -15,14 +15,7 @@ CSettingDataManager::~CSettingDataManager() = default;
 
 void CSettingDataManager::serialize(Tavrin::Serialization::TvSerializer& serializer) {
     if (serializer.isWriting()) {
-        CResultSetting result = m_result;
-        result.recordToShowSlot = 0;
-        serializer.write(m_dungeon);
-        serializer.write(m_adv);
-        serializer.write(m_movie);
-        serializer.write(m_worldMap);
-        serializer.write(result);
-        serializer.write(m_dungeon);
+        write(serializer, m_dungeon);
         return;
     }
     serializer.read(m_dungeon);
@@ -40,6 +33,18 @@ void CSettingDataManager::serialize(Tavrin::Serialization::TvSerializer& seriali
                               &m_result.cause, &m_result.background, &m_result.fullText}) {
         text->assign(text->view());
     }
+}
+
+void CSettingDataManager::write(Tavrin::Serialization::TvSerializer& serializer,
+                                const CDungeonSetting& dungeon) const {
+    CResultSetting result = m_result;
+    result.recordToShowSlot = 0;
+    serializer.write(dungeon);
+    serializer.write(m_adv);
+    serializer.write(m_movie);
+    serializer.write(m_worldMap);
+    serializer.write(result);
+    serializer.write(dungeon);
 }
 
 void CSettingDataManager::clearSceneSettings() {

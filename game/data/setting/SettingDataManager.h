@@ -26,6 +26,9 @@ public:
     // second time (reading keeps the second copy). The result block's record-to-show slot is
     // written as 0 and ignored when read; a read leaves no record to show.
     void serialize(Tavrin::Serialization::TvSerializer& serializer) override;
+    // Writes the blocks as serialize does, with `dungeon` stored in place of the dungeon block in
+    // play, which stays untouched.
+    void write(Tavrin::Serialization::TvSerializer& serializer, const CDungeonSetting& dungeon) const;
 
     // The dungeon, adventure, movie and world-map blocks zeroed; the result block stays.
     void clearSceneSettings() override;

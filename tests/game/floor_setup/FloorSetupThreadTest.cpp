@@ -152,9 +152,13 @@ TEST_F(FloorSetupThreadTest, AFailedContinueStartsTheRecordedDungeonAfresh) {
     {
         auto first = std::make_shared<CDungeon>();
         game()->setDungeon(first);
-        ASSERT_TRUE(first->initialize());
-        // Entering the scene clears the block, as the game manager does.
-        settings->getDungeonSetting() = CDungeonSetting{};
+        {
+            // Entering the scene clears the block, as the game manager does in the frame that
+            // initializes the dungeon.
+            CFrameGuard frame(game()->getFrameLock());
+            ASSERT_TRUE(first->initialize());
+            settings->getDungeonSetting() = CDungeonSetting{};
+        }
         ASSERT_TRUE(playUntilTheFloor(*first)) << errorText();
         first->finalize();
     }
@@ -173,6 +177,41 @@ TEST_F(FloorSetupThreadTest, AFailedContinueStartsTheRecordedDungeonAfresh) {
     EXPECT_TRUE(std::filesystem::exists(floorState())) << "the fresh floor is the new suspend point";
     second->finalize();
     game()->setDungeon(nullptr);
+}
+
+// While the loader sets the floor up and saves it as the suspend point, the game thread's frames
+// write the hand-over block (as a script on the loading screen may): every frame, a block that
+// names no dungeon. The suspend point still names the floor's dungeon, and the block in play is
+// the one the game thread wrote last.
+TEST_F(FloorSetupThreadTest, TheSuspendPointNamesItsDungeonWhateverTheFramesWriteMeanwhile) {
+    settings->getDungeonSetting().dungeonScriptPath.assign(u"Dungeon/TB/001.lua");
+    auto first = std::make_shared<CDungeon>();
+    game()->setDungeon(first);
+    ASSERT_TRUE(first->initialize());
+    int32_t written = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (first->isInLoadingState() && std::chrono::steady_clock::now() < giveUp) {
+        {
+            CFrameGuard frame(game()->getFrameLock());
+            CDungeonSetting& block = settings->getDungeonSetting();
+            block = CDungeonSetting{};
+            block.slot = ++written;
+            first->update();
+        }
+        first->draw();
+        kit.sceneSide().setFadeActive(false);
+        std::this_thread::yield();
+    }
+    ASSERT_FALSE(first->isInLoadingState()) << errorText();
+    EXPECT_EQ(errorText(), "");
+    EXPECT_EQ(settings->getDungeonSetting().slot, written);
+    EXPECT_EQ(settings->getDungeonSetting().dungeonScriptPath.str(), u"");
+    first->finalize();
+    game()->setDungeon(nullptr);
+
+    CGameSaveDataContext context;
+    ASSERT_TRUE(CSaveDataController(context).loadGameData(0));
+    EXPECT_EQ(settings->getDungeonSetting().dungeonScriptPath.str(), u"Dungeon/TB/001.lua");
 }
 
 // Nothing names a dungeon (no record, no explored floor): back to the title, not a loading

@@ -105,6 +105,8 @@ TEST_F(DrawingSceneTest, GoldenMovieSceneFrameUnderAFadeAtOneHalf) {
     ASSERT_TRUE(controller().draw());
     game->getRenderQueue()->sort();
     EXPECT_TRUE(Tavrin::Test::matchesGolden(drawQueue(&over), "movie_scene_fade_half", 6));
+    // The movie's threads read the test's clock: its scene ends before the clock does.
+    controller().reset();
 }
 
 // The game's movie player: the engine's Theora player behind the scenes' seam.
