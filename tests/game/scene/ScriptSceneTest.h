@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/actor/Player.h"
+#include "game/core/manager/FrameLock.h"
 #include "game/core/script/ScriptController.h"
 #include "game/core/script/ScriptError.h"
 #include "game/core/script/ScriptReaderProvider.h"
@@ -95,12 +96,14 @@ protected:
     }
 
     // One pass of the frame loop's updates with this frame time: the fade, the screen effects,
-    // the layers, the scenes.
+    // the layers, the scenes. The layers and the scenes under the frame lock, as the frame loop
+    // updates them: a dungeon's loader touches the same floor under it.
     void frame(float seconds) {
         sample();
         game->setFrameStep(seconds);
         fade->update(seconds);
         game->getScreenEffectController()->update(nullptr, seconds);
+        CFrameGuard lock(game->getFrameLock());
         game->getSceneSide().updateLayers();
         ASSERT_TRUE(controller().update());
     }
