@@ -313,7 +313,12 @@ bool CrashPoints::giveUp(bool retry) {
 }
 
 void CrashPoints::closeTheGame() {
-    controller().reset();
+    {
+        // As the game thread ends its scenes when the window closes: under the frame lock, which
+        // the dungeon lets go while its loader runs the floor's set-up to its end.
+        CFrameGuard lock(game->getFrameLock());
+        controller().reset();
+    }
     game->setDungeon(nullptr);
     controller().setSceneFactory(std::make_shared<PartlyRealFactory>(realScenes()));
 }
