@@ -1,6 +1,5 @@
 #include "game/data/serializer/GameSaveDataContext.h"
 
-#include "engine/thread/Singleton.h"
 #include "game/core/manager/GameManager.h"
 #include "game/data/game/GameDataManager.h"
 #include "game/data/setting/SettingDataManager.h"
@@ -18,9 +17,6 @@ namespace {
 // touches them under the frame lock, as the loader's other sections do: the game thread's
 // frame (a scene entered, a script on the loading screen) then comes wholly before or after.
 template <typename Body> auto withTheGameState(Body&& body) {
-    if (!Tavrin::System::singleton<CGameManager>::exists()) {
-        return body();
-    }
     decltype(body()) result{};
     Dungeon::runInFrameSection([&] { result = body(); });
     return result;
